@@ -1,0 +1,25 @@
+// The one clock of the program: every delay, time-out and timer goes through it.
+// Tests may run it faster (SetClockSpeed, or TERV_CLOCK_SPEED in the environment) so that
+// long exchanges stay quick; the simulated card reads the same setting.
+#pragma once
+
+#include <chrono>
+
+// Seconds since the clock started, in program time (runs `speed` times faster than real time).
+double Timer();
+
+// Waits the given number of program seconds (0 or less returns at once).
+void Delay(double seconds);
+
+// Program seconds to real time, and back. Negative program time maps to zero.
+std::chrono::nanoseconds ClockToReal(double seconds);
+double RealToClock(std::chrono::nanoseconds real);
+
+// Program seconds to whole real milliseconds for poll() and timers, rounded up so that a
+// wait never ends before its time; negative gives 0.
+int ClockToRealMs(double seconds);
+
+// Speed factor: 1 is real time, 10 runs ten times faster. Values of 0 or below are ignored.
+// The first use reads TERV_CLOCK_SPEED from the environment when it holds a number above 0.
+void SetClockSpeed(double factor);
+double ClockSpeed();

@@ -1,0 +1,58 @@
+// The clock's speed setting and the Windows-1252 boundary conversion.
+#include <gtest/gtest.h>
+
+#include "platform/util/charset.h"
+#include "platform/util/clock.h"
+
+TEST(Charset, RoundTripOfEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    std::string back;
+    ASSERT_TRUE(Utf8ToCp1252(Cp1252ToUtf8(all), back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(Charset, ConversionTable) {
+    struct Case {
+        const char* utf8;
+        const char* cp1252;
+    } cases[] = {
+        {"Geräte", "Ger\xE4te"}, {"€", "\x80"}, {"Größe µ", "Gr\xF6\xDF" "e \xB5"}, {"Œ“”", "\x8C\x93\x94"}};
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_TRUE(Utf8ToCp1252(c.utf8, out)) << c.utf8;
+        EXPECT_EQ(out, c.cp1252) << c.utf8;
+        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
+    }
+}
+
+TEST(Charset, RefusesWhatWindows1252CannotHold) {
+    std::string out;
+    EXPECT_FALSE(Utf8ToCp1252("Ω", out));
+    EXPECT_FALSE(Utf8ToCp1252("a\xC3", out));    // cut character
+    EXPECT_FALSE(Utf8ToCp1252("\xC0\xAF", out));  // overlong form
+    EXPECT_FALSE(IsCp1252Text("日本"));
+    EXPECT_TRUE(IsCp1252Text("Ventil Ä"));
+}
+
+TEST(Charset, LengthAndCutCountCharacters) {
+    EXPECT_EQ(Utf8Length("Übergänge"), 9u);
+    EXPECT_EQ(Utf8Cut("Übergänge", 6), "Übergä");
+    EXPECT_EQ(Utf8Cut("ab", 5), "ab");
+    EXPECT_EQ(Utf8Cut("€x", 1), "€");
+    EXPECT_EQ(Utf8Cut("", 3), "");
+}
+
+TEST(Clock, SpeedScalesDelaysAndTimeOuts) {
+    double before = ClockSpeed();
+    SetClockSpeed(10.0);
+    EXPECT_EQ(ClockToRealMs(1.0), 100);
+    EXPECT_EQ(ClockToRealMs(-1.0), 0);
+    SetClockSpeed(0.0);  // ignored
+    SetClockSpeed(-2.0);  // ignored
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 10.0);
+    double t0 = Timer();
+    Delay(0.5);  // 50 ms real
+    EXPECT_GE(Timer() - t0, 0.5);
+    SetClockSpeed(before);
+}
