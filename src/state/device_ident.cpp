@@ -14,15 +14,15 @@ namespace {
 
 constexpr int kZuordnungen = 8;
 
-signed char gStatusBytes[2];
-signed char gSteuerBytes[2];
+signed char StatusBytes[2];
+signed char SteuerBytes[2];
 
-char gZuordnungErlaubt[kZuordnungen][kZuordnungen + 1] = {"00000000", "00000000", "00000000", "00000000",
-                                                          "00000000", "00000000", "00000000", "00000000"};
+char ZuordnungErlaubt[kZuordnungen][kZuordnungen + 1] = {"00000000", "00000000", "00000000", "00000000",
+                                                         "00000000", "00000000", "00000000", "00000000"};
 // Character t of row i: the hardware type that signal type t needs on input position i.
-constexpr char kZuordnungHardware[kZuordnungen][kZuordnungen + 1] = {
+constexpr char ZuordnungHardware[kZuordnungen][kZuordnungen + 1] = {
     "00112223", "00112223", "00112223", "00112223", "00112223", "00112223", "00112223", "00112223"};
-int gZuordnungWerte[kZuordnungen];
+int ZuordnungWerte[kZuordnungen];
 
 char gKennungAbgebildet[sizeof Geraetekennung];
 
@@ -65,13 +65,17 @@ const char* GET_GERAETEKENNUNG(int mapped) {
     std::memcpy(gKennungAbgebildet, Geraetekennung, sizeof Geraetekennung);
     for (int k = 0; k < 4 && gKennungAbgebildet[k] != '\0'; ++k) {
         char& c = gKennungAbgebildet[k];
-        if (c == 'M' || c == 'U') c = '0';
-        else if (c == 'I') c = '1';
+        if (c == 'M' || c == 'U')
+            c = '0';
+        else if (c == 'I')
+            c = '1';
     }
     return gKennungAbgebildet;
 }
 
-int GET_BUSTYP() { return Zeichen(9); }
+int GET_BUSTYP() {
+    return Zeichen(9);
+}
 
 int GET_KARTENTYP() {
     const int typ = Zeichen(10) - '0';
@@ -87,7 +91,9 @@ void KARTENTYP_TEXT(char* out) {
     if (out) std::snprintf(out, 3, "%d", GET_KARTENTYP());
 }
 
-const char* GET_KENNUNG_MASKE() { return GET_VL6_FAMILIE() ? "111" : "110"; }
+const char* GET_KENNUNG_MASKE() {
+    return GET_VL6_FAMILIE() ? "111" : "110";
+}
 
 int KENNUNG_HAT_M() {
     const int n = GET_ANZAHL_EINGAENGE(-1);
@@ -109,7 +115,9 @@ const char* GET_KARTENTYPNAME(int type) {
     return kKartentypNamen[type][sprache];
 }
 
-int GET_GRUPPENANZAHL() { return 15; }
+int GET_GRUPPENANZAHL() {
+    return 15;
+}
 
 int GET_TABELLENWERT(int row) {
     if (row == 0 && GET_PROFILGENERATOR()) return 8;
@@ -117,51 +125,70 @@ int GET_TABELLENWERT(int row) {
 }
 
 void SET_STATUSBYTE(int n, int value) {
-    if (n == 1 || n == 2) gStatusBytes[n - 1] = static_cast<signed char>(value);
+    if (n == 1 || n == 2) StatusBytes[n - 1] = static_cast<signed char>(value);
 }
 
 void SET_STEUERBYTE(int n, int value) {
-    if (n == 1 || n == 2) gSteuerBytes[n - 1] = static_cast<signed char>(value);
+    if (n == 1 || n == 2) SteuerBytes[n - 1] = static_cast<signed char>(value);
 }
 
-int GET_STATUSBYTE(int n) { return n == 1 || n == 2 ? gStatusBytes[n - 1] : 0; }
-int GET_STEUERBYTE(int n) { return n == 1 || n == 2 ? gSteuerBytes[n - 1] : 0; }
-int GET_LOCAL_CONTROL() { return gSteuerBytes[0] & 0x01; }
-int GET_FREIGABE() { return gSteuerBytes[0] & 0x02; }
+int GET_STATUSBYTE(int n) {
+    return n == 1 || n == 2 ? StatusBytes[n - 1] : 0;
+}
+int GET_STEUERBYTE(int n) {
+    return n == 1 || n == 2 ? SteuerBytes[n - 1] : 0;
+}
+int GET_LOCAL_CONTROL() {
+    return SteuerBytes[0] & 0x01;
+}
+int GET_FREIGABE() {
+    return SteuerBytes[0] & 0x02;
+}
 
 int GET_ANZAHL_EINGAENGE(int kind) {
     if (GET_FEATURE_45()) {
         switch (kind) {
-            case 0: return 6;
-            case 1: return 8;
-            case 2: return 0;
-            default: return 8;
+            case 0:
+                return 6;
+            case 1:
+                return 8;
+            case 2:
+                return 0;
+            default:
+                return 8;
         }
     }
     switch (kind) {
-        case 0: return 2;
-        case 1: return GET_VL6_FAMILIE() ? 2 : 1;
-        case 2: return GET_VL6_FAMILIE() ? 0 : 2;
-        default: return GET_REGLER() ? 3 : 2;
+        case 0:
+            return 2;
+        case 1:
+            return GET_VL6_FAMILIE() ? 2 : 1;
+        case 2:
+            return GET_VL6_FAMILIE() ? 0 : 2;
+        default:
+            return GET_REGLER() ? 3 : 2;
     }
 }
 
-int GET_ANZAHL_ZUORDNUNGEN() { return GET_FEATURE_45() ? 8 : 4; }
+int GET_ANZAHL_ZUORDNUNGEN() {
+    return GET_FEATURE_45() ? 8 : 4;
+}
 
 int SET_ZUORDNUNG(int type, int input, int mark) {
-    if (input < 0 || input >= GET_ANZAHL_EINGAENGE(-1) || type < 0 || type >= GET_ANZAHL_ZUORDNUNGEN()) return 1;
-    gZuordnungErlaubt[type][input] = static_cast<char>(mark);
+    if (input < 0 || input >= GET_ANZAHL_EINGAENGE(-1) || type < 0 || type >= GET_ANZAHL_ZUORDNUNGEN())
+        return 1;
+    ZuordnungErlaubt[type][input] = static_cast<char>(mark);
     return 0;
 }
 
 int GET_ZUORDNUNG_ZEICHEN(int type, int input) {
     if (type < 0 || type >= kZuordnungen || input < 0 || input >= kZuordnungen) return 0;
-    return static_cast<signed char>(gZuordnungErlaubt[type][input]);
+    return static_cast<signed char>(ZuordnungErlaubt[type][input]);
 }
 
 int ZUORDNUNG_PRUEFEN(int input, int type, int position) {
     if (input < 0 || input >= kZuordnungen || type < 0 || type >= kZuordnungen) return 0;
-    const char braucht = kZuordnungHardware[input][type];
+    const char braucht = ZuordnungHardware[input][type];
     const int c = Zeichen(position);
     if (c == '0' || c == '1' || c == '2') return c == braucht;
     if (c == 'I') return braucht == '1';
@@ -172,16 +199,17 @@ int ZUORDNUNG_PRUEFEN(int input, int type, int position) {
 int SET_ZUORDNUNG_WERT(int type, int input) {
     // A type equal to the number of signal types is accepted as the caller's "none" choice; it
     // reads the next character of the row, or the row's terminator (hardware type 0) after the last.
-    if (input < 0 || input >= GET_ANZAHL_EINGAENGE(-1) || type < 0 || type > GET_ANZAHL_ZUORDNUNGEN()) return 1;
-    const char c = kZuordnungHardware[input][type];
-    gZuordnungWerte[input] = c == '\0' ? 0 : c - '0';
+    if (input < 0 || input >= GET_ANZAHL_EINGAENGE(-1) || type < 0 || type > GET_ANZAHL_ZUORDNUNGEN())
+        return 1;
+    const char c = ZuordnungHardware[input][type];
+    ZuordnungWerte[input] = c == '\0' ? 0 : c - '0';
     return 0;
 }
 
 int GET_ZUORDNUNG_WERT(int input) {
     if (GET_MODUS_MINUS3()) return input == 2 ? 1 : 0;
     if (input < 0 || input >= kZuordnungen) return 0;
-    return gZuordnungWerte[input];
+    return ZuordnungWerte[input];
 }
 
 int GET_EINGANG_AKTIV(int i) {
@@ -203,25 +231,47 @@ int GET_ANALOGAUSGANG_PARAM(int i) {
     return iGetParamInt(kSignaltypParameter[i], 0);
 }
 
-int GET_BETRIEBSART() { return iGetParamInt(41, 0); }
-int GET_COMPORT() { return iGetParamInt(53, 0); }
-int GET_SPRACHE() { return iGetParamInt(61, 0); }
-int GET_PARAMETER_121() { return iGetParamInt(121, 0); }
-int GET_MAGNET() { return iGetParamInt(221, 0); }
-int GET_PARAMETER_252() { return iGetParamInt(252, 0); }
-int GET_BUSADRESSE(int idx) { return iGetParamInt(583, idx); }
+int GET_BETRIEBSART() {
+    return iGetParamInt(41, 0);
+}
+int GET_COMPORT() {
+    return iGetParamInt(53, 0);
+}
+int GET_SPRACHE() {
+    return iGetParamInt(61, 0);
+}
+int GET_PARAMETER_121() {
+    return iGetParamInt(121, 0);
+}
+int GET_MAGNET() {
+    return iGetParamInt(221, 0);
+}
+int GET_PARAMETER_252() {
+    return iGetParamInt(252, 0);
+}
+int GET_BUSADRESSE(int idx) {
+    return iGetParamInt(583, idx);
+}
 
 int GET_SIGNALPARAMETER(int kind) {
     switch (kind) {
-        case 1: return iGetParamInt(124, 0);
-        case 2: return iGetParamInt(126, 0);
-        case 3: return iGetParamInt(10153, 0);
-        default: return iGetParamInt(122, 0);
+        case 1:
+            return iGetParamInt(124, 0);
+        case 2:
+            return iGetParamInt(126, 0);
+        case 3:
+            return iGetParamInt(10153, 0);
+        default:
+            return iGetParamInt(122, 0);
     }
 }
 
-void SET_BUSADRESSE(int value, int idx) { iSetParamWert(583, idx, nullptr, value, 0.0); }
-void SET_BUSBAUDRATE(int value, int idx) { iSetParamWert(584, idx, nullptr, value, 0.0); }
+void SET_BUSADRESSE(int value, int idx) {
+    iSetParamWert(583, idx, nullptr, value, 0.0);
+}
+void SET_BUSBAUDRATE(int value, int idx) {
+    iSetParamWert(584, idx, nullptr, value, 0.0);
+}
 
 int GET_REGLERART() {
     if (!GET_REGLER()) return 0;
@@ -236,8 +286,12 @@ int GET_SOLLWERTART() {
     return modus < 16 ? kSollwertart[modus] : 0;
 }
 
-int GET_MODUS_MINUS3() { return GET_WIRKUNGSGRAD_1() && GET_BETRIEBSART() == -3 ? 1 : 0; }
-int GET_MODUS_MINUS4() { return GET_WIRKUNGSGRAD_2() && GET_BETRIEBSART() == -4 ? 1 : 0; }
+int GET_MODUS_MINUS3() {
+    return GET_WIRKUNGSGRAD_1() && GET_BETRIEBSART() == -3 ? 1 : 0;
+}
+int GET_MODUS_MINUS4() {
+    return GET_WIRKUNGSGRAD_2() && GET_BETRIEBSART() == -4 ? 1 : 0;
+}
 
 int GET_SKALIERUNG_NEUTRAL() {
     double unten = 0.0;
@@ -247,8 +301,12 @@ int GET_SKALIERUNG_NEUTRAL() {
     return unten == 0.0 && oben == 0.0 ? 1 : 0;
 }
 
-const char* GET_PROGRAMMTITEL() { return "TERV QMR/VL6"; }
-int GET_TEXTBEFEHL() { return 42; }
+const char* GET_PROGRAMMTITEL() {
+    return "TERV QMR/VL6";
+}
+int GET_TEXTBEFEHL() {
+    return 42;
+}
 
 void VERSION_TEXT(char* out, unsigned a, unsigned b) {
     if (!out) return;
@@ -266,8 +324,8 @@ void TEXT_KOPIEREN(char* out, int size, const char* in) {
 
 void GeraetZustandZuruecksetzen() {
     std::memset(Geraetekennung, 0, sizeof Geraetekennung);
-    std::memset(gStatusBytes, 0, sizeof gStatusBytes);
-    std::memset(gSteuerBytes, 0, sizeof gSteuerBytes);
-    for (auto& zeile : gZuordnungErlaubt) std::memcpy(zeile, "00000000", sizeof zeile);
-    std::memset(gZuordnungWerte, 0, sizeof gZuordnungWerte);
+    std::memset(StatusBytes, 0, sizeof StatusBytes);
+    std::memset(SteuerBytes, 0, sizeof SteuerBytes);
+    for (auto& zeile : ZuordnungErlaubt) std::memcpy(zeile, "00000000", sizeof zeile);
+    std::memset(ZuordnungWerte, 0, sizeof ZuordnungWerte);
 }

@@ -10,29 +10,29 @@
 #include "ui/error_log.h"
 
 constexpr int ParameterNummern[ANZAHL_PARAMETER + 1] = {
-    641, 642, 643, 644, 645, 646, 647, 648, 1, 2, 3, 4, 11, 12, 13, 14,
-    19, 31, 32, 33, 34, 35, 36, 38, 39, 1031, 1032, 1033, 1034, 1035, 1036, 111,
-    112, 41, 42, 43, 44, 45, 46, 47, 48, 21, 22, 23, 24, 25, 26, 91,
-    92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 106, 107, 108,
-    121, 251, 252, 191, 192, 105, 193, 194, 195, 196, 197, 198, 199, 200, 1201, 1202,
-    1203, 1204, 1191, 1192, 1193, 1194, 1195, 1196, 1197, 1199, 1200, 1198, 131, 132, 133, 134,
-    135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 10131, 10132, 10133, 10134, 10135, 10136,
-    10137, 10138, 10139, 10140, 10141, 10142, 10143, 10144, 10145, 10146, 10147, 10148, 10149, 10150, 10151, 10152,
-    126, 122, 124, 127, 123, 125, 10153, 10154, 6, 151, 171, 211, 221, 222, 223, 224,
-    1181, 1182, 1183, 1184, 1185, 1186, 1187, 501, 502, 503, 521, 522, 523, 524, 525, 526,
-    527, 528, 529, 530, 531, 532, 533, 534, 535, 538, 539, 540, 536, 520, 1521, 1522,
-    1523, 1524, 1525, 1526, 1527, 1528, 1529, 541, 542, 543, 544, 545, 546, 547, 801, 561,
-    562, 563, 581, 582, 583, 584, 585, 586, 1001, 1002, 1003, 1006, 1007, 1008, 1009, 1010,
-    1011, 1012, 1013, 1014, 1004, 1005, 1015, 1016, 1017, 1018, 1019, 1022, 1021, 1020, 1026, 1027,
-    11039, 1023, 1024, 1025, 1028, 1029, 1030, 11031, 11032, 11033, 11034, 11035, 11036, 11037, 11038, 11040,
-    11041, 11042, 11043, 11044, 51, 52, 53, 54, 55, 56, 81, 82, 83, 84, 85, 86,
-    61, 203, 204, 205, 201, 202, 206, 207, 208, 209, 210, 1211, 701, 181, 182, 183,
-    184, 185, 186, 187, 188, 189, 190, 1085, 1086, 1087, 20001, 504, 505, 506, 507, 508,
-    509, 510, 511, 512, 513, 514, 515, 601, 901, 902, 911, 912, 913, 914, 301, 302,
-    303, 304, 305, 306, 307, 308, 309, 322, 323, 324, 321, 327, 328, 329, 330, 331,
-    332, 325, 326, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363,
-    364, 365, 366,
-    0,
+    641,   642,   643,   644,   645,   646,   647,   648,   1,     2,     3,     4,     11,    12,    13,
+    14,    19,    31,    32,    33,    34,    35,    36,    38,    39,    1031,  1032,  1033,  1034,  1035,
+    1036,  111,   112,   41,    42,    43,    44,    45,    46,    47,    48,    21,    22,    23,    24,
+    25,    26,    91,    92,    93,    94,    95,    96,    97,    98,    99,    100,   101,   102,   103,
+    104,   106,   107,   108,   121,   251,   252,   191,   192,   105,   193,   194,   195,   196,   197,
+    198,   199,   200,   1201,  1202,  1203,  1204,  1191,  1192,  1193,  1194,  1195,  1196,  1197,  1199,
+    1200,  1198,  131,   132,   133,   134,   135,   136,   137,   138,   139,   140,   141,   142,   143,
+    144,   10131, 10132, 10133, 10134, 10135, 10136, 10137, 10138, 10139, 10140, 10141, 10142, 10143, 10144,
+    10145, 10146, 10147, 10148, 10149, 10150, 10151, 10152, 126,   122,   124,   127,   123,   125,   10153,
+    10154, 6,     151,   171,   211,   221,   222,   223,   224,   1181,  1182,  1183,  1184,  1185,  1186,
+    1187,  501,   502,   503,   521,   522,   523,   524,   525,   526,   527,   528,   529,   530,   531,
+    532,   533,   534,   535,   538,   539,   540,   536,   520,   1521,  1522,  1523,  1524,  1525,  1526,
+    1527,  1528,  1529,  541,   542,   543,   544,   545,   546,   547,   801,   561,   562,   563,   581,
+    582,   583,   584,   585,   586,   1001,  1002,  1003,  1006,  1007,  1008,  1009,  1010,  1011,  1012,
+    1013,  1014,  1004,  1005,  1015,  1016,  1017,  1018,  1019,  1022,  1021,  1020,  1026,  1027,  11039,
+    1023,  1024,  1025,  1028,  1029,  1030,  11031, 11032, 11033, 11034, 11035, 11036, 11037, 11038, 11040,
+    11041, 11042, 11043, 11044, 51,    52,    53,    54,    55,    56,    81,    82,    83,    84,    85,
+    86,    61,    203,   204,   205,   201,   202,   206,   207,   208,   209,   210,   1211,  701,   181,
+    182,   183,   184,   185,   186,   187,   188,   189,   190,   1085,  1086,  1087,  20001, 504,   505,
+    506,   507,   508,   509,   510,   511,   512,   513,   514,   515,   601,   901,   902,   911,   912,
+    913,   914,   301,   302,   303,   304,   305,   306,   307,   308,   309,   322,   323,   324,   321,
+    327,   328,   329,   330,   331,   332,   325,   326,   351,   352,   353,   354,   355,   356,   357,
+    358,   359,   360,   361,   362,   363,   364,   365,   366,   0,
 };
 
 int ParameterTypen[ANZAHL_PARAMETER];
@@ -57,16 +57,16 @@ constexpr bool In(int nr, const Bereich (&b)[N]) {
 }
 
 // Type of every parameter, the same on every device.
-constexpr Bereich kTexte[] = {{51, 52},     {54, 56},     {81, 86},   {123, 123}, {125, 125},
-                              {127, 127},   {541, 547},   {561, 563}, {641, 648}, {701, 701},
+constexpr Bereich kTexte[] = {{51, 52},     {54, 56},     {81, 86},     {123, 123},     {125, 125},
+                              {127, 127},   {541, 547},   {561, 563},   {641, 648},     {701, 701},
                               {1010, 1011}, {1018, 1019}, {1022, 1022}, {10154, 10154}, {11040, 11042}};
 constexpr Bereich kGanzzahlen[] = {
-    {41, 48},       {53, 53},       {61, 61},       {105, 105},     {108, 108},     {121, 122},
-    {124, 124},     {126, 126},     {131, 144},     {181, 184},     {190, 190},     {201, 210},
-    {221, 222},     {251, 252},     {301, 303},     {307, 307},     {309, 309},     {352, 352},
-    {501, 504},     {509, 510},     {514, 515},     {538, 540},     {581, 582},     {585, 586},
-    {901, 902},     {911, 911},     {914, 914},     {1012, 1014},   {1086, 1087},   {1198, 1198},
-    {1211, 1211},   {10131, 10133}, {10138, 10141}, {10146, 10148}, {10153, 10153}, {20001, 20001}};
+    {41, 48},     {53, 53},       {61, 61},       {105, 105},     {108, 108},     {121, 122},
+    {124, 124},   {126, 126},     {131, 144},     {181, 184},     {190, 190},     {201, 210},
+    {221, 222},   {251, 252},     {301, 303},     {307, 307},     {309, 309},     {352, 352},
+    {501, 504},   {509, 510},     {514, 515},     {538, 540},     {581, 582},     {585, 586},
+    {901, 902},   {911, 911},     {914, 914},     {1012, 1014},   {1086, 1087},   {1198, 1198},
+    {1211, 1211}, {10131, 10133}, {10138, 10141}, {10146, 10148}, {10153, 10153}, {20001, 20001}};
 constexpr Bereich kGanzzahlFelder[] = {{151, 151}, {171, 171}, {583, 584}, {601, 601}};
 constexpr Bereich kRealFelder[] = {{211, 211}, {223, 224}};
 // Every other number of the list is a real.
@@ -99,9 +99,10 @@ struct Feldform {
     Form form;
     int elemente;
 };
-constexpr Feldform kFormen[] = {{151, kFeld, 8},  {171, kFeld, 4},    {211, kFeld, 10},  {223, kZeilen, 11},
-                                {224, kZeilen, 11}, {303, kFeld, 6},  {304, kFeld, 6},   {305, kFeld, 6},
-                                {583, kDoppelt, 1}, {584, kDoppelt, 1}, {585, kDoppelt, 1}, {601, kFeld, 15}};
+constexpr Feldform kFormen[] = {{151, kFeld, 8},    {171, kFeld, 4},    {211, kFeld, 10},
+                                {223, kZeilen, 11}, {224, kZeilen, 11}, {303, kFeld, 6},
+                                {304, kFeld, 6},    {305, kFeld, 6},    {583, kDoppelt, 1},
+                                {584, kDoppelt, 1}, {585, kDoppelt, 1}, {601, kFeld, 15}};
 
 // Buffer size (characters + terminator) of the texts: the text lengths, then the display texts.
 struct Textgroesse {
@@ -110,13 +111,13 @@ struct Textgroesse {
     bool anzeige;  // display text: text length 0, buffer of this size
 };
 constexpr Textgroesse kTextgroessen[] = {
-    {51, 8, true},    {52, 8, true},    {54, 8, true},    {55, 8, true},    {56, 8, true},
-    {81, 64, true},   {82, 128, true},  {83, 8, true},    {84, 8, true},    {85, 32, true},
-    {86, 28, true},   {123, 6, false},  {125, 6, false},  {127, 6, false},  {541, 31, false},
-    {542, 10, false}, {543, 6, false},  {544, 17, false}, {545, 41, false}, {546, 9, false},
-    {547, 14, false}, {561, 25, false}, {562, 11, false}, {563, 9, false},  {641, 11, false},
-    {642, 9, false},  {643, 25, false}, {645, 31, false}, {646, 31, false}, {647, 31, false},
-    {648, 31, false}, {701, 8, true},   {1010, 9, false}, {1011, 5, false}, {1018, 2, false},
+    {51, 8, true},    {52, 8, true},    {54, 8, true},     {55, 8, true},     {56, 8, true},
+    {81, 64, true},   {82, 128, true},  {83, 8, true},     {84, 8, true},     {85, 32, true},
+    {86, 28, true},   {123, 6, false},  {125, 6, false},   {127, 6, false},   {541, 31, false},
+    {542, 10, false}, {543, 6, false},  {544, 17, false},  {545, 41, false},  {546, 9, false},
+    {547, 14, false}, {561, 25, false}, {562, 11, false},  {563, 9, false},   {641, 11, false},
+    {642, 9, false},  {643, 25, false}, {645, 31, false},  {646, 31, false},  {647, 31, false},
+    {648, 31, false}, {701, 8, true},   {1010, 9, false},  {1011, 5, false},  {1018, 2, false},
     {1019, 2, false}, {1022, 2, false}, {10154, 6, false}, {11040, 2, false}, {11041, 2, false},
     {11042, 2, false}};
 
@@ -128,7 +129,9 @@ constexpr int TextgroesseVon(int nr) {
 
 // Bytes a text of n characters (terminator included) needs in UTF-8: a Windows-1252 character
 // takes at most three bytes.
-constexpr int TextBytes(int groesse) { return groesse > 0 ? 3 * (groesse - 1) + 1 : 0; }
+constexpr int TextBytes(int groesse) {
+    return groesse > 0 ? 3 * (groesse - 1) + 1 : 0;
+}
 
 constexpr bool Ausserhalb(int nr) {
     return nr == 181 || nr == 544 || (nr >= 185 && nr <= 190) || (nr >= 1085 && nr <= 1087);
@@ -224,18 +227,30 @@ const Beschreibung* Finden(int nr) {
 // Storage of the parameters kept in records of their own.
 void* AusserhalbAdresse(int nr) {
     switch (nr) {
-        case 181: return &ProfilAchse[0];
-        case 185: return &SequenzEdit.dZielPosition;
-        case 186: return &SequenzEdit.dGeschwindigkeit;
-        case 187: return &SequenzEdit.dBeschleunigung;
-        case 188: return &SequenzEdit.dVerzoegerung;
-        case 189: return &SequenzEdit.dStopzeit;
-        case 190: return &SequenzEdit.iSequenzAusgang;
-        case 544: return Geraetekennung;
-        case 1085: return &SequenzEdit.dZielDruck;
-        case 1086: return &SequenzEdit.iSequenzEnde;
-        case 1087: return &SequenzEdit.iProfilEnde;
-        default: return nullptr;
+        case 181:
+            return &ProfilAchse[0];
+        case 185:
+            return &SequenzEdit.dZielPosition;
+        case 186:
+            return &SequenzEdit.dGeschwindigkeit;
+        case 187:
+            return &SequenzEdit.dBeschleunigung;
+        case 188:
+            return &SequenzEdit.dVerzoegerung;
+        case 189:
+            return &SequenzEdit.dStopzeit;
+        case 190:
+            return &SequenzEdit.iSequenzAusgang;
+        case 544:
+            return Geraetekennung;
+        case 1085:
+            return &SequenzEdit.dZielDruck;
+        case 1086:
+            return &SequenzEdit.iSequenzEnde;
+        case 1087:
+            return &SequenzEdit.iProfilEnde;
+        default:
+            return nullptr;
     }
 }
 
@@ -272,7 +287,8 @@ void* piGetParamAdresse(int* type, int nr, int idx) {
     if (!b) return Verweigern(nr, idx);
     if (type) *type = b->typ;
     switch (b->form) {
-        case kEinzel: return Wert(*b, 0);
+        case kEinzel:
+            return Wert(*b, 0);
         case kFeld:
             if (idx < 0 || idx >= b->elemente) return Verweigern(nr, idx);
             return Wert(*b, idx);
@@ -290,9 +306,12 @@ void* piGetParamAdresse(int* type, int nr, int idx) {
             if (idx < 0 || idx >= b->elemente || zeile < 0 || zeile > 1) return Verweigern(nr, idx);
             return Wert(*b, zeile * b->elemente + idx);
         }
-        case kGeteilt: return Wert(*Finden(1028), 0);
-        case kKopftext: return Wert(*TextZiel(644), 0);
-        case kAusserhalb: return AusserhalbAdresse(nr);
+        case kGeteilt:
+            return Wert(*Finden(1028), 0);
+        case kKopftext:
+            return Wert(*TextZiel(644), 0);
+        case kAusserhalb:
+            return AusserhalbAdresse(nr);
     }
     return nullptr;
 }
@@ -306,23 +325,34 @@ int iGetParamTextLaenge(int nr) {
 
 int iGetParamGroesse(int type, int nr) {
     switch (type) {
-        case 0: return 1;
-        case 1: return nr == 303 ? 24 : 4;
-        case 2: return nr == 304 || nr == 305 ? 48 : 8;
+        case 0:
+            return 1;
+        case 1:
+            return nr == 303 ? 24 : 4;
+        case 2:
+            return nr == 304 || nr == 305 ? 48 : 8;
         case 3:
         case 4:
             switch (nr) {
-                case 151: return GET_VL6_FAMILIE() ? 4 * GET_TABELLENWERT(0) : 4;
-                case 171: return GET_VL6_FAMILIE() ? 4 * GET_TABELLENWERT(1) : 4;
-                case 211: return 80;
+                case 151:
+                    return GET_VL6_FAMILIE() ? 4 * GET_TABELLENWERT(0) : 4;
+                case 171:
+                    return GET_VL6_FAMILIE() ? 4 * GET_TABELLENWERT(1) : 4;
+                case 211:
+                    return 80;
                 case 223:
-                case 224: return 88;
+                case 224:
+                    return 88;
                 case 583:
-                case 584: return 4;
-                case 601: return 60;
-                default: return 0;
+                case 584:
+                    return 4;
+                case 601:
+                    return 60;
+                default:
+                    return 0;
             }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -339,8 +369,12 @@ int iSetParamWert(int nr, int idx, const char* text, int ivalue, double rvalue) 
             return 0;
         }
         case 1:
-        case 3: *static_cast<int*>(adresse) = ivalue; return 0;
-        default: *static_cast<double*>(adresse) = rvalue; return 0;
+        case 3:
+            *static_cast<int*>(adresse) = ivalue;
+            return 0;
+        default:
+            *static_cast<double*>(adresse) = rvalue;
+            return 0;
     }
 }
 
@@ -380,13 +414,21 @@ int iGetParamInt(int nr, int idx) {
 }
 
 namespace {
-bool ZweiterSatzVorhanden() { return GET_PARAMETERSATZ_2() && GET_KARTENTYP() == 2; }
-int* SatzWert() { return &gGanzzahlen[Finden(20001)->offset]; }
+bool ZweiterSatzVorhanden() {
+    return GET_PARAMETERSATZ_2() && GET_KARTENTYP() == 2;
+}
+int* SatzWert() {
+    return &gGanzzahlen[Finden(20001)->offset];
+}
 }  // namespace
 
-void piSetParamSatz(int set) { *SatzWert() = ZweiterSatzVorhanden() ? set : 0; }
+void piSetParamSatz(int set) {
+    *SatzWert() = ZweiterSatzVorhanden() ? set : 0;
+}
 
-int iGetParamSatz() { return ZweiterSatzVorhanden() ? *SatzWert() : 0; }
+int iGetParamSatz() {
+    return ZweiterSatzVorhanden() ? *SatzWert() : 0;
+}
 
 int iGetParamSatzAnzahl(int nr, int* second) {
     const bool zwei = GET_PARAMETERSATZ_2() && InBereichen(nr, kZweiSaetze, 3);

@@ -71,7 +71,9 @@ char gProjektverzeichnis[VERZEICHNIS_PUFFER];
 char gDatenverzeichnis[VERZEICHNIS_PUFFER];
 
 // Only the low byte of a setter's argument counts, read as a signed character.
-signed char LowByte(int value) { return static_cast<signed char>(value); }
+signed char LowByte(int value) {
+    return static_cast<signed char>(value);
+}
 
 // Stores 0 or 1; returns whether it stored.
 bool Speichern(Flag flag, int value) {
@@ -81,7 +83,9 @@ bool Speichern(Flag flag, int value) {
     return true;
 }
 
-int Lesen(Flag flag) { return gFlags[flag]; }
+int Lesen(Flag flag) {
+    return gFlags[flag];
+}
 
 // Help-file names: [family row][card type][language]; row 0 family one, 1 family two,
 // 2 family-one standalone. Row 1, card type 0 changes once the profile generator is seen.
@@ -115,9 +119,13 @@ void PfadBauen(char* out, std::size_t size, const char* name) {
 
 }  // namespace
 
-#define TERV_FLAG(NAME, FLAG)                          \
-    void SET_##NAME(int value) { Speichern(FLAG, value); } \
-    int GET_##NAME() { return Lesen(FLAG); }
+#define TERV_FLAG(NAME, FLAG)    \
+    void SET_##NAME(int value) { \
+        Speichern(FLAG, value);  \
+    }                            \
+    int GET_##NAME() {           \
+        return Lesen(FLAG);      \
+    }
 
 TERV_FLAG(ONLINE, kOnline)
 TERV_FLAG(DATEN_GEAENDERT, kDatenGeaendert)
@@ -163,48 +171,80 @@ void SET_DEMO(int value) {
     const signed char v = LowByte(value);
     if (v == 0 || v == 1) gDemo.store(v);
 }
-int GET_DEMO() { return gDemo.load(); }
+int GET_DEMO() {
+    return gDemo.load();
+}
 
 void SET_VL6_FAMILIE(int value) {
     if (!Speichern(kVl6Familie, value)) return;
     if (PanelCallback) PanelCallback(0, -1, nullptr, 0, 0);
 }
-int GET_VL6_FAMILIE() { return Lesen(kVl6Familie); }
+int GET_VL6_FAMILIE() {
+    return Lesen(kVl6Familie);
+}
 
-void SET_QMR_GERAET(int value) { Speichern(kQmrGeraet, value); }
-int GET_QMR_GERAET() { return GET_VL6_FAMILIE() ? 0 : Lesen(kQmrGeraet); }
+void SET_QMR_GERAET(int value) {
+    Speichern(kQmrGeraet, value);
+}
+int GET_QMR_GERAET() {
+    return GET_VL6_FAMILIE() ? 0 : Lesen(kQmrGeraet);
+}
 
-int iFeatureSkalierungSpeichern(int value) { return Speichern(kFeatureSkalierung, value) ? 1 : 0; }
-int GET_FEATURE_SKALIERUNG() { return Lesen(kFeatureSkalierung); }
+int iFeatureSkalierungSpeichern(int value) {
+    return Speichern(kFeatureSkalierung, value) ? 1 : 0;
+}
+int GET_FEATURE_SKALIERUNG() {
+    return Lesen(kFeatureSkalierung);
+}
 
-void SET_FEATURE_VERSTAERKER(int value) { Speichern(kFeatureVerstaerker, value); }
+void SET_FEATURE_VERSTAERKER(int value) {
+    Speichern(kFeatureVerstaerker, value);
+}
 
 void SET_STATUS_VERFUEGBAR(int value) {
     if (!Speichern(kStatusVerfuegbar, value)) return;
     SET_STATUSBYTE(1, Lesen(kStatusVerfuegbar) ? 0x00 : 0x07);
 }
-int GET_STATUS_VERFUEGBAR() { return Lesen(kStatusVerfuegbar); }
+int GET_STATUS_VERFUEGBAR() {
+    return Lesen(kStatusVerfuegbar);
+}
 
 void SET_REGLER(int value) {
     const signed char v = LowByte(value);
     if (v >= 0 && v <= 2) gFlags[kRegler] = v == 0 ? 0 : 1;
 }
-int GET_REGLER() { return Lesen(kRegler); }
+int GET_REGLER() {
+    return Lesen(kRegler);
+}
 
-void SET_FEATURE_40(int value) { Speichern(kFeature40, value); }
-int GET_FEATURE_40() { return GET_BUSTYP() == 'A' ? 0 : Lesen(kFeature40); }
+void SET_FEATURE_40(int value) {
+    Speichern(kFeature40, value);
+}
+int GET_FEATURE_40() {
+    return GET_BUSTYP() == 'A' ? 0 : Lesen(kFeature40);
+}
 
-void SET_FEATURE_42(int value) { Speichern(kFeature42, value); }
-int GET_FEATURE_42() { return GET_VL6_FAMILIE() ? 0 : Lesen(kFeature42); }
+void SET_FEATURE_42(int value) {
+    Speichern(kFeature42, value);
+}
+int GET_FEATURE_42() {
+    return GET_VL6_FAMILIE() ? 0 : Lesen(kFeature42);
+}
 
 void SET_FEATURE_46(int value) {
     const signed char v = LowByte(value);
     if (v >= 0 && v <= 2) gFlags[kFeature46] = v;
 }
-int GET_FEATURE_46() { return Lesen(kFeature46); }
+int GET_FEATURE_46() {
+    return Lesen(kFeature46);
+}
 
-void SET_PROGRAMMSTATUS(int status) { gProgrammstatus = status; }
-int GET_PROGRAMMSTATUS() { return gProgrammstatus; }
+void SET_PROGRAMMSTATUS(int status) {
+    gProgrammstatus = status;
+}
+int GET_PROGRAMMSTATUS() {
+    return gProgrammstatus;
+}
 
 void SET_PROJEKTVERZEICHNIS(const char* path) {
     TextKopierenBegrenzt(gProjektverzeichnis, sizeof gProjektverzeichnis, path);
@@ -212,15 +252,22 @@ void SET_PROJEKTVERZEICHNIS(const char* path) {
 void SET_DATENVERZEICHNIS(const char* path) {
     TextKopierenBegrenzt(gDatenverzeichnis, sizeof gDatenverzeichnis, path);
 }
-const char* GET_PROJEKTVERZEICHNIS() { return gProjektverzeichnis; }
-const char* GET_DATENVERZEICHNIS() { return gDatenverzeichnis; }
+const char* GET_PROJEKTVERZEICHNIS() {
+    return gProjektverzeichnis;
+}
+const char* GET_DATENVERZEICHNIS() {
+    return gDatenverzeichnis;
+}
 
-int GET_ANZAHL_AUFZEICHNUNGSKANAELE() { return iGetParamInt(540, 0); }
+int GET_ANZAHL_AUFZEICHNUNGSKANAELE() {
+    return iGetParamInt(540, 0);
+}
 
 void HILFEDATEIEN_SETZEN() {
     const int zeile = GET_VL6_FAMILIE() ? 1 : GET_QMR_GERAET() == 1 ? 2 : 0;
     if (GET_PROFILGENERATOR())
-        for (int s = 0; s < 3; ++s) TextKopierenBegrenzt(HilfeDateiTabelle.name[1][0][s], kNameLaenge, kProfilHilfe[s]);
+        for (int s = 0; s < 3; ++s)
+            TextKopierenBegrenzt(HilfeDateiTabelle.name[1][0][s], kNameLaenge, kProfilHilfe[s]);
     // Card type and language come from the ident and the data set: outside 0-2 they use entry 0.
     int typ = GET_KARTENTYP();
     if (typ < 0 || typ > 2) typ = 0;

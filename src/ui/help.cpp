@@ -9,7 +9,9 @@ constexpr std::size_t kPfadPuffer = 4096 + 64;  // a directory, a separator and 
 char gHilfePfad[kPfadPuffer];
 char gSchrittPfad[kPfadPuffer];
 
-void Kopieren(char* ziel, const char* quelle) { TextKopierenBegrenzt(ziel, kPfadPuffer, quelle); }
+void Kopieren(char* ziel, const char* quelle) {
+    TextKopierenBegrenzt(ziel, kPfadPuffer, quelle);
+}
 
 }  // namespace
 
@@ -18,5 +20,9 @@ void vSetHilfeDateien(const char* hilfePfad, const char* schrittPfad) {
     Kopieren(gSchrittPfad, schrittPfad);
 }
 
-const char* pcGetHilfeDatei() { return gHilfePfad; }
-const char* pcGetSchrittHilfeDatei() { return gSchrittPfad; }
+const char* pcGetHilfeDatei() {
+    return gHilfePfad;
+}
+const char* pcGetSchrittHilfeDatei() {
+    return gSchrittPfad;
+}

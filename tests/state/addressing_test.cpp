@@ -128,8 +128,8 @@ TEST_F(Addressing, GroupsAndPositions) {
 
 // Both directions use the same position (914 excepted), on every device variant and element.
 TEST_F(Addressing, ReadAndWritePositionsAgree) {
-    const std::set<int> noGroup = {51, 52, 53, 54, 55, 56, 61, 81, 82, 83, 84, 85, 86, 509, 510, 514, 515,
-                                   641, 642, 643, 644, 645, 646, 647, 648};
+    const std::set<int> noGroup = {51,  52,  53,  54,  55,  56,  61,  81,  82,  83,  84,  85, 86,
+                                   509, 510, 514, 515, 641, 642, 643, 644, 645, 646, 647, 648};
     for (int variant = 0; variant < 16; ++variant) {
         ZustandZuruecksetzen();
         SET_WIRKUNGSGRAD_1(variant & 1);
@@ -163,8 +163,8 @@ TEST_F(Addressing, ReadAndWritePositionsAgree) {
 
 struct Device {
     int controller = 0, eff = 0, cardType = 0, family2 = 0, bit2 = 0;
-    int rec = 0, set2 = 0, busdiag = 0, klopt = 0, kenn = 0, f51 = 0, f59 = 0, temp = 0, ua = 0, u2 = 0, lvdt = 0,
-        profile = 0;
+    int rec = 0, set2 = 0, busdiag = 0, klopt = 0, kenn = 0, f51 = 0, f59 = 0, temp = 0, ua = 0, u2 = 0,
+        lvdt = 0, profile = 0;
     void Apply() const {
         ZustandZuruecksetzen();
         char ident[] = "011101014A02100H";

@@ -86,7 +86,8 @@ TEST_F(DeviceIdent, StatusAndControlBytes) {
         int local;
         int enable;
     };
-    for (const Case c : {Case{0x00, 0, 0}, Case{0x01, 1, 0}, Case{0x02, 0, 2}, Case{0x03, 1, 2}, Case{0xFC, 0, 0}}) {
+    for (const Case c :
+         {Case{0x00, 0, 0}, Case{0x01, 1, 0}, Case{0x02, 0, 2}, Case{0x03, 1, 2}, Case{0xFC, 0, 0}}) {
         SET_STEUERBYTE(1, c.byte1);
         EXPECT_EQ(GET_LOCAL_CONTROL(), c.local) << c.byte1;
         EXPECT_EQ(GET_FREIGABE(), c.enable) << c.byte1;
@@ -153,15 +154,16 @@ TEST_F(DeviceIdent, InputCounts) {
         int f45, family2, controller, kind, count;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, 6}, {1, 0, 0, 1, 8}, {1, 1, 1, 2, 0}, {1, 0, 0, -1, 8}, {0, 0, 0, 0, 2},
-        {0, 0, 0, 1, 1}, {0, 1, 0, 1, 2}, {0, 0, 0, 2, 2}, {0, 1, 0, 2, 0},  {0, 0, 0, -1, 2},
-        {0, 1, 1, -1, 3}, {0, 0, 1, 7, 3},
+        {1, 0, 0, 0, 6}, {1, 0, 0, 1, 8},  {1, 1, 1, 2, 0},  {1, 0, 0, -1, 8},
+        {0, 0, 0, 0, 2}, {0, 0, 0, 1, 1},  {0, 1, 0, 1, 2},  {0, 0, 0, 2, 2},
+        {0, 1, 0, 2, 0}, {0, 0, 0, -1, 2}, {0, 1, 1, -1, 3}, {0, 0, 1, 7, 3},
     };
     for (const auto& c : cases) {
         SET_FEATURE_45(c.f45);
         SET_VL6_FAMILIE(c.family2);
         SET_REGLER(c.controller);
-        EXPECT_EQ(GET_ANZAHL_EINGAENGE(c.kind), c.count) << c.f45 << c.family2 << c.controller << " kind " << c.kind;
+        EXPECT_EQ(GET_ANZAHL_EINGAENGE(c.kind), c.count)
+            << c.f45 << c.family2 << c.controller << " kind " << c.kind;
     }
     SET_FEATURE_45(0);
     EXPECT_EQ(GET_ANZAHL_ZUORDNUNGEN(), 4);
@@ -196,14 +198,15 @@ TEST_F(DeviceIdent, AssignmentCheckOfIdentCharacters) {
         int fits;
     };
     const Case cases[] = {
-        {0, 0, 1}, {0, 2, 0}, {1, 2, 1}, {1, 1, 0}, {2, 4, 1}, {2, 6, 1}, {3, 7, 0},  // "3" fits nothing
+        {0, 0, 1}, {0, 2, 0},  {1, 2, 1},  {1, 1, 0}, {2, 4, 1}, {2, 6, 1}, {3, 7, 0},  // "3" fits nothing
         {4, 2, 1}, {4, 0, 0},                                                           // "I" is type 1
-        {5, 1, 1}, {5, 3, 0}, {6, 0, 1},                                                // "M", "U" are type 0
+        {5, 1, 1}, {5, 3, 0},  {6, 0, 1},                                               // "M", "U" are type 0
         {7, 0, 0}, {7, 7, 0},                                                           // "X" fits nothing
         {0, 8, 0}, {0, -1, 0}, {20, 0, 0},                                              // out of the tables
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ZUORDNUNG_PRUEFEN(c.position, c.type, c.position), c.fits) << c.position << " type " << c.type;
+        EXPECT_EQ(ZUORDNUNG_PRUEFEN(c.position, c.type, c.position), c.fits)
+            << c.position << " type " << c.type;
 }
 
 TEST_F(DeviceIdent, AssignmentValues) {
@@ -211,9 +214,9 @@ TEST_F(DeviceIdent, AssignmentValues) {
         int f45, type, input, result, value;
     };
     const Case cases[] = {
-        {0, 2, 0, 0, 1}, {0, 4, 1, 0, 2},  // the type equal to the count reads the next character
+        {0, 2, 0, 0, 1},  {0, 4, 1, 0, 2},  // the type equal to the count reads the next character
         {0, 5, 0, 1, -1}, {0, 0, 2, 1, -1}, {0, -1, 0, 1, -1},
-        {1, 7, 7, 0, 3}, {1, 8, 3, 0, 0},  // past the last type: hardware type 0
+        {1, 7, 7, 0, 3},  {1, 8, 3, 0, 0},  // past the last type: hardware type 0
     };
     for (const auto& c : cases) {
         ZustandZuruecksetzen();
@@ -256,8 +259,8 @@ TEST_F(DeviceIdent, ControllerAndSetpointKinds) {
         int mode, controller, regelart, sollwertart;
     };
     const Case cases[] = {
-        {-9, 1, 1, 0}, {-9, 0, 0, 0}, {-10, 1, 1, 0}, {-5, 1, 1, 1}, {-3, 1, 1, 1}, {-4, 0, 0, 1},
-        {-1, 1, 0, 0}, {0, 1, 0, 0},  {3, 1, 0, 1},   {4, 1, 1, 1},  {7, 1, 1, 2},  {7, 0, 0, 2},
+        {-9, 1, 1, 0}, {-9, 0, 0, 0}, {-10, 1, 1, 0}, {-5, 1, 1, 1},   {-3, 1, 1, 1}, {-4, 0, 0, 1},
+        {-1, 1, 0, 0}, {0, 1, 0, 0},  {3, 1, 0, 1},   {4, 1, 1, 1},    {7, 1, 1, 2},  {7, 0, 0, 2},
         {9, 1, 1, 0},  {15, 1, 0, 0}, {16, 1, 0, 0},  {1000, 1, 0, 0},
     };
     for (const auto& c : cases) {

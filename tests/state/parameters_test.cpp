@@ -27,8 +27,9 @@ void SecondSetDevice() {
 }
 
 TEST_F(DataSet, ListHasItsLandmarksAndNoDuplicates) {
-    const std::map<int, int> landmarks = {{641, 0},  {1, 8},    {131, 92},   {151, 137}, {541, 183}, {1001, 200},
-                                          {51, 244}, {61, 256}, {181, 269}, {20001, 282}, {301, 302}, {366, 338}};
+    const std::map<int, int> landmarks = {{641, 0},   {1, 8},       {131, 92},  {151, 137},
+                                          {541, 183}, {1001, 200},  {51, 244},  {61, 256},
+                                          {181, 269}, {20001, 282}, {301, 302}, {366, 338}};
     std::set<int> seen;
     int count = 0;
     for (; ParameterNummern[count] != 0; ++count) {
@@ -37,7 +38,8 @@ TEST_F(DataSet, ListHasItsLandmarksAndNoDuplicates) {
     }
     EXPECT_EQ(count, ANZAHL_PARAMETER);
     for (const auto& [nr, pos] : landmarks) EXPECT_EQ(ParameterNummern[pos], nr) << nr;
-    for (int nr : {-5, 0, 5, 7, 537, 1088, 20000, 20002, 99999}) EXPECT_EQ(iParamListenPosition(nr), -1) << nr;
+    for (int nr : {-5, 0, 5, 7, 537, 1088, 20000, 20002, 99999})
+        EXPECT_EQ(iParamListenPosition(nr), -1) << nr;
 }
 
 TEST_F(DataSet, TypesAreFilledFromTheDictionary) {
@@ -55,9 +57,9 @@ TEST_F(DataSet, TypesAreFilledFromTheDictionary) {
     EXPECT_EQ(counts[3], 5);
     EXPECT_EQ(counts[4], 3);
     EXPECT_EQ(LogEntries(), 0);
-    const std::map<int, int> samples = {{641, 0}, {41, 1},   {111, 2},  {151, 3}, {211, 4},  {303, 1},
-                                        {304, 2}, {583, 3},  {585, 1},  {1085, 2}, {1086, 1}, {544, 0},
-                                        {20001, 1}, {11031, 2}, {644, 0}, {181, 1}, {190, 1},  {185, 2}};
+    const std::map<int, int> samples = {{641, 0},   {41, 1},    {111, 2}, {151, 3},  {211, 4},  {303, 1},
+                                        {304, 2},   {583, 3},   {585, 1}, {1085, 2}, {1086, 1}, {544, 0},
+                                        {20001, 1}, {11031, 2}, {644, 0}, {181, 1},  {190, 1},  {185, 2}};
     for (const auto& [nr, type] : samples) EXPECT_EQ(ParameterTypen[iParamListenPosition(nr)], type) << nr;
 }
 
@@ -89,17 +91,27 @@ TEST_F(DataSet, EveryNumberIsCompleteOnEveryCardType) {
 // them all back: a value that two parameters share by mistake shows the later write.
 TEST_F(DataSet, EveryValueHasStorageOfItsOwn) {
     SecondSetDevice();
-    const std::set<int> perSet = {21, 22, 23, 24, 35, 36, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100,
-                                  101, 102, 103, 104, 105, 106, 107, 108};
+    const std::set<int> perSet = {21, 22, 23, 24,  35,  36,  91,  92,  93,  94,  95,  96,
+                                  97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108};
     auto elements = [](int nr) {
         switch (nr) {
-            case 151: return 8;
-            case 171: return 4;
-            case 211: return 10;
-            case 223: case 224: return 11;
-            case 303: case 304: case 305: return 6;
-            case 601: return 15;
-            default: return 1;
+            case 151:
+                return 8;
+            case 171:
+                return 4;
+            case 211:
+                return 10;
+            case 223:
+            case 224:
+                return 11;
+            case 303:
+            case 304:
+            case 305:
+                return 6;
+            case 601:
+                return 15;
+            default:
+                return 1;
         }
     };
     struct Slot {
@@ -164,12 +176,12 @@ TEST_F(DataSet, RefusedAccessesWriteOneLogEntryEach) {
         int typeAfter;  // -1: left as it was
     };
     const Case cases[] = {
-        {7, 0, false, -1},      {0, 0, false, -1},      {537, 3, false, -1},    {151, 8, false, 3},
-        {151, 7, true, 3},      {151, -1, false, 3},    {171, 4, false, 3},     {303, 6, false, 1},
-        {303, 5, true, 1},      {304, 6, false, 2},     {305, 5, true, 2},      {211, 10, false, 4},
-        {211, 9, true, 4},      {223, 11, false, 4},    {224, 10, true, 4},     {601, 15, false, 3},
-        {601, 14, true, 3},     {583, 1, true, 3},      {583, 2, false, 3},     {585, 1, true, 1},
-        {585, -1, false, 1},    {41, -5, true, 1},      {41, 100, true, 1},     {641, 9, true, 0},
+        {7, 0, false, -1},   {0, 0, false, -1},   {537, 3, false, -1}, {151, 8, false, 3},
+        {151, 7, true, 3},   {151, -1, false, 3}, {171, 4, false, 3},  {303, 6, false, 1},
+        {303, 5, true, 1},   {304, 6, false, 2},  {305, 5, true, 2},   {211, 10, false, 4},
+        {211, 9, true, 4},   {223, 11, false, 4}, {224, 10, true, 4},  {601, 15, false, 3},
+        {601, 14, true, 3},  {583, 1, true, 3},   {583, 2, false, 3},  {585, 1, true, 1},
+        {585, -1, false, 1}, {41, -5, true, 1},   {41, 100, true, 1},  {641, 9, true, 0},
     };
     for (const auto& c : cases) {
         ClearLog();
@@ -179,8 +191,9 @@ TEST_F(DataSet, RefusedAccessesWriteOneLogEntryEach) {
         EXPECT_EQ(type, c.typeAfter) << c.nr << "[" << c.idx << "]";
         EXPECT_EQ(LogEntries(), c.accepted ? 0 : 1) << c.nr << "[" << c.idx << "]";
         if (!c.accepted) {
-            const std::string expected = "Param-Nr = " + std::to_string(c.nr) + ", Param-Idx = " +
-                                         std::to_string(c.idx) + ", Param-Fenster = -2\r\n";
+            const std::string expected = "Param-Nr = " + std::to_string(c.nr) +
+                                         ", Param-Idx = " + std::to_string(c.idx) +
+                                         ", Param-Fenster = -2\r\n";
             EXPECT_NE(LogText().find(expected), std::string::npos) << LogText();
             EXPECT_EQ(iSetParamWert(c.nr, c.idx, "x", 1, 1.0), 1);
             int iv = 5;
@@ -196,7 +209,8 @@ TEST_F(DataSet, IndexedValuesThatShareOneElement) {
     EXPECT_EQ(piGetParamAdresse(&type, 583, 0), piGetParamAdresse(&type, 583, 1));
     EXPECT_EQ(piGetParamAdresse(&type, 585, 0), piGetParamAdresse(&type, 585, 1));
     EXPECT_NE(piGetParamAdresse(&type, 583, 0), piGetParamAdresse(&type, 584, 0));
-    EXPECT_EQ(piGetParamAdresse(&type, 41, 0), piGetParamAdresse(&type, 41, 77)) << "a scalar ignores the index";
+    EXPECT_EQ(piGetParamAdresse(&type, 41, 0), piGetParamAdresse(&type, 41, 77))
+        << "a scalar ignores the index";
     EXPECT_EQ(piGetParamAdresse(&type, 41, 0), piGetParamAdresse(&type, 41, 0)) << "addresses stay put";
 }
 
@@ -336,7 +350,8 @@ TEST_F(DataSet, TextsAreCutToTheirLengthInCharacters) {
         {1011, "ABCDEFG", "ABCD"},
         {1018, "xy", "x"},
         {123, "äöüß€x", "äöüß€"},  // five characters of up to three bytes each
-        {545, "Proportional-Druckbegrenzungsventil mit Elektronik", "Proportional-Druckbegrenzungsventil mit "},
+        {545, "Proportional-Druckbegrenzungsventil mit Elektronik",
+         "Proportional-Druckbegrenzungsventil mit "},
         {82, longText.c_str(), nullptr},  // a display text: its buffer of 128 bytes
         {641, "", ""},
     };
@@ -346,8 +361,8 @@ TEST_F(DataSet, TextsAreCutToTheirLengthInCharacters) {
         ASSERT_EQ(iGetParamWert(c.nr, 0, text, nullptr, nullptr), 0);
         if (c.stored) {
             EXPECT_STREQ(text, c.stored) << c.nr;
-        }
-        else EXPECT_EQ(std::strlen(text), 127u);
+        } else
+            EXPECT_EQ(std::strlen(text), 127u);
         EXPECT_TRUE(IsCp1252Text(text));
     }
     EXPECT_EQ(iSetParamWert(641, 0, nullptr, 0, 0.0), 2);
@@ -380,7 +395,7 @@ TEST_F(DataSet, TypedReadsNeedTheirOutput) {
 }
 
 TEST_F(DataSet, TextLengths) {
-    const std::map<int, int> lengths = {{1018, 2}, {11042, 2}, {1011, 5}, {10154, 6}, {546, 9}, {542, 10},
+    const std::map<int, int> lengths = {{1018, 2}, {11042, 2}, {1011, 5}, {10154, 6}, {546, 9},  {542, 10},
                                         {641, 11}, {547, 14},  {544, 17}, {643, 25},  {541, 31}, {648, 31},
                                         {545, 41}, {51, 0},    {82, 0},   {701, 0},   {41, 0},   {7, 0}};
     for (const auto& [nr, len] : lengths) EXPECT_EQ(iGetParamTextLaenge(nr), len) << nr;
@@ -396,10 +411,10 @@ TEST_F(DataSet, SizesOfTheElementsInUse) {
         int size;
     };
     const Case cases[] = {
-        {0, "011101014A22100H", 0, 0, 641, 1}, {0, "011101014A22100H", 0, 1, 41, 4},
+        {0, "011101014A22100H", 0, 0, 641, 1},  {0, "011101014A22100H", 0, 1, 41, 4},
         {0, "011101014A22100H", 0, 1, 303, 24}, {0, "011101014A22100H", 0, 2, 304, 48},
-        {0, "011101014A22100H", 0, 2, 1, 8},   {0, "011101014A22100H", 0, 3, 151, 4},
-        {0, "011101014A22100H", 1, 3, 151, 4}, {1, "011101014A02100H", 0, 3, 151, 8},
+        {0, "011101014A22100H", 0, 2, 1, 8},    {0, "011101014A22100H", 0, 3, 151, 4},
+        {0, "011101014A22100H", 1, 3, 151, 4},  {1, "011101014A02100H", 0, 3, 151, 8},
         {1, "011101014A22100H", 0, 3, 151, 32}, {1, "011101014A02100H", 1, 3, 151, 32},
         {1, "011101014A22100H", 0, 3, 171, 16}, {1, "011101014A12100H", 0, 3, 171, 8},
         {0, "011101014A22100H", 0, 4, 211, 80}, {0, "011101014A22100H", 0, 4, 223, 88},
@@ -421,7 +436,7 @@ TEST_F(DataSet, SetCountOfATwoSetParameter) {
         int result;
         int second;
     };
-    const Case cases[] = {{1, 105, 2, 1}, {1, 21, 2, 1}, {1, 36, 2, 1}, {1, 108, 2, 1}, {1, 25, 1, 0},
+    const Case cases[] = {{1, 105, 2, 1}, {1, 21, 2, 1}, {1, 36, 2, 1},  {1, 108, 2, 1}, {1, 25, 1, 0},
                           {1, 37, 1, 0},  {1, 91, 2, 1}, {0, 105, 1, 0}, {0, 25, 1, 0}};
     for (const auto& c : cases) {
         SET_PARAMETERSATZ_2(c.flag);

@@ -21,22 +21,58 @@ struct FlagPair {
     int (*get)();
 };
 
-#define FLAG(N) FlagPair{#N, SET_##N, GET_##N}
+#define FLAG(N)              \
+    FlagPair {               \
+#N, SET_##N, GET_##N \
+    }
 // Every flag with the plain 0/1 rule and an unfiltered getter.
 const std::vector<FlagPair> kPlainFlags = {
-    FLAG(ONLINE),          FLAG(DEMO),           FLAG(DATEN_GEAENDERT),     FLAG(DATEI_ZUGEORDNET),
-    FLAG(DIALOGE_SCHLIESSEN), FLAG(DIALOG_OFFEN), FLAG(INKONSISTENZ_BESTAETIGT), FLAG(UEBERTRAGUNG_AKTIV),
-    FLAG(UEBERTRAGUNG_2),  FLAG(TEMPERATUR_MENUE), FLAG(FLAG_79),           FLAG(USB),
-    FLAG(VL6_FAMILIE),     FLAG(KENNLINIENKORREKTUR), FLAG(KL_OPTIMIERUNG),  FLAG(FEATURE_IDENT_BIT2),
-    FLAG(STATUS_VERFUEGBAR), FLAG(FEATURE_BUSTYP), FLAG(CLEAR_EEPROM),       FLAG(FEATURE_43),
-    FLAG(FEATURE_44),      FLAG(FEATURE_45),     FLAG(WIRKUNGSGRAD_1),      FLAG(WIRKUNGSGRAD_2),
-    FLAG(FEATURE_49),      FLAG(FEATURE_50),     FLAG(FEATURE_51),          FLAG(FEATURE_52),
-    FLAG(FEATURE_53),      FLAG(PROFILGENERATOR), FLAG(PARAMETERSATZ_2),    FLAG(SOLLWERTVORGABE),
-    FLAG(FEATURE_57),      FLAG(BUSDIAGNOSE),    FLAG(FEATURE_59),          FLAG(FEATURE_60),
-    FLAG(ADC_SKALIERUNG),  FLAG(SIGNALAUFZEICHNUNG), FLAG(TEMPERATUR),      FLAG(LVDT),
-    FLAG(FEATURE_40),      FLAG(FEATURE_42),     FLAG(QMR_GERAET),          FLAG(REGLER),
-    FLAG(FEATURE_46),      FlagPair{"FEATURE_SKALIERUNG", [](int v) { iFeatureSkalierungSpeichern(v); },
-                                    GET_FEATURE_SKALIERUNG}};
+    FLAG(ONLINE),
+    FLAG(DEMO),
+    FLAG(DATEN_GEAENDERT),
+    FLAG(DATEI_ZUGEORDNET),
+    FLAG(DIALOGE_SCHLIESSEN),
+    FLAG(DIALOG_OFFEN),
+    FLAG(INKONSISTENZ_BESTAETIGT),
+    FLAG(UEBERTRAGUNG_AKTIV),
+    FLAG(UEBERTRAGUNG_2),
+    FLAG(TEMPERATUR_MENUE),
+    FLAG(FLAG_79),
+    FLAG(USB),
+    FLAG(VL6_FAMILIE),
+    FLAG(KENNLINIENKORREKTUR),
+    FLAG(KL_OPTIMIERUNG),
+    FLAG(FEATURE_IDENT_BIT2),
+    FLAG(STATUS_VERFUEGBAR),
+    FLAG(FEATURE_BUSTYP),
+    FLAG(CLEAR_EEPROM),
+    FLAG(FEATURE_43),
+    FLAG(FEATURE_44),
+    FLAG(FEATURE_45),
+    FLAG(WIRKUNGSGRAD_1),
+    FLAG(WIRKUNGSGRAD_2),
+    FLAG(FEATURE_49),
+    FLAG(FEATURE_50),
+    FLAG(FEATURE_51),
+    FLAG(FEATURE_52),
+    FLAG(FEATURE_53),
+    FLAG(PROFILGENERATOR),
+    FLAG(PARAMETERSATZ_2),
+    FLAG(SOLLWERTVORGABE),
+    FLAG(FEATURE_57),
+    FLAG(BUSDIAGNOSE),
+    FLAG(FEATURE_59),
+    FLAG(FEATURE_60),
+    FLAG(ADC_SKALIERUNG),
+    FLAG(SIGNALAUFZEICHNUNG),
+    FLAG(TEMPERATUR),
+    FLAG(LVDT),
+    FLAG(FEATURE_40),
+    FLAG(FEATURE_42),
+    FLAG(QMR_GERAET),
+    FLAG(REGLER),
+    FLAG(FEATURE_46),
+    FlagPair{"FEATURE_SKALIERUNG", [](int v) { iFeatureSkalierungSpeichern(v); }, GET_FEATURE_SKALIERUNG}};
 #undef FLAG
 
 using StateFlags = StateTest;
@@ -47,7 +83,7 @@ TEST_F(StateFlags, PlainSetterKeepsOnlyZeroAndOneOfTheLowByte) {
         int value;
         int after;
     };
-    const Case cases[] = {{0, 1, 1}, {1, 0, 0},   {0, 2, 0},     {1, 2, 1},   {1, -1, 1},
+    const Case cases[] = {{0, 1, 1},   {1, 0, 0},   {0, 2, 0},      {1, 2, 1},    {1, -1, 1},
                           {0, 257, 1}, {1, 256, 0}, {0, 0x7F01, 1}, {1, 0x1FF, 1}};
     SET_GERAETEKENNUNG("011101014B02100H");  // a fieldbus, so that the capability-40 getter does not filter
     for (const auto& flag : kPlainFlags) {
@@ -74,8 +110,9 @@ TEST_F(StateFlags, EveryFlagHasStorageOfItsOwn) {
         for (const auto& other : kPlainFlags) {
             if (&other == &flag) continue;
             // Family two filters these two getters to 0; they are not set by it.
-            const bool filtered = std::strcmp(flag.name, "VL6_FAMILIE") == 0 &&
-                                  (std::strcmp(other.name, "FEATURE_42") == 0 || std::strcmp(other.name, "QMR_GERAET") == 0);
+            const bool filtered =
+                std::strcmp(flag.name, "VL6_FAMILIE") == 0 &&
+                (std::strcmp(other.name, "FEATURE_42") == 0 || std::strcmp(other.name, "QMR_GERAET") == 0);
             if (!filtered) {
                 EXPECT_EQ(other.get(), 0) << other.name << " changed by setting " << flag.name;
             }
@@ -90,14 +127,19 @@ TEST_F(StateFlags, ScalingVariantAndControllerTakeTheirOwnValues) {
         int value;
         int expected;
     };
-    const Case cases[] = {
-        {SET_FEATURE_46, GET_FEATURE_46, 2, 2},  {SET_FEATURE_46, GET_FEATURE_46, 3, 2},
-        {SET_FEATURE_46, GET_FEATURE_46, 1, 1},  {SET_FEATURE_46, GET_FEATURE_46, -1, 1},
-        {SET_FEATURE_46, GET_FEATURE_46, 0x102, 2}, {SET_FEATURE_46, GET_FEATURE_46, 0, 0},
-        {SET_REGLER, GET_REGLER, 2, 1},          {SET_REGLER, GET_REGLER, 0, 0},
-        {SET_REGLER, GET_REGLER, 1, 1},          {SET_REGLER, GET_REGLER, -1, 1},
-        {SET_REGLER, GET_REGLER, 3, 1},          {SET_REGLER, GET_REGLER, 0x100, 0},
-        {SET_REGLER, GET_REGLER, 3, 0}};
+    const Case cases[] = {{SET_FEATURE_46, GET_FEATURE_46, 2, 2},
+                          {SET_FEATURE_46, GET_FEATURE_46, 3, 2},
+                          {SET_FEATURE_46, GET_FEATURE_46, 1, 1},
+                          {SET_FEATURE_46, GET_FEATURE_46, -1, 1},
+                          {SET_FEATURE_46, GET_FEATURE_46, 0x102, 2},
+                          {SET_FEATURE_46, GET_FEATURE_46, 0, 0},
+                          {SET_REGLER, GET_REGLER, 2, 1},
+                          {SET_REGLER, GET_REGLER, 0, 0},
+                          {SET_REGLER, GET_REGLER, 1, 1},
+                          {SET_REGLER, GET_REGLER, -1, 1},
+                          {SET_REGLER, GET_REGLER, 3, 1},
+                          {SET_REGLER, GET_REGLER, 0x100, 0},
+                          {SET_REGLER, GET_REGLER, 3, 0}};
     for (const auto& c : cases) {
         c.set(c.value);
         EXPECT_EQ(c.get(), c.expected) << "value " << c.value;

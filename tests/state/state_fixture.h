@@ -16,7 +16,7 @@
 #include "state/program_state.h"
 
 class TempWorkingDir : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         char pattern[] = "/tmp/terv-state-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -29,15 +29,16 @@ public:
         std::filesystem::remove_all(dir_);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
 
-inline ::testing::Environment* const kTempWorkingDir = ::testing::AddGlobalTestEnvironment(new TempWorkingDir);
+inline ::testing::Environment* const kTempWorkingDir =
+    ::testing::AddGlobalTestEnvironment(new TempWorkingDir);
 
 class StateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ZustandZuruecksetzen();
         PanelCallback = nullptr;
@@ -56,7 +57,8 @@ protected:
     static int LogEntries() {
         const std::string text = LogText();
         int n = 0;
-        for (std::size_t p = text.find("Param-Nr"); p != std::string::npos; p = text.find("Param-Nr", p + 1)) ++n;
+        for (std::size_t p = text.find("Param-Nr"); p != std::string::npos; p = text.find("Param-Nr", p + 1))
+            ++n;
         return n;
     }
     static void ClearLog() { std::filesystem::remove("ZEB_Error.err"); }

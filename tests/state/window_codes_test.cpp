@@ -30,11 +30,30 @@ std::string Klass(int nr) {
 
 // Sets every capability flag (and the controller) to `on`, with the fieldbus letter given.
 void AllFlags(int on, char bus) {
-    for (auto set : {SET_KENNLINIENKORREKTUR, SET_KL_OPTIMIERUNG, SET_FEATURE_IDENT_BIT2, SET_STATUS_VERFUEGBAR,
-                     SET_REGLER, SET_FEATURE_40, SET_CLEAR_EEPROM, SET_FEATURE_42, SET_FEATURE_43, SET_FEATURE_49,
-                     SET_FEATURE_50, SET_FEATURE_51, SET_FEATURE_57, SET_FEATURE_59, SET_PROFILGENERATOR,
-                     SET_PARAMETERSATZ_2, SET_SOLLWERTVORGABE, SET_SIGNALAUFZEICHNUNG, SET_TEMPERATUR, SET_LVDT,
-                     SET_ADC_SKALIERUNG, SET_USB, SET_VL6_FAMILIE, SET_WIRKUNGSGRAD_1})
+    for (auto set : {SET_KENNLINIENKORREKTUR,
+                     SET_KL_OPTIMIERUNG,
+                     SET_FEATURE_IDENT_BIT2,
+                     SET_STATUS_VERFUEGBAR,
+                     SET_REGLER,
+                     SET_FEATURE_40,
+                     SET_CLEAR_EEPROM,
+                     SET_FEATURE_42,
+                     SET_FEATURE_43,
+                     SET_FEATURE_49,
+                     SET_FEATURE_50,
+                     SET_FEATURE_51,
+                     SET_FEATURE_57,
+                     SET_FEATURE_59,
+                     SET_PROFILGENERATOR,
+                     SET_PARAMETERSATZ_2,
+                     SET_SOLLWERTVORGABE,
+                     SET_SIGNALAUFZEICHNUNG,
+                     SET_TEMPERATUR,
+                     SET_LVDT,
+                     SET_ADC_SKALIERUNG,
+                     SET_USB,
+                     SET_VL6_FAMILIE,
+                     SET_WIRKUNGSGRAD_1})
         set(on);
     iFeatureSkalierungSpeichern(on);
     char ident[] = "011101014A22100H";
@@ -71,8 +90,8 @@ TEST_F(WindowCodes, ClassStringsOfTheDocumentedShape) {
             EXPECT_TRUE(letters.size() <= 1 || letters == "pd" || letters == "pb" || letters == "pe" ||
                         letters == "im")
                 << ParameterNummern[i] << " " << k;
-            EXPECT_TRUE(rest.empty() || rest == "0" || rest == "1" || rest == "2" || rest == "01" || rest == "12" ||
-                        rest == "012")
+            EXPECT_TRUE(rest.empty() || rest == "0" || rest == "1" || rest == "2" || rest == "01" ||
+                        rest == "12" || rest == "012")
                 << ParameterNummern[i] << " " << k;
             EXPECT_LE(Window(ParameterNummern[i]).size(), 2u);
         }
@@ -125,37 +144,98 @@ TEST_F(WindowCodes, DeviceDependentAnswers) {
         {"no status bytes", [] {}, 1013, "A1", "v"},
         {"status bytes", [] { SET_STATUS_VERFUEGBAR(1); }, 1012, "A", "v"},
         {"status bytes", [] { SET_STATUS_VERFUEGBAR(1); }, 1014, "A1", "v012"},
-        {"mode -9, bus C", [] { iSetParamWert(41, 0, nullptr, -9, 0); SET_GERAETEKENNUNG("011101014C22100H"); },
+        {"mode -9, bus C",
+         [] {
+             iSetParamWert(41, 0, nullptr, -9, 0);
+             SET_GERAETEKENNUNG("011101014C22100H");
+         },
          1016, "A", "v2"},
-        {"mode -10, no bus", [] { iSetParamWert(41, 0, nullptr, -10, 0); SET_FEATURE_IDENT_BIT2(1); }, 1016, "A", "v"},
+        {"mode -10, no bus",
+         [] {
+             iSetParamWert(41, 0, nullptr, -10, 0);
+             SET_FEATURE_IDENT_BIT2(1);
+         },
+         1016, "A", "v"},
         {"mode 0, bus B, bit 2",
-         [] { SET_GERAETEKENNUNG("011101014B22100H"); SET_FEATURE_IDENT_BIT2(1); }, 1016, "A", "v012"},
+         [] {
+             SET_GERAETEKENNUNG("011101014B22100H");
+             SET_FEATURE_IDENT_BIT2(1);
+         },
+         1016, "A", "v012"},
         {"mode 0, bus B", [] { SET_GERAETEKENNUNG("011101014B22100H"); }, 1016, "A", "v"},
-        {"mode 3, no bus, bit 2", [] { iSetParamWert(41, 0, nullptr, 3, 0); SET_FEATURE_IDENT_BIT2(1); }, 1016, "A",
-         "v"},
+        {"mode 3, no bus, bit 2",
+         [] {
+             iSetParamWert(41, 0, nullptr, 3, 0);
+             SET_FEATURE_IDENT_BIT2(1);
+         },
+         1016, "A", "v"},
         {"LVDT only", [] { SET_LVDT(1); }, 529, "?", "f01"},
-        {"LVDT and controller", [] { SET_LVDT(1); SET_REGLER(1); }, 533, "?", "f012"},
+        {"LVDT and controller",
+         [] {
+             SET_LVDT(1);
+             SET_REGLER(1);
+         },
+         533, "?", "f012"},
         {"controller only", [] { SET_REGLER(2); }, 534, "?", "f12"},
         {"neither", [] {}, 530, "?", "f"},
         {"capability 57", [] { SET_FEATURE_57(1); }, 601, "W", "p0"},
         {"no capability 57", [] {}, 601, "W", "p"},
         {"profile generator", [] { SET_PROFILGENERATOR(1); }, 1181, "U", "p0"},
         {"no profile generator", [] {}, 1187, "U", "p"},
-        {"controller", [] { SET_REGLER(1); SET_FEATURE_IDENT_BIT2(1); }, 3, "4", "p012"},
+        {"controller",
+         [] {
+             SET_REGLER(1);
+             SET_FEATURE_IDENT_BIT2(1);
+         },
+         3, "4", "p012"},
         {"bit 2", [] { SET_FEATURE_IDENT_BIT2(1); }, 192, "4", "p0"},
         {"neither", [] {}, 135, "4", "p"},
         {"bit 2", [] { SET_FEATURE_IDENT_BIT2(1); }, 1004, "A", "v0"},
-        {"bit 2, controller", [] { SET_FEATURE_IDENT_BIT2(1); SET_REGLER(1); }, 1005, "A", "v12"},
+        {"bit 2, controller",
+         [] {
+             SET_FEATURE_IDENT_BIT2(1);
+             SET_REGLER(1);
+         },
+         1005, "A", "v12"},
         {"no bit 2", [] { SET_REGLER(1); }, 1005, "A", "v"},
-        {"capability 40 without bus", [] { SET_FEATURE_40(1); SET_VL6_FAMILIE(1); }, 210, "E", "p"},
+        {"capability 40 without bus",
+         [] {
+             SET_FEATURE_40(1);
+             SET_VL6_FAMILIE(1);
+         },
+         210, "E", "p"},
         {"capability 40, bus, family two",
-         [] { SET_FEATURE_40(1); SET_VL6_FAMILIE(1); SET_GERAETEKENNUNG("011101014B22100H"); }, 210, "E", "p012"},
+         [] {
+             SET_FEATURE_40(1);
+             SET_VL6_FAMILIE(1);
+             SET_GERAETEKENNUNG("011101014B22100H");
+         },
+         210, "E", "p012"},
         {"capability 40, bus, family two",
-         [] { SET_FEATURE_40(1); SET_VL6_FAMILIE(1); SET_GERAETEKENNUNG("011101014B22100H"); }, 1211, "E", "p12"},
+         [] {
+             SET_FEATURE_40(1);
+             SET_VL6_FAMILIE(1);
+             SET_GERAETEKENNUNG("011101014B22100H");
+         },
+         1211, "E", "p12"},
         {"capability 40, bus, family one",
-         [] { SET_FEATURE_40(1); SET_GERAETEKENNUNG("011101014B22100H"); }, 1211, "E", "p"},
-        {"capability 40, bus", [] { SET_FEATURE_40(1); SET_GERAETEKENNUNG("011101014C22100H"); }, 206, "E", "p12"},
-        {"capability 42 on family two", [] { SET_FEATURE_42(1); SET_VL6_FAMILIE(1); }, 251, "L", "p"},
+         [] {
+             SET_FEATURE_40(1);
+             SET_GERAETEKENNUNG("011101014B22100H");
+         },
+         1211, "E", "p"},
+        {"capability 40, bus",
+         [] {
+             SET_FEATURE_40(1);
+             SET_GERAETEKENNUNG("011101014C22100H");
+         },
+         206, "E", "p12"},
+        {"capability 42 on family two",
+         [] {
+             SET_FEATURE_42(1);
+             SET_VL6_FAMILIE(1);
+         },
+         251, "L", "p"},
         {"capability 42", [] { SET_FEATURE_42(1); }, 251, "L", "p012"},
         {"efficiency 2", [] { SET_WIRKUNGSGRAD_2(1); }, 1031, "R", "p12"},
         {"efficiency 1", [] { SET_WIRKUNGSGRAD_1(1); }, 1030, "A", "v12"},

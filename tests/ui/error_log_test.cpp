@@ -15,7 +15,7 @@ namespace {
 
 // Runs each test in a fresh temporary working directory, where the log is written.
 class ErrorLog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/terv-errlog-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -40,7 +40,8 @@ protected:
 TEST_F(ErrorLog, WritesThreeLinesPerEntry) {
     EXPECT_EQ(iFehlerLogSchreiben(9999, 0, -2), 0);
     const std::regex entry(
-        "Date: (0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-20[0-9]{2}, Time: ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\r\n"
+        "Date: (0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-20[0-9]{2}, Time: "
+        "([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\r\n"
         "Param-Nr = 9999, Param-Idx = 0, Param-Fenster = -2\r\n"
         "\r\n");
     EXPECT_TRUE(std::regex_match(Log(), entry)) << Log();
