@@ -59,7 +59,8 @@ int iGetParamGroesse(int type, int nr);
 // for types 1 and 3, rvalue for types 2 and 4. Returns 0 stored, 1 no storage, 2 text needed but null.
 int iSetParamWert(int nr, int idx, const char* text, int ivalue, double rvalue);
 
-// Reads a value into the output its type needs (text: a buffer of PARAM_TEXT_MAX_BYTES bytes).
+// Reads a value into the output its type needs. A text needs a buffer of PARAM_TEXT_MAX_BYTES bytes
+// (or 3 x its text length: a stored text never holds more); iGetParamText takes a buffer size.
 // Returns 0 read, 1 no storage, 2 the needed output pointer is null.
 int iGetParamWert(int nr, int idx, char* text, int* ivalue, double* rvalue);
 
