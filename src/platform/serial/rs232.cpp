@@ -162,17 +162,10 @@ namespace {
 
 // Reads one byte before the deadline: the byte, or -99 / -4.
 int ReadOne(int fd, double deadline) {
-    for (;;) {
-        unsigned char b = 0;
-        int r = serial_tty::ReadByte(fd, b);
-        if (r == 1) return b;
-        if (r < 0) return kRs232IoError;
-        switch (serial_tty::WaitReadable(fd, deadline)) {
-            case serial_tty::Wait::Ready: break;
-            case serial_tty::Wait::Timeout: return kRs232Timeout;
-            default: return kRs232IoError;
-        }
-    }
+    unsigned char b = 0;
+    int r = serial_tty::ReadByteBefore(fd, b, deadline);
+    if (r == 1) return b;
+    return r == 0 ? kRs232Timeout : kRs232IoError;
 }
 
 // Writes all bytes before the deadline; returns the count written, and the error in `err`.

@@ -125,10 +125,24 @@ int ReadByte(int fd, unsigned char& byte) {
     for (;;) {
         ssize_t n = ::read(fd, &byte, 1);
         if (n == 1) return 1;
-        if (n == 0) return -1;
+        if (n == 0) return 0;  // raw mode without a minimum: nothing there
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
         return -1;
+    }
+}
+
+int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
+    bool readable = false;
+    for (;;) {
+        int r = ReadByte(fd, byte);
+        if (r != 0) return r;
+        if (readable) return -1;
+        switch (WaitReadable(fd, deadline)) {
+            case Wait::Ready: readable = true; break;
+            case Wait::Timeout: return 0;
+            default: return -1;
+        }
     }
 }
 

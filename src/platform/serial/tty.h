@@ -31,4 +31,8 @@ int OutQueue(int fd);
 // Reads one byte without waiting: 1 read, 0 nothing there, -1 hangup or error.
 int ReadByte(int fd, unsigned char& byte);
 
+// Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
+// error (also a line that polls readable but yields nothing, as a hung-up terminal does).
+int ReadByteBefore(int fd, unsigned char& byte, double deadline);
+
 }  // namespace serial_tty

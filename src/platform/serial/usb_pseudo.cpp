@@ -19,18 +19,10 @@ public:
     int Read(std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& got) override {
         got = 0;
         while (got < n) {
-            std::uint8_t b = 0;
-            int r = serial_tty::ReadByte(fd_, b);
-            if (r == 1) {
-                data[got++] = b;
-                continue;
-            }
+            int r = serial_tty::ReadByteBefore(fd_, data[got], deadline);
+            if (r == 0) return SI_READ_TIMED_OUT;
             if (r < 0) return SI_READ_ERROR;
-            switch (serial_tty::WaitReadable(fd_, deadline)) {
-                case serial_tty::Wait::Ready: break;
-                case serial_tty::Wait::Timeout: return SI_READ_TIMED_OUT;
-                default: return SI_READ_ERROR;
-            }
+            ++got;
         }
         return SI_SUCCESS;
     }
