@@ -11,7 +11,9 @@ std::string Hex(std::uint8_t b) {
     return t;
 }
 
-bool IsPosition(std::uint8_t b) { return b >= 0x20 && b <= 0x7F; }
+bool IsPosition(std::uint8_t b) {
+    return b >= 0x20 && b <= 0x7F;
+}
 
 }  // namespace
 
@@ -25,10 +27,12 @@ const std::map<Card::Mode, Card::ModeHandler> Card::kModeHandlers = {
 Card::Card(const CardConfig& config) : config_(config), status_{config.status[0], config.status[1]} {
     if (config_.cardType < 0 || config_.cardType > 2) config_.cardType = 0;
     codes_ = config_.codes;
-    const std::string ident = config_.ident.empty() ? DefaultIdent(config_.family, config_.cardType) : config_.ident;
+    const std::string ident =
+        config_.ident.empty() ? DefaultIdent(config_.family, config_.cardType) : config_.ident;
     const std::string type =
         config_.typeText.empty() ? DefaultTypeText(config_.family, config_.cardType) : config_.typeText;
-    const std::string firmware = config_.firmware.empty() ? DefaultFirmware(config_.family) : config_.firmware;
+    const std::string firmware =
+        config_.firmware.empty() ? DefaultFirmware(config_.family) : config_.firmware;
     const std::string ids[] = {type, firmware, "1.0", ident, "SIM-VALVE", "0000000", "SIM0001"};
     for (int i = 0; i < 7; ++i) memory_[{0xB2, 0x20 + i}] = ids[i];
     InstallCommands();
@@ -63,28 +67,33 @@ void Card::InstallCommands() {
         c.bracket_ = false;
         c.mode_ = Mode::Command;
     });
-    RegisterCommand(code::kControl, "control-bytes", true, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
-        c.Echo(b, out);
-        c.mode_ = Mode::RawWrite;
-        c.step_ = Step::F1;
-        c.rawIndex_ = 0;
-    });
+    RegisterCommand(code::kControl, "control-bytes", true,
+                    [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+                        c.Echo(b, out);
+                        c.mode_ = Mode::RawWrite;
+                        c.step_ = Step::F1;
+                        c.rawIndex_ = 0;
+                    });
     RegisterCommand(code::kCyclic, "cyclic", true, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.Echo(b, out);
         c.mode_ = Mode::Cyclic;
     });
-    RegisterCommand(code::kCodeList, "code-list", true, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
-        c.Echo(b, out);
-        c.mode_ = Mode::NumberList;
-        c.rawIndex_ = 0;
-    });
+    RegisterCommand(code::kCodeList, "code-list", true,
+                    [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+                        c.Echo(b, out);
+                        c.mode_ = Mode::NumberList;
+                        c.rawIndex_ = 0;
+                    });
 }
 
-void Card::RegisterCommand(std::uint8_t code, const std::string& name, bool needsBracket, CommandHandler handler) {
+void Card::RegisterCommand(std::uint8_t code, const std::string& name, bool needsBracket,
+                           CommandHandler handler) {
     commands_[code] = {name, needsBracket, std::move(handler)};
 }
 
-void Card::RegisterCyclicRequest(std::uint8_t code, CyclicHandler handler) { cyclic_[code] = std::move(handler); }
+void Card::RegisterCyclicRequest(std::uint8_t code, CyclicHandler handler) {
+    cyclic_[code] = std::move(handler);
+}
 
 void Card::BeginRawRead(std::string data) {
     raw_ = std::move(data);
@@ -92,7 +101,9 @@ void Card::BeginRawRead(std::string data) {
     mode_ = Mode::RawRead;
 }
 
-void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) { (this->*kModeHandlers.at(mode_))(b, out); }
+void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) {
+    (this->*kModeHandlers.at(mode_))(b, out);
+}
 
 void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
     auto it = commands_.find(b);
@@ -170,8 +181,8 @@ void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
         step_ = Step::F0;
     } else if (b == code::kSend && step_ != Step::Position && position_ != 0) {
         std::string v = Value(group_, position_);
-        NoteLine("read " + Hex(static_cast<std::uint8_t>(group_)) + "/" + Hex(static_cast<std::uint8_t>(position_)) +
-                 " '" + v + "'");
+        NoteLine("read " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
+                 Hex(static_cast<std::uint8_t>(position_)) + " '" + v + "'");
         Send(v + '\0', out);
         step_ = Step::F1;
     } else if (!Abandon(b, out)) {
@@ -188,8 +199,8 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             SetValue(group_, position_, text_);
-            NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" + Hex(static_cast<std::uint8_t>(position_)) +
-                     " '" + text_ + "'");
+            NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
+                     Hex(static_cast<std::uint8_t>(position_)) + " '" + text_ + "'");
             step_ = Step::F1;
             return;
         case Step::F1:
@@ -229,7 +240,8 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (!Abandon(b, out)) NoteLine("ignored " + Hex(b));
 }

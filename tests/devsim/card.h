@@ -22,13 +22,13 @@ enum class Family { Qmr, Vl6 };
 
 struct CardConfig {
     Family family = Family::Vl6;
-    int cardType = 0;             // 0 amplifier, 1 basic controller, 2 enhanced controller
-    std::string ident;            // 16 characters; empty takes the family's default for the card type
-    std::string firmware;         // software version text; empty takes the newest version supported
-    std::string typeText;         // card-type text; empty takes "PX83<card type>" or "VL630/633/636"
+    int cardType = 0;      // 0 amplifier, 1 basic controller, 2 enhanced controller
+    std::string ident;     // 16 characters; empty takes the family's default for the card type
+    std::string firmware;  // software version text; empty takes the newest version supported
+    std::string typeText;  // card-type text; empty takes "PX83<card type>" or "VL630/633/636"
     std::uint8_t status[2] = {0, 0};
-    std::vector<int> codes;       // status codes of the code list (the end code FBh is added)
-    bool lenient = false;         // also accept writes, device commands and the cyclic mode outside A2h/A3h
+    std::vector<int> codes;  // status codes of the code list (the end code FBh is added)
+    bool lenient = false;    // also accept writes, device commands and the cyclic mode outside A2h/A3h
 };
 
 // One piece of what the card sends back.
@@ -58,7 +58,7 @@ std::string DefaultTypeText(Family family, int cardType);
 std::string DefaultFirmware(Family family);
 
 class Card {
-public:
+  public:
     using Note = std::function<void(const std::string&)>;
     using CommandHandler = std::function<void(Card&, std::uint8_t code, std::vector<Answer>& out)>;
     using CyclicHandler = std::function<void(Card&, std::uint8_t code, std::vector<Answer>& out)>;
@@ -88,12 +88,15 @@ public:
     bool InCyclic() const { return mode_ == Mode::Cyclic; }
 
     // Adds or replaces the handler of a command byte; `needsBracket` refuses it outside A2h/A3h.
-    void RegisterCommand(std::uint8_t code, const std::string& name, bool needsBracket, CommandHandler handler);
+    void RegisterCommand(std::uint8_t code, const std::string& name, bool needsBracket,
+                         CommandHandler handler);
     // Adds or replaces the answer to a request byte inside the cyclic mode.
     void RegisterCyclicRequest(std::uint8_t code, CyclicHandler handler);
 
     // What the exchange handlers of later features use.
-    void Echo(std::uint8_t b, std::vector<Answer>& out) { out.push_back({std::string(1, static_cast<char>(b)), true}); }
+    void Echo(std::uint8_t b, std::vector<Answer>& out) {
+        out.push_back({std::string(1, static_cast<char>(b)), true});
+    }
     void Send(const std::string& bytes, std::vector<Answer>& out) { out.push_back({bytes, false}); }
     void BeginRawRead(std::string data);
     void BackToCommands() { mode_ = Mode::Command; }
@@ -101,7 +104,7 @@ public:
         if (note_) note_(text);
     }
 
-private:
+  private:
     enum class Mode { Command, RawRead, RawWrite, GroupRead, GroupWrite, NumberList, Cyclic };
     enum class Step { F1, Position, F0, F1Again, Text, DataByte };
     struct Command {

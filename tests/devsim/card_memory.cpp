@@ -36,7 +36,8 @@ bool ParseHexByte(const std::string& s, int& v) {
 
 bool IsReadGroup(int code) {
     if (code >= 0xD0 && code <= 0xDF) return true;
-    return std::any_of(std::begin(kPairs), std::end(kPairs), [code](const GroupPair& p) { return p.read == code; });
+    return std::any_of(std::begin(kPairs), std::end(kPairs),
+                       [code](const GroupPair& p) { return p.read == code; });
 }
 
 bool IsWriteGroup(int code) {
@@ -66,7 +67,9 @@ std::string DefaultTypeText(Family family, int cardType) {
     return family == Family::Qmr ? "PX83" + std::to_string(t) : kVl6[t];
 }
 
-std::string DefaultFirmware(Family family) { return family == Family::Qmr ? "1.3.0.8" : "1.1.3.4"; }
+std::string DefaultFirmware(Family family) {
+    return family == Family::Qmr ? "1.3.0.8" : "1.1.3.4";
+}
 
 bool Card::LoadMemory(const std::string& text, std::string& error) {
     std::istringstream in(text);

@@ -23,7 +23,9 @@ std::string Feed(Card& card, const std::string& in) {
     return out;
 }
 
-std::string Text(const std::string& s) { return s + '\0'; }
+std::string Text(const std::string& s) {
+    return s + '\0';
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ TEST(SimCard, ExchangesAnsweredByteByByte) {
     } cases[] = {
         {"identification outside a bracket", Bytes({0xA0, 0xF0, 0xF2}), Bytes({0xA0, 0x11, 0xF2})},
         {"identification repeated F0h", Bytes({0xA0, 0xF0, 0xF0}), Bytes({0xA0, 0x11, 0x00})},
-        {"status bytes", Bytes({0xA2, 0xA1, 0xF0, 0xF0, 0xF2, 0xA3}), Bytes({0xA2, 0xA1, 0x12, 0x84, 0xF2, 0xA3})},
+        {"status bytes", Bytes({0xA2, 0xA1, 0xF0, 0xF0, 0xF2, 0xA3}),
+         Bytes({0xA2, 0xA1, 0x12, 0x84, 0xF2, 0xA3})},
         {"device commands echoed, reset not", Bytes({0xA2, 0xA4, 0xA5, 0xA6, 0xA9, 0xAB, 0xA8}),
          Bytes({0xA2, 0xA4, 0xA5, 0xA6, 0xA9, 0xAB})},
         {"reset ends the bracket", Bytes({0xA2, 0xA8, 0xA4}), Bytes({0xA2})},
@@ -46,7 +49,8 @@ TEST(SimCard, ExchangesAnsweredByteByByte) {
          Bytes({0xA2, 0xE0}) + "0\x03" + "1998\x03" + Bytes({0xF2, 0xA3})},
         {"cyclic mode needs the bracket", Bytes({0xE0, 0x20}), ""},
         {"unknown byte ignored", Bytes({0xA7, 0x55}), ""},
-        {"group read abandoned by identification", Bytes({0xD0, 0xF1, 0xA0, 0xF0}), Bytes({0xD0, 0xF1, 0xA0, 0x11})},
+        {"group read abandoned by identification", Bytes({0xD0, 0xF1, 0xA0, 0xF0}),
+         Bytes({0xD0, 0xF1, 0xA0, 0x11})},
     };
     for (const auto& c : cases) {
         CardConfig config;
@@ -65,7 +69,8 @@ TEST(SimCard, BracketedWriteReadsBackThroughThePairedGroup) {
                  {0x8B, 0x8C, 0x22}, {0xB6, 0xB5, 0x21}, {0xBA, 0xB7, 0x24}, {0x84, 0x85, 0x27}};
     for (const auto& c : cases) {
         Card card(CardConfig{});
-        std::string write = Bytes({0xA2, c.write, 0xF1, c.position, 0xF1}) + Text("12.5") + Bytes({0xF2, 0xA3});
+        std::string write =
+            Bytes({0xA2, c.write, 0xF1, c.position, 0xF1}) + Text("12.5") + Bytes({0xF2, 0xA3});
         EXPECT_EQ(Feed(card, write), write) << std::hex << c.write;  // every byte echoed
         std::string read = Bytes({c.read, 0xF1, c.position, 0xF0, 0xF2});
         EXPECT_EQ(Feed(card, read), Bytes({c.read, 0xF1, c.position}) + Text("12.5") + Bytes({0xF2}))
@@ -120,14 +125,18 @@ TEST(SimCard, IdentificationGroupMatchesWhatTheToolEvaluates) {
         int cardType;
         const char* familyMark;
         const char* maxVersion;
-    } cases[] = {{Family::Qmr, 0, "PX8", "1.3"}, {Family::Qmr, 1, "PX8", "1.3"}, {Family::Vl6, 0, "VL6", "1.1"},
-                 {Family::Vl6, 1, "VL6", "1.1"}, {Family::Vl6, 2, "VL6", "1.1"}};
+    } cases[] = {{Family::Qmr, 0, "PX8", "1.3"},
+                 {Family::Qmr, 1, "PX8", "1.3"},
+                 {Family::Vl6, 0, "VL6", "1.1"},
+                 {Family::Vl6, 1, "VL6", "1.1"},
+                 {Family::Vl6, 2, "VL6", "1.1"}};
     for (const auto& c : cases) {
         CardConfig config;
         config.family = c.family;
         config.cardType = c.cardType;
         Card card(config);
-        std::string type = card.Value(0xB2, 0x20), version = card.Value(0xB2, 0x21), ident = card.Value(0xB2, 0x23);
+        std::string type = card.Value(0xB2, 0x20), version = card.Value(0xB2, 0x21),
+                    ident = card.Value(0xB2, 0x23);
         EXPECT_NE(type.find(c.familyMark), std::string::npos) << type;
         EXPECT_EQ(version.substr(0, 3), c.maxVersion);
         ASSERT_EQ(ident.size(), 16u);
@@ -148,7 +157,9 @@ TEST(SimCard, MemoryFileLoadsAndDumps) {
     std::string error;
     ASSERT_TRUE(card.LoadMemory("# comment\nC5 20 12.5\nE0 21 Größe\nd5 22 a b\n", error)) << error;
     EXPECT_EQ(card.Value(0xD5, 0x20), "12.5");
-    EXPECT_EQ(card.Value(0xE0, 0x21), "Gr\xF6\xDF" "e");  // kept as Windows-1252
+    EXPECT_EQ(card.Value(0xE0, 0x21),
+              "Gr\xF6\xDF"
+              "e");  // kept as Windows-1252
     EXPECT_EQ(card.Value(0xD5, 0x22), "a b");
     std::string dump = card.DumpMemory();
     EXPECT_NE(dump.find("D5 20 12.5\n"), std::string::npos);
@@ -174,10 +185,11 @@ TEST(SimCard, LaterFeaturesExtendTheTables) {
     card.RegisterCyclicRequest(0x37, [](Card& c, std::uint8_t, std::vector<devsim::Answer>& out) {
         c.Send(std::string("RUN") + '\0', out);
     });
-    card.RegisterCommand(0x90, "bus-list", true, [](Card& c, std::uint8_t b, std::vector<devsim::Answer>& out) {
-        c.Echo(b, out);
-        c.BeginRawRead("\x05");
-    });
+    card.RegisterCommand(0x90, "bus-list", true,
+                         [](Card& c, std::uint8_t b, std::vector<devsim::Answer>& out) {
+                             c.Echo(b, out);
+                             c.BeginRawRead("\x05");
+                         });
     EXPECT_EQ(Feed(card, Bytes({0xA2, 0xE0, 0x37})), Bytes({0xA2, 0xE0}) + Text("RUN"));
     EXPECT_EQ(Feed(card, Bytes({0xF2, 0x90, 0xF0, 0xF2})), Bytes({0xF2, 0x90, 0x05, 0xF2}));
 }

@@ -11,7 +11,8 @@ bool ParseByteList(const std::string& text, std::vector<int>& out) {
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
-        if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        if (item.empty() || item.size() > 2 ||
+            item.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             return false;
         out.push_back(std::stoi(item, nullptr, 16));
     }
@@ -64,11 +65,15 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& out, std
             if (error.empty() || a.rfind("--", 0) != 0) error = "unknown option " + a;
             return false;
         } else if (a == "--family") {
-            if (v == "qmr" || v == "QMR") card.family = Family::Qmr;
-            else if (v == "vl6" || v == "VL6") card.family = Family::Vl6;
-            else return error = "--family takes qmr or vl6", false;
+            if (v == "qmr" || v == "QMR")
+                card.family = Family::Qmr;
+            else if (v == "vl6" || v == "VL6")
+                card.family = Family::Vl6;
+            else
+                return error = "--family takes qmr or vl6", false;
         } else if (a == "--card-type") {
-            if (v.size() != 1 || v[0] < '0' || v[0] > '2') return error = "--card-type takes 0, 1 or 2", false;
+            if (v.size() != 1 || v[0] < '0' || v[0] > '2')
+                return error = "--card-type takes 0, 1 or 2", false;
             card.cardType = v[0] - '0';
         } else if (a == "--ident") {
             card.ident = v;
@@ -78,7 +83,8 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& out, std
             card.typeText = v;
         } else if (a == "--status") {
             std::vector<int> b;
-            if (!ParseByteList(v, b) || b.size() != 2) return error = "--status takes two hex bytes HH,HH", false;
+            if (!ParseByteList(v, b) || b.size() != 2)
+                return error = "--status takes two hex bytes HH,HH", false;
             card.status[0] = static_cast<std::uint8_t>(b[0]);
             card.status[1] = static_cast<std::uint8_t>(b[1]);
         } else if (a == "--codes") {
@@ -102,7 +108,8 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& out, std
             out.serve.faults.push_back(f);
         } else if (a == "--bridge") {
             size_t comma = v.find(',');
-            if (comma == std::string::npos || v.find('|') != std::string::npos || v.find(';') != std::string::npos)
+            if (comma == std::string::npos || v.find('|') != std::string::npos ||
+                v.find(';') != std::string::npos)
                 return error = "--bridge takes SERIAL,DESCRIPTION (without '|' or ';')", false;
             out.bridge = true;
             out.bridgeSerial = v.substr(0, comma);

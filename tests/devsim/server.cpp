@@ -79,7 +79,8 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
     return false;
 }
 
-DevSim::DevSim(const ServeOptions& options) : card_(options.card), options_(options), faults_(options.faults) {}
+DevSim::DevSim(const ServeOptions& options)
+    : card_(options.card), options_(options), faults_(options.faults) {}
 
 std::unique_ptr<DevSim> DevSim::Start(const ServeOptions& options, std::string& error) {
     std::unique_ptr<DevSim> sim(new DevSim(options));
@@ -225,7 +226,8 @@ bool DevSim::WriteByte(std::uint8_t b) {
         if (vanished_) return false;
         for (const auto& f : faults_) {
             if (f.kind == FaultKind::Vanish && sent_ >= f.value) {
-                Log(std::string("fault ") + FaultName(FaultKind::Vanish) + " after " + std::to_string(sent_) + " bytes");
+                Log(std::string("fault ") + FaultName(FaultKind::Vanish) + " after " + std::to_string(sent_) +
+                    " bytes");
                 CloseDevice();
                 return false;
             }
@@ -258,13 +260,20 @@ void DevSim::SendAnswer(const Answer& answer) {
             if (f.count > 0) --f.count;
             std::string what = std::string("fault ") + FaultName(f.kind) + " on " + HexBytes(answer.bytes);
             switch (f.kind) {
-                case FaultKind::NoEcho: bytes.clear(); break;
+                case FaultKind::NoEcho:
+                    bytes.clear();
+                    break;
                 case FaultKind::WrongEcho:
                     if (!bytes.empty()) bytes[0] = static_cast<char>(bytes[0] ^ 0x5A);
                     break;
-                case FaultKind::Late: delay += f.value / 1000.0; break;
-                case FaultKind::Garbage: bytes.insert(bytes.begin(), static_cast<char>(kGarbageByte)); break;
-                default: break;
+                case FaultKind::Late:
+                    delay += f.value / 1000.0;
+                    break;
+                case FaultKind::Garbage:
+                    bytes.insert(bytes.begin(), static_cast<char>(kGarbageByte));
+                    break;
+                default:
+                    break;
             }
             Log(what);
         }

@@ -33,15 +33,15 @@ constexpr std::uint8_t kGarbageByte = 0xEE;
 
 struct ServeOptions {
     CardConfig card;
-    std::string memoryText;   // initial memory (memory-file format of Card::LoadMemory)
-    std::string tracePath;    // trace log file; empty: none (the trace is kept in memory all the same)
-    std::string linkPath;     // when set, a symbolic link to the pseudo-terminal served under this path
-    bool pace = false;        // 9600 baud 8N1: about 1.04 ms of program time per byte sent
+    std::string memoryText;  // initial memory (memory-file format of Card::LoadMemory)
+    std::string tracePath;   // trace log file; empty: none (the trace is kept in memory all the same)
+    std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
+    bool pace = false;       // 9600 baud 8N1: about 1.04 ms of program time per byte sent
     std::vector<Fault> faults;
 };
 
 class DevSim {
-public:
+  public:
     // Opens the pseudo-terminal and starts serving. Null with a reason in `error` on failure.
     static std::unique_ptr<DevSim> Start(const ServeOptions& options, std::string& error);
     ~DevSim();  // stops and joins
@@ -73,12 +73,12 @@ public:
     // True when a trace line holds `text`.
     bool TraceHas(const std::string& text);
 
-private:
+  private:
     explicit DevSim(const ServeOptions& options);
     void Run();
     void SendAnswer(const Answer& answer);
     bool WriteByte(std::uint8_t b);
-    bool Sleep(double seconds);  // false when stopped meanwhile
+    bool Sleep(double seconds);         // false when stopped meanwhile
     void Log(const std::string& line);  // caller holds mutex_
     void CloseDevice();                 // caller holds mutex_
 

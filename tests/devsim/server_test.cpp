@@ -147,11 +147,16 @@ TEST(DevSimOptions, FaultSpecifications) {
         FaultKind kind;
         int value, count;
     } cases[] = {
-        {"no-echo", true, FaultKind::NoEcho, 0, -1},  {"wrong-echo@2", true, FaultKind::WrongEcho, 0, 2},
-        {"late=250", true, FaultKind::Late, 250, -1}, {"garbage@1", true, FaultKind::Garbage, 0, 1},
-        {"vanish=12", true, FaultKind::Vanish, 12, -1}, {"late", false, {}, 0, 0},
-        {"late=x", false, {}, 0, 0},                   {"no-echo=3", false, {}, 0, 0},
-        {"garbage@", false, {}, 0, 0},                 {"melt", false, {}, 0, 0},
+        {"no-echo", true, FaultKind::NoEcho, 0, -1},
+        {"wrong-echo@2", true, FaultKind::WrongEcho, 0, 2},
+        {"late=250", true, FaultKind::Late, 250, -1},
+        {"garbage@1", true, FaultKind::Garbage, 0, 1},
+        {"vanish=12", true, FaultKind::Vanish, 12, -1},
+        {"late", false, {}, 0, 0},
+        {"late=x", false, {}, 0, 0},
+        {"no-echo=3", false, {}, 0, 0},
+        {"garbage@", false, {}, 0, 0},
+        {"melt", false, {}, 0, 0},
         {"vanish=-1", false, {}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -165,15 +170,16 @@ TEST(DevSimOptions, FaultSpecifications) {
         EXPECT_EQ(f.kind, c.kind) << c.text;
         EXPECT_EQ(f.value, c.value) << c.text;
         EXPECT_EQ(f.count, c.count) << c.text;
-        EXPECT_EQ(std::string(devsim::FaultName(f.kind)), std::string(c.text).substr(0, std::string(c.text).find_first_of("=@")));
+        EXPECT_EQ(std::string(devsim::FaultName(f.kind)),
+                  std::string(c.text).substr(0, std::string(c.text).find_first_of("=@")));
     }
 }
 
 TEST(DevSimOptions, CommandLine) {
     devsim::ProgramOptions o;
     std::string error;
-    ASSERT_TRUE(devsim::ParseOptions({"--family", "qmr", "--card-type", "1", "--status", "01,80", "--codes", "10,2c",
-                                      "--fault", "late=5", "--pace", "--bridge", "SN9,My card"},
+    ASSERT_TRUE(devsim::ParseOptions({"--family", "qmr", "--card-type", "1", "--status", "01,80", "--codes",
+                                      "10,2c", "--fault", "late=5", "--pace", "--bridge", "SN9,My card"},
                                      o, error))
         << error;
     EXPECT_EQ(o.serve.card.family, devsim::Family::Qmr);
@@ -185,8 +191,9 @@ TEST(DevSimOptions, CommandLine) {
     EXPECT_EQ(o.bridgeDescription, "My card");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--family", "vl7"}, {"--card-type", "3"}, {"--status", "01"},    {"--codes", "1x"},
-        {"--fault", "melt"}, {"--memory", "/nonexistent/file"}, {"--bridge", "a|b"}, {"--ident"}, {"--what"},
+        {"--family", "vl7"}, {"--card-type", "3"}, {"--status", "01"},
+        {"--codes", "1x"},   {"--fault", "melt"},  {"--memory", "/nonexistent/file"},
+        {"--bridge", "a|b"}, {"--ident"},          {"--what"},
     };
     for (const auto& args : bad) {
         devsim::ProgramOptions p;
@@ -223,8 +230,10 @@ TEST(DevSimProgram, PrintsItsPathAndAnswersIdentification) {
     {
         RawClient client(path);
         EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
-        EXPECT_EQ(client.Ask(Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}), 9),
-                  Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}));
+        EXPECT_EQ(
+            client.Ask(Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}),
+                       9),
+            Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}));
     }
     kill(pid, SIGTERM);
     int status = 0;

@@ -9,20 +9,20 @@ namespace devsim {
 
 // Sets (or with nullopt removes) an environment variable; the old value returns at scope end.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(std::string name, std::optional<std::string> value);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> old_;
 };
 
 // A fresh directory under $TMPDIR (or /tmp), removed with its contents at scope end.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -30,13 +30,13 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Opens the card's device raw, the way the tool would, without the serial library.
 class RawClient {
-public:
+  public:
     explicit RawClient(const std::string& path);
     ~RawClient();
     RawClient(const RawClient&) = delete;
@@ -50,7 +50,7 @@ public:
     std::string Ask(const std::string& bytes, size_t count, double seconds = 1.0);
     bool Failed() const { return failed_; }
 
-private:
+  private:
     int fd_ = -1;
     bool failed_ = false;
 };

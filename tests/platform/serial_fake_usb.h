@@ -27,19 +27,19 @@ struct FakeUsbState {
     std::vector<FakeRequest> requests;
     std::deque<std::uint8_t> incoming;
     std::vector<std::uint8_t> outgoing;
-    int bulkInError = 0;        // libusb error that bulk reads give (0: none)
-    bool failControl = false;   // control requests fail
-    bool hotplug = false;       // whether hot-plug is offered
+    int bulkInError = 0;       // libusb error that bulk reads give (0: none)
+    bool failControl = false;  // control requests fail
+    bool hotplug = false;      // whether hot-plug is offered
     bool hotplugStopped = false;
     UsbIo::HotplugHandler handler;
     std::vector<std::pair<bool, std::string>> pending;  // events HandleEvents delivers
 };
 
 class FakeLink : public UsbLink {
-public:
+  public:
     explicit FakeLink(std::shared_ptr<FakeUsbState> s) : s_(std::move(s)) {}
-    int Control(std::uint8_t type, std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint8_t* data,
-                std::uint16_t length, unsigned) override {
+    int Control(std::uint8_t type, std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                std::uint8_t* data, std::uint16_t length, unsigned) override {
         std::lock_guard lock(s_->mutex);
         s_->requests.push_back({type, request, value, index, std::vector<std::uint8_t>(data, data + length)});
         return s_->failControl ? static_cast<int>(LIBUSB_ERROR_PIPE) : length;
@@ -65,12 +65,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::shared_ptr<FakeUsbState> s_;
 };
 
 class FakeUsbIo : public UsbIo {
-public:
+  public:
     explicit FakeUsbIo(std::shared_ptr<FakeUsbState> s) : s_(std::move(s)) {}
     std::vector<UsbDeviceInfo> List(std::uint16_t vid, std::uint16_t pid) override {
         std::lock_guard lock(s_->mutex);
@@ -113,7 +113,7 @@ public:
         low = 0x00030004;
     }
 
-private:
+  private:
     std::shared_ptr<FakeUsbState> s_;
 };
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kPort = 4;
 
-int Open(int port = kPort) { return OpenComConfig(port, "", 9600, 0, 8, 1, 512, 512); }
+int Open(int port = kPort) {
+    return OpenComConfig(port, "", 9600, 0, 8, 1, 512, 512);
+}
 
 // A simulated card reachable as COM4.
 struct CardOnCom4 {
@@ -109,7 +111,8 @@ TEST(Rs232, BadLineSettingsAreRefused) {
         {9600, 0, 8, 1, -1, 512, kRs232InvalidInQueue},    {9600, 0, 8, 1, 512, -1, kRs232InvalidOutQueue},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OpenComConfig(kPort, "", c.baud, c.parity, c.data, c.stop, c.inQ, c.outQ), c.result) << c.baud;
+        EXPECT_EQ(OpenComConfig(kPort, "", c.baud, c.parity, c.data, c.stop, c.inQ, c.outQ), c.result)
+            << c.baud;
         EXPECT_EQ(GetInQLen(kPort), kRs232PortNotOpen);
     }
     EXPECT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
@@ -123,12 +126,9 @@ TEST(Rs232, DevicePathOfAPort) {
         int result;
         const char* path;
     } cases[] = {
-        {1, std::nullopt, 0, "/dev/ttyS0"},
-        {3, std::nullopt, 0, "/dev/ttyS2"},
-        {3, "/dev/ttyUSB1", 0, "/dev/ttyUSB1"},
-        {3, "ttyUSB1", kRs232InvalidParameter, ""},
-        {3, "", kRs232InvalidParameter, ""},
-        {0, std::nullopt, kRs232InvalidPort, ""},
+        {1, std::nullopt, 0, "/dev/ttyS0"},     {3, std::nullopt, 0, "/dev/ttyS2"},
+        {3, "/dev/ttyUSB1", 0, "/dev/ttyUSB1"}, {3, "ttyUSB1", kRs232InvalidParameter, ""},
+        {3, "", kRs232InvalidParameter, ""},    {0, std::nullopt, kRs232InvalidPort, ""},
     };
     for (const auto& c : cases) {
         ScopedEnv env("TERV_COM" + std::to_string(c.port), c.env);

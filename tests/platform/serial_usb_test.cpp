@@ -59,12 +59,18 @@ TEST(UsbBridge, RealBridgesFirstThenPseudoBridges) {
         std::uint32_t device, kind;
         std::string text;
     } cases[] = {
-        {0, SI_RETURN_SERIAL_NUMBER, "R0001"}, {0, SI_RETURN_DESCRIPTION, "Real bridge"},
-        {0, SI_RETURN_LINK_NAME, "usb:1-2"},   {0, SI_RETURN_VID, "10C4"},
-        {0, SI_RETURN_PID, "81C3"},            {1, SI_RETURN_SERIAL_NUMBER, "SIM_-_A"},
-        {1, SI_RETURN_DESCRIPTION, "Card A"},  {1, SI_RETURN_LINK_NAME, a->Path()},
-        {2, SI_RETURN_VID, "10C4"},            {2, SI_RETURN_DESCRIPTION, std::string(255, 'd')},
-        {3, SI_RETURN_SERIAL_NUMBER, "error 255"}, {0, 5, "error 6"},
+        {0, SI_RETURN_SERIAL_NUMBER, "R0001"},
+        {0, SI_RETURN_DESCRIPTION, "Real bridge"},
+        {0, SI_RETURN_LINK_NAME, "usb:1-2"},
+        {0, SI_RETURN_VID, "10C4"},
+        {0, SI_RETURN_PID, "81C3"},
+        {1, SI_RETURN_SERIAL_NUMBER, "SIM_-_A"},
+        {1, SI_RETURN_DESCRIPTION, "Card A"},
+        {1, SI_RETURN_LINK_NAME, a->Path()},
+        {2, SI_RETURN_VID, "10C4"},
+        {2, SI_RETURN_DESCRIPTION, std::string(255, 'd')},
+        {3, SI_RETURN_SERIAL_NUMBER, "error 255"},
+        {0, 5, "error 6"},
     };
     for (const auto& c : cases) EXPECT_EQ(Product(c.device, c.kind), c.text) << c.device << "/" << c.kind;
     EXPECT_EQ(SI_GetProductString(0, nullptr, 0), SI_INVALID_PARAMETER);
@@ -215,14 +221,14 @@ TEST(UsbBridge, ChipRequestsAreEncodedAsTheChipExpects) {
     ASSERT_EQ(SI_FlushBuffers(h, 0, 1), SI_SUCCESS);
     ASSERT_EQ(SI_Close(h), SI_SUCCESS);
     const std::vector<FakeRequest> expected = {
-        {0x41, 0x00, 0x0001, 0, {}},                        // interface enable
-        {0x41, 0x1E, 0, 0, {0x80, 0x25, 0x00, 0x00}},       // 9600, little-endian
-        {0x41, 0x1E, 0, 0, {0x00, 0x96, 0x00, 0x00}},       // 38400
-        {0x41, 0x03, 0x0800, 0, {}},                        // 8 data bits, no parity, 1 stop bit
-        {0x41, 0x12, 0x000F, 0, {}},                        // purge both
-        {0x41, 0x12, 0x0005, 0, {}},                        // purge transmit
-        {0x41, 0x12, 0x000A, 0, {}},                        // purge receive
-        {0x41, 0x00, 0x0000, 0, {}},                        // interface disable
+        {0x41, 0x00, 0x0001, 0, {}},                   // interface enable
+        {0x41, 0x1E, 0, 0, {0x80, 0x25, 0x00, 0x00}},  // 9600, little-endian
+        {0x41, 0x1E, 0, 0, {0x00, 0x96, 0x00, 0x00}},  // 38400
+        {0x41, 0x03, 0x0800, 0, {}},                   // 8 data bits, no parity, 1 stop bit
+        {0x41, 0x12, 0x000F, 0, {}},                   // purge both
+        {0x41, 0x12, 0x0005, 0, {}},                   // purge transmit
+        {0x41, 0x12, 0x000A, 0, {}},                   // purge receive
+        {0x41, 0x00, 0x0000, 0, {}},                   // interface disable
     };
     EXPECT_EQ(usb.state->requests, expected);
 }

@@ -12,7 +12,9 @@
 DeviceWatcher::DeviceWatcher(Handler handler, double pollSeconds)
     : handler_(std::move(handler)), pollSeconds_(pollSeconds > 0 ? pollSeconds : 0.2) {}
 
-DeviceWatcher::~DeviceWatcher() { Stop(); }
+DeviceWatcher::~DeviceWatcher() {
+    Stop();
+}
 
 bool DeviceWatcher::Start() {
     if (thread_.joinable()) return false;
@@ -22,9 +24,9 @@ bool DeviceWatcher::Start() {
     pseudo_.clear();
     for (const auto& p : pseudo) pseudo_[p.linkName] = access(p.linkName.c_str(), F_OK) == 0;
     stop_ = false;
-    usbWatched_ = CurrentUsbIo().WatchHotplug(kBridgeVid, kBridgePid, [this](bool arrived, const std::string& name) {
-        handler_(arrived ? 1 : 0, name);
-    });
+    usbWatched_ = CurrentUsbIo().WatchHotplug(
+        kBridgeVid, kBridgePid,
+        [this](bool arrived, const std::string& name) { handler_(arrived ? 1 : 0, name); });
     thread_ = std::thread(&DeviceWatcher::Run, this);
     return true;
 }

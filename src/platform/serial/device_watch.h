@@ -12,7 +12,7 @@
 #include <thread>
 
 class DeviceWatcher {
-public:
+  public:
     using Handler = std::function<void(int arrived, const std::string& linkName)>;
 
     // `pollSeconds` (program clock) is how often the pseudo bridges' paths are checked.
@@ -28,7 +28,7 @@ public:
     void Stop();
     bool Running() const { return thread_.joinable(); }
 
-private:
+  private:
     void Run();
 
     Handler handler_;

@@ -184,9 +184,14 @@ int WriteAll(int fd, const unsigned char* data, int count, double deadline, int&
             return done;
         }
         switch (serial_tty::WaitWritable(fd, deadline)) {
-            case serial_tty::Wait::Ready: break;
-            case serial_tty::Wait::Timeout: err = kRs232Timeout; return done;
-            default: err = kRs232IoError; return done;
+            case serial_tty::Wait::Ready:
+                break;
+            case serial_tty::Wait::Timeout:
+                err = kRs232Timeout;
+                return done;
+            default:
+                err = kRs232IoError;
+                return done;
         }
     }
     return done;
@@ -260,7 +265,9 @@ int SetComTime(int port, double timeoutSeconds) {
     return Set(0);
 }
 
-int _GetRs232Err() { return g_error.load(); }
+int _GetRs232Err() {
+    return g_error.load();
+}
 
 std::string Rs232OpenFailureText() {
     std::lock_guard lock(g_mutex);

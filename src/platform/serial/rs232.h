@@ -39,8 +39,8 @@ constexpr double kRs232DefaultTimeout = 5.0;
 // Parity 0 none, 1 odd, 2 even, 3 mark, 4 space; queue sizes must not be negative.
 // Returns 0, or -2 bad port, -6 no such device, -7 cannot open (busy, no permission, no tty),
 // -13 malformed TERV_COM<n>, -14/-24/-34/-44 bad line setting, -114/-124 bad queue size.
-int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits,
-                  int stopBits, int inputQueueSize, int outputQueueSize);
+int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits, int stopBits,
+                  int inputQueueSize, int outputQueueSize);
 
 // Closes the port. Returns 0, or -2 bad port, -3 not open.
 int CloseCom(int port);

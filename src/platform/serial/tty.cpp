@@ -19,10 +19,10 @@ struct BaudEntry {
 };
 
 constexpr BaudEntry kBauds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
 bool SpeedOf(long baud, speed_t& speed) {
@@ -85,17 +85,34 @@ bool Configure(int fd, long baud, int parity, int dataBits, int stopBits) {
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
     switch (dataBits) {
-        case 5: t.c_cflag |= CS5; break;
-        case 6: t.c_cflag |= CS6; break;
-        case 7: t.c_cflag |= CS7; break;
-        default: t.c_cflag |= CS8; break;
+        case 5:
+            t.c_cflag |= CS5;
+            break;
+        case 6:
+            t.c_cflag |= CS6;
+            break;
+        case 7:
+            t.c_cflag |= CS7;
+            break;
+        default:
+            t.c_cflag |= CS8;
+            break;
     }
     switch (parity) {
-        case 1: t.c_cflag |= PARENB | PARODD; break;
-        case 2: t.c_cflag |= PARENB; break;
-        case 3: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-        case 4: t.c_cflag |= PARENB | CMSPAR; break;
-        default: break;
+        case 1:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case 2:
+            t.c_cflag |= PARENB;
+            break;
+        case 3:
+            t.c_cflag |= PARENB | PARODD | CMSPAR;
+            break;
+        case 4:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            break;
     }
     if (stopBits == 2) t.c_cflag |= CSTOPB;
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
@@ -106,8 +123,12 @@ bool Configure(int fd, long baud, int parity, int dataBits, int stopBits) {
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-Wait WaitReadable(int fd, double deadline) { return WaitFor(fd, POLLIN, deadline); }
-Wait WaitWritable(int fd, double deadline) { return WaitFor(fd, POLLOUT, deadline); }
+Wait WaitReadable(int fd, double deadline) {
+    return WaitFor(fd, POLLIN, deadline);
+}
+Wait WaitWritable(int fd, double deadline) {
+    return WaitFor(fd, POLLOUT, deadline);
+}
 
 int InQueue(int fd) {
     int n = 0;
@@ -139,9 +160,13 @@ int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
         if (r != 0) return r;
         if (readable) return -1;
         switch (WaitReadable(fd, deadline)) {
-            case Wait::Ready: readable = true; break;
-            case Wait::Timeout: return 0;
-            default: return -1;
+            case Wait::Ready:
+                readable = true;
+                break;
+            case Wait::Timeout:
+                return 0;
+            default:
+                return -1;
         }
     }
 }

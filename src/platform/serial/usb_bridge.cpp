@@ -37,7 +37,10 @@ bool ParseHex16(const std::string& s, std::uint16_t& v) {
     if (s.size() != 4) return false;
     unsigned value = 0;
     for (char c : s) {
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) return false;
         value = value * 16 + static_cast<unsigned>(d);
     }
@@ -59,7 +62,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 // Enumerates anew (caller holds g_mutex). Returns the status.
 int Enumerate() {
     std::vector<Entry> devices;
-    for (auto& info : CurrentUsbIo().List(kBridgeVid, kBridgePid)) devices.push_back({false, std::move(info)});
+    for (auto& info : CurrentUsbIo().List(kBridgeVid, kBridgePid))
+        devices.push_back({false, std::move(info)});
     std::vector<UsbDeviceInfo> pseudo;
     std::string error;
     bool ok = PseudoBridgesFromEnvironment(pseudo, error);
@@ -155,11 +159,21 @@ int SI_GetProductString(std::uint32_t deviceNum, char* buffer, std::uint32_t kin
     Entry e;
     if (!DeviceAt(deviceNum, e)) return SI_DEVICE_NOT_FOUND;
     switch (kind) {
-        case SI_RETURN_SERIAL_NUMBER: CopyString(buffer, e.info.serial); break;
-        case SI_RETURN_DESCRIPTION: CopyString(buffer, e.info.description); break;
-        case SI_RETURN_LINK_NAME: CopyString(buffer, e.info.linkName); break;
-        case SI_RETURN_VID: CopyString(buffer, Hex4(e.info.vid)); break;
-        default: CopyString(buffer, Hex4(e.info.pid)); break;
+        case SI_RETURN_SERIAL_NUMBER:
+            CopyString(buffer, e.info.serial);
+            break;
+        case SI_RETURN_DESCRIPTION:
+            CopyString(buffer, e.info.description);
+            break;
+        case SI_RETURN_LINK_NAME:
+            CopyString(buffer, e.info.linkName);
+            break;
+        case SI_RETURN_VID:
+            CopyString(buffer, Hex4(e.info.vid));
+            break;
+        default:
+            CopyString(buffer, Hex4(e.info.pid));
+            break;
     }
     return SI_SUCCESS;
 }
@@ -172,7 +186,8 @@ int SI_Open(std::uint32_t deviceNum, SI_HANDLE* handle) {
         std::lock_guard lock(g_mutex);
         if (!DeviceAt(deviceNum, e)) return SI_DEVICE_NOT_FOUND;
     }
-    auto port = e.pseudo ? OpenPseudoBridge(e.info.linkName) : OpenChipBridge(CurrentUsbIo().Open(e.info.linkName));
+    auto port =
+        e.pseudo ? OpenPseudoBridge(e.info.linkName) : OpenChipBridge(CurrentUsbIo().Open(e.info.linkName));
     if (!port) return SI_DEVICE_NOT_FOUND;
     auto dev = std::make_shared<SiDevice>();
     dev->port = std::move(port);

@@ -17,7 +17,7 @@ constexpr unsigned kControlTimeoutMs = 500;
 constexpr int kPacket = 64;
 
 class ChipBridge : public BridgePort {
-public:
+  public:
     explicit ChipBridge(std::unique_ptr<UsbLink> link) : link_(std::move(link)) {}
     ~ChipBridge() override { Request(kIfcEnable, 0); }
 
@@ -79,7 +79,7 @@ public:
 
     int SetLine(std::uint16_t word, int, int, int) override { return Request(kSetLineCtl, word); }
 
-private:
+  private:
     int Request(std::uint8_t request, std::uint16_t value) {
         int r = link_->Control(kRequestTypeOut, request, value, 0, nullptr, 0, kControlTimeoutMs);
         return r >= 0 ? SI_SUCCESS : SI_DEVICE_IO_FAILED;

@@ -20,16 +20,17 @@ struct UsbDeviceInfo {
 // An opened device with its interface claimed. Results follow libusb: 0 or a byte count on
 // success, a negative libusb error code on failure.
 class UsbLink {
-public:
+  public:
     virtual ~UsbLink() = default;
     virtual int Control(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
-                        std::uint16_t index, std::uint8_t* data, std::uint16_t length, unsigned timeoutMs) = 0;
+                        std::uint16_t index, std::uint8_t* data, std::uint16_t length,
+                        unsigned timeoutMs) = 0;
     virtual int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) = 0;
     virtual int BulkOut(const std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) = 0;
 };
 
 class UsbIo {
-public:
+  public:
     using HotplugHandler = std::function<void(bool arrived, const std::string& linkName)>;
     virtual ~UsbIo() = default;
     // The attached devices with this VID and PID.

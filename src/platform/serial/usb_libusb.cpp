@@ -29,7 +29,7 @@ std::string StringDescriptor(libusb_device_handle* h, std::uint8_t index) {
 }
 
 class LibusbLink : public UsbLink {
-public:
+  public:
     explicit LibusbLink(libusb_device_handle* h) : h_(h) {}
     ~LibusbLink() override {
         libusb_release_interface(h_, 0);
@@ -47,12 +47,12 @@ public:
                                     transferred, timeoutMs);
     }
 
-private:
+  private:
     libusb_device_handle* h_;
 };
 
 class LibusbIo : public UsbIo {
-public:
+  public:
     LibusbIo() {
         if (libusb_init(&ctx_) != 0) ctx_ = nullptr;
     }
@@ -116,7 +116,8 @@ public:
             ctx_,
             static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
                                               LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-            LIBUSB_HOTPLUG_NO_FLAGS, vid, pid, LIBUSB_HOTPLUG_MATCH_ANY, &LibusbIo::OnHotplug, this, &hotplug_);
+            LIBUSB_HOTPLUG_NO_FLAGS, vid, pid, LIBUSB_HOTPLUG_MATCH_ANY, &LibusbIo::OnHotplug, this,
+            &hotplug_);
         registered_ = r == LIBUSB_SUCCESS;
         return registered_;
     }
@@ -138,8 +139,9 @@ public:
         low = (static_cast<std::uint32_t>(v->micro) << 16) | (v->nano & 0xFFFF);
     }
 
-private:
-    static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* dev, libusb_hotplug_event event, void* self) {
+  private:
+    static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* dev, libusb_hotplug_event event,
+                                     void* self) {
         auto* me = static_cast<LibusbIo*>(self);
         HotplugHandler h;
         {
@@ -162,7 +164,9 @@ std::unique_ptr<UsbIo> g_io;
 
 }  // namespace
 
-std::unique_ptr<UsbIo> MakeLibusbIo() { return std::make_unique<LibusbIo>(); }
+std::unique_ptr<UsbIo> MakeLibusbIo() {
+    return std::make_unique<LibusbIo>();
+}
 
 UsbIo& CurrentUsbIo() {
     std::lock_guard lock(g_ioMutex);

@@ -9,7 +9,7 @@
 #include "platform/serial/usb_io.h"
 
 class BridgePort {
-public:
+  public:
     virtual ~BridgePort() = default;
     // Reads up to n bytes until the program-clock deadline; `got` receives the count.
     virtual int Read(std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& got) = 0;

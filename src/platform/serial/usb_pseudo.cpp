@@ -12,7 +12,7 @@
 namespace {
 
 class PseudoBridge : public BridgePort {
-public:
+  public:
     explicit PseudoBridge(int fd) : fd_(fd) {}
     ~PseudoBridge() override { ::close(fd_); }
 
@@ -38,9 +38,12 @@ public:
             if (k < 0 && errno == EINTR) continue;
             if (k < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return SI_WRITE_ERROR;
             switch (serial_tty::WaitWritable(fd_, deadline)) {
-                case serial_tty::Wait::Ready: break;
-                case serial_tty::Wait::Timeout: return SI_WRITE_TIMED_OUT;
-                default: return SI_WRITE_ERROR;
+                case serial_tty::Wait::Ready:
+                    break;
+                case serial_tty::Wait::Timeout:
+                    return SI_WRITE_TIMED_OUT;
+                default:
+                    return SI_WRITE_ERROR;
             }
         }
         return SI_SUCCESS;
@@ -73,7 +76,7 @@ public:
         return Apply();
     }
 
-private:
+  private:
     int Apply() {
         return serial_tty::Configure(fd_, static_cast<long>(baud_), parity_, dataBits_, stopBits_)
                    ? SI_SUCCESS
