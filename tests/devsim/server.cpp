@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -233,7 +234,12 @@ bool DevSim::WriteByte(std::uint8_t b) {
             }
         }
     }
-    if (options_.pace && !Sleep(kByteTime)) return false;
+    if (options_.pace) {
+        // The line is busy for one byte time per byte; waiting for an absolute time keeps the
+        // average rate right even when a single wait overshoots.
+        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + kByteTime;
+        if (!Sleep(lineFreeAt_ - Timer())) return false;
+    }
     std::lock_guard lock(mutex_);
     while (!vanished_ && !stop_) {
         ssize_t n = ::write(master_, &b, 1);

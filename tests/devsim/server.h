@@ -94,6 +94,7 @@ class DevSim {
     int slave_ = -1;  // kept open so the card never sees a hang-up between the tool's opens
     int wake_[2] = {-1, -1};
     long sent_ = 0;
+    double lineFreeAt_ = 0;  // program time when the paced line has sent its last byte
     std::atomic<bool> stop_{false};
     std::atomic<bool> vanished_{false};
     std::thread thread_;

@@ -127,7 +127,9 @@ TEST(DevSimServer, PacedAnswersTakeTheLineTime) {
     ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3), Bytes({0xD5, 0xF1, 0x20}));
     double start = Timer();
     EXPECT_EQ(client.Ask(Bytes({0xF0}), 41).size(), 41u);
-    EXPECT_GE(Timer() - start, 41 * 10.0 / 9600.0);  // 41 bytes of 10 bits at 9600 baud
+    double took = Timer() - start;
+    EXPECT_GE(took, 41 * 10.0 / 9600.0);  // 41 bytes of 10 bits at 9600 baud
+    EXPECT_LT(took, 0.5) << "paced, not stalled";
 }
 
 TEST(DevSimServer, LinkPathThatExistsIsRefused) {
