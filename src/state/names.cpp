@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "state/names_deps.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "platform/util/charset.h"
+#include "state/device_ident.h"
 #include "state/names.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "state_fixture.h"
 
 namespace {
 
@@ -24,75 +28,39 @@ struct Geraet {
     int p131 = 1;
     int p135 = 1;
     int f50 = 0;
-    int minus3 = 0;
-    int minus4 = 0;
-    int sollwertart = 0;
-    int sensortyp = 0;  // parameter 10138
-    int magnet = 0;     // parameter 221
+    int minus3 = 0;       // efficiency variant 1 in controller mode -3
+    int minus4 = 0;       // efficiency variant 2 in controller mode -4
+    int sollwertart = 0;  // 1 and 2 by controller modes 3 and 7
+    int sensortyp = 0;    // parameter 10138
+    int magnet = 0;       // parameter 221
 };
 
-Geraet g;
-
-}  // namespace
-
-// Stand-ins for the program-state getters, answering from `g`.
-int GET_SPRACHE() {
-    return g.sprache;
+// Sets the program state to `geraet` through the real setters.
+void Anwenden(const Geraet& geraet) {
+    ZustandZuruecksetzen();
+    // Card type 2 (character 10), so that the second parameter set can be active.
+    SET_GERAETEKENNUNG("011101014A22100H");
+    SET_VL6_FAMILIE(geraet.vl6);
+    SET_REGLER(geraet.regler);
+    SET_PARAMETERSATZ_2(geraet.satz2);
+    SET_FEATURE_IDENT_BIT2(geraet.bit2);
+    SET_FEATURE_46(geraet.f46);
+    SET_FEATURE_50(geraet.f50);
+    SET_WIRKUNGSGRAD_1(geraet.minus3);
+    SET_WIRKUNGSGRAD_2(geraet.minus4);
+    int modus = geraet.modus;
+    if (geraet.minus3) modus = -3;
+    if (geraet.minus4) modus = -4;
+    if (geraet.sollwertart == 1) modus = 3;
+    if (geraet.sollwertart == 2) modus = 7;
+    iSetParamWert(41, 0, nullptr, modus, 0.0);
+    iSetParamWert(61, 0, nullptr, geraet.sprache, 0.0);
+    iSetParamWert(131, 0, nullptr, geraet.p131, 0.0);
+    iSetParamWert(135, 0, nullptr, geraet.p135, 0.0);
+    iSetParamWert(10138, 0, nullptr, geraet.sensortyp, 0.0);
+    iSetParamWert(221, 0, nullptr, geraet.magnet, 0.0);
+    iSetParamWert(20001, 0, nullptr, geraet.satz, 0.0);
 }
-int GET_VL6_FAMILIE() {
-    return g.vl6;
-}
-int GET_MAGNET() {
-    return g.magnet;
-}
-int GET_SOLLWERTART() {
-    return g.sollwertart;
-}
-int GET_MODUS_MINUS3() {
-    return g.minus3;
-}
-int GET_MODUS_MINUS4() {
-    return g.minus4;
-}
-int GET_REGLER() {
-    return g.regler;
-}
-int GET_PARAMETERSATZ_2() {
-    return g.satz2;
-}
-int GET_FEATURE_IDENT_BIT2() {
-    return g.bit2;
-}
-int GET_FEATURE_46() {
-    return g.f46;
-}
-int GET_FEATURE_50() {
-    return g.f50;
-}
-int iGetParamSatz() {
-    return g.satz;
-}
-int iGetParamInt(int nr, int) {
-    switch (nr) {
-        case 41:
-            return g.modus;
-        case 131:
-            return g.p131;
-        case 135:
-            return g.p135;
-        case 10138:
-            return g.sensortyp;
-        default:
-            return 0;
-    }
-}
-int iGetParamSatzAnzahl(int nr, int* second) {
-    bool zwei = g.satz2 && ((nr >= 21 && nr <= 24) || nr == 35 || nr == 36 || (nr >= 91 && nr <= 108));
-    *second = zwei ? 1 : 0;
-    return zwei ? 2 : 1;
-}
-
-namespace {
 
 struct NameFall {
     Geraet geraet;
@@ -104,7 +72,7 @@ struct NameFall {
 };
 
 std::string Name(const Geraet& geraet, int nr, int idx, int fenster, int* ergebnis) {
-    g = geraet;
+    Anwenden(geraet);
     char text[PARAM_NAME_GROESSE];
     std::memset(text, 'x', sizeof text);
     text[sizeof text - 1] = '\0';
@@ -123,9 +91,13 @@ void Pruefen(const NameFall* faelle, std::size_t anzahl) {
     }
 }
 
-class Namen : public ::testing::Test {
+// Every case also checks that naming reads no parameter without storage (no error-log entry).
+class Namen : public StateTest {
   protected:
-    void SetUp() override { g = Geraet{}; }
+    void TearDown() override {
+        EXPECT_EQ(LogEntries(), 0) << LogText();
+        StateTest::TearDown();
+    }
 };
 
 constexpr Geraet De{};
@@ -323,7 +295,7 @@ TEST_F(Namen, NumberWithoutNameLeavesTheBufferUntouched) {
         for (std::size_t i = 0; i < sizeof text; ++i) text[i] = static_cast<char>(i * 7 + 1);
         char vorher[sizeof text];
         std::memcpy(vorher, text, sizeof text);
-        g = Geraet{.modus = -9, .satz2 = 1};
+        Anwenden(Geraet{.modus = -9, .satz2 = 1});
         EXPECT_EQ(iGetParamName(text, nr, 0, 0), 0) << nr;
         EXPECT_EQ(std::memcmp(text, vorher, sizeof text), 0) << nr;
     }
@@ -344,7 +316,7 @@ TEST_F(Namen, NameOfTheAnalogOutputValueCarriesTheSignal) {
 }
 
 TEST_F(Namen, SizedBufferCutsAtACharacterBoundary) {
-    g = Fr;
+    Anwenden(Fr);
     struct {
         std::size_t size;
         const char* erwartet;
