@@ -83,6 +83,15 @@ struct AnyValue {
     std::string s;
 };
 
+// Orders the keyboard focus chain of a panel's controls by their tab-order positions.
+void ApplyTabOrder(Panel& p) {
+    std::vector<Control*> order;
+    for (auto& [id, c] : p.controls)
+        if (c->widget) order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) { return a->tabPos < b->tabPos; });
+    for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1]->widget, order[k]->widget);
+}
+
 bool IsNumericKind(int style) { return style == CTRL_NUMERIC || style == CTRL_NUMERIC_SLIDE; }
 bool IsBinaryKind(int style) {
     return style == CTRL_CHECK_BOX || style == CTRL_TOGGLE_BUTTON || style == CTRL_BINARY_SWITCH || style == CTRL_LED;
@@ -185,6 +194,7 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
         case ATTR_TAB_ORDER_POS:
             if (i < 1) return UIE_BAD_VALUE;
             c->tabPos = i;
+            ApplyTabOrder(*p);
             break;
         case ATTR_LABEL_VISIBLE: c->labelVisible = i != 0; break;
         case ATTR_LABEL_BOLD: c->labelBold = i != 0; break;

@@ -147,14 +147,15 @@ int DeliverKey(int panel, int control, int key, int* finalKey) {
     g_pendingKeyToken = savedToken;
     if (finalKey) *finalKey = current;
     if (swallowed) return 1;
-    // Shortcut keys: the first visible, undimmed control with this key gets a commit.
-    Panel* p = FindPanel(panel);
-    if (!p || current == 0) return 0;
-    for (auto& [id, c] : p->controls) {
-        if (c->shortcut == current && c->visible && !c->dimmed) {
-            int target = id;
-            DispatchCtrlEvent(panel, target, EVENT_COMMIT, 0, 0);
-            return 1;
+    // Shortcut keys: the first visible, undimmed control with this key gets a commit; a tab page
+    // passes the key on to the panel that holds its tab control (OK, Cancel and Help live there).
+    if (current == 0) return 0;
+    for (Panel* p = FindPanel(panel); p != nullptr; p = FindPanel(p->tabOwnerPanel)) {
+        for (auto& [id, c] : p->controls) {
+            if (c->shortcut == current && c->visible && !c->dimmed) {
+                DispatchCtrlEvent(p->handle, id, EVENT_COMMIT, 0, 0);
+                return 1;
+            }
         }
     }
     return 0;

@@ -29,6 +29,19 @@ int MenuBarHeight(const Panel& p) {
 
 bool IsTabPage(const Panel& p) { return p.tabOwnerPanel != 0; }
 
+// Brings a window to the front; the offscreen platform of headless runs has no stacking.
+void Raise(QWidget* w) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+// Gives the focus to the panel's active control once the panel is on screen.
+void FocusActive(const Panel& p) {
+    if (Control* c = FindControl(p.handle, p.activeCtrl); c && c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 // Moves and sizes the panel's window from the record (top and left relative to the parent's client
@@ -115,8 +128,9 @@ int DisplayPanel(int panel) {
     if (p->window && !IsTabPage(*p)) {
         PlacePanelWindow(*p);
         p->window->show();
-        p->window->raise();
+        Raise(p->window);
     }
+    FocusActive(*p);
     g_activePanel = panel;
     return 0;
 }
@@ -148,9 +162,9 @@ int InstallPopup(int panel) {
         p->window->setWindowModality(Qt::ApplicationModal);
         PlacePanelWindow(*p);
         p->window->show();
-        p->window->raise();
-        p->window->activateWindow();
+        Raise(p->window);
     }
+    FocusActive(*p);
     g_activePanel = panel;
     return 0;
 }
@@ -328,7 +342,7 @@ int SetActivePanel(int panel) {
     Panel* p = FindPanel(panel);
     if (!p) return UIE_BAD_PANEL;
     g_activePanel = panel;
-    if (p->window && p->window->isVisible()) p->window->window()->activateWindow();
+    if (p->window && p->window->isVisible()) Raise(p->window->window());
     return 0;
 }
 
