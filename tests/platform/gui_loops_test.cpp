@@ -33,7 +33,9 @@ int RunDialog(int* value) {
     int result = -1;
     while (result < 0) {
         int p = 0, c = 0;
-        if (GetUserEvent(1, &p, &c) != EVENT_COMMIT || p != panel) continue;
+        const int event = GetUserEvent(1, &p, &c);
+        if (event == 0) break;   // the script ran dry: the dialog was not ended
+        if (event != EVENT_COMMIT || p != panel) continue;
         if (c == ok) {
             GetCtrlVal(panel, field, value);
             result = 1;
@@ -172,9 +174,14 @@ TEST_F(GuiLoops, TimerFiresInsideAModalLoopAndNotWhileSuspended) {
     const int before = g_ticks;
     const double end = Timer() + 0.1;
     while (Timer() < end) ProcessSystemEvents();
+    EXPECT_EQ(ScriptFireTimer(main, timer), 0);
     EXPECT_EQ(g_ticks, before);
     ResumeTimerCallbacks();
-    ASSERT_EQ(ScriptFireTimer(main, timer), 0);
+    SetCtrlAttribute(main, timer, ATTR_INTERVAL, 1000.0);   // no tick of its own from here on
+    ASSERT_EQ(ScriptFireTimer(main, timer), 1);
+    EXPECT_EQ(g_ticks, before + 1);
+    SetCtrlAttribute(main, timer, ATTR_ENABLED, 0);
+    EXPECT_EQ(ScriptFireTimer(main, timer), 0);
     EXPECT_EQ(g_ticks, before + 1);
     EXPECT_EQ(ScriptFireTimer(main, 9999), UIE_BAD_CONTROL);
     DiscardPanel(main);
@@ -222,6 +229,28 @@ TEST_F(GuiLoops, CloseGoesToThePanelCallbackAndTheLayerKeepsThePanel) {
     GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 1);
     DiscardPanel(panel);
+}
+
+std::vector<int> g_panelEvents;
+int RecordPanelEvents(int, int event, void*, int, int) {
+    g_panelEvents.push_back(event);
+    return event == EVENT_KEYPRESS ? 1 : 0;
+}
+
+TEST_F(GuiLoops, PanelCallbackReceivesClicksKeysAndItsDiscard) {
+    int panel = NewPanel(0, "events", 0, 0, 100, 100);
+    int field = NewCtrl(panel, CTRL_NUMERIC, "n", 10, 10);
+    InstallPanelCallback(panel, RecordPanelEvents, nullptr);
+    g_panelEvents.clear();
+    ScriptClick(panel, 0, EVENT_LEFT_CLICK);
+    ScriptClick(panel, 0, EVENT_LEFT_DOUBLE_CLICK);
+    ScriptClick(panel, 0, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(ScriptClick(panel, 0, EVENT_COMMIT), UIE_BAD_VALUE);
+    // A key that the control's callback lets pass reaches the panel, which swallows it here.
+    EXPECT_EQ(ScriptKey(panel, field, 'x'), 1);
+    DiscardPanel(panel);
+    EXPECT_EQ(g_panelEvents, (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK,
+                                               EVENT_KEYPRESS, EVENT_DISCARD}));
 }
 
 TEST_F(GuiLoops, PopupStackAndActivePanel) {

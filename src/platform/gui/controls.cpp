@@ -155,6 +155,8 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
                 if (!ctl || ctl->syncing || ctl->mode == 0) return;
                 ctl->number = Coerce(*ctl, ctl->minValue + (ctl->maxValue - ctl->minValue) * pos / 1000.0);
                 if (DispatchCtrlEvent(p, id, EVENT_VAL_CHANGED, 0, 0) != 0) return;
+                ctl = FindControl(p, id);   // the callback may have discarded it
+                if (!ctl) return;
                 auto* s = qobject_cast<QSlider*>(ctl->widget.data());
                 if (s && !s->isSliderDown()) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
             });

@@ -181,7 +181,7 @@ int KeyCodeFromQt(int qtKey, int modifiers, const QString& text) {
 using namespace gui;
 
 // A poll without waiting that finds nothing twice within a millisecond yields to the event loop for
-// up to 5 ms (woken at once by any event), so that a dialog polling in a tight loop does not spin
+// about 1 ms (woken at once by any event), so that a dialog polling in a tight loop does not spin
 // the processor; a poll after real work between calls returns at once. Under the scripted user a
 // waiting call with nothing scripted left returns 0 after 10 s instead of hanging a test.
 int GetUserEvent(int wait, int* panel, int* control) {
@@ -196,7 +196,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         if (!wait) {
             QElapsedTimer& last = LastEmptyPoll();
             if (last.isValid() && last.elapsed() < 1) {
-                WaitForEvents(5);
+                WaitForEvents(1);
                 if (TakeUserEvent(&event, &p, &c)) break;
             }
             last.start();
@@ -231,10 +231,10 @@ int RunUserInterface() {
     g_main.code = 0;
     // The scripted user acts while the main loop idles, as in any other loop.
     QTimer scriptTick;
-    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() {
-        if (ScriptActive()) ScriptOnLoopWait();
-    });
-    scriptTick.start(1);
+    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() { ScriptOnLoopWait(); });
+    if (ScriptActive()) scriptTick.start(1);
+    // Windows close only when their owners say so; hiding the last one must not end the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
     loop.exec();
     int code = g_main.code;
     g_main = saved;

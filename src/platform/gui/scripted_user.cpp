@@ -169,9 +169,11 @@ int ScriptMenuPick(int menuBar, int item) {
 
 int ScriptFireTimer(int panel, int control) {
     if (int r = CheckControl(panel, control)) return r;
-    if (gui::FindControl(panel, control)->style != CTRL_TIMER) return UIE_BAD_CONTROL;
+    gui::Control* c = gui::FindControl(panel, control);
+    if (c->style != CTRL_TIMER) return UIE_BAD_CONTROL;
+    if (gui::TimersSuspended() || !c->enabled || c->dimmed || !c->callback || c->inTick) return 0;
     gui::RunTick(panel, control);
-    return 0;
+    return 1;
 }
 
 int ScriptGrabPanel(int panel, std::string_view pngPath) {

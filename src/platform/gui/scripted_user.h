@@ -56,7 +56,8 @@ int ScriptKey(int panel, int control, int keyCode);
 int ScriptFocus(int panel, int control);
 int ScriptClose(int panel);
 int ScriptMenuPick(int menuBar, int item);
-// Runs a timer control's tick once (also while timers are suspended, as a test asks it).
+// Lets a timer control's interval elapse once: 1 when its callback ran, 0 when the timer is
+// suspended, disabled, dimmed, without callback or still inside its previous tick.
 int ScriptFireTimer(int panel, int control);
 // Renders the panel into a PNG file. Returns 0, UIE_BAD_PANEL, UIE_NOT_FOUND when writing fails.
 int ScriptGrabPanel(int panel, std::string_view pngPath);
