@@ -1,6 +1,7 @@
 // Controls of every kind: creation, values, attributes, lists, tab pages and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -383,6 +384,41 @@ TEST_F(GuiControls, BadHandlesIdsAndAttributesGiveErrorCodes) {
     EXPECT_EQ(SetCtrlVal(panel, c, 1), UIE_BAD_CONTROL);
 }
 
+TEST_F(GuiControls, EveryFunctionRefusesUnknownHandlesWithoutCrashing) {
+    int v = 0;
+    double d = 0;
+    std::string s;
+    for (int bad : {0, -1, 9999, INT_MIN}) {
+        SCOPED_TRACE(bad);
+        const std::vector<int> results = {
+            DisplayPanel(bad), HidePanel(bad), InstallPopup(bad), DiscardPanel(bad), SetPanelPos(bad, 0, 0),
+            SetPanelSize(bad, 1, 1), SetPanelAttribute(bad, ATTR_WIDTH, 1), GetPanelAttribute(bad, ATTR_WIDTH, &v),
+            InstallPanelCallback(bad, nullptr, nullptr), SetActivePanel(bad), SetActiveCtrl(bad, 2),
+            GetActiveCtrl(bad), NewCtrl(bad, CTRL_NUMERIC, "", 0, 0), DiscardCtrl(bad, 2), DefaultCtrl(bad, 2),
+            DuplicateCtrl(bad, 2, panel, "", 0, 0), SetCtrlVal(bad, 2, 1), GetCtrlVal(bad, 2, &d),
+            SetCtrlAttribute(bad, 2, ATTR_DIMMED, 1), GetCtrlAttribute(bad, 2, ATTR_DIMMED, &v),
+            InstallCtrlCallback(bad, 2, nullptr, nullptr), InsertListItem(bad, 2, -1, "x", 1),
+            GetNumListItems(bad, 2, &v), InsertTabPage(bad, 2, -1, "x"), GetNumTabPages(bad, 2, &v),
+            DisplayImageFile(bad, 2, "x.png"), GetCtrlTextWidth(bad, 2, "x", &v), LoadMenuBar(bad, "guitest.uir", 1),
+            NewMenuBar(bad), NewMenu(bad, "x", -1), NewMenuItem(bad, 2, -1, "x", nullptr, nullptr),
+            DiscardMenuBar(bad), GetPanelMenuBar(bad), SetMenuBarAttribute(bad, 2, ATTR_ITEM_DIMMED, 1),
+            ScriptCommit(bad == 0 ? -1 : bad, 2), ScriptClose(bad == 0 ? -1 : bad), ScriptGrabPanel(bad, "x.png"),
+            ScriptMenuPick(bad, 2), ScriptFireTimer(bad, 2)};
+        for (std::size_t i = 0; i < results.size(); ++i) EXPECT_LT(results[i], 0) << "call " << i;
+    }
+    // Unknown controls on a good panel.
+    for (int bad : {0, -1, 1, 9999}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(SetCtrlVal(panel, bad, 1), UIE_BAD_CONTROL);
+        EXPECT_EQ(GetCtrlAttribute(panel, bad, ATTR_DIMMED, &v), UIE_BAD_CONTROL);
+        EXPECT_EQ(SetCtrlIndex(panel, bad, 0), UIE_BAD_CONTROL);
+        EXPECT_EQ(SetActiveTabPage(panel, bad, 0), UIE_BAD_CONTROL);
+        EXPECT_EQ(ScriptKey(panel, bad == 0 ? -1 : bad, 'a'), UIE_BAD_CONTROL);
+    }
+    EXPECT_EQ(NewPanel(9999, "x", 0, 0, 10, 10), UIE_BAD_PANEL);
+    EXPECT_EQ(NewPanel(0, "x", 0, 0, -1, 10), UIE_BAD_VALUE);
+}
+
 TEST_F(GuiControls, PanelAttributesAndPlaces) {
     ASSERT_EQ(SetPanelAttribute(panel, ATTR_TITLE, "Ventile – Kennlinie"), 0);
     std::string title;
@@ -461,6 +497,14 @@ TEST(GuiTexts, MnemonicMarksAndWidths) {
     EXPECT_EQ(GetTextWidth(VAL_DIALOG_FONT, "Sollwert\nab"), one);
     EXPECT_GT(GetTextWidth(VAL_DIALOG_FONT, "Sollwert Sollwert"), one);
     EXPECT_EQ(GetTextWidth(VAL_DIALOG_FONT, ""), 0);
+}
+
+TEST(GuiTexts, EveryErrorCodeHasItsOwnText) {
+    std::vector<std::string> texts;
+    for (int code = UIE_NO_APPLICATION; code <= UIE_BAD_PANEL; ++code) texts.push_back(UiErrorText(code));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), UiErrorText(-1000)), texts.end());
 }
 
 }  // namespace

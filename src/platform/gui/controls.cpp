@@ -523,6 +523,7 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
         ref.widget->raise();
         if (style == CTRL_DECORATION) ref.widget->lower();
     }
+    UpdateTimer(ref);   // a new timer runs at its default interval until told otherwise
     return ref.id;
 }
 

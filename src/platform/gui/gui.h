@@ -156,6 +156,8 @@ int GetWaitCursorState();
 int GetTextWidth(std::string_view font, std::string_view text);
 // Width of a text in a control's own font.
 int GetCtrlTextWidth(int panel, int control, std::string_view text, int* width);
+// Text of one of the layer's error codes (UIE_*), for messages; "Unknown error" for other numbers.
+std::string UiErrorText(int code);
 // "__" marks the next letter as mnemonic; a literal "&" is kept. Returns Qt's form ("&", "&&").
 std::string ToQtMnemonic(std::string_view text);
 
