@@ -13,7 +13,7 @@
 namespace {
 
 class GuiControls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ScriptBegin();
         panel = NewPanel(0, "Controls", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 300, 400);
@@ -30,7 +30,7 @@ protected:
 struct ValueCase {
     const char* name;
     int style;
-    int dataType;     // 0: leave the style's default
+    int dataType;  // 0: leave the style's default
     double set;
     double expected;  // after coercion
 };
@@ -133,7 +133,7 @@ TEST_F(GuiControls, NumericFieldWithTextDataHoldsText) {
 
 TEST_F(GuiControls, CallerBufferReadIsBoundedAndNeverSplitsACharacter) {
     int c = NewCtrl(panel, CTRL_STRING, "t", 10, 10);
-    SetCtrlVal(panel, c, "aäb");   // 'ä' is two bytes
+    SetCtrlVal(panel, c, "aäb");  // 'ä' is two bytes
     char small[3];
     ASSERT_EQ(GetCtrlVal(panel, c, small, sizeof small), 0);
     EXPECT_STREQ(small, "a");
@@ -147,7 +147,7 @@ TEST_F(GuiControls, RingIsSetByItemValueAndFollowsInsertsAndDeletes) {
     int r = NewCtrl(panel, CTRL_RING, "ring", 10, 10);
     int index = -2;
     ASSERT_EQ(GetCtrlIndex(panel, r, &index), 0);
-    EXPECT_EQ(index, -1);   // empty
+    EXPECT_EQ(index, -1);  // empty
     EXPECT_EQ(InsertListItem(panel, r, -1, "zehn", 10), 0);
     EXPECT_EQ(InsertListItem(panel, r, -1, "zwanzig", 20), 1);
     EXPECT_EQ(InsertListItem(panel, r, 0, "fünf", 5), 0);
@@ -156,11 +156,11 @@ TEST_F(GuiControls, RingIsSetByItemValueAndFollowsInsertsAndDeletes) {
     EXPECT_EQ(count, 3);
     int value = 0;
     ASSERT_EQ(GetCtrlVal(panel, r, &value), 0);
-    EXPECT_EQ(value, 10);   // the selection stayed on the item it had
+    EXPECT_EQ(value, 10);  // the selection stayed on the item it had
     ASSERT_EQ(SetCtrlVal(panel, r, 20), 0);
     ASSERT_EQ(GetCtrlIndex(panel, r, &index), 0);
     EXPECT_EQ(index, 2);
-    EXPECT_EQ(SetCtrlVal(panel, r, 7), UIE_BAD_VALUE);   // no item has 7
+    EXPECT_EQ(SetCtrlVal(panel, r, 7), UIE_BAD_VALUE);  // no item has 7
     std::string label;
     ASSERT_EQ(GetLabelFromIndex(panel, r, 0, &label), 0);
     EXPECT_EQ(label, "fünf");
@@ -245,7 +245,7 @@ TEST_F(GuiControls, TextAndDoubleAttributes) {
     ASSERT_EQ(GetCtrlAttribute(panel, n, ATTR_INCR_VALUE, &incr), 0);
     EXPECT_DOUBLE_EQ(incr, 0.5);
     int whole = 0;
-    EXPECT_EQ(GetCtrlAttribute(panel, n, ATTR_INCR_VALUE, &whole), UIE_BAD_VALUE);   // 0.5 is not whole
+    EXPECT_EQ(GetCtrlAttribute(panel, n, ATTR_INCR_VALUE, &whole), UIE_BAD_VALUE);  // 0.5 is not whole
     ASSERT_EQ(SetCtrlAttribute(panel, n, ATTR_LABEL_TEXT, "Druck 2"), 0);
     ASSERT_EQ(GetCtrlAttribute(panel, n, ATTR_LABEL_TEXT, &text), 0);
     EXPECT_EQ(text, "Druck 2");
@@ -303,7 +303,7 @@ TEST_F(GuiControls, DefaultCtrlResetsValues) {
     ASSERT_EQ(DefaultCtrl(panel, n), 0);
     int v = 0;
     GetCtrlVal(panel, n, &v);
-    EXPECT_EQ(v, 5);   // zero coerced into the range
+    EXPECT_EQ(v, 5);  // zero coerced into the range
     int s = NewCtrl(panel, CTRL_STRING, "s", 40, 10);
     SetCtrlVal(panel, s, "x");
     DefaultCtrl(panel, s);
@@ -336,7 +336,7 @@ TEST_F(GuiControls, TabControlWithEmptyPagesAndAPanelAsPage) {
     EXPECT_EQ(active, 1);
     // The page's controls stay reachable through the page panel.
     EXPECT_EQ(SetCtrlVal(other, n, 3), 0);
-    EXPECT_EQ(InsertPanelAsTabPage(panel, tab, -1, other), UIE_BAD_STATE);   // already a page
+    EXPECT_EQ(InsertPanelAsTabPage(panel, tab, -1, other), UIE_BAD_STATE);  // already a page
     EXPECT_EQ(GetPanelHandleFromTabPage(panel, tab, 2, &page), UIE_BAD_INDEX);
     // Discarding the owner discards its pages.
     DiscardPanel(panel);
@@ -354,20 +354,20 @@ TEST_F(GuiControls, BadHandlesIdsAndAttributesGiveErrorCodes) {
     EXPECT_EQ(NewCtrl(panel, 12345, "", 0, 0), UIE_BAD_CONTROL);
     EXPECT_EQ(SetCtrlVal(9999, c, 1), UIE_BAD_PANEL);
     EXPECT_EQ(SetCtrlVal(panel, 9999, 1), UIE_BAD_CONTROL);
-    EXPECT_EQ(GetCtrlVal(panel, b, &v), UIE_BAD_CONTROL);   // a button holds no value
+    EXPECT_EQ(GetCtrlVal(panel, b, &v), UIE_BAD_CONTROL);  // a button holds no value
     EXPECT_EQ(SetCtrlAttribute(panel, c, 4242, 1), UIE_BAD_ATTRIBUTE);
-    EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_TITLE, "x"), UIE_BAD_ATTRIBUTE);   // a panel attribute
-    EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_CTRL_STYLE, CTRL_RING), UIE_BAD_ATTRIBUTE);   // read only
+    EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_TITLE, "x"), UIE_BAD_ATTRIBUTE);  // a panel attribute
+    EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_CTRL_STYLE, CTRL_RING), UIE_BAD_ATTRIBUTE);  // read only
     EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, 5), UIE_BAD_VALUE);
     EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_CTRL_MODE, 7), UIE_BAD_VALUE);
     EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_TEXT_JUSTIFY, 3), UIE_BAD_VALUE);
-    EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_INTERVAL, 1.0), UIE_BAD_ATTRIBUTE);   // not a timer
+    EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_INTERVAL, 1.0), UIE_BAD_ATTRIBUTE);  // not a timer
     EXPECT_EQ(SetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, static_cast<const char*>(nullptr)), UIE_BAD_VALUE);
     EXPECT_EQ(GetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, &v), UIE_BAD_VALUE);
     EXPECT_EQ(GetCtrlAttribute(panel, c, ATTR_CTRL_MODE, &s), UIE_BAD_VALUE);
     EXPECT_EQ(GetCtrlAttribute(panel, c, ATTR_CTRL_MODE, static_cast<int*>(nullptr)), UIE_BAD_VALUE);
-    EXPECT_EQ(InsertListItem(panel, c, -1, "x", 1), UIE_BAD_CONTROL);   // not a list
-    EXPECT_EQ(InsertTabPage(panel, c, -1, "x"), UIE_BAD_CONTROL);       // not a tab control
+    EXPECT_EQ(InsertListItem(panel, c, -1, "x", 1), UIE_BAD_CONTROL);  // not a list
+    EXPECT_EQ(InsertTabPage(panel, c, -1, "x"), UIE_BAD_CONTROL);      // not a tab control
     EXPECT_EQ(GetCtrlVal(panel, c, &d), 0);
     EXPECT_EQ(SetPanelAttribute(9999, ATTR_TITLE, "x"), UIE_BAD_PANEL);
     EXPECT_EQ(SetPanelAttribute(panel, ATTR_CTRL_MODE, 1), UIE_BAD_ATTRIBUTE);
@@ -390,20 +390,45 @@ TEST_F(GuiControls, EveryFunctionRefusesUnknownHandlesWithoutCrashing) {
     std::string s;
     for (int bad : {0, -1, 9999, INT_MIN}) {
         SCOPED_TRACE(bad);
-        const std::vector<int> results = {
-            DisplayPanel(bad), HidePanel(bad), InstallPopup(bad), DiscardPanel(bad), SetPanelPos(bad, 0, 0),
-            SetPanelSize(bad, 1, 1), SetPanelAttribute(bad, ATTR_WIDTH, 1), GetPanelAttribute(bad, ATTR_WIDTH, &v),
-            InstallPanelCallback(bad, nullptr, nullptr), SetActivePanel(bad), SetActiveCtrl(bad, 2),
-            GetActiveCtrl(bad), NewCtrl(bad, CTRL_NUMERIC, "", 0, 0), DiscardCtrl(bad, 2), DefaultCtrl(bad, 2),
-            DuplicateCtrl(bad, 2, panel, "", 0, 0), SetCtrlVal(bad, 2, 1), GetCtrlVal(bad, 2, &d),
-            SetCtrlAttribute(bad, 2, ATTR_DIMMED, 1), GetCtrlAttribute(bad, 2, ATTR_DIMMED, &v),
-            InstallCtrlCallback(bad, 2, nullptr, nullptr), InsertListItem(bad, 2, -1, "x", 1),
-            GetNumListItems(bad, 2, &v), InsertTabPage(bad, 2, -1, "x"), GetNumTabPages(bad, 2, &v),
-            DisplayImageFile(bad, 2, "x.png"), GetCtrlTextWidth(bad, 2, "x", &v), LoadMenuBar(bad, "guitest.uir", 1),
-            NewMenuBar(bad), NewMenu(bad, "x", -1), NewMenuItem(bad, 2, -1, "x", nullptr, nullptr),
-            DiscardMenuBar(bad), GetPanelMenuBar(bad), SetMenuBarAttribute(bad, 2, ATTR_ITEM_DIMMED, 1),
-            ScriptCommit(bad == 0 ? -1 : bad, 2), ScriptClose(bad == 0 ? -1 : bad), ScriptGrabPanel(bad, "x.png"),
-            ScriptMenuPick(bad, 2), ScriptFireTimer(bad, 2)};
+        const std::vector<int> results = {DisplayPanel(bad),
+                                          HidePanel(bad),
+                                          InstallPopup(bad),
+                                          DiscardPanel(bad),
+                                          SetPanelPos(bad, 0, 0),
+                                          SetPanelSize(bad, 1, 1),
+                                          SetPanelAttribute(bad, ATTR_WIDTH, 1),
+                                          GetPanelAttribute(bad, ATTR_WIDTH, &v),
+                                          InstallPanelCallback(bad, nullptr, nullptr),
+                                          SetActivePanel(bad),
+                                          SetActiveCtrl(bad, 2),
+                                          GetActiveCtrl(bad),
+                                          NewCtrl(bad, CTRL_NUMERIC, "", 0, 0),
+                                          DiscardCtrl(bad, 2),
+                                          DefaultCtrl(bad, 2),
+                                          DuplicateCtrl(bad, 2, panel, "", 0, 0),
+                                          SetCtrlVal(bad, 2, 1),
+                                          GetCtrlVal(bad, 2, &d),
+                                          SetCtrlAttribute(bad, 2, ATTR_DIMMED, 1),
+                                          GetCtrlAttribute(bad, 2, ATTR_DIMMED, &v),
+                                          InstallCtrlCallback(bad, 2, nullptr, nullptr),
+                                          InsertListItem(bad, 2, -1, "x", 1),
+                                          GetNumListItems(bad, 2, &v),
+                                          InsertTabPage(bad, 2, -1, "x"),
+                                          GetNumTabPages(bad, 2, &v),
+                                          DisplayImageFile(bad, 2, "x.png"),
+                                          GetCtrlTextWidth(bad, 2, "x", &v),
+                                          LoadMenuBar(bad, "guitest.uir", 1),
+                                          NewMenuBar(bad),
+                                          NewMenu(bad, "x", -1),
+                                          NewMenuItem(bad, 2, -1, "x", nullptr, nullptr),
+                                          DiscardMenuBar(bad),
+                                          GetPanelMenuBar(bad),
+                                          SetMenuBarAttribute(bad, 2, ATTR_ITEM_DIMMED, 1),
+                                          ScriptCommit(bad == 0 ? -1 : bad, 2),
+                                          ScriptClose(bad == 0 ? -1 : bad),
+                                          ScriptGrabPanel(bad, "x.png"),
+                                          ScriptMenuPick(bad, 2),
+                                          ScriptFireTimer(bad, 2)};
         for (std::size_t i = 0; i < results.size(); ++i) EXPECT_LT(results[i], 0) << "call " << i;
     }
     // Unknown controls on a good panel.
@@ -431,9 +456,9 @@ TEST_F(GuiControls, PanelAttributesAndPlaces) {
     EXPECT_EQ(h, 184);
     EXPECT_EQ(w, 642);
     const std::vector<std::pair<int, int>> numbered = {
-        {ATTR_PANEL_SIZABLE, 0}, {ATTR_PANEL_MOVABLE, 1}, {ATTR_PANEL_FLOATING, 2}, {ATTR_PANEL_CAN_MINIMIZE, 0},
-        {ATTR_PANEL_HSCROLL, 3}, {ATTR_PANEL_VSCROLL, 3}, {ATTR_PANEL_CAN_MAXIMIZE, 0}, {ATTR_PANEL_CLOSE_ITEM, 0},
-        {ATTR_BACKCOLOR, VAL_LT_GRAY}};
+        {ATTR_PANEL_SIZABLE, 0},      {ATTR_PANEL_MOVABLE, 1},    {ATTR_PANEL_FLOATING, 2},
+        {ATTR_PANEL_CAN_MINIMIZE, 0}, {ATTR_PANEL_HSCROLL, 3},    {ATTR_PANEL_VSCROLL, 3},
+        {ATTR_PANEL_CAN_MAXIMIZE, 0}, {ATTR_PANEL_CLOSE_ITEM, 0}, {ATTR_BACKCOLOR, VAL_LT_GRAY}};
     for (auto [attr, value] : numbered) {
         SCOPED_TRACE(attr);
         ASSERT_EQ(SetPanelAttribute(panel, attr, value), 0);
@@ -455,7 +480,7 @@ TEST_F(GuiControls, PanelAttributesAndPlaces) {
 
 TEST_F(GuiControls, LoadPanelBuildsDescribedControlsWithTheirIds) {
     ASSERT_EQ(RegisterGuiTestPanelFile(), 0);
-    int p = LoadPanel(panel, "GUITEST.UIR", GUITEST_PANEL);   // names compare without case
+    int p = LoadPanel(panel, "GUITEST.UIR", GUITEST_PANEL);  // names compare without case
     ASSERT_GT(p, 0);
     int count = 0, value = 0;
     ASSERT_EQ(GetNumListItems(p, GUITEST_RING, &count), 0);
@@ -466,7 +491,7 @@ TEST_F(GuiControls, LoadPanelBuildsDescribedControlsWithTheirIds) {
     double d = 0;
     ASSERT_EQ(SetCtrlVal(p, GUITEST_NUMERIC, 250.0), 0);
     ASSERT_EQ(GetCtrlVal(p, GUITEST_NUMERIC, &d), 0);
-    EXPECT_DOUBLE_EQ(d, 100.0);   // range from the description
+    EXPECT_DOUBLE_EQ(d, 100.0);  // range from the description
     int pages = 0, page = 0;
     ASSERT_EQ(GetNumTabPages(p, GUITEST_TAB, &pages), 0);
     EXPECT_EQ(pages, 2);
@@ -474,7 +499,7 @@ TEST_F(GuiControls, LoadPanelBuildsDescribedControlsWithTheirIds) {
     ASSERT_EQ(SetCtrlVal(page, GUITEST_PAGE_TEXT, "abcdefghijk"), 0);
     std::string text;
     GetCtrlVal(page, GUITEST_PAGE_TEXT, &text);
-    EXPECT_EQ(text, "abcdefgh");   // maximum length 8 from the description
+    EXPECT_EQ(text, "abcdefgh");  // maximum length 8 from the description
     std::string label;
     GetTabPageAttribute(p, GUITEST_TAB, 1, ATTR_LABEL_TEXT, &label);
     EXPECT_EQ(label, "Page");

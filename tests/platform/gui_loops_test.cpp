@@ -18,7 +18,9 @@ int LogCallback(int, int control, int event, void*, int data1, int) {
     return 0;
 }
 
-int SwallowCommit(int, int, int event, void*, int, int) { return event == EVENT_COMMIT ? 1 : 0; }
+int SwallowCommit(int, int, int event, void*, int, int) {
+    return event == EVENT_COMMIT ? 1 : 0;
+}
 
 // A dialog as the windows of the program run it: a modal popup with a numeric field, OK and
 // Cancel, and a loop that takes user events until OK or Cancel. Returns 1 OK (value read), 0 Cancel.
@@ -34,7 +36,7 @@ int RunDialog(int* value) {
     while (result < 0) {
         int p = 0, c = 0;
         const int event = GetUserEvent(1, &p, &c);
-        if (event == 0) break;   // the script ran dry: the dialog was not ended
+        if (event == 0) break;  // the script ran dry: the dialog was not ended
         if (event != EVENT_COMMIT || p != panel) continue;
         if (c == ok) {
             GetCtrlVal(panel, field, value);
@@ -49,7 +51,7 @@ int RunDialog(int* value) {
 }
 
 class GuiLoops : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ScriptBegin();
         g_log.clear();
@@ -100,7 +102,7 @@ TEST_F(GuiLoops, CallbackSeesEventsInOrderAndASwallowedCommitNeverReachesTheLoop
     int p = 0, c = 0;
     EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
     EXPECT_EQ(c, a);
-    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);   // b's commit was swallowed
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);  // b's commit was swallowed
     DiscardPanel(panel);
 }
 
@@ -115,7 +117,7 @@ TEST_F(GuiLoops, EventsOfADiscardedPanelAreDropped) {
 
 int ReplaceWithStar(int, int, int event, void*, int key, int token) {
     if (event != EVENT_KEYPRESS) return 0;
-    if ((key & VAL_VKEY_MASK) == VAL_BACKSPACE_VKEY) return 1;   // swallowed
+    if ((key & VAL_VKEY_MASK) == VAL_BACKSPACE_VKEY) return 1;  // swallowed
     if (key & VAL_ASCII_KEY_MASK) SetKeyPressEventKey(token, '*');
     return 0;
 }
@@ -138,12 +140,12 @@ TEST_F(GuiLoops, KeyCallbacksSwallowOrReplaceKeysAndShortcutsCommit) {
     g_shortcutHits = 0;
     EXPECT_EQ(ScriptKey(panel, entry, VAL_BACKSPACE_VKEY), 1);
     EXPECT_EQ(ScriptKey(panel, entry, 'a'), 0);
-    EXPECT_EQ(ScriptKey(panel, entry, combo), 1);   // taken by the shortcut
+    EXPECT_EQ(ScriptKey(panel, entry, combo), 1);  // taken by the shortcut
     EXPECT_EQ(g_shortcutHits, 1);
-    SetCtrlAttribute(panel, hidden, ATTR_DIMMED, 1);   // a dimmed control answers no shortcut
+    SetCtrlAttribute(panel, hidden, ATTR_DIMMED, 1);  // a dimmed control answers no shortcut
     EXPECT_EQ(ScriptKey(panel, entry, combo), 0);
     EXPECT_EQ(g_shortcutHits, 1);
-    EXPECT_EQ(SetKeyPressEventKey(12345, 'x'), UIE_BAD_STATE);   // outside a key callback
+    EXPECT_EQ(SetKeyPressEventKey(12345, 'x'), UIE_BAD_STATE);  // outside a key callback
     DiscardPanel(panel);
 }
 
@@ -177,7 +179,7 @@ TEST_F(GuiLoops, TimerFiresInsideAModalLoopAndNotWhileSuspended) {
     EXPECT_EQ(ScriptFireTimer(main, timer), 0);
     EXPECT_EQ(g_ticks, before);
     ResumeTimerCallbacks();
-    SetCtrlAttribute(main, timer, ATTR_INTERVAL, 1000.0);   // no tick of its own from here on
+    SetCtrlAttribute(main, timer, ATTR_INTERVAL, 1000.0);  // no tick of its own from here on
     ASSERT_EQ(ScriptFireTimer(main, timer), 1);
     EXPECT_EQ(g_ticks, before + 1);
     SetCtrlAttribute(main, timer, ATTR_ENABLED, 0);
@@ -193,7 +195,7 @@ int NestedTick(int, int, int event, void*, int, int) {
     if (event != EVENT_TIMER_TICK) return 0;
     ++g_nested;
     g_maxNested = std::max(g_maxNested, g_nested);
-    const double end = Timer() + 0.05;   // a tick that runs a loop of its own, as a message box does
+    const double end = Timer() + 0.05;  // a tick that runs a loop of its own, as a message box does
     while (Timer() < end) ProcessSystemEvents();
     --g_nested;
     return 0;
@@ -229,6 +231,30 @@ TEST_F(GuiLoops, CloseGoesToThePanelCallbackAndTheLayerKeepsThePanel) {
     GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 1);
     DiscardPanel(panel);
+}
+
+// A window whose loop polls without waiting, as message boxes and progress panels do; its OK button
+// opens a modal dialog with a loop of its own before the window ends.
+TEST_F(GuiLoops, NestedLoopsTakeTheNextScriptedActionsInTurn) {
+    int outer = NewPanel(0, "outer", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 200);
+    int ok = NewCtrl(outer, CTRL_COMMAND_BUTTON, "OK", 40, 40);
+    InstallPopup(outer);
+    ScriptQueueCommit(0, ok);          // the top popup is the outer window now
+    ScriptQueueValue(0, kField, 8);    // then the inner dialog is on top
+    ScriptQueueCommit(0, kOk);
+    int inner = 0;
+    bool done = false;
+    for (int polls = 0; !done && polls < 100000; ++polls) {
+        int p = 0, c = 0;
+        if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == outer && c == ok) {
+            EXPECT_EQ(RunDialog(&inner), 1);
+            done = true;
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(inner, 8);
+    RemovePopup(0);
+    DiscardPanel(outer);
 }
 
 std::vector<int> g_panelEvents;

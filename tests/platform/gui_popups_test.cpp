@@ -21,17 +21,17 @@ std::string TestDir() {
 }
 
 class GuiPopups : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ScriptBegin(); }
     void TearDown() override { ScriptEnd(); }
 };
 
 TEST_F(GuiPopups, AnswersComeFromTheScriptAndEveryPopupIsRecorded) {
-    ScriptAnswerPopup(1);        // message: any
-    ScriptAnswerPopup(0);        // confirm: No
-    ScriptAnswerPopup(1);        // confirm: Yes
-    ScriptAnswerPopup(3);        // generic: third button
-    ScriptAnswerPopup(3);        // generic without a third button
+    ScriptAnswerPopup(1);  // message: any
+    ScriptAnswerPopup(0);  // confirm: No
+    ScriptAnswerPopup(1);  // confirm: Yes
+    ScriptAnswerPopup(3);  // generic: third button
+    ScriptAnswerPopup(3);  // generic without a third button
     EXPECT_EQ(MessagePopup(" TERV Mitteilung", "Die Datei\n\"x.chm\"\nfehlt"), 0);
     EXPECT_EQ(ConfirmPopup("Frage", "Beenden?"), 0);
     EXPECT_EQ(ConfirmPopup("Frage", "Beenden?"), 1);
@@ -96,7 +96,7 @@ TEST_F(GuiPopups, FileSelectionTellsExistingFromNewFiles) {
 TEST_F(GuiPopups, WaitCursorState) {
     EXPECT_EQ(GetWaitCursorState(), 0);
     SetWaitCursor(1);
-    SetWaitCursor(1);   // a second switch-on does not stack
+    SetWaitCursor(1);  // a second switch-on does not stack
     EXPECT_EQ(GetWaitCursorState(), 1);
     SetWaitCursor(0);
     EXPECT_EQ(GetWaitCursorState(), 0);
@@ -155,7 +155,7 @@ TEST_F(GuiPopups, MenuBarFromDescriptionWithCallbacksByNameAndRuntimeChanges) {
     EXPECT_EQ(SetMenuBarAttribute(bar, GUITEST_ITEM_QUIT, ATTR_ITEM_NAME, 1), UIE_BAD_VALUE);
     EXPECT_EQ(LoadMenuBar(panel, "guitest.uir", 77), UIE_NOT_FOUND);
     DiscardPanel(panel);
-    EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_QUIT), UIE_BAD_PANEL);   // went with its panel
+    EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_QUIT), UIE_BAD_PANEL);  // went with its panel
 }
 
 TEST_F(GuiPopups, GrabbedPanelShowsTheLampInItsOnColour) {
@@ -173,7 +173,7 @@ TEST_F(GuiPopups, GrabbedPanelShowsTheLampInItsOnColour) {
     const QColor centre = image.pixelColor(30 + 7, 20 + 7);
     EXPECT_GT(centre.red(), 200);
     EXPECT_LT(centre.blue(), 60);
-    EXPECT_GT(image.pixelColor(5, 5).blue(), 200);   // the white background around it
+    EXPECT_GT(image.pixelColor(5, 5).blue(), 200);  // the white background around it
 
     SetCtrlVal(panel, led, 0);
     ASSERT_EQ(ScriptGrabPanel(panel, file), 0);

@@ -20,8 +20,8 @@ namespace {
 
 std::vector<std::string> g_events;
 int Log(int, int control, int event, void*, int data1, int data2) {
-    g_events.push_back(std::to_string(control) + ":" + std::to_string(event) + ":" + std::to_string(data1) + ":" +
-                       std::to_string(data2));
+    g_events.push_back(std::to_string(control) + ":" + std::to_string(event) + ":" + std::to_string(data1) +
+                       ":" + std::to_string(data2));
     return 0;
 }
 
@@ -38,10 +38,12 @@ int CountClose(int, int event, void*, int, int) {
     return 0;
 }
 
-QWidget* WidgetOf(int panel, int control) { return gui::FindControl(panel, control)->widget; }
+QWidget* WidgetOf(int panel, int control) {
+    return gui::FindControl(panel, control)->widget;
+}
 
 class GuiWidgets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_events.clear();
         panel = NewPanel(0, "Widgets", 0, 0, 300, 400);
@@ -82,7 +84,8 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         int expected;
         bool events;
     };
-    const std::vector<Case> cases = {{"12", 12, true}, {"500", 100, true}, {"abc", 100, false}, {"100", 100, false}};
+    const std::vector<Case> cases = {
+        {"12", 12, true}, {"500", 100, true}, {"abc", 100, false}, {"100", 100, false}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.typed);
         g_events.clear();
@@ -91,8 +94,8 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         int v = -1;
         GetCtrlVal(panel, n, &v);
         EXPECT_EQ(v, tc.expected);
-        EXPECT_EQ(edit->text().toStdString(), std::to_string(tc.expected));   // shows the kept value
-        EXPECT_EQ(g_events.size(), tc.events ? 2u : 0u);   // value changed, then commit
+        EXPECT_EQ(edit->text().toStdString(), std::to_string(tc.expected));  // shows the kept value
+        EXPECT_EQ(g_events.size(), tc.events ? 2u : 0u);                     // value changed, then commit
     }
     // The arrows step by the increment.
     SetCtrlAttribute(panel, n, ATTR_INCR_VALUE, 5.0);
@@ -144,7 +147,7 @@ TEST_F(GuiWidgets, RingPickAndTabChangeSendTheirEvents) {
     InsertTabPage(panel, tab, -1, "eins");
     InsertTabPage(panel, tab, -1, "zwei");
     InstallCtrlCallback(panel, tab, Log, nullptr);
-    SetActiveTabPage(panel, tab, 0);   // a program change sends nothing
+    SetActiveTabPage(panel, tab, 0);  // a program change sends nothing
     static_cast<QTabWidget*>(WidgetOf(panel, tab))->setCurrentIndex(1);
     const std::string r2 = std::to_string(r), t = std::to_string(tab);
     EXPECT_EQ(g_events, (std::vector<std::string>{r2 + ":2:0:0", r2 + ":1:0:0", t + ":31:1:0"}));

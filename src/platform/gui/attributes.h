@@ -4,7 +4,7 @@
 
 namespace gui {
 
-enum class AttrType { Int, Double, Text, Value };   // Value: the control's data type decides
+enum class AttrType { Int, Double, Text, Value };  // Value: the control's data type decides
 enum AttrTarget { kPanel = 1, kControl = 2, kBoth = 3 };
 
 struct AttrInfo {

@@ -20,7 +20,9 @@
 namespace gui {
 namespace {
 
-QString ColorCss(int rgb) { return QString("#%1").arg(rgb & 0xFFFFFF, 6, 16, QChar('0')); }
+QString ColorCss(int rgb) {
+    return QString("#%1").arg(rgb & 0xFFFFFF, 6, 16, QChar('0'));
+}
 
 Qt::Alignment Align(int justify) {
     if (justify == VAL_RIGHT_JUSTIFIED) return Qt::AlignRight | Qt::AlignVCenter;
@@ -28,7 +30,9 @@ Qt::Alignment Align(int justify) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-bool IsButtonLike(int style) { return style == CTRL_COMMAND_BUTTON || style == CTRL_FLAT_BUTTON; }
+bool IsButtonLike(int style) {
+    return style == CTRL_COMMAND_BUTTON || style == CTRL_FLAT_BUTTON;
+}
 
 // The value of a double or int numeric field as it is shown.
 QString FormatNumber(const Control& c) {
@@ -93,44 +97,63 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
 
 }  // namespace
 
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string ToStd(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 int ControlDefaultHeight(int style) {
     switch (style) {
         case CTRL_CHECK_BOX:
-        case CTRL_LED: return 15;
-        case CTRL_STRING: return 19;
+        case CTRL_LED:
+            return 15;
+        case CTRL_STRING:
+            return 19;
         case CTRL_COMMAND_BUTTON:
         case CTRL_FLAT_BUTTON:
         case CTRL_TOGGLE_BUTTON:
-        case CTRL_BINARY_SWITCH: return 24;
-        case CTRL_TEXT_MSG: return 16;
-        case CTRL_NUMERIC_SLIDE: return 24;
+        case CTRL_BINARY_SWITCH:
+            return 24;
+        case CTRL_TEXT_MSG:
+            return 16;
+        case CTRL_NUMERIC_SLIDE:
+            return 24;
         case CTRL_TEXT_BOX:
         case CTRL_DECORATION:
-        case CTRL_PICTURE: return 100;
-        case CTRL_TAB: return 150;
-        case CTRL_TIMER: return 0;
-        default: return 20;
+        case CTRL_PICTURE:
+            return 100;
+        case CTRL_TAB:
+            return 150;
+        case CTRL_TIMER:
+            return 0;
+        default:
+            return 20;
     }
 }
 
 int ControlDefaultWidth(int style) {
     switch (style) {
         case CTRL_CHECK_BOX:
-        case CTRL_LED: return 15;
+        case CTRL_LED:
+            return 15;
         case CTRL_COMMAND_BUTTON:
         case CTRL_FLAT_BUTTON:
         case CTRL_TOGGLE_BUTTON:
-        case CTRL_BINARY_SWITCH: return 76;
+        case CTRL_BINARY_SWITCH:
+            return 76;
         case CTRL_TEXT_BOX:
         case CTRL_DECORATION:
         case CTRL_PICTURE:
-        case CTRL_NUMERIC_SLIDE: return 150;
-        case CTRL_TAB: return 250;
-        case CTRL_TIMER: return 0;
-        default: return 100;
+        case CTRL_NUMERIC_SLIDE:
+            return 150;
+        case CTRL_TAB:
+            return 250;
+        case CTRL_TIMER:
+            return 0;
+        default:
+            return 100;
     }
 }
 
@@ -155,7 +178,7 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
                 if (!ctl || ctl->syncing || ctl->mode == 0) return;
                 ctl->number = Coerce(*ctl, ctl->minValue + (ctl->maxValue - ctl->minValue) * pos / 1000.0);
                 if (DispatchCtrlEvent(p, id, EVENT_VAL_CHANGED, 0, 0) != 0) return;
-                ctl = FindControl(p, id);   // the callback may have discarded it
+                ctl = FindControl(p, id);  // the callback may have discarded it
                 if (!ctl) return;
                 auto* s = qobject_cast<QSlider*>(ctl->widget.data());
                 if (s && !s->isSliderDown()) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
@@ -299,7 +322,8 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             QObject::connect(c.timer, &QTimer::timeout, c.timer, [p, id]() { FireTimer(p, id); });
             return nullptr;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
     w->resize(ControlDefaultWidth(c.style), ControlDefaultHeight(c.style));
     w->setProperty("terv_panel", p);
@@ -322,7 +346,7 @@ void SyncWidget(Control& c) {
             field->setReadOnly(c.mode == 0);
             field->arrowsEnabled = c.showArrows != 0 && c.dataType != VAL_STRING;
             field->setButtonSymbols(field->arrowsEnabled && c.mode != 0 ? QAbstractSpinBox::UpDownArrows
-                                                                         : QAbstractSpinBox::NoButtons);
+                                                                        : QAbstractSpinBox::NoButtons);
             field->setAlignmentOfText(Align(c.justify));
             field->showText(FormatNumber(c));
             break;
@@ -330,7 +354,8 @@ void SyncWidget(Control& c) {
         case CTRL_NUMERIC_SLIDE: {
             auto* slide = static_cast<QSlider*>(w);
             double span = c.maxValue - c.minValue;
-            slide->setValue(span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0)) : 0);
+            slide->setValue(span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0))
+                                     : 0);
             slide->setEnabled(!c.dimmed && c.mode != 0);
             style = QString("QSlider::sub-page:horizontal { background: %1; }").arg(ColorCss(c.fillColor));
             break;
@@ -413,12 +438,14 @@ void SyncWidget(Control& c) {
             if (c.imagePath.empty()) label->clear();
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (c.style != CTRL_FLAT_BUTTON && c.style != CTRL_COMMAND_BUTTON && c.style != CTRL_TOGGLE_BUTTON &&
         c.style != CTRL_BINARY_SWITCH && c.style != CTRL_NUMERIC_SLIDE) {
         if (c.textBgColor >= 0) style += QString("background: %1;").arg(ColorCss(c.textBgColor));
-        if (c.textColor != VAL_BLACK && c.textColor >= 0) style += QString("color: %1;").arg(ColorCss(c.textColor));
+        if (c.textColor != VAL_BLACK && c.textColor >= 0)
+            style += QString("color: %1;").arg(ColorCss(c.textColor));
     }
     if (w->styleSheet() != style) w->setStyleSheet(style);
     c.syncing = false;
@@ -480,11 +507,25 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
     Panel* p = FindPanel(panel);
     if (!p) return UIE_BAD_PANEL;
     switch (style) {
-        case CTRL_NUMERIC: case CTRL_NUMERIC_SLIDE: case CTRL_TEXT_MSG: case CTRL_STRING: case CTRL_TEXT_BOX:
-        case CTRL_COMMAND_BUTTON: case CTRL_FLAT_BUTTON: case CTRL_CHECK_BOX: case CTRL_TOGGLE_BUTTON:
-        case CTRL_BINARY_SWITCH: case CTRL_LED: case CTRL_RING: case CTRL_DECORATION: case CTRL_PICTURE:
-        case CTRL_TIMER: case CTRL_TAB: break;
-        default: return UIE_BAD_CONTROL;
+        case CTRL_NUMERIC:
+        case CTRL_NUMERIC_SLIDE:
+        case CTRL_TEXT_MSG:
+        case CTRL_STRING:
+        case CTRL_TEXT_BOX:
+        case CTRL_COMMAND_BUTTON:
+        case CTRL_FLAT_BUTTON:
+        case CTRL_CHECK_BOX:
+        case CTRL_TOGGLE_BUTTON:
+        case CTRL_BINARY_SWITCH:
+        case CTRL_LED:
+        case CTRL_RING:
+        case CTRL_DECORATION:
+        case CTRL_PICTURE:
+        case CTRL_TIMER:
+        case CTRL_TAB:
+            break;
+        default:
+            return UIE_BAD_CONTROL;
     }
     auto c = std::make_unique<Control>();
     c->id = p->nextCtrlId++;
@@ -523,7 +564,7 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
         ref.widget->raise();
         if (style == CTRL_DECORATION) ref.widget->lower();
     }
-    UpdateTimer(ref);   // a new timer runs at its default interval until told otherwise
+    UpdateTimer(ref);  // a new timer runs at its default interval until told otherwise
     return ref.id;
 }
 
@@ -554,7 +595,9 @@ int DefaultCtrl(int panel, int control) {
     Control* c = FindControl(panel, control);
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
     if (!c) return UIE_BAD_CONTROL;
-    c->number = c->style == CTRL_NUMERIC || c->style == CTRL_NUMERIC_SLIDE ? std::clamp(0.0, c->minValue, c->maxValue) : 0.0;
+    c->number = c->style == CTRL_NUMERIC || c->style == CTRL_NUMERIC_SLIDE
+                    ? std::clamp(0.0, c->minValue, c->maxValue)
+                    : 0.0;
     if (c->style != CTRL_TEXT_MSG) c->text.clear();
     c->committed = c->text;
     if (c->style == CTRL_RING) {
@@ -569,8 +612,8 @@ int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label,
     Control* src = FindControl(panel, control);
     if (!FindPanel(panel) || !FindPanel(destPanel)) return UIE_BAD_PANEL;
     if (!src) return UIE_BAD_CONTROL;
-    if (src->style == CTRL_TAB) return UIE_BAD_CONTROL;   // pages are panels; not copied
-    Control copy = *src;   // the record before the new control may move the map
+    if (src->style == CTRL_TAB) return UIE_BAD_CONTROL;  // pages are panels; not copied
+    Control copy = *src;                                 // the record before the new control may move the map
     int id = NewCtrl(destPanel, copy.style, label, top, left);
     if (id < 0) return id;
     Panel* dest = FindPanel(destPanel);

@@ -88,26 +88,35 @@ void ApplyTabOrder(Panel& p) {
     std::vector<Control*> order;
     for (auto& [id, c] : p.controls)
         if (c->widget) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) { return a->tabPos < b->tabPos; });
-    for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1]->widget, order[k]->widget);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->tabPos < b->tabPos; });
+    for (std::size_t k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order[k - 1]->widget, order[k]->widget);
 }
 
-bool IsNumericKind(int style) { return style == CTRL_NUMERIC || style == CTRL_NUMERIC_SLIDE; }
+bool IsNumericKind(int style) {
+    return style == CTRL_NUMERIC || style == CTRL_NUMERIC_SLIDE;
+}
 bool IsBinaryKind(int style) {
-    return style == CTRL_CHECK_BOX || style == CTRL_TOGGLE_BUTTON || style == CTRL_BINARY_SWITCH || style == CTRL_LED;
+    return style == CTRL_CHECK_BOX || style == CTRL_TOGGLE_BUTTON || style == CTRL_BINARY_SWITCH ||
+           style == CTRL_LED;
 }
 bool HasTextValue(const Control& c) {
     return c.style == CTRL_STRING || c.style == CTRL_TEXT_MSG || c.style == CTRL_TEXT_BOX ||
            (c.style == CTRL_NUMERIC && c.dataType == VAL_STRING);
 }
 bool HasNumberValue(const Control& c) {
-    return (IsNumericKind(c.style) && c.dataType != VAL_STRING) || IsBinaryKind(c.style) || c.style == CTRL_RING;
+    return (IsNumericKind(c.style) && c.dataType != VAL_STRING) || IsBinaryKind(c.style) ||
+           c.style == CTRL_RING;
 }
 
 bool ToDouble(const AnyValue& v, double* out) {
-    if (v.kind == AnyValue::Int) *out = v.i;
-    else if (v.kind == AnyValue::Double) *out = v.d;
-    else return false;
+    if (v.kind == AnyValue::Int)
+        *out = v.i;
+    else if (v.kind == AnyValue::Double)
+        *out = v.d;
+    else
+        return false;
     return std::isfinite(*out);
 }
 bool ToInt(const AnyValue& v, int* out) {
@@ -137,7 +146,8 @@ int SetValue(Control& c, const AnyValue& v) {
     } else if (c.style == CTRL_RING) {
         int value = 0;
         if (!ToInt(v, &value)) return UIE_BAD_VALUE;
-        auto it = std::find_if(c.items.begin(), c.items.end(), [&](const ListItem& item) { return item.value == value; });
+        auto it = std::find_if(c.items.begin(), c.items.end(),
+                               [&](const ListItem& item) { return item.value == value; });
         if (it == c.items.end()) return UIE_BAD_VALUE;
         c.index = static_cast<int>(it - c.items.begin());
         c.number = value;
@@ -146,7 +156,7 @@ int SetValue(Control& c, const AnyValue& v) {
         if (!ToDouble(v, &d)) return UIE_BAD_VALUE;
         c.number = CoerceNumber(c, d);
     } else {
-        return UIE_BAD_CONTROL;   // buttons, frames, pictures, timers and tabs hold no value
+        return UIE_BAD_CONTROL;  // buttons, frames, pictures, timers and tabs hold no value
     }
     SyncWidget(c);
     return 0;
@@ -196,28 +206,51 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
             c->tabPos = i;
             ApplyTabOrder(*p);
             break;
-        case ATTR_LABEL_VISIBLE: c->labelVisible = i != 0; break;
-        case ATTR_LABEL_BOLD: c->labelBold = i != 0; break;
-        case ATTR_TEXT_BGCOLOR: c->textBgColor = i; break;
+        case ATTR_LABEL_VISIBLE:
+            c->labelVisible = i != 0;
+            break;
+        case ATTR_LABEL_BOLD:
+            c->labelBold = i != 0;
+            break;
+        case ATTR_TEXT_BGCOLOR:
+            c->textBgColor = i;
+            break;
         case ATTR_TEXT_JUSTIFY:
         case ATTR_LABEL_JUSTIFY:
-            if (i != VAL_LEFT_JUSTIFIED && i != VAL_RIGHT_JUSTIFIED && i != VAL_CENTER_JUSTIFIED) return UIE_BAD_VALUE;
+            if (i != VAL_LEFT_JUSTIFIED && i != VAL_RIGHT_JUSTIFIED && i != VAL_CENTER_JUSTIFIED)
+                return UIE_BAD_VALUE;
             (attribute == ATTR_TEXT_JUSTIFY ? c->justify : c->labelJustify) = i;
             break;
-        case ATTR_SHOW_INCDEC_ARROWS: c->showArrows = i != 0; break;
+        case ATTR_SHOW_INCDEC_ARROWS:
+            c->showArrows = i != 0;
+            break;
         case ATTR_MAX_ENTRY_LENGTH:
             if (i < -1) return UIE_BAD_VALUE;
             c->maxLength = i;
             if (i >= 0 && HasTextValue(*c)) c->text = CutToMax(*c, c->text);
             break;
         case ATTR_SELECT_ON_FOCUS:
-        case ATTR_AUTO_REPEAT: c->kept[attribute] = i; break;
-        case ATTR_ON_COLOR: c->onColor = i; break;
-        case ATTR_OFF_COLOR: c->offColor = i; break;
-        case ATTR_FILL_COLOR: c->fillColor = i; break;
-        case ATTR_TEXT_COLOR: c->textColor = i; break;
-        case ATTR_LABEL_COLOR: c->labelColor = i; break;
-        case ATTR_BACKCOLOR: c->backColor = i; break;
+        case ATTR_AUTO_REPEAT:
+            c->kept[attribute] = i;
+            break;
+        case ATTR_ON_COLOR:
+            c->onColor = i;
+            break;
+        case ATTR_OFF_COLOR:
+            c->offColor = i;
+            break;
+        case ATTR_FILL_COLOR:
+            c->fillColor = i;
+            break;
+        case ATTR_TEXT_COLOR:
+            c->textColor = i;
+            break;
+        case ATTR_LABEL_COLOR:
+            c->labelColor = i;
+            break;
+        case ATTR_BACKCOLOR:
+            c->backColor = i;
+            break;
         case ATTR_TOP:
             if (!w) return UIE_BAD_ATTRIBUTE;
             w->move(w->x(), i);
@@ -230,11 +263,17 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
         case ATTR_HEIGHT:
             if (!w) return UIE_BAD_ATTRIBUTE;
             if (i < 0) return UIE_BAD_VALUE;
-            if (attribute == ATTR_WIDTH) w->resize(i, w->height());
-            else w->resize(w->width(), i);
+            if (attribute == ATTR_WIDTH)
+                w->resize(i, w->height());
+            else
+                w->resize(w->width(), i);
             break;
-        case ATTR_VISIBLE: c->visible = i != 0; break;
-        case ATTR_DIMMED: c->dimmed = i != 0; break;
+        case ATTR_VISIBLE:
+            c->visible = i != 0;
+            break;
+        case ATTR_DIMMED:
+            c->dimmed = i != 0;
+            break;
         case ATTR_LABEL_TEXT:
             c->labelText = v.s;
             if (c->style == CTRL_TEXT_MSG) c->text = v.s;
@@ -269,8 +308,12 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
             if (i < 0 || i > 15) return UIE_BAD_VALUE;
             c->precision = i;
             break;
-        case ATTR_ON_TEXT: c->onText = v.s; break;
-        case ATTR_OFF_TEXT: c->offText = v.s; break;
+        case ATTR_ON_TEXT:
+            c->onText = v.s;
+            break;
+        case ATTR_OFF_TEXT:
+            c->offText = v.s;
+            break;
         case ATTR_TEXT_FONT:
             c->font = v.s;
             if (w && v.s != VAL_DIALOG_FONT) {
@@ -279,7 +322,9 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
                 w->setFont(f);
             }
             break;
-        case ATTR_SHORTCUT_KEY: c->shortcut = i; break;
+        case ATTR_SHORTCUT_KEY:
+            c->shortcut = i;
+            break;
         case ATTR_INTERVAL:
             if (c->style != CTRL_TIMER) return UIE_BAD_ATTRIBUTE;
             if (d <= 0.0) return UIE_BAD_VALUE;
@@ -291,7 +336,8 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
             c->enabled = i != 0;
             UpdateTimer(*c);
             break;
-        default: return UIE_BAD_ATTRIBUTE;
+        default:
+            return UIE_BAD_ATTRIBUTE;
     }
     SyncWidget(*c);
     PlaceLabel(*p, *c);
@@ -314,54 +360,131 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
     int i = 0;
     double d = 0.0;
     switch (attribute) {
-        case ATTR_CTRL_MODE: i = c->mode; break;
-        case ATTR_TAB_ORDER_POS: i = c->tabPos; break;
-        case ATTR_LABEL_VISIBLE: i = c->labelVisible; break;
-        case ATTR_LABEL_BOLD: i = c->labelBold; break;
-        case ATTR_TEXT_BGCOLOR: i = c->textBgColor; break;
-        case ATTR_TEXT_JUSTIFY: i = c->justify; break;
-        case ATTR_LABEL_JUSTIFY: i = c->labelJustify; break;
-        case ATTR_SHOW_INCDEC_ARROWS: i = c->showArrows; break;
-        case ATTR_MAX_ENTRY_LENGTH: i = c->maxLength; break;
+        case ATTR_CTRL_MODE:
+            i = c->mode;
+            break;
+        case ATTR_TAB_ORDER_POS:
+            i = c->tabPos;
+            break;
+        case ATTR_LABEL_VISIBLE:
+            i = c->labelVisible;
+            break;
+        case ATTR_LABEL_BOLD:
+            i = c->labelBold;
+            break;
+        case ATTR_TEXT_BGCOLOR:
+            i = c->textBgColor;
+            break;
+        case ATTR_TEXT_JUSTIFY:
+            i = c->justify;
+            break;
+        case ATTR_LABEL_JUSTIFY:
+            i = c->labelJustify;
+            break;
+        case ATTR_SHOW_INCDEC_ARROWS:
+            i = c->showArrows;
+            break;
+        case ATTR_MAX_ENTRY_LENGTH:
+            i = c->maxLength;
+            break;
         case ATTR_SELECT_ON_FOCUS:
-        case ATTR_AUTO_REPEAT: i = c->kept.count(attribute) ? c->kept[attribute] : 0; break;
-        case ATTR_ON_COLOR: i = c->onColor; break;
-        case ATTR_OFF_COLOR: i = c->offColor; break;
-        case ATTR_FILL_COLOR: i = c->fillColor; break;
-        case ATTR_TEXT_COLOR: i = c->textColor; break;
-        case ATTR_LABEL_COLOR: i = c->labelColor; break;
-        case ATTR_BACKCOLOR: i = c->backColor; break;
-        case ATTR_TOP: i = w ? w->y() : 0; break;
-        case ATTR_LEFT: i = w ? w->x() : 0; break;
-        case ATTR_WIDTH: i = w ? w->width() : 0; break;
-        case ATTR_HEIGHT: i = w ? w->height() : 0; break;
-        case ATTR_VISIBLE: i = c->visible; break;
-        case ATTR_DIMMED: i = c->dimmed; break;
-        case ATTR_LABEL_TEXT: out->s = c->labelText; return 0;
-        case ATTR_LABEL_TOP: i = c->label ? c->label->y() : c->labelTop; break;
-        case ATTR_LABEL_LEFT: i = c->label ? c->label->x() : c->labelLeft; break;
-        case ATTR_LABEL_WIDTH: i = c->label ? c->label->width() : 0; break;
-        case ATTR_LABEL_HEIGHT: i = c->label ? c->label->height() : 0; break;
+        case ATTR_AUTO_REPEAT:
+            i = c->kept.count(attribute) ? c->kept[attribute] : 0;
+            break;
+        case ATTR_ON_COLOR:
+            i = c->onColor;
+            break;
+        case ATTR_OFF_COLOR:
+            i = c->offColor;
+            break;
+        case ATTR_FILL_COLOR:
+            i = c->fillColor;
+            break;
+        case ATTR_TEXT_COLOR:
+            i = c->textColor;
+            break;
+        case ATTR_LABEL_COLOR:
+            i = c->labelColor;
+            break;
+        case ATTR_BACKCOLOR:
+            i = c->backColor;
+            break;
+        case ATTR_TOP:
+            i = w ? w->y() : 0;
+            break;
+        case ATTR_LEFT:
+            i = w ? w->x() : 0;
+            break;
+        case ATTR_WIDTH:
+            i = w ? w->width() : 0;
+            break;
+        case ATTR_HEIGHT:
+            i = w ? w->height() : 0;
+            break;
+        case ATTR_VISIBLE:
+            i = c->visible;
+            break;
+        case ATTR_DIMMED:
+            i = c->dimmed;
+            break;
+        case ATTR_LABEL_TEXT:
+            out->s = c->labelText;
+            return 0;
+        case ATTR_LABEL_TOP:
+            i = c->label ? c->label->y() : c->labelTop;
+            break;
+        case ATTR_LABEL_LEFT:
+            i = c->label ? c->label->x() : c->labelLeft;
+            break;
+        case ATTR_LABEL_WIDTH:
+            i = c->label ? c->label->width() : 0;
+            break;
+        case ATTR_LABEL_HEIGHT:
+            i = c->label ? c->label->height() : 0;
+            break;
         case ATTR_DATA_TYPE:
             if (!IsNumericKind(c->style)) return UIE_BAD_ATTRIBUTE;
             i = c->dataType;
             break;
-        case ATTR_MIN_VALUE: d = c->minValue; break;
-        case ATTR_MAX_VALUE: d = c->maxValue; break;
-        case ATTR_INCR_VALUE: d = c->increment; break;
-        case ATTR_PRECISION: i = c->precision; break;
-        case ATTR_ON_TEXT: out->s = c->onText; return 0;
-        case ATTR_OFF_TEXT: out->s = c->offText; return 0;
-        case ATTR_TEXT_FONT: out->s = c->font; return 0;
-        case ATTR_SHORTCUT_KEY: i = c->shortcut; break;
-        case ATTR_INTERVAL: d = c->interval; break;
-        case ATTR_ENABLED: i = c->enabled; break;
-        case ATTR_CTRL_STYLE: i = c->style; break;
-        default: return UIE_BAD_ATTRIBUTE;
+        case ATTR_MIN_VALUE:
+            d = c->minValue;
+            break;
+        case ATTR_MAX_VALUE:
+            d = c->maxValue;
+            break;
+        case ATTR_INCR_VALUE:
+            d = c->increment;
+            break;
+        case ATTR_PRECISION:
+            i = c->precision;
+            break;
+        case ATTR_ON_TEXT:
+            out->s = c->onText;
+            return 0;
+        case ATTR_OFF_TEXT:
+            out->s = c->offText;
+            return 0;
+        case ATTR_TEXT_FONT:
+            out->s = c->font;
+            return 0;
+        case ATTR_SHORTCUT_KEY:
+            i = c->shortcut;
+            break;
+        case ATTR_INTERVAL:
+            d = c->interval;
+            break;
+        case ATTR_ENABLED:
+            i = c->enabled;
+            break;
+        case ATTR_CTRL_STYLE:
+            i = c->style;
+            break;
+        default:
+            return UIE_BAD_ATTRIBUTE;
     }
     if (info->type == AttrType::Double) {
         if (want == AnyValue::Int) {
-            if (std::round(d) != d) return UIE_BAD_VALUE;   // would lose the fraction
+            if (std::round(d) != d) return UIE_BAD_VALUE;  // would lose the fraction
             out->i = static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
         } else {
             out->d = d;
@@ -372,9 +495,15 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
     return 0;
 }
 
-AnyValue MakeInt(int v) { return {AnyValue::Int, v, 0.0, {}}; }
-AnyValue MakeDouble(double v) { return {AnyValue::Double, 0, v, {}}; }
-AnyValue MakeText(std::string_view v) { return {AnyValue::Text, 0, 0.0, std::string(v)}; }
+AnyValue MakeInt(int v) {
+    return {AnyValue::Int, v, 0.0, {}};
+}
+AnyValue MakeDouble(double v) {
+    return {AnyValue::Double, 0, v, {}};
+}
+AnyValue MakeText(std::string_view v) {
+    return {AnyValue::Text, 0, 0.0, std::string(v)};
+}
 
 int ValueCall(int panel, int control, const AnyValue& v) {
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
@@ -437,9 +566,15 @@ int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) 
     return r;
 }
 
-int SetCtrlVal(int panel, int control, int value) { return ValueCall(panel, control, MakeInt(value)); }
-int SetCtrlVal(int panel, int control, double value) { return ValueCall(panel, control, MakeDouble(value)); }
-int SetCtrlVal(int panel, int control, std::string_view value) { return ValueCall(panel, control, MakeText(value)); }
+int SetCtrlVal(int panel, int control, int value) {
+    return ValueCall(panel, control, MakeInt(value));
+}
+int SetCtrlVal(int panel, int control, double value) {
+    return ValueCall(panel, control, MakeDouble(value));
+}
+int SetCtrlVal(int panel, int control, std::string_view value) {
+    return ValueCall(panel, control, MakeText(value));
+}
 int SetCtrlVal(int panel, int control, const char* value) {
     if (!value) return UIE_BAD_VALUE;
     return ValueCall(panel, control, MakeText(value));

@@ -47,7 +47,9 @@ int NewHandle() {
     return next++;
 }
 
-bool HaveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveApplication() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 Panel* FindPanel(int handle) {
     auto it = Panels().find(handle);
@@ -88,7 +90,9 @@ bool TakeUserEvent(int* event, int* panel, int* control) {
     return true;
 }
 
-void ClearUserEvents() { Queue().clear(); }
+void ClearUserEvents() {
+    Queue().clear();
+}
 
 int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
     Control* c = FindControl(panel, control);
@@ -169,4 +173,6 @@ int SetPendingKey(int token, int key) {
 
 }  // namespace gui
 
-int SetKeyPressEventKey(int eventData2, int keyCode) { return gui::SetPendingKey(eventData2, keyCode); }
+int SetKeyPressEventKey(int eventData2, int keyCode) {
+    return gui::SetPendingKey(eventData2, keyCode);
+}

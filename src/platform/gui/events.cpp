@@ -17,19 +17,23 @@ namespace {
 
 // Turns focus, mouse, key, close and resize events of watched widgets into callback events.
 class EventWatcher : public QObject {
-public:
+  public:
     bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 EventWatcher& Watcher() {
-    static EventWatcher* watcher = new EventWatcher;   // lives as long as the program
+    static EventWatcher* watcher = new EventWatcher;  // lives as long as the program
     return *watcher;
 }
 
 bool g_replacingKey = false;
 
-int PanelOf(QObject* o) { return o->property("terv_panel").toInt(); }
-int CtrlOf(QObject* o) { return o->property("terv_ctrl").toInt(); }
+int PanelOf(QObject* o) {
+    return o->property("terv_panel").toInt();
+}
+int CtrlOf(QObject* o) {
+    return o->property("terv_ctrl").toInt();
+}
 
 bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
     const int panel = PanelOf(object);
@@ -52,7 +56,8 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             int ev = mouse->button() == Qt::RightButton ? (dbl ? EVENT_RIGHT_DOUBLE_CLICK : EVENT_RIGHT_CLICK)
                                                         : (dbl ? EVENT_LEFT_DOUBLE_CLICK : EVENT_LEFT_CLICK);
             int y = static_cast<int>(mouse->position().y()), x = static_cast<int>(mouse->position().x());
-            int swallowed = control ? DispatchCtrlEvent(panel, control, ev, y, x) : DispatchPanelEvent(panel, ev, y, x);
+            int swallowed =
+                control ? DispatchCtrlEvent(panel, control, ev, y, x) : DispatchPanelEvent(panel, ev, y, x);
             return swallowed != 0;
         }
         case QEvent::KeyPress: {
@@ -77,7 +82,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         }
         case QEvent::Close:
             if (control == 0) {
-                event->ignore();   // the panel's owner decides what a close means
+                event->ignore();  // the panel's owner decides what a close means
                 DispatchPanelEvent(panel, EVENT_CLOSE, 0, 0);
                 return true;
             }
@@ -99,7 +104,8 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 }
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -144,26 +150,55 @@ void WatchWidget(QWidget* widget, int panel, int control) {
 int KeyCodeFromQt(int qtKey, int modifiers, const QString& text) {
     int code = 0;
     switch (qtKey) {
-        case Qt::Key_Backspace: code = VAL_BACKSPACE_VKEY; break;
+        case Qt::Key_Backspace:
+            code = VAL_BACKSPACE_VKEY;
+            break;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: code = VAL_TAB_VKEY; break;
-        case Qt::Key_Escape: code = VAL_ESC_VKEY; break;
-        case Qt::Key_Insert: code = VAL_INSERT_VKEY; break;
+        case Qt::Key_Backtab:
+            code = VAL_TAB_VKEY;
+            break;
+        case Qt::Key_Escape:
+            code = VAL_ESC_VKEY;
+            break;
+        case Qt::Key_Insert:
+            code = VAL_INSERT_VKEY;
+            break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: code = VAL_ENTER_VKEY; break;
-        case Qt::Key_Delete: code = VAL_DELETE_VKEY; break;
-        case Qt::Key_Home: code = VAL_HOME_VKEY; break;
-        case Qt::Key_End: code = VAL_END_VKEY; break;
-        case Qt::Key_PageUp: code = VAL_PAGE_UP_VKEY; break;
-        case Qt::Key_PageDown: code = VAL_PAGE_DOWN_VKEY; break;
-        case Qt::Key_Left: code = VAL_LEFT_ARROW_VKEY; break;
-        case Qt::Key_Right: code = VAL_RIGHT_ARROW_VKEY; break;
-        case Qt::Key_Up: code = VAL_UP_ARROW_VKEY; break;
-        case Qt::Key_Down: code = VAL_DOWN_ARROW_VKEY; break;
+        case Qt::Key_Enter:
+            code = VAL_ENTER_VKEY;
+            break;
+        case Qt::Key_Delete:
+            code = VAL_DELETE_VKEY;
+            break;
+        case Qt::Key_Home:
+            code = VAL_HOME_VKEY;
+            break;
+        case Qt::Key_End:
+            code = VAL_END_VKEY;
+            break;
+        case Qt::Key_PageUp:
+            code = VAL_PAGE_UP_VKEY;
+            break;
+        case Qt::Key_PageDown:
+            code = VAL_PAGE_DOWN_VKEY;
+            break;
+        case Qt::Key_Left:
+            code = VAL_LEFT_ARROW_VKEY;
+            break;
+        case Qt::Key_Right:
+            code = VAL_RIGHT_ARROW_VKEY;
+            break;
+        case Qt::Key_Up:
+            code = VAL_UP_ARROW_VKEY;
+            break;
+        case Qt::Key_Down:
+            code = VAL_DOWN_ARROW_VKEY;
+            break;
         default:
             if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
                 code = VAL_F1_VKEY + ((qtKey - Qt::Key_F1) << 8);
-            } else if (qtKey >= 0x20 && qtKey < 0x7F && (modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+            } else if (qtKey >= 0x20 && qtKey < 0x7F &&
+                       (modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
                 code = QChar(qtKey).toLower().toLatin1();
             } else if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100) {
                 code = text[0].unicode();

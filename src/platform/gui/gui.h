@@ -91,7 +91,7 @@ int ReplaceListItem(int panel, int control, int index, std::string_view label, i
 int DeleteListItem(int panel, int control, int index, int count);
 int ClearListCtrl(int panel, int control);
 int GetNumListItems(int panel, int control, int* count);
-int GetCtrlIndex(int panel, int control, int* index);   // -1 when the list is empty
+int GetCtrlIndex(int panel, int control, int* index);  // -1 when the list is empty
 int SetCtrlIndex(int panel, int control, int index);
 int GetLabelFromIndex(int panel, int control, int index, std::string* label);
 int GetValueFromIndex(int panel, int control, int index, int* value);

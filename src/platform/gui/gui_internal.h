@@ -30,9 +30,9 @@ struct Control {
     int id = 0;
     int panel = 0;
     int style = 0;
-    QPointer<QWidget> widget;   // nullptr for a timer
+    QPointer<QWidget> widget;  // nullptr for a timer
     QPointer<QLabel> label;
-    QTimer* timer = nullptr;    // owned by the widget tree (parent: panel widget)
+    QTimer* timer = nullptr;  // owned by the widget tree (parent: panel widget)
     std::string labelText;
     bool labelVisible = true;
     bool labelTopAuto = true;
@@ -46,7 +46,7 @@ struct Control {
     int dataType = VAL_INTEGER;
     double number = 0.0;
     std::string text;
-    std::string committed;      // text entry: the text at the last commit
+    std::string committed;  // text entry: the text at the last commit
     double minValue = 0.0;
     double maxValue = 0.0;
     double increment = 1.0;
@@ -73,21 +73,21 @@ struct Control {
     bool visible = true;
     std::string font = VAL_DIALOG_FONT;
     std::string imagePath;
-    std::map<int, int> kept;    // attributes stored for the caller without visible effect
-    std::vector<int> pages;     // tab control: panel handle of each page
+    std::map<int, int> kept;  // attributes stored for the caller without visible effect
+    std::vector<int> pages;   // tab control: panel handle of each page
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;
-    bool syncing = false;       // set while the layer writes the widget (no events then)
+    bool syncing = false;  // set while the layer writes the widget (no events then)
 };
 
 struct Panel {
     int handle = 0;
     int parent = 0;
-    int tabOwnerPanel = 0;      // a tab page: the panel and control of its tab control
+    int tabOwnerPanel = 0;  // a tab page: the panel and control of its tab control
     int tabOwnerCtrl = 0;
-    QPointer<QWidget> window;   // top-level window, or the page widget of a tab page
-    QPointer<QWidget> client;   // area that holds the controls
+    QPointer<QWidget> window;  // top-level window, or the page widget of a tab page
+    QPointer<QWidget> client;  // area that holds the controls
     std::string title;
     int top = 0;
     int left = 0;
@@ -107,15 +107,15 @@ struct Panel {
 
 struct MenuEntry {
     int id = 0;
-    int menu = 0;               // owning menu id, 0 for a menu of the bar
+    int menu = 0;  // owning menu id, 0 for a menu of the bar
     bool isMenu = false;
     bool separator = false;
     std::string label;
     bool dimmed = false;
     bool checked = false;
     int shortcut = 0;
-    QPointer<QMenu> qmenu;      // for a menu
-    QPointer<QAction> action;   // for an item (and the menu's action in the bar)
+    QPointer<QMenu> qmenu;     // for a menu
+    QPointer<QAction> action;  // for an item (and the menu's action in the bar)
     MenuCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
 };
@@ -158,7 +158,7 @@ void DestroyControlWidgets(Control& ctrl);
 
 // Widgets.
 QWidget* CreateWidget(Panel& panel, Control& ctrl);
-void SyncWidget(Control& ctrl);           // value and looks from the record into the widget
+void SyncWidget(Control& ctrl);  // value and looks from the record into the widget
 void PlaceLabel(Panel& panel, Control& ctrl);
 void ApplyPanelFlags(Panel& panel);
 void PlacePanelWindow(Panel& panel);
@@ -169,7 +169,7 @@ int ControlDefaultWidth(int style);
 // Timers of a control, after any change of interval or enabled state.
 void UpdateTimer(Control& ctrl);
 void FireTimer(int panel, int control);
-void RunTick(int panel, int control);   // one tick, whatever the suspension
+void RunTick(int panel, int control);  // one tick, whatever the suspension
 bool TimersSuspended();
 // Key code of a Qt key event (0 when it has none).
 int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);

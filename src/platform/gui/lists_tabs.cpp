@@ -30,7 +30,9 @@ int FindTab(int panel, int control, Control** out, QTabWidget** tabs) {
     return *tabs ? 0 : UIE_BAD_CONTROL;
 }
 
-bool InRange(const Control& c, int index) { return index >= 0 && index < static_cast<int>(c.items.size()); }
+bool InRange(const Control& c, int index) {
+    return index >= 0 && index < static_cast<int>(c.items.size());
+}
 
 // Keeps the selection on a valid item after items came or went.
 void FixSelection(Control& c) {
@@ -106,13 +108,17 @@ int DeleteListItem(int panel, int control, int index, int count) {
     if (count < -1) return UIE_BAD_VALUE;
     const int n = count == -1 ? size - index : std::min(count, size - index);
     c->items.erase(c->items.begin() + index, c->items.begin() + index + n);
-    if (c->index >= index + n) c->index -= n;
-    else if (c->index >= index) c->index = index;
+    if (c->index >= index + n)
+        c->index -= n;
+    else if (c->index >= index)
+        c->index = index;
     FixSelection(*c);
     return 0;
 }
 
-int ClearListCtrl(int panel, int control) { return DeleteListItem(panel, control, 0, -1); }
+int ClearListCtrl(int panel, int control) {
+    return DeleteListItem(panel, control, 0, -1);
+}
 
 int GetNumListItems(int panel, int control, int* count) {
     Control* c = nullptr;
@@ -194,7 +200,7 @@ int DeleteTabPage(int panel, int control, int index, int count) {
     if (index < 0 || index >= size || count < -1) return UIE_BAD_INDEX;
     const int n = count == -1 ? size - index : std::min(count, size - index);
     std::vector<int> doomed(c->pages.begin() + index, c->pages.begin() + index + n);
-    for (int page : doomed) DiscardPanel(page);   // removes the page from the tab control
+    for (int page : doomed) DiscardPanel(page);  // removes the page from the tab control
     return 0;
 }
 
@@ -222,7 +228,7 @@ int SetActiveTabPage(int panel, int control, int index) {
     QTabWidget* tabs = nullptr;
     if (int r = FindTab(panel, control, &c, &tabs)) return r;
     if (index < 0 || index >= static_cast<int>(c->pages.size())) return UIE_BAD_INDEX;
-    c->syncing = true;   // a program change sends no tab-change event
+    c->syncing = true;  // a program change sends no tab-change event
     tabs->setCurrentIndex(index);
     c->syncing = false;
     c->index = index;
@@ -259,16 +265,23 @@ int TabPageAttr(int panel, int control, int index, int attribute, const int* val
             }
             return 0;
         case ATTR_DIMMED:
-            if (value) tabs->setTabEnabled(index, *value == 0);
-            else if (outValue) *outValue = tabs->isTabEnabled(index) ? 0 : 1;
-            else return UIE_BAD_VALUE;
+            if (value)
+                tabs->setTabEnabled(index, *value == 0);
+            else if (outValue)
+                *outValue = tabs->isTabEnabled(index) ? 0 : 1;
+            else
+                return UIE_BAD_VALUE;
             return 0;
         case ATTR_VISIBLE:
-            if (value) tabs->setTabVisible(index, *value != 0);
-            else if (outValue) *outValue = tabs->isTabVisible(index) ? 1 : 0;
-            else return UIE_BAD_VALUE;
+            if (value)
+                tabs->setTabVisible(index, *value != 0);
+            else if (outValue)
+                *outValue = tabs->isTabVisible(index) ? 1 : 0;
+            else
+                return UIE_BAD_VALUE;
             return 0;
-        default: return UIE_BAD_ATTRIBUTE;
+        default:
+            return UIE_BAD_ATTRIBUTE;
     }
 }
 }  // namespace

@@ -16,10 +16,14 @@ QKeySequence KeySequence(int key) {
     int qt = 0;
     const int vkey = (key & VAL_VKEY_MASK) >> 8;
     const int ch = key & VAL_ASCII_KEY_MASK;
-    if (vkey >= 15 && vkey <= 26) qt = Qt::Key_F1 + (vkey - 15);
-    else if (vkey == 3) qt = Qt::Key_Escape;
-    else if (vkey == 5) qt = Qt::Key_Return;
-    else if (ch) qt = QChar(ch).toUpper().unicode();
+    if (vkey >= 15 && vkey <= 26)
+        qt = Qt::Key_F1 + (vkey - 15);
+    else if (vkey == 3)
+        qt = Qt::Key_Escape;
+    else if (vkey == 5)
+        qt = Qt::Key_Return;
+    else if (ch)
+        qt = QChar(ch).toUpper().unicode();
     if (qt == 0) return {};
     int mods = 0;
     if (key & VAL_MENUKEY_MODIFIER) mods |= Qt::CTRL;
@@ -64,9 +68,12 @@ int AddItem(int menuBar, int menu, int before, std::string_view label, bool sepa
     if (owner == bar->entries.end() || !owner->second.isMenu) return UIE_BAD_MENU_ITEM;
     QAction* pos = nullptr;
     if (!BeforeAction(*bar, menu, before, &pos)) return UIE_BAD_MENU_ITEM;
-    if (id <= 0) id = bar->nextId++;
-    else if (bar->entries.count(id)) return UIE_BAD_MENU_ITEM;
-    else bar->nextId = std::max(bar->nextId, id + 1);
+    if (id <= 0)
+        id = bar->nextId++;
+    else if (bar->entries.count(id))
+        return UIE_BAD_MENU_ITEM;
+    else
+        bar->nextId = std::max(bar->nextId, id + 1);
     QMenu* qmenu = owner->second.qmenu;
     MenuEntry e;
     e.id = id;
@@ -93,9 +100,12 @@ int AddMenu(int menuBar, std::string_view label, int before, int id) {
     if (!bar) return UIE_BAD_PANEL;
     QAction* pos = nullptr;
     if (!BeforeAction(*bar, 0, before, &pos)) return UIE_BAD_MENU_ITEM;
-    if (id <= 0) id = bar->nextId++;
-    else if (bar->entries.count(id)) return UIE_BAD_MENU_ITEM;
-    else bar->nextId = std::max(bar->nextId, id + 1);
+    if (id <= 0)
+        id = bar->nextId++;
+    else if (bar->entries.count(id))
+        return UIE_BAD_MENU_ITEM;
+    else
+        bar->nextId = std::max(bar->nextId, id + 1);
     MenuEntry e;
     e.id = id;
     e.isMenu = true;
@@ -155,7 +165,9 @@ int LoadMenuBar(int panel, std::string_view fileName, int menuBarId) {
     return bar;
 }
 
-int NewMenu(int menuBar, std::string_view label, int before) { return AddMenu(menuBar, label, before, 0); }
+int NewMenu(int menuBar, std::string_view label, int before) {
+    return AddMenu(menuBar, label, before, 0);
+}
 
 int NewMenuItem(int menuBar, int menu, int before, std::string_view label, MenuCallbackPtr callback,
                 void* callbackData) {
@@ -168,7 +180,9 @@ int NewMenuItem(int menuBar, int menu, int before, std::string_view label, MenuC
     return id;
 }
 
-int InsertSeparator(int menuBar, int menu, int before) { return AddItem(menuBar, menu, before, "", true, 0); }
+int InsertSeparator(int menuBar, int menu, int before) {
+    return AddItem(menuBar, menu, before, "", true, 0);
+}
 
 int DiscardMenuItem(int menuBar, int item) {
     MenuBar* bar = FindMenuBar(menuBar);
@@ -178,7 +192,8 @@ int DiscardMenuItem(int menuBar, int item) {
     if (it->second.isMenu) return DiscardMenu(menuBar, item);
     if (it->second.action) it->second.action->deleteLater();
     if (it->second.action) {
-        if (auto* m = bar->entries.count(it->second.menu) ? bar->entries[it->second.menu].qmenu.data() : nullptr)
+        if (auto* m =
+                bar->entries.count(it->second.menu) ? bar->entries[it->second.menu].qmenu.data() : nullptr)
             m->removeAction(it->second.action);
     }
     bar->entries.erase(item);
@@ -243,22 +258,30 @@ int MenuAttr(int menuBar, int item, int attribute, const int* value, const std::
     if (isText ? (value || outValue) : (text || outText)) return UIE_BAD_VALUE;
     switch (attribute) {
         case ATTR_ITEM_NAME:
-            if (text) e.label = *text;
-            else *outText = e.label;
+            if (text)
+                e.label = *text;
+            else
+                *outText = e.label;
             break;
         case ATTR_ITEM_DIMMED:
-            if (value) e.dimmed = *value != 0;
-            else *outValue = e.dimmed;
+            if (value)
+                e.dimmed = *value != 0;
+            else
+                *outValue = e.dimmed;
             break;
         case ATTR_ITEM_CHECKED:
             if (e.isMenu || e.separator) return UIE_BAD_ATTRIBUTE;
-            if (value) e.checked = *value != 0;
-            else *outValue = e.checked;
+            if (value)
+                e.checked = *value != 0;
+            else
+                *outValue = e.checked;
             break;
         case ATTR_ITEM_SHORTCUT:
             if (e.isMenu || e.separator) return UIE_BAD_ATTRIBUTE;
-            if (value) e.shortcut = *value;
-            else *outValue = e.shortcut;
+            if (value)
+                e.shortcut = *value;
+            else
+                *outValue = e.shortcut;
             break;
         case ATTR_ITEM_IS_MENU:
             if (value) return UIE_BAD_ATTRIBUTE;
@@ -268,7 +291,8 @@ int MenuAttr(int menuBar, int item, int attribute, const int* value, const std::
             if (value) return UIE_BAD_ATTRIBUTE;
             *outValue = e.separator;
             break;
-        default: return UIE_BAD_ATTRIBUTE;
+        default:
+            return UIE_BAD_ATTRIBUTE;
     }
     SyncEntry(e);
     return 0;

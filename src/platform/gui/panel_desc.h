@@ -14,12 +14,18 @@ struct AttrDesc {
     int attribute = 0;
     int intValue = 0;
     double doubleValue = 0.0;
-    const char* text = nullptr;   // set: a text attribute
+    const char* text = nullptr;  // set: a text attribute
     bool isDouble = false;
 };
-inline AttrDesc AttrInt(int attribute, int value) { return {attribute, value, 0.0, nullptr, false}; }
-inline AttrDesc AttrDouble(int attribute, double value) { return {attribute, 0, value, nullptr, true}; }
-inline AttrDesc AttrText(int attribute, const char* value) { return {attribute, 0, 0.0, value, false}; }
+inline AttrDesc AttrInt(int attribute, int value) {
+    return {attribute, value, 0.0, nullptr, false};
+}
+inline AttrDesc AttrDouble(int attribute, double value) {
+    return {attribute, 0, value, nullptr, true};
+}
+inline AttrDesc AttrText(int attribute, const char* value) {
+    return {attribute, 0, 0.0, value, false};
+}
 
 struct ListItemDesc {
     const char* label = "";
@@ -29,16 +35,16 @@ struct ListItemDesc {
 // A page of a tab control: an empty page, or another panel of the same file as the page.
 struct TabPageDesc {
     const char* label = "";
-    int panelId = 0;   // 0: empty page
+    int panelId = 0;  // 0: empty page
 };
 
 struct CtrlDesc {
-    int id = 0;                      // constant id, unique within its panel
+    int id = 0;  // constant id, unique within its panel
     int style = CTRL_NUMERIC;
     const char* label = "";
     int top = 0;
     int left = 0;
-    int height = -1;                 // -1: the style's own size
+    int height = -1;  // -1: the style's own size
     int width = -1;
     const char* callback = nullptr;  // control callback by name, nullptr none
     std::vector<AttrDesc> attributes;
@@ -64,7 +70,7 @@ struct MenuItemDesc {
     bool separator = false;
     bool checked = false;
     bool dimmed = false;
-    int shortcut = 0;                // key code
+    int shortcut = 0;  // key code
 };
 
 struct MenuDesc {

@@ -39,9 +39,12 @@ const PanelDesc* FindPanelDesc(const PanelFileDesc& file, int id) {
 }
 
 void ApplyAttr(int panel, int control, const AttrDesc& a) {
-    if (a.text) SetCtrlAttribute(panel, control, a.attribute, std::string_view(a.text));
-    else if (a.isDouble) SetCtrlAttribute(panel, control, a.attribute, a.doubleValue);
-    else SetCtrlAttribute(panel, control, a.attribute, a.intValue);
+    if (a.text)
+        SetCtrlAttribute(panel, control, a.attribute, std::string_view(a.text));
+    else if (a.isDouble)
+        SetCtrlAttribute(panel, control, a.attribute, a.doubleValue);
+    else
+        SetCtrlAttribute(panel, control, a.attribute, a.intValue);
 }
 
 int Build(int parent, const PanelFileDesc& file, const PanelDesc& desc, int depth);
@@ -59,7 +62,8 @@ int BuildControl(int panel, const PanelFileDesc& file, const CtrlDesc& d, int de
     if (id < 0) return id;
     gui::Control* c = gui::FindControl(panel, id);
     if (c->widget) {
-        c->widget->resize(d.width >= 0 ? d.width : c->widget->width(), d.height >= 0 ? d.height : c->widget->height());
+        c->widget->resize(d.width >= 0 ? d.width : c->widget->width(),
+                          d.height >= 0 ? d.height : c->widget->height());
         gui::PlaceLabel(*p, *c);
     }
     for (const auto& item : d.items) InsertListItem(panel, id, -1, item.label, item.value);
@@ -69,8 +73,10 @@ int BuildControl(int panel, const PanelFileDesc& file, const CtrlDesc& d, int de
             int pagePanel = Build(panel, file, *pageDesc, depth + 1);
             if (pagePanel > 0) {
                 int index = InsertPanelAsTabPage(panel, id, -1, pagePanel);
-                if (index >= 0) SetTabPageAttribute(panel, id, index, ATTR_LABEL_TEXT, std::string_view(page.label));
-                else DiscardPanel(pagePanel);
+                if (index >= 0)
+                    SetTabPageAttribute(panel, id, index, ATTR_LABEL_TEXT, std::string_view(page.label));
+                else
+                    DiscardPanel(pagePanel);
             }
         } else {
             InsertTabPage(panel, id, -1, page.label);
@@ -114,9 +120,15 @@ void RegisterPanelCallback(std::string_view name, PanelCallbackPtr callback) {
 void RegisterMenuCallback(std::string_view name, MenuCallbackPtr callback) {
     Callbacks<MenuCallbackPtr>()[std::string(name)] = callback;
 }
-CtrlCallbackPtr FindCtrlCallback(std::string_view name) { return FindCallback<CtrlCallbackPtr>(name); }
-PanelCallbackPtr FindPanelCallback(std::string_view name) { return FindCallback<PanelCallbackPtr>(name); }
-MenuCallbackPtr FindMenuCallback(std::string_view name) { return FindCallback<MenuCallbackPtr>(name); }
+CtrlCallbackPtr FindCtrlCallback(std::string_view name) {
+    return FindCallback<CtrlCallbackPtr>(name);
+}
+PanelCallbackPtr FindPanelCallback(std::string_view name) {
+    return FindCallback<PanelCallbackPtr>(name);
+}
+MenuCallbackPtr FindMenuCallback(std::string_view name) {
+    return FindCallback<MenuCallbackPtr>(name);
+}
 
 int LoadPanel(int parent, std::string_view fileName, int panelId) {
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
@@ -132,33 +144,95 @@ namespace {
 const PanelFileDesc kGuiTestFile{
     "guitest.uir",
     {
-        PanelDesc{GUITEST_PANEL, "Test panel", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 260, 360, "GuiTestPanelCb",
-                  {
-                      CtrlDesc{GUITEST_NUMERIC, CTRL_NUMERIC, "Value", 30, 20, -1, 100, nullptr,
-                               {AttrInt(ATTR_DATA_TYPE, VAL_DOUBLE), AttrDouble(ATTR_MIN_VALUE, 0.0),
-                                AttrDouble(ATTR_MAX_VALUE, 100.0), AttrInt(ATTR_PRECISION, 1)}, {}, {}},
-                      CtrlDesc{GUITEST_RING, CTRL_RING, "Choice", 30, 150, -1, 100, nullptr, {},
-                               {{"one", 1}, {"two", 2}, {"ten", 10}}, {}},
-                      CtrlDesc{GUITEST_OK, CTRL_COMMAND_BUTTON, "__OK", 220, 160, 24, 76, nullptr, {}, {}, {}},
-                      CtrlDesc{GUITEST_CANCEL, CTRL_COMMAND_BUTTON, "__Cancel", 220, 260, 24, 76, nullptr,
-                               {AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY)}, {}, {}},
-                      CtrlDesc{GUITEST_TAB, CTRL_TAB, "", 70, 20, 130, 320, nullptr, {}, {},
-                               {{"Empty", 0}, {"Page", GUITEST_PAGE}}},
-                  }},
-        PanelDesc{GUITEST_PAGE, "Page", 0, 0, 100, 300, nullptr,
-                  {CtrlDesc{GUITEST_PAGE_TEXT, CTRL_STRING, "Name", 20, 80, -1, 120, nullptr,
-                            {AttrInt(ATTR_MAX_ENTRY_LENGTH, 8)}, {}, {}}}},
+        PanelDesc{
+            GUITEST_PANEL,
+            "Test panel",
+            VAL_AUTO_CENTER,
+            VAL_AUTO_CENTER,
+            260,
+            360,
+            "GuiTestPanelCb",
+            {
+                CtrlDesc{GUITEST_NUMERIC,
+                         CTRL_NUMERIC,
+                         "Value",
+                         30,
+                         20,
+                         -1,
+                         100,
+                         nullptr,
+                         {AttrInt(ATTR_DATA_TYPE, VAL_DOUBLE), AttrDouble(ATTR_MIN_VALUE, 0.0),
+                          AttrDouble(ATTR_MAX_VALUE, 100.0), AttrInt(ATTR_PRECISION, 1)},
+                         {},
+                         {}},
+                CtrlDesc{GUITEST_RING,
+                         CTRL_RING,
+                         "Choice",
+                         30,
+                         150,
+                         -1,
+                         100,
+                         nullptr,
+                         {},
+                         {{"one", 1}, {"two", 2}, {"ten", 10}},
+                         {}},
+                CtrlDesc{GUITEST_OK, CTRL_COMMAND_BUTTON, "__OK", 220, 160, 24, 76, nullptr, {}, {}, {}},
+                CtrlDesc{GUITEST_CANCEL,
+                         CTRL_COMMAND_BUTTON,
+                         "__Cancel",
+                         220,
+                         260,
+                         24,
+                         76,
+                         nullptr,
+                         {AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY)},
+                         {},
+                         {}},
+                CtrlDesc{GUITEST_TAB,
+                         CTRL_TAB,
+                         "",
+                         70,
+                         20,
+                         130,
+                         320,
+                         nullptr,
+                         {},
+                         {},
+                         {{"Empty", 0}, {"Page", GUITEST_PAGE}}},
+            }},
+        PanelDesc{GUITEST_PAGE,
+                  "Page",
+                  0,
+                  0,
+                  100,
+                  300,
+                  nullptr,
+                  {CtrlDesc{GUITEST_PAGE_TEXT,
+                            CTRL_STRING,
+                            "Name",
+                            20,
+                            80,
+                            -1,
+                            120,
+                            nullptr,
+                            {AttrInt(ATTR_MAX_ENTRY_LENGTH, 8)},
+                            {},
+                            {}}}},
     },
     {
         MenuBarDesc{GUITEST_MENUBAR,
-                    {MenuDesc{GUITEST_MENU_FILE, "__File",
-                              {MenuItemDesc{GUITEST_ITEM_OPEN, "__Open...", "GuiTestMenuCb", false, false, false,
-                                            VAL_MENUKEY_MODIFIER | 'o'},
+                    {MenuDesc{GUITEST_MENU_FILE,
+                              "__File",
+                              {MenuItemDesc{GUITEST_ITEM_OPEN, "__Open...", "GuiTestMenuCb", false, false,
+                                            false, VAL_MENUKEY_MODIFIER | 'o'},
                                MenuItemDesc{GUITEST_ITEM_QUIT, "__Quit", nullptr}}},
-                     MenuDesc{GUITEST_MENU_HELP, "__Help",
+                     MenuDesc{GUITEST_MENU_HELP,
+                              "__Help",
                               {MenuItemDesc{GUITEST_ITEM_ABOUT, "__About", "GuiTestMenuCb"}}}}},
     },
 };
 }  // namespace
 
-int RegisterGuiTestPanelFile() { return RegisterPanelFile(&kGuiTestFile); }
+int RegisterGuiTestPanelFile() {
+    return RegisterPanelFile(&kGuiTestFile);
+}

@@ -27,7 +27,9 @@ int MenuBarHeight(const Panel& p) {
     return bar && bar->bar ? bar->bar->sizeHint().height() : 0;
 }
 
-bool IsTabPage(const Panel& p) { return p.tabOwnerPanel != 0; }
+bool IsTabPage(const Panel& p) {
+    return p.tabOwnerPanel != 0;
+}
 
 // Brings a window to the front; the offscreen platform of headless runs has no stacking.
 void Raise(QWidget* w) {
@@ -39,7 +41,8 @@ void Raise(QWidget* w) {
 
 // Gives the focus to the panel's active control once the panel is on screen.
 void FocusActive(const Panel& p) {
-    if (Control* c = FindControl(p.handle, p.activeCtrl); c && c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+    if (Control* c = FindControl(p.handle, p.activeCtrl); c && c->widget)
+        c->widget->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -174,7 +177,7 @@ int RemovePopup(int all) {
     if (stack.empty()) return UIE_BAD_STATE;
     do {
         int top = stack.back();
-        HidePanel(top);   // also pops it
+        HidePanel(top);  // also pops it
     } while (all != 0 && !stack.empty());
     return 0;
 }
@@ -183,7 +186,7 @@ int DiscardPanel(int panel) {
     Panel* p = FindPanel(panel);
     if (!p) return UIE_BAD_PANEL;
     DispatchPanelEvent(panel, EVENT_DISCARD, 0, 0);
-    p = FindPanel(panel);   // the callback may have discarded it already
+    p = FindPanel(panel);  // the callback may have discarded it already
     if (!p) return 0;
     // Children first (child windows and tab pages are panels of their own).
     std::vector<int> children;
@@ -220,7 +223,7 @@ int DiscardPanel(int panel) {
     if (window) {
         window->hide();
         window->setProperty("terv_panel", 0);
-        window->deleteLater();   // a callback of this panel may still be on the stack
+        window->deleteLater();  // a callback of this panel may still be on the stack
     }
     if (g_activePanel == panel) g_activePanel = PopupStack().empty() ? 0 : PopupStack().back();
     return 0;
@@ -259,21 +262,28 @@ int SetPanelAttr(int panel, int attribute, int value, const std::string* text) {
             p->title = *text;
             if (p->window && !IsTabPage(*p)) p->window->setWindowTitle(ToQString(*text));
             return 0;
-        case ATTR_TOP: return SetPanelPos(panel, value, p->left);
-        case ATTR_LEFT: return SetPanelPos(panel, p->top, value);
-        case ATTR_HEIGHT: return SetPanelSize(panel, value, p->width);
-        case ATTR_WIDTH: return SetPanelSize(panel, p->height, value);
-        case ATTR_VISIBLE: return value ? DisplayPanel(panel) : HidePanel(panel);
+        case ATTR_TOP:
+            return SetPanelPos(panel, value, p->left);
+        case ATTR_LEFT:
+            return SetPanelPos(panel, p->top, value);
+        case ATTR_HEIGHT:
+            return SetPanelSize(panel, value, p->width);
+        case ATTR_WIDTH:
+            return SetPanelSize(panel, p->height, value);
+        case ATTR_VISIBLE:
+            return value ? DisplayPanel(panel) : HidePanel(panel);
         case ATTR_BACKCOLOR:
             p->backColor = value;
             if (p->client) {
                 QPalette pal = p->client->palette();
-                pal.setColor(QPalette::Window, value >= 0 ? QColor::fromRgb(static_cast<QRgb>(value & 0xFFFFFF))
-                                                          : QApplication::palette().color(QPalette::Window));
+                pal.setColor(QPalette::Window, value >= 0
+                                                   ? QColor::fromRgb(static_cast<QRgb>(value & 0xFFFFFF))
+                                                   : QApplication::palette().color(QPalette::Window));
                 p->client->setPalette(pal);
             }
             return 0;
-        case ATTR_ACTIVE_CTRL: return SetActiveCtrl(panel, value);
+        case ATTR_ACTIVE_CTRL:
+            return SetActiveCtrl(panel, value);
         case ATTR_DIMMED:
             if (p->client) p->client->setEnabled(value == 0);
             p->kept[attribute] = value != 0;
@@ -292,21 +302,39 @@ int GetPanelAttr(int panel, int attribute, int* value, std::string* text) {
     if (!info || !(info->targets & kPanel)) return UIE_BAD_ATTRIBUTE;
     if ((info->type == AttrType::Text) != (text != nullptr)) return UIE_BAD_VALUE;
     switch (attribute) {
-        case ATTR_TITLE: *text = p->title; return 0;
-        case ATTR_TOP: *value = p->top; return 0;
-        case ATTR_LEFT: *value = p->left; return 0;
-        case ATTR_HEIGHT: *value = IsTabPage(*p) && p->client ? p->client->height() : p->height; return 0;
-        case ATTR_WIDTH: *value = IsTabPage(*p) && p->client ? p->client->width() : p->width; return 0;
-        case ATTR_VISIBLE: *value = p->visible; return 0;
-        case ATTR_BACKCOLOR: *value = p->backColor; return 0;
-        case ATTR_ACTIVE_CTRL: *value = p->activeCtrl; return 0;
-        case ATTR_PANEL_PARENT: *value = p->parent; return 0;
+        case ATTR_TITLE:
+            *text = p->title;
+            return 0;
+        case ATTR_TOP:
+            *value = p->top;
+            return 0;
+        case ATTR_LEFT:
+            *value = p->left;
+            return 0;
+        case ATTR_HEIGHT:
+            *value = IsTabPage(*p) && p->client ? p->client->height() : p->height;
+            return 0;
+        case ATTR_WIDTH:
+            *value = IsTabPage(*p) && p->client ? p->client->width() : p->width;
+            return 0;
+        case ATTR_VISIBLE:
+            *value = p->visible;
+            return 0;
+        case ATTR_BACKCOLOR:
+            *value = p->backColor;
+            return 0;
+        case ATTR_ACTIVE_CTRL:
+            *value = p->activeCtrl;
+            return 0;
+        case ATTR_PANEL_PARENT:
+            *value = p->parent;
+            return 0;
         default: {
             auto it = p->kept.find(attribute);
-            *value = it != p->kept.end() ? it->second
-                     : (attribute == ATTR_PANEL_FLOATING || attribute == ATTR_DIMMED) ? 0
+            *value = it != p->kept.end()                                                    ? it->second
+                     : (attribute == ATTR_PANEL_FLOATING || attribute == ATTR_DIMMED)       ? 0
                      : (attribute == ATTR_PANEL_HSCROLL || attribute == ATTR_PANEL_VSCROLL) ? 0
-                                                                                             : 1;
+                                                                                            : 1;
             return 0;
         }
     }
@@ -314,7 +342,9 @@ int GetPanelAttr(int panel, int attribute, int* value, std::string* text) {
 
 }  // namespace
 
-int SetPanelAttribute(int panel, int attribute, int value) { return SetPanelAttr(panel, attribute, value, nullptr); }
+int SetPanelAttribute(int panel, int attribute, int value) {
+    return SetPanelAttr(panel, attribute, value, nullptr);
+}
 int SetPanelAttribute(int panel, int attribute, std::string_view value) {
     std::string text(value);
     return SetPanelAttr(panel, attribute, 0, &text);
@@ -346,7 +376,9 @@ int SetActivePanel(int panel) {
     return 0;
 }
 
-int GetActivePanel() { return FindPanel(g_activePanel) ? g_activePanel : 0; }
+int GetActivePanel() {
+    return FindPanel(g_activePanel) ? g_activePanel : 0;
+}
 
 int SetActiveCtrl(int panel, int control) {
     Panel* p = FindPanel(panel);

@@ -36,7 +36,8 @@ QWidget* DialogParent() {
 // when it was closed otherwise.
 int ShowButtons(std::string_view title, std::string_view message, const std::vector<std::string>& labels,
                 QMessageBox::Icon icon) {
-    QMessageBox box(icon, gui::ToQString(title), gui::ToQString(message), QMessageBox::NoButton, DialogParent());
+    QMessageBox box(icon, gui::ToQString(title), gui::ToQString(message), QMessageBox::NoButton,
+                    DialogParent());
     std::vector<QPushButton*> buttons;
     for (const auto& label : labels)
         buttons.push_back(box.addButton(gui::ToQString(ToQtMnemonic(label)), QMessageBox::AcceptRole));
@@ -125,12 +126,12 @@ int FileSelectPopup(std::string_view directory, std::string_view defaultName, st
         if (button != 1 || answer.empty()) return VAL_NO_FILE_SELECTED;
         chosen = gui::ToQString(answer);
         if (QFileInfo(chosen).isRelative()) chosen = QDir(dir).filePath(chosen);
-        if (!save && !QFileInfo(chosen).isFile()) return VAL_NO_FILE_SELECTED;   // a load needs a file
+        if (!save && !QFileInfo(chosen).isFile()) return VAL_NO_FILE_SELECTED;  // a load needs a file
     } else {
         QString start = QDir(dir).filePath(gui::ToQString(defaultName));
         QString filter = pattern.empty() ? QString() : gui::ToQString(pattern);
-        chosen = save ? QFileDialog::getSaveFileName(DialogParent(), gui::ToQString(title), start, filter, nullptr,
-                                                     QFileDialog::DontConfirmOverwrite)
+        chosen = save ? QFileDialog::getSaveFileName(DialogParent(), gui::ToQString(title), start, filter,
+                                                     nullptr, QFileDialog::DontConfirmOverwrite)
                       : QFileDialog::getOpenFileName(DialogParent(), gui::ToQString(title), start, filter);
         if (chosen.isEmpty()) return VAL_NO_FILE_SELECTED;
     }
@@ -143,9 +144,13 @@ int SetWaitCursor(int on) {
     const bool want = on != 0;
     if (want == g_waitCursor) return 0;
     g_waitCursor = want;
-    if (want) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (want)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
     return 0;
 }
 
-int GetWaitCursorState() { return g_waitCursor ? 1 : 0; }
+int GetWaitCursorState() {
+    return g_waitCursor ? 1 : 0;
+}

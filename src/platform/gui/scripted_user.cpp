@@ -48,7 +48,7 @@ int SetAndCommit(int panel, int control, T value) {
     panel = Resolve(panel);
     if (int r = CheckControl(panel, control)) return r;
     gui::Control* c = gui::FindControl(panel, control);
-    if (c->dimmed || c->mode == 0) return UIE_BAD_STATE;   // a user cannot change it
+    if (c->dimmed || c->mode == 0) return UIE_BAD_STATE;  // a user cannot change it
     if (int r = SetCtrlVal(panel, control, value)) return r;
     if (gui::DispatchCtrlEvent(panel, control, EVENT_VAL_CHANGED, 0, 0) != 0) return 0;
     gui::DispatchCtrlEvent(panel, control, EVENT_COMMIT, 0, 0);
@@ -73,13 +73,23 @@ void ScriptEnd() {
     gui::ClearUserEvents();
 }
 
-bool ScriptActive() { return S().active; }
+bool ScriptActive() {
+    return S().active;
+}
 
-void ScriptAnswerPopup(int button, std::string_view text) { S().answers.push_back({button, std::string(text)}); }
-const std::vector<PopupRecord>& ScriptPopups() { return S().popups; }
-int ScriptUnansweredPopups() { return S().unanswered; }
+void ScriptAnswerPopup(int button, std::string_view text) {
+    S().answers.push_back({button, std::string(text)});
+}
+const std::vector<PopupRecord>& ScriptPopups() {
+    return S().popups;
+}
+int ScriptUnansweredPopups() {
+    return S().unanswered;
+}
 
-void ScriptQueueAction(std::function<void()> action) { S().actions.push_back(std::move(action)); }
+void ScriptQueueAction(std::function<void()> action) {
+    S().actions.push_back(std::move(action));
+}
 void ScriptQueueCommit(int panel, int control) {
     ScriptQueueAction([=]() { ScriptCommit(panel, control); });
 }
@@ -99,8 +109,12 @@ void ScriptQueueKey(int panel, int control, int keyCode) {
 void ScriptQueueClose(int panel) {
     ScriptQueueAction([=]() { ScriptClose(panel); });
 }
-int ScriptPendingActions() { return static_cast<int>(S().actions.size()); }
-void ScriptSetLoopHook(std::function<void()> hook) { S().hook = std::move(hook); }
+int ScriptPendingActions() {
+    return static_cast<int>(S().actions.size());
+}
+void ScriptSetLoopHook(std::function<void()> hook) {
+    S().hook = std::move(hook);
+}
 
 int ScriptCommit(int panel, int control) {
     panel = Resolve(panel);
@@ -111,9 +125,15 @@ int ScriptCommit(int panel, int control) {
     return 0;
 }
 
-int ScriptSetValue(int panel, int control, int value) { return SetAndCommit(panel, control, value); }
-int ScriptSetValue(int panel, int control, double value) { return SetAndCommit(panel, control, value); }
-int ScriptSetValue(int panel, int control, std::string_view value) { return SetAndCommit(panel, control, value); }
+int ScriptSetValue(int panel, int control, int value) {
+    return SetAndCommit(panel, control, value);
+}
+int ScriptSetValue(int panel, int control, double value) {
+    return SetAndCommit(panel, control, value);
+}
+int ScriptSetValue(int panel, int control, std::string_view value) {
+    return SetAndCommit(panel, control, value);
+}
 
 int ScriptClick(int panel, int control, int event) {
     panel = Resolve(panel);
@@ -215,7 +235,7 @@ bool ScriptOnLoopWait() {
     }
     if (s.hook && !s.inWait) {
         s.inWait = true;
-        auto hook = s.hook;   // the hook may replace itself
+        auto hook = s.hook;  // the hook may replace itself
         hook();
         S().inWait = false;
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct PopupRecord {
-    std::string kind;                  // "message", "confirm", "generic", "prompt", "file"
+    std::string kind;  // "message", "confirm", "generic", "prompt", "file"
     std::string title;
     std::string text;                  // message; for "file" the pattern
     std::vector<std::string> buttons;  // button labels as shown (mnemonic marks removed)

@@ -56,16 +56,27 @@ std::string ToQtMnemonic(std::string_view text) {
 
 std::string UiErrorText(int code) {
     switch (code) {
-        case 0: return "No error";
-        case UIE_BAD_PANEL: return "The panel or menu bar handle is invalid";
-        case UIE_BAD_CONTROL: return "The control is invalid or of the wrong kind";
-        case UIE_BAD_ATTRIBUTE: return "The attribute is invalid for this panel or control";
-        case UIE_BAD_VALUE: return "The attribute value is invalid";
-        case UIE_BAD_INDEX: return "The index is out of range";
-        case UIE_NOT_FOUND: return "The panel file, panel, menu bar or image was not found";
-        case UIE_BAD_STATE: return "The operation is not possible in the present state";
-        case UIE_BAD_MENU_ITEM: return "The menu or menu item is invalid";
-        case UIE_NO_APPLICATION: return "The user interface has not been started";
-        default: return "Unknown error";
+        case 0:
+            return "No error";
+        case UIE_BAD_PANEL:
+            return "The panel or menu bar handle is invalid";
+        case UIE_BAD_CONTROL:
+            return "The control is invalid or of the wrong kind";
+        case UIE_BAD_ATTRIBUTE:
+            return "The attribute is invalid for this panel or control";
+        case UIE_BAD_VALUE:
+            return "The attribute value is invalid";
+        case UIE_BAD_INDEX:
+            return "The index is out of range";
+        case UIE_NOT_FOUND:
+            return "The panel file, panel, menu bar or image was not found";
+        case UIE_BAD_STATE:
+            return "The operation is not possible in the present state";
+        case UIE_BAD_MENU_ITEM:
+            return "The menu or menu item is invalid";
+        case UIE_NO_APPLICATION:
+            return "The user interface has not been started";
+        default:
+            return "Unknown error";
     }
 }

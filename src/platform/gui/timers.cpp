@@ -35,7 +35,9 @@ void FireTimer(int panel, int control) {
     RunTick(panel, control);
 }
 
-bool TimersSuspended() { return g_suspended; }
+bool TimersSuspended() {
+    return g_suspended;
+}
 
 }  // namespace gui
 

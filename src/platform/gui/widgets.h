@@ -12,7 +12,7 @@ namespace gui {
 
 // Numeric field; the control record holds the value, the field only shows and edits it.
 class NumericField : public QAbstractSpinBox {
-public:
+  public:
     explicit NumericField(QWidget* parent) : QAbstractSpinBox(parent) {}
     std::function<void(int steps)> onStep;
     bool arrowsEnabled = true;
@@ -23,7 +23,7 @@ public:
     void showText(const QString& t) { lineEdit()->setText(t); }
     void setAlignmentOfText(Qt::Alignment a) { lineEdit()->setAlignment(a); }
 
-protected:
+  protected:
     StepEnabled stepEnabled() const override {
         return (isReadOnly() || !arrowsEnabled) ? StepNone : (StepUpEnabled | StepDownEnabled);
     }
@@ -31,14 +31,14 @@ protected:
 
 // Round indicator lamp with an on and an off colour.
 class Led : public QWidget {
-public:
+  public:
     explicit Led(QWidget* parent) : QWidget(parent) {}
     QColor onColor{0, 255, 0};
     QColor offColor{64, 64, 64};
     bool on = false;
     std::function<void()> onClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
 };
