@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <string>
@@ -121,15 +122,67 @@ TEST_F(GuiWidgets, KeyCallbackReplacesTypedCharactersAndSwallowsBackspace) {
     EXPECT_EQ(text, "**");
 }
 
-TEST_F(GuiWidgets, EscapeKeyReachesTheCancelShortcut) {
-    int e = NewCtrl(panel, CTRL_STRING, "e", 10, 10);
-    int cancel = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Cancel", 40, 10);
-    SetCtrlAttribute(panel, cancel, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(WidgetOf(panel, e), &esc);
-    int c = 0;
-    EXPECT_EQ(NextEvent(&c), EVENT_COMMIT);
-    EXPECT_EQ(c, cancel);
+int g_keys = 0;
+int CountKeys(int, int, int event, void*, int, int) {
+    if (event == EVENT_KEYPRESS) ++g_keys;
+    return 0;
+}
+int g_panelKeys = 0;
+int CountPanelKeys(int, int event, void*, int, int) {
+    if (event == EVENT_KEYPRESS) ++g_panelKeys;
+    return 0;
+}
+
+TEST_F(GuiWidgets, KeysReachCallbacksAndShortcutsOnce) {
+    // A key that the entry widget does not take travels on to the parents in Qt; the callbacks and
+    // the shortcuts must see it once, whatever the kind of control that had it.
+    InstallPanelCallback(panel, CountPanelKeys, nullptr);
+    for (int style : {CTRL_STRING, CTRL_NUMERIC}) {
+        SCOPED_TRACE(style);
+        int e = NewCtrl(panel, style, "e", 10, 10);
+        int cancel = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Cancel", 40, 10);
+        SetCtrlAttribute(panel, cancel, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+        InstallCtrlCallback(panel, e, CountKeys, nullptr);
+        QWidget* target = WidgetOf(panel, e);
+        if (auto* inner = target->findChild<QLineEdit*>()) target = inner;
+        g_keys = g_panelKeys = 0;
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);  // no control's shortcut
+        QApplication::sendEvent(target, &f2);
+        EXPECT_EQ(g_keys, 1);
+        EXPECT_EQ(g_panelKeys, 1);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &esc);
+        int c = 0;
+        EXPECT_EQ(NextEvent(&c), EVENT_COMMIT);
+        EXPECT_EQ(c, cancel);
+        EXPECT_EQ(NextEvent(&c), 0);
+        EXPECT_EQ(g_keys, 2);
+        DiscardCtrl(panel, e);
+        DiscardCtrl(panel, cancel);
+    }
+}
+
+int g_panelClicks = 0;
+int CountPanelClicks(int, int event, void*, int, int) {
+    if (event == EVENT_LEFT_CLICK) ++g_panelClicks;
+    return 0;
+}
+
+TEST_F(GuiWidgets, AClickGoesToTheControlUnderTheMouseOnly) {
+    int text = NewCtrl(panel, CTRL_TEXT_MSG, "Hinweis", 10, 10);  // a label does not take clicks in Qt
+    InstallCtrlCallback(panel, text, Log, nullptr);
+    InstallPanelCallback(panel, CountPanelClicks, nullptr);
+    g_panelClicks = 0;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(WidgetOf(panel, text), &press);
+    EXPECT_EQ(g_events, (std::vector<std::string>{std::to_string(text) + ":3:3:3"}));
+    EXPECT_EQ(g_panelClicks, 0);
+    // A click on the panel itself goes to the panel.
+    QMouseEvent onPanel(QEvent::MouseButtonPress, QPointF(200, 200), QPointF(200, 200), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(gui::FindPanel(panel)->client, &onPanel);
+    EXPECT_EQ(g_panelClicks, 1);
 }
 
 TEST_F(GuiWidgets, RingPickAndTabChangeSendTheirEvents) {

@@ -28,6 +28,29 @@ EventWatcher& Watcher() {
 
 bool g_replacingKey = false;
 
+// The key event delivered last, to recognise it when Qt passes it on to a parent widget.
+struct LastKey {
+    const QEvent* event = nullptr;
+    int code = 0;
+    QPointer<QObject> receiver;
+};
+LastKey g_lastKey;
+
+struct LastClick {
+    QPointF global;
+    int code = 0;
+    QPointer<QObject> receiver;
+    quint64 time = 0;
+};
+LastClick g_lastClick;
+
+bool IsStrictAncestor(const QObject* candidate, const QObject* of) {
+    if (!of) return false;
+    for (const QObject* o = of->parent(); o != nullptr; o = o->parent())
+        if (o == candidate) return true;
+    return false;
+}
+
 int PanelOf(QObject* o) {
     return o->property("terv_panel").toInt();
 }
@@ -55,6 +78,14 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             const bool dbl = event->type() == QEvent::MouseButtonDblClick;
             int ev = mouse->button() == Qt::RightButton ? (dbl ? EVENT_RIGHT_DOUBLE_CLICK : EVENT_RIGHT_CLICK)
                                                         : (dbl ? EVENT_LEFT_DOUBLE_CLICK : EVENT_LEFT_CLICK);
+            // A click that the control under the mouse did not take travels on to its parents:
+            // it was delivered once already.
+            // Qt hands the parent a copy: the same press has the same screen place and time.
+            const QPointF global = mouse->globalPosition();
+            const bool same = global == g_lastClick.global && mouse->timestamp() == g_lastClick.time;
+            if (same && ev == g_lastClick.code && IsStrictAncestor(object, g_lastClick.receiver))
+                return false;
+            g_lastClick = {global, ev, object, mouse->timestamp()};
             int y = static_cast<int>(mouse->position().y()), x = static_cast<int>(mouse->position().x());
             int swallowed =
                 control ? DispatchCtrlEvent(panel, control, ev, y, x) : DispatchPanelEvent(panel, ev, y, x);
@@ -65,6 +96,12 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
             if (code == 0) return false;
+            // A key that the first widget did not take travels on to its parents (a spin box, the
+            // panel): it was delivered once already.
+            if (event == g_lastKey.event && code == g_lastKey.code &&
+                IsStrictAncestor(object, g_lastKey.receiver))
+                return false;
+            g_lastKey = {event, code, object};
             int finalKey = code;
             QPointer<QObject> guard(object);
             if (DeliverKey(panel, control, code, &finalKey) != 0) return true;
