@@ -185,6 +185,23 @@ TEST_F(GuiWidgets, AClickGoesToTheControlUnderTheMouseOnly) {
     EXPECT_EQ(g_panelClicks, 1);
 }
 
+TEST_F(GuiWidgets, FocusMovesSendLostAndGotFocusAndTrackTheActiveControl) {
+    int a = NewCtrl(panel, CTRL_NUMERIC, "a", 10, 10);
+    int b = NewCtrl(panel, CTRL_STRING, "b", 40, 10);
+    InstallCtrlCallback(panel, a, Log, nullptr);
+    InstallCtrlCallback(panel, b, Log, nullptr);
+    gui::FindPanel(panel)->window->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(SetActiveCtrl(panel, a), 0);
+    QApplication::processEvents();
+    g_events.clear();
+    ASSERT_EQ(SetActiveCtrl(panel, b), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(GetActiveCtrl(panel), b);
+    const std::string sa = std::to_string(a), sb = std::to_string(b);
+    EXPECT_EQ(g_events, (std::vector<std::string>{sa + ":9:0:0", sb + ":8:0:0"}));
+}
+
 TEST_F(GuiWidgets, RingPickAndTabChangeSendTheirEvents) {
     int r = NewCtrl(panel, CTRL_RING, "r", 10, 10);
     InsertListItem(panel, r, -1, "a", 10);
