@@ -119,6 +119,26 @@ TEST_F(GuiControls, TextValuesKeepUtf8AndAreCutToTheMaximumInCharacters) {
     }
 }
 
+TEST_F(GuiControls, TextMessageSizesToItsTextUntilGivenAWidth) {
+    int t = NewCtrl(panel, CTRL_TEXT_MSG, "kurz", 10, 10);
+    int w1 = 0, w2 = 0, h = 0, sized = -1;
+    GetCtrlAttribute(panel, t, ATTR_WIDTH, &w1);
+    SetCtrlVal(panel, t, "ein deutlich längerer Text");
+    GetCtrlAttribute(panel, t, ATTR_WIDTH, &w2);
+    EXPECT_GT(w2, w1);
+    SetCtrlVal(panel, t, "Zeile 1\nZeile 2\nZeile 3");
+    GetCtrlAttribute(panel, t, ATTR_HEIGHT, &h);
+    EXPECT_GT(h, 30);  // three lines
+    ASSERT_EQ(SetCtrlAttribute(panel, t, ATTR_WIDTH, 360), 0);
+    SetCtrlVal(panel, t, "x");
+    GetCtrlAttribute(panel, t, ATTR_WIDTH, &w1);
+    EXPECT_EQ(w1, 360);  // a fixed width stays
+    GetCtrlAttribute(panel, t, ATTR_SIZE_TO_TEXT, &sized);
+    EXPECT_EQ(sized, 0);
+    int n = NewCtrl(panel, CTRL_NUMERIC, "n", 40, 10);
+    EXPECT_EQ(SetCtrlAttribute(panel, n, ATTR_SIZE_TO_TEXT, 1), UIE_BAD_ATTRIBUTE);
+}
+
 TEST_F(GuiControls, NumericFieldWithTextDataHoldsText) {
     int c = NewCtrl(panel, CTRL_NUMERIC, "ident", 10, 10);
     ASSERT_EQ(SetCtrlAttribute(panel, c, ATTR_DATA_TYPE, VAL_STRING), 0);

@@ -239,8 +239,8 @@ TEST_F(GuiLoops, NestedLoopsTakeTheNextScriptedActionsInTurn) {
     int outer = NewPanel(0, "outer", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 200);
     int ok = NewCtrl(outer, CTRL_COMMAND_BUTTON, "OK", 40, 40);
     InstallPopup(outer);
-    ScriptQueueCommit(0, ok);          // the top popup is the outer window now
-    ScriptQueueValue(0, kField, 8);    // then the inner dialog is on top
+    ScriptQueueCommit(0, ok);        // the top popup is the outer window now
+    ScriptQueueValue(0, kField, 8);  // then the inner dialog is on top
     ScriptQueueCommit(0, kOk);
     int inner = 0;
     bool done = false;

@@ -364,7 +364,7 @@ void SyncWidget(Control& c) {
             auto* label = static_cast<QLabel*>(w);
             label->setText(ToQString(c.text));
             label->setAlignment(Align(c.justify));
-            label->adjustSize();
+            if (c.sizeToText) label->adjustSize();
             break;
         }
         case CTRL_STRING: {
@@ -556,7 +556,7 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
         if (style != CTRL_TEXT_MSG && style != CTRL_DECORATION) {
             ref.label = new QLabel(p->client);
             ref.label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            ref.label->setBuddy(ref.widget);   // the label's mnemonic moves the focus to the control
+            ref.label->setBuddy(ref.widget);  // the label's mnemonic moves the focus to the control
         }
         ref.tabPos = static_cast<int>(p->controls.size());
         SyncWidget(ref);

@@ -66,6 +66,7 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_LABEL_WIDTH, "label width", kControl, AttrType::Int, true},
     AttrInfo{ATTR_LABEL_HEIGHT, "label height", kControl, AttrType::Int, true},
     AttrInfo{ATTR_LABEL_JUSTIFY, "label justification", kControl, AttrType::Int, false},
+    AttrInfo{ATTR_SIZE_TO_TEXT, "size to text", kControl, AttrType::Int, false},
 };
 
 constexpr bool SortedByNumber() {
@@ -267,6 +268,11 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
                 w->resize(i, w->height());
             else
                 w->resize(w->width(), i);
+            c->sizeToText = false;
+            break;
+        case ATTR_SIZE_TO_TEXT:
+            if (c->style != CTRL_TEXT_MSG) return UIE_BAD_ATTRIBUTE;
+            c->sizeToText = i != 0;
             break;
         case ATTR_VISIBLE:
             c->visible = i != 0;
@@ -377,6 +383,10 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
             break;
         case ATTR_TEXT_JUSTIFY:
             i = c->justify;
+            break;
+        case ATTR_SIZE_TO_TEXT:
+            if (c->style != CTRL_TEXT_MSG) return UIE_BAD_ATTRIBUTE;
+            i = c->sizeToText;
             break;
         case ATTR_LABEL_JUSTIFY:
             i = c->labelJustify;

@@ -117,6 +117,8 @@ constexpr int ATTR_CTRL_STYLE = 3038;     // read only
 constexpr int ATTR_LABEL_WIDTH = 3039;    // read only
 constexpr int ATTR_LABEL_HEIGHT = 3040;   // read only
 constexpr int ATTR_LABEL_JUSTIFY = 3041;  // as ATTR_TEXT_JUSTIFY
+constexpr int ATTR_SIZE_TO_TEXT = 3042;   // text message: 1 sizes itself to its text (the default);
+                                          // setting its width or height switches it to 0
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;

@@ -70,6 +70,7 @@ struct Control {
     double interval = 1.0;
     bool enabled = true;
     bool dimmed = false;
+    bool sizeToText = true;  // text message follows its text's size
     bool visible = true;
     std::string font = VAL_DIALOG_FONT;
     std::string imagePath;
