@@ -139,6 +139,31 @@ TEST_F(GuiControls, TextMessageSizesToItsTextUntilGivenAWidth) {
     EXPECT_EQ(SetCtrlAttribute(panel, n, ATTR_SIZE_TO_TEXT, 1), UIE_BAD_ATTRIBUTE);
 }
 
+TEST_F(GuiControls, AutomaticLabelStandsAboveOrBesideItsControl) {
+    int n = NewCtrl(panel, CTRL_NUMERIC, "Rampe auf", 70, 150);
+    int top = 0, left = 0, height = 0, labelTop = 0, labelLeft = 0, labelHeight = 0;
+    GetCtrlAttribute(panel, n, ATTR_TOP, &top);
+    GetCtrlAttribute(panel, n, ATTR_HEIGHT, &height);
+    GetCtrlAttribute(panel, n, ATTR_LABEL_TOP, &labelTop);
+    GetCtrlAttribute(panel, n, ATTR_LABEL_LEFT, &labelLeft);
+    GetCtrlAttribute(panel, n, ATTR_LABEL_HEIGHT, &labelHeight);
+    EXPECT_EQ(labelLeft, 150);
+    EXPECT_LE(labelTop + labelHeight, top);  // above
+    // Moved to the left of the control with an automatic top: beside it, centred on it.
+    ASSERT_EQ(SetCtrlAttribute(panel, n, ATTR_LABEL_LEFT, 30), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, n, ATTR_LABEL_TOP, VAL_AUTO_CENTER), 0);
+    GetCtrlAttribute(panel, n, ATTR_LABEL_TOP, &labelTop);
+    GetCtrlAttribute(panel, n, ATTR_LABEL_LEFT, &left);
+    EXPECT_EQ(left, 30);
+    EXPECT_NEAR(labelTop + labelHeight / 2.0, top + height / 2.0, 1.0);
+    // A check box and a lamp carry their label to their right.
+    for (int style : {CTRL_CHECK_BOX, CTRL_LED}) {
+        int c = NewCtrl(panel, style, "Freigabe", 100, 30);
+        GetCtrlAttribute(panel, c, ATTR_LABEL_LEFT, &labelLeft);
+        EXPECT_GT(labelLeft, 30 + 15 - 1);
+    }
+}
+
 TEST_F(GuiControls, NumericFieldWithTextDataHoldsText) {
     int c = NewCtrl(panel, CTRL_NUMERIC, "ident", 10, 10);
     ASSERT_EQ(SetCtrlAttribute(panel, c, ATTR_DATA_TYPE, VAL_STRING), 0);
