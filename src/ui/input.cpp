@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/util/charset.h"
 #include "ui/texts.h"
 #include "ui/utilities.h"
 
@@ -210,4 +211,116 @@ void vLetzterWertSetzen(int control, int index, double wert) {
 
 int iKonfigTextPruefen(int /*flag*/, const char* /*text*/) {
     return 0;
+}
+
+// --- fitting a panel onto the screen -------------------------------------------------------------
+
+namespace {
+
+// One pass of the scaling with contents: a dimension above the screen shrinks to 90 % of the
+// screen, but not below `minProzent` percent; with proportions the other dimension shrinks alike.
+void SkalierPass(int bild, int& mass, int& anderes, int minProzent, bool proportionen) {
+    if (mass <= bild) return;
+    double k = 90.0 * bild / mass;
+    if (k < minProzent) k = minProzent;
+    mass = static_cast<int>(std::trunc(mass * k / 100.0));
+    if (proportionen) anderes = static_cast<int>(std::trunc(anderes * k / 100.0));
+}
+
+}  // namespace
+
+int iPanelAnpassungRechnen(int bildHoehe, int bildBreite, int panelHoehe, int panelBreite, int minProzent,
+                           int proportionen, PanelAnpassung* ergebnis) {
+    if (bildHoehe <= 0 || bildBreite <= 0 || panelHoehe <= 0 || panelBreite <= 0 || ergebnis == nullptr)
+        return -1;
+    bool prop = proportionen != 0;
+    int h = panelHoehe, b = panelBreite;
+    // The relatively larger dimension goes first: height / width above the screen's ratio.
+    bool hoeheZuerst = static_cast<long long>(h) * bildBreite > static_cast<long long>(bildHoehe) * b;
+    if (hoeheZuerst) {
+        SkalierPass(bildHoehe, h, b, minProzent, prop);
+        SkalierPass(bildBreite, b, h, minProzent, prop);
+    } else {
+        SkalierPass(bildBreite, b, h, minProzent, prop);
+        SkalierPass(bildHoehe, h, b, minProzent, prop);
+    }
+    PanelAnpassung a{};
+    a.bSkaliert = h != panelHoehe || b != panelBreite;
+    a.iSkalHoehe = h;
+    a.iSkalBreite = b;
+    // What still does not fit is cut and scrolled.
+    if (h > 0.95 * bildHoehe) {
+        double g = 0.9 * bildHoehe / h;
+        h = static_cast<int>(std::trunc(h * g));
+        a.iScrollBalken |= SCROLL_VERTIKAL;
+        if (prop) {
+            b = static_cast<int>(std::trunc(b * g));
+            a.iScrollBalken |= SCROLL_HORIZONTAL;
+        }
+    }
+    if (b > 0.98 * bildBreite) {
+        double g = 0.95 * bildBreite / b;
+        b = static_cast<int>(std::trunc(b * g));
+        a.iScrollBalken |= SCROLL_HORIZONTAL;
+        if (prop) {
+            h = static_cast<int>(std::trunc(h * g));
+            a.iScrollBalken |= SCROLL_VERTIKAL;
+        }
+    }
+    a.iHoehe = h;
+    a.iBreite = b;
+    *ergebnis = a;
+    return 0;
+}
+
+// --- file selection ------------------------------------------------------------------------------
+
+namespace {
+const char* const kPfadUngueltig[4] = {"Pfad oder Dateiname ungültig", "Path or Filename not valid",
+                                       "Sentier ou fichier pas valable", nullptr};
+const char* const kNameZuLang[4] = {"Dateiname zu lang! (max. ", "Filename too long! (max. ",
+                                    "Nom du fichier trop long! (max. ", nullptr};
+const char* const kZeichen[4] = {" Zeichen)", " characters)", " caractères)", nullptr};
+const char* const kUeberschreiben[4] = {"Soll die existierende Datei überschrieben werden?",
+                                        "Would you like to overwrite the existing file?",
+                                        "Voulez-vous remplacer le fichier qui existe?", nullptr};
+const char* const kSchreibgeschuetzt[4] = {"Die Datei ist wahrscheinlich schreibgeschützt!",
+                                           "File is likely write protected!",
+                                           "Le fichier est apparamment procédé!", nullptr};
+}  // namespace
+
+const char* pDateiMuster(int art) {
+    switch (art) {
+        case 1:
+            return "*.txt";
+        case 2:
+            return "*.mhx";
+        default:
+            return "*.par";
+    }
+}
+
+int iDateiPfadPruefen(const char* pfad, int maxLaenge) {
+    if (pfad == nullptr) return 1;
+    const char* trenner = std::strrchr(pfad, '/');
+    if (trenner == nullptr) return 1;
+    if (Utf8Length(trenner + 1) > static_cast<std::size_t>(std::max(0, maxLaenge - 2))) return 2;
+    return 0;
+}
+
+const char* pPfadUngueltigText(int sprache) {
+    return pTextWahl(&kPfadUngueltig, sprache);
+}
+
+std::string sDateinameZuLangText(int maxLaenge, int sprache) {
+    return std::string(pTextWahl(&kNameZuLang, sprache)) + std::to_string(maxLaenge - 6) +
+           pTextWahl(&kZeichen, sprache);
+}
+
+const char* pUeberschreibenText(int sprache) {
+    return pTextWahl(&kUeberschreiben, sprache);
+}
+
+const char* pSchreibgeschuetztText(int sprache) {
+    return pTextWahl(&kSchreibgeschuetzt, sprache);
 }

@@ -97,3 +97,44 @@ extern WerteCacheZeile WerteCache[WERTECACHE_ZEILEN];
 
 // Checks a configuration text; the text is left unchanged. Always 0.
 int iKonfigTextPruefen(int flag, const char* text);
+
+// --- fitting a panel onto the screen -------------------------------------------------------------
+
+// Scroll bars a fitted panel shows (bit flags).
+constexpr int SCROLL_KEINE = 0;
+constexpr int SCROLL_HORIZONTAL = 1;
+constexpr int SCROLL_VERTIKAL = 2;
+
+// The sizes that fit a panel onto the screen.
+struct PanelAnpassung {
+    bool bSkaliert;     // the panel is first resized with its contents scaled along ...
+    int iSkalHoehe;     // ... to this height
+    int iSkalBreite;    // ... and this width
+    int iHoehe;         // then set to this height
+    int iBreite;        // and this width, without scaling the contents
+    int iScrollBalken;  // SCROLL_ flags of the bars to show
+};
+
+// Computes how a panel of the given size fits onto the screen: a panel larger than the screen is
+// scaled with its contents to 90 % of the screen (at least `minProzent` percent of its size), and
+// a panel still above 95 % of the screen height or 98 % of its width is cut with scroll bars.
+// With `proportionen` set both dimensions change together. Returns -1 when a size is not above
+// 0, else 0.
+int iPanelAnpassungRechnen(int bildHoehe, int bildBreite, int panelHoehe, int panelBreite, int minProzent,
+                           int proportionen, PanelAnpassung* ergebnis);
+
+// --- file selection ------------------------------------------------------------------------------
+
+// The file pattern of a file kind: 1 "*.txt", 2 "*.mhx", any other "*.par".
+const char* pDateiMuster(int art);
+
+// Checks a chosen path: 0 when it is usable, 1 when it holds no directory (an invalid path),
+// 2 when its file name is longer than `maxLaenge` - 2 characters.
+int iDateiPfadPruefen(const char* pfad, int maxLaenge);
+
+// The messages of the file selection in the given language.
+const char* pPfadUngueltigText(int sprache);
+// "Filename too long! (max. " the maximum less 6 " characters)".
+std::string sDateinameZuLangText(int maxLaenge, int sprache);
+const char* pUeberschreibenText(int sprache);
+const char* pSchreibgeschuetztText(int sprache);

@@ -222,3 +222,63 @@ TEST(Input, LastAcceptedValues) {
     EXPECT_EQ(dLetzterWert(17, 0), 2.5);
     EXPECT_EQ(iKonfigTextPruefen(1, "abc"), 0);
 }
+
+TEST(Input, PanelAnpassung) {
+    struct Case {
+        int bildH, bildB, panelH, panelB, prozent, prop;
+        bool skaliert;
+        int skalH, skalB, h, b, scroll;
+    } cases[] = {
+        {1005, 1610, 500, 800, 60, 1, false, 500, 800, 500, 800, SCROLL_KEINE},  // fits
+        // Taller than the screen: scaled to at least 60 %, then cut to 90 % with both bars.
+        {1005, 1610, 2000, 1000, 60, 1, true, 1200, 600, 904, 452, SCROLL_VERTIKAL | SCROLL_HORIZONTAL},
+        // Wider than the screen, width alone: scaled to 90 %, still above 98 %: cut with one bar.
+        {1005, 1610, 800, 2100, 90, 0, true, 800, 1890, 800, 1529, SCROLL_HORIZONTAL},
+        // Smaller than the screen but above 95 % of its height: only cut.
+        {1005, 1610, 980, 500, 60, 0, false, 980, 500, 904, 500, SCROLL_VERTIKAL},
+        // 100 %: never scaled, only cut.
+        {1005, 1610, 2000, 1000, 100, 0, false, 2000, 1000, 904, 1000, SCROLL_VERTIKAL},
+        // Scaled to 90 % of the screen height when that is above the least percentage.
+        {1005, 1610, 1100, 500, 60, 1, true, 904, 411, 904, 411, SCROLL_KEINE},
+    };
+    for (const auto& c : cases) {
+        PanelAnpassung a{};
+        ASSERT_EQ(iPanelAnpassungRechnen(c.bildH, c.bildB, c.panelH, c.panelB, c.prozent, c.prop, &a), 0);
+        EXPECT_EQ(a.bSkaliert, c.skaliert) << c.panelH << "x" << c.panelB;
+        EXPECT_EQ(a.iSkalHoehe, c.skalH) << c.panelH << "x" << c.panelB;
+        EXPECT_EQ(a.iSkalBreite, c.skalB) << c.panelH << "x" << c.panelB;
+        EXPECT_EQ(a.iHoehe, c.h) << c.panelH << "x" << c.panelB;
+        EXPECT_EQ(a.iBreite, c.b) << c.panelH << "x" << c.panelB;
+        EXPECT_EQ(a.iScrollBalken, c.scroll) << c.panelH << "x" << c.panelB;
+    }
+    PanelAnpassung a{};
+    EXPECT_EQ(iPanelAnpassungRechnen(0, 1600, 500, 800, 60, 1, &a), -1);
+    EXPECT_EQ(iPanelAnpassungRechnen(1000, 1600, 500, 0, 60, 1, &a), -1);
+}
+
+TEST(Input, DateiPfadPruefen) {
+    struct Case {
+        const char* pfad;
+        int max, ergebnis;
+    } cases[] = {
+        {"/home/u/abcdefghijklmnopqrstuvwx.par", 25, 2},  // 24 characters and ".par"
+        {"/home/u/abcdefghijklmnopqrs.par", 25, 0},       // 19 characters and ".par"
+        {"/home/u/abcdefghijklmnopqrst.par", 25, 2},
+        {"/d/äöüäöüäöüäöüäöüä.par", 25, 0},  // characters, not bytes
+        {"/a.par", 25, 0},
+        {"datei.par", 25, 1},
+        {"", 25, 1},
+        {"/home/u/abcdefghijklmnopqrstuvwx.mhx", 260, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(iDateiPfadPruefen(c.pfad, c.max), c.ergebnis) << c.pfad;
+    EXPECT_EQ(iDateiPfadPruefen(nullptr, 25), 1);
+    EXPECT_EQ(sDateinameZuLangText(25, 0), "Dateiname zu lang! (max. 19 Zeichen)");
+    EXPECT_EQ(sDateinameZuLangText(260, 2), "Nom du fichier trop long! (max. 254 caractères)");
+    EXPECT_STREQ(pPfadUngueltigText(1), "Path or Filename not valid");
+    EXPECT_STREQ(pUeberschreibenText(0), "Soll die existierende Datei überschrieben werden?");
+    EXPECT_STREQ(pSchreibgeschuetztText(2), "Le fichier est apparamment procédé!");
+    EXPECT_STREQ(pDateiMuster(0), "*.par");
+    EXPECT_STREQ(pDateiMuster(1), "*.txt");
+    EXPECT_STREQ(pDateiMuster(2), "*.mhx");
+    EXPECT_STREQ(pDateiMuster(7), "*.par");
+}
