@@ -17,12 +17,12 @@ void* pMalloc(std::size_t bytes) {
 }
 
 char* pStrKopie(char* vorher, const char* text) {
-    std::free(vorher);
     if (text == nullptr) text = "";
+    // Copy before releasing, so that a text inside the previous block survives.
     std::size_t laenge = std::strlen(text);
     auto* block = static_cast<char*>(std::malloc(laenge + 1));
-    if (block == nullptr) return nullptr;
-    std::memcpy(block, text, laenge + 1);
+    if (block != nullptr) std::memcpy(block, text, laenge + 1);
+    std::free(vorher);
     return block;
 }
 

@@ -94,6 +94,9 @@ TEST(Utilities, StrKopieReplacesThePreviousBlock) {
     block = pStrKopie(block, "Grösse µ");  // the previous block is released (ASan would see a leak)
     ASSERT_NE(block, nullptr);
     EXPECT_STREQ(block, "Grösse µ");
+    block = pStrKopie(block, block + 8);  // a text inside the previous block
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block, "µ");
     block = pStrKopie(block, nullptr);
     ASSERT_NE(block, nullptr);
     EXPECT_STREQ(block, "");
