@@ -76,6 +76,7 @@ std::int32_t iAsciiZuInt(const char* text);
 
 // --- small mathematical helpers -------------------------------------------------------------------
 
+// The absolute value.
 double dBetrag(double wert);
 // The larger value; the first when equal.
 int iMaximum(int a, int b);
