@@ -1,0 +1,4 @@
+#include "app/frame_values.h"
+
+double dFaktorPegel = 0.0;
+PanelCallbackFunktion PanelCallback = nullptr;

@@ -1,0 +1,174 @@
+#include "platform/serial/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/util/clock.h"
+
+namespace serial_tty {
+namespace {
+
+struct BaudEntry {
+    long baud;
+    speed_t speed;
+};
+
+constexpr BaudEntry kBauds[] = {
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+};
+
+bool SpeedOf(long baud, speed_t& speed) {
+    for (const auto& e : kBauds) {
+        if (e.baud == baud) {
+            speed = e.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+Wait WaitFor(int fd, short events, double deadline) {
+    for (;;) {
+        double remaining = deadline - Timer();
+        pollfd p{fd, events, 0};
+        int n = poll(&p, 1, remaining > 0 ? ClockToRealMs(remaining) : 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Wait::Error;
+        }
+        if (n > 0) {
+            if (p.revents & events) return Wait::Ready;
+            if (p.revents & POLLHUP) return Wait::Hangup;
+            return Wait::Error;
+        }
+        if (Timer() >= deadline) return Wait::Timeout;
+    }
+}
+
+}  // namespace
+
+int Open(const std::string& path, int& err) {
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) {
+        err = ENOTTY;
+        ::close(fd);
+        return -1;
+    }
+    err = 0;
+    return fd;
+}
+
+bool IsSupportedBaud(long baud) {
+    speed_t s;
+    return SpeedOf(baud, s);
+}
+
+bool Configure(int fd, long baud, int parity, int dataBits, int stopBits) {
+    speed_t speed;
+    if (!SpeedOf(baud, speed)) return false;
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return false;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
+    switch (dataBits) {
+        case 5:
+            t.c_cflag |= CS5;
+            break;
+        case 6:
+            t.c_cflag |= CS6;
+            break;
+        case 7:
+            t.c_cflag |= CS7;
+            break;
+        default:
+            t.c_cflag |= CS8;
+            break;
+    }
+    switch (parity) {
+        case 1:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case 2:
+            t.c_cflag |= PARENB;
+            break;
+        case 3:
+            t.c_cflag |= PARENB | PARODD | CMSPAR;
+            break;
+        case 4:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            break;
+    }
+    if (stopBits == 2) t.c_cflag |= CSTOPB;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+Wait WaitReadable(int fd, double deadline) {
+    return WaitFor(fd, POLLIN, deadline);
+}
+Wait WaitWritable(int fd, double deadline) {
+    return WaitFor(fd, POLLOUT, deadline);
+}
+
+int InQueue(int fd) {
+    int n = 0;
+    if (ioctl(fd, TIOCINQ, &n) != 0) return -1;
+    return n;
+}
+
+int OutQueue(int fd) {
+    int n = 0;
+    if (ioctl(fd, TIOCOUTQ, &n) != 0) return -1;
+    return n;
+}
+
+int ReadByte(int fd, unsigned char& byte) {
+    for (;;) {
+        ssize_t n = ::read(fd, &byte, 1);
+        if (n == 1) return 1;
+        if (n == 0) return 0;  // raw mode without a minimum: nothing there
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return -1;
+    }
+}
+
+int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
+    bool readable = false;
+    for (;;) {
+        int r = ReadByte(fd, byte);
+        if (r != 0) return r;
+        if (readable) return -1;
+        switch (WaitReadable(fd, deadline)) {
+            case Wait::Ready:
+                readable = true;
+                break;
+            case Wait::Timeout:
+                return 0;
+            default:
+                return -1;
+        }
+    }
+}
+
+}  // namespace serial_tty

@@ -1,0 +1,38 @@
+// Small helpers over a POSIX terminal device, shared by the RS-232 ports and the pseudo bridges:
+// open raw, set the line, wait for readiness against a deadline of the program clock.
+#pragma once
+
+#include <string>
+
+namespace serial_tty {
+
+// Outcome of a wait for readiness.
+enum class Wait { Ready, Timeout, Hangup, Error };
+
+// Opens a terminal device for reading and writing (non-blocking, no controlling tty).
+// Returns the descriptor, or -1 with `err` holding errno (ENOTTY when the path is no terminal).
+int Open(const std::string& path, int& err);
+
+// Puts the line in raw mode with the given settings. Parity: 0 none, 1 odd, 2 even, 3 mark,
+// 4 space. Returns false when the baud rate is not one termios offers or the call fails.
+bool Configure(int fd, long baud, int parity, int dataBits, int stopBits);
+
+// True when termios offers this baud rate.
+bool IsSupportedBaud(long baud);
+
+// Waits until the descriptor is readable (or writable) or the program-clock deadline passes.
+Wait WaitReadable(int fd, double deadline);
+Wait WaitWritable(int fd, double deadline);
+
+// Bytes waiting in the input queue, bytes still in the output queue; -1 on error.
+int InQueue(int fd);
+int OutQueue(int fd);
+
+// Reads one byte without waiting: 1 read, 0 nothing there, -1 hangup or error.
+int ReadByte(int fd, unsigned char& byte);
+
+// Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
+// error (also a line that polls readable but yields nothing, as a hung-up terminal does).
+int ReadByteBefore(int fd, unsigned char& byte, double deadline);
+
+}  // namespace serial_tty

@@ -1,0 +1,180 @@
+// The libusb side of the bridge library: every libusb call of the program is in this file.
+#include <libusb.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/serial/usb_io.h"
+
+namespace {
+
+std::string LinkNameOf(libusb_device* dev) {
+    std::uint8_t ports[8];
+    int n = libusb_get_port_numbers(dev, ports, sizeof ports);
+    std::string name = "usb:" + std::to_string(libusb_get_bus_number(dev)) + "-";
+    if (n <= 0) return name + "0." + std::to_string(libusb_get_device_address(dev));
+    for (int i = 0; i < n; ++i) {
+        if (i) name += '.';
+        name += std::to_string(ports[i]);
+    }
+    return name;
+}
+
+std::string StringDescriptor(libusb_device_handle* h, std::uint8_t index) {
+    if (!h || index == 0) return {};
+    unsigned char text[256];
+    int n = libusb_get_string_descriptor_ascii(h, index, text, sizeof text);
+    if (n <= 0) return {};
+    return std::string(reinterpret_cast<char*>(text), static_cast<size_t>(n));
+}
+
+class LibusbLink : public UsbLink {
+  public:
+    explicit LibusbLink(libusb_device_handle* h) : h_(h) {}
+    ~LibusbLink() override {
+        libusb_release_interface(h_, 0);
+        libusb_close(h_);
+    }
+    int Control(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                std::uint8_t* data, std::uint16_t length, unsigned timeoutMs) override {
+        return libusb_control_transfer(h_, requestType, request, value, index, data, length, timeoutMs);
+    }
+    int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {
+        return libusb_bulk_transfer(h_, bridge_request::kBulkIn, data, length, transferred, timeoutMs);
+    }
+    int BulkOut(const std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {
+        return libusb_bulk_transfer(h_, bridge_request::kBulkOut, const_cast<std::uint8_t*>(data), length,
+                                    transferred, timeoutMs);
+    }
+
+  private:
+    libusb_device_handle* h_;
+};
+
+class LibusbIo : public UsbIo {
+  public:
+    LibusbIo() {
+        if (libusb_init(&ctx_) != 0) ctx_ = nullptr;
+    }
+    ~LibusbIo() override {
+        StopHotplug();
+        if (ctx_) libusb_exit(ctx_);
+    }
+
+    std::vector<UsbDeviceInfo> List(std::uint16_t vid, std::uint16_t pid) override {
+        std::vector<UsbDeviceInfo> out;
+        if (!ctx_) return out;
+        libusb_device** list = nullptr;
+        ssize_t n = libusb_get_device_list(ctx_, &list);
+        for (ssize_t i = 0; i < n; ++i) {
+            libusb_device_descriptor d{};
+            if (libusb_get_device_descriptor(list[i], &d) != 0) continue;
+            if (d.idVendor != vid || d.idProduct != pid) continue;
+            UsbDeviceInfo info;
+            info.linkName = LinkNameOf(list[i]);
+            info.vid = d.idVendor;
+            info.pid = d.idProduct;
+            libusb_device_handle* h = nullptr;
+            if (libusb_open(list[i], &h) == 0) {
+                info.serial = StringDescriptor(h, d.iSerialNumber);
+                info.description = StringDescriptor(h, d.iProduct);
+                libusb_close(h);
+            }
+            out.push_back(std::move(info));
+        }
+        if (list) libusb_free_device_list(list, 1);
+        return out;
+    }
+
+    std::unique_ptr<UsbLink> Open(const std::string& linkName) override {
+        if (!ctx_) return nullptr;
+        libusb_device** list = nullptr;
+        ssize_t n = libusb_get_device_list(ctx_, &list);
+        libusb_device_handle* h = nullptr;
+        for (ssize_t i = 0; i < n && !h; ++i) {
+            if (LinkNameOf(list[i]) != linkName) continue;
+            if (libusb_open(list[i], &h) != 0) h = nullptr;
+        }
+        if (list) libusb_free_device_list(list, 1);
+        if (!h) return nullptr;
+        libusb_set_auto_detach_kernel_driver(h, 1);
+        if (libusb_claim_interface(h, 0) != 0) {
+            libusb_close(h);
+            return nullptr;
+        }
+        return std::make_unique<LibusbLink>(h);
+    }
+
+    bool WatchHotplug(std::uint16_t vid, std::uint16_t pid, HotplugHandler handler) override {
+        if (!ctx_ || !libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG)) return false;
+        StopHotplug();
+        {
+            std::lock_guard lock(mutex_);
+            handler_ = std::move(handler);
+        }
+        int r = libusb_hotplug_register_callback(
+            ctx_,
+            static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                              LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+            LIBUSB_HOTPLUG_NO_FLAGS, vid, pid, LIBUSB_HOTPLUG_MATCH_ANY, &LibusbIo::OnHotplug, this,
+            &hotplug_);
+        registered_ = r == LIBUSB_SUCCESS;
+        return registered_;
+    }
+
+    void StopHotplug() override {
+        if (registered_ && ctx_) libusb_hotplug_deregister_callback(ctx_, hotplug_);
+        registered_ = false;
+    }
+
+    void HandleEvents(int timeoutMs) override {
+        if (!ctx_) return;
+        timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        libusb_handle_events_timeout_completed(ctx_, &tv, nullptr);
+    }
+
+    void Version(std::uint32_t& high, std::uint32_t& low) override {
+        const libusb_version* v = libusb_get_version();
+        high = (static_cast<std::uint32_t>(v->major) << 16) | v->minor;
+        low = (static_cast<std::uint32_t>(v->micro) << 16) | (v->nano & 0xFFFF);
+    }
+
+  private:
+    static int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* dev, libusb_hotplug_event event,
+                                     void* self) {
+        auto* me = static_cast<LibusbIo*>(self);
+        HotplugHandler h;
+        {
+            std::lock_guard lock(me->mutex_);
+            h = me->handler_;
+        }
+        if (h) h(event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, LinkNameOf(dev));
+        return 0;
+    }
+
+    libusb_context* ctx_ = nullptr;
+    std::mutex mutex_;
+    HotplugHandler handler_;
+    libusb_hotplug_callback_handle hotplug_{};
+    bool registered_ = false;
+};
+
+std::mutex g_ioMutex;
+std::unique_ptr<UsbIo> g_io;
+
+}  // namespace
+
+std::unique_ptr<UsbIo> MakeLibusbIo() {
+    return std::make_unique<LibusbIo>();
+}
+
+UsbIo& CurrentUsbIo() {
+    std::lock_guard lock(g_ioMutex);
+    if (!g_io) g_io = MakeLibusbIo();
+    return *g_io;
+}
+
+void SetUsbIo(std::unique_ptr<UsbIo> io) {
+    std::lock_guard lock(g_ioMutex);
+    g_io = std::move(io);
+}

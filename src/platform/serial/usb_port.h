@@ -1,0 +1,28 @@
+// Inside the bridge library: one opened bridge, whatever carries it (the bridge chip over
+// libusb, or a pseudo bridge on a tty). Results are the library's status codes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/serial/usb_io.h"
+
+class BridgePort {
+  public:
+    virtual ~BridgePort() = default;
+    // Reads up to n bytes until the program-clock deadline; `got` receives the count.
+    virtual int Read(std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& got) = 0;
+    virtual int Write(const std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& written) = 0;
+    virtual int Flush(bool transmit, bool receive) = 0;
+    virtual int RxQueue(std::uint32_t& count, std::uint32_t& status) = 0;
+    virtual int SetBaud(std::uint32_t baud) = 0;
+    // The line word as SI_SetLineControl takes it, already checked, and its decoded fields.
+    virtual int SetLine(std::uint16_t word, int dataBits, int parity, int stopBits) = 0;
+};
+
+// A pseudo bridge on the tty at `path`; null when it cannot be opened.
+std::unique_ptr<BridgePort> OpenPseudoBridge(const std::string& path);
+
+// The bridge chip behind `link`: enables its interface; null when the chip refuses.
+std::unique_ptr<BridgePort> OpenChipBridge(std::unique_ptr<UsbLink> link);

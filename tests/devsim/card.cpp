@@ -1,0 +1,296 @@
+#include "devsim/card.h"
+
+#include <cstdio>
+
+namespace devsim {
+namespace {
+
+std::string Hex(std::uint8_t b) {
+    char t[4];
+    std::snprintf(t, sizeof t, "%02X", b);
+    return t;
+}
+
+bool IsPosition(std::uint8_t b) {
+    return b >= 0x20 && b <= 0x7F;
+}
+
+}  // namespace
+
+const std::map<Card::Mode, Card::ModeHandler> Card::kModeHandlers = {
+    {Mode::Command, &Card::OnCommand},       {Mode::RawRead, &Card::OnRawRead},
+    {Mode::RawWrite, &Card::OnRawWrite},     {Mode::GroupRead, &Card::OnGroupRead},
+    {Mode::GroupWrite, &Card::OnGroupWrite}, {Mode::NumberList, &Card::OnNumberList},
+    {Mode::Cyclic, &Card::OnCyclic},
+};
+
+Card::Card(const CardConfig& config) : config_(config), status_{config.status[0], config.status[1]} {
+    if (config_.cardType < 0 || config_.cardType > 2) config_.cardType = 0;
+    codes_ = config_.codes;
+    const std::string ident =
+        config_.ident.empty() ? DefaultIdent(config_.family, config_.cardType) : config_.ident;
+    const std::string type =
+        config_.typeText.empty() ? DefaultTypeText(config_.family, config_.cardType) : config_.typeText;
+    const std::string firmware =
+        config_.firmware.empty() ? DefaultFirmware(config_.family) : config_.firmware;
+    const std::string ids[] = {type, firmware, "1.0", ident, "SIM-VALVE", "0000000", "SIM0001"};
+    for (int i = 0; i < 7; ++i) memory_[{0xB2, 0x20 + i}] = ids[i];
+    InstallCommands();
+    cyclic_[code::kCycleEnd] = [](Card& c, std::uint8_t, std::vector<Answer>& out) {
+        c.Send(std::string("1998") + static_cast<char>(code::kEtx), out);
+    };
+}
+
+void Card::InstallCommands() {
+    auto rawRead = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+        c.Echo(b, out);
+        if (b == code::kIdentify)
+            c.BeginRawRead(std::string(1, static_cast<char>(code::kIdentAnswer)));
+        else
+            c.BeginRawRead(std::string{static_cast<char>(c.status_[0]), static_cast<char>(c.status_[1])});
+    };
+    auto bracket = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+        c.Echo(b, out);
+        c.bracket_ = b == code::kOpen;
+    };
+    auto device = [](Card& c, std::uint8_t b, std::vector<Answer>& out) { c.Echo(b, out); };
+    RegisterCommand(code::kIdentify, "identify", false, rawRead);
+    RegisterCommand(code::kStatus, "status", false, rawRead);
+    RegisterCommand(code::kOpen, "transfer-start", false, bracket);
+    RegisterCommand(code::kClose, "transfer-end", false, bracket);
+    RegisterCommand(code::kKeep, "keep", true, device);
+    RegisterCommand(code::kDiscard, "discard", true, device);
+    RegisterCommand(code::kFactoryLoad, "factory-load", true, device);
+    RegisterCommand(code::kFactoryStore, "factory-store", true, device);
+    RegisterCommand(code::kBusFactoryStore, "bus-factory-store", true, device);
+    RegisterCommand(code::kReset, "reset", false, [](Card& c, std::uint8_t, std::vector<Answer>&) {
+        c.bracket_ = false;
+        c.mode_ = Mode::Command;
+    });
+    RegisterCommand(code::kControl, "control-bytes", true,
+                    [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+                        c.Echo(b, out);
+                        c.mode_ = Mode::RawWrite;
+                        c.step_ = Step::F1;
+                        c.rawIndex_ = 0;
+                    });
+    RegisterCommand(code::kCyclic, "cyclic", true, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+        c.Echo(b, out);
+        c.mode_ = Mode::Cyclic;
+    });
+    RegisterCommand(code::kCodeList, "code-list", true,
+                    [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+                        c.Echo(b, out);
+                        c.mode_ = Mode::NumberList;
+                        c.rawIndex_ = 0;
+                    });
+}
+
+void Card::RegisterCommand(std::uint8_t code, const std::string& name, bool needsBracket,
+                           CommandHandler handler) {
+    commands_[code] = {name, needsBracket, std::move(handler)};
+}
+
+void Card::RegisterCyclicRequest(std::uint8_t code, CyclicHandler handler) {
+    cyclic_[code] = std::move(handler);
+}
+
+void Card::BeginRawRead(std::string data) {
+    raw_ = std::move(data);
+    rawIndex_ = 0;
+    mode_ = Mode::RawRead;
+}
+
+void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) {
+    (this->*kModeHandlers.at(mode_))(b, out);
+}
+
+void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
+    auto it = commands_.find(b);
+    bool group = it == commands_.end() && (IsReadGroup(b) || IsWriteGroup(b));
+    if (it == commands_.end() && !group) {
+        NoteLine("ignored " + Hex(b));
+        return;
+    }
+    bool needsBracket = group ? IsWriteGroup(b) : it->second.needsBracket;
+    if (needsBracket && !bracket_ && !config_.lenient) {
+        NoteLine("refused " + Hex(b) + " outside the transfer bracket");
+        return;
+    }
+    ++counts_[b];
+    if (!group) {
+        NoteLine("command " + Hex(b) + " " + it->second.name);
+        it->second.handler(*this, b, out);
+        return;
+    }
+    Echo(b, out);
+    group_ = b;
+    step_ = Step::F1;
+    mode_ = IsReadGroup(b) ? Mode::GroupRead : Mode::GroupWrite;
+    NoteLine(std::string(mode_ == Mode::GroupRead ? "group read " : "group write ") + Hex(b));
+}
+
+bool Card::Abandon(std::uint8_t b, std::vector<Answer>& out) {
+    if (b != code::kReset && !commands_.count(b) && !IsReadGroup(b) && !IsWriteGroup(b)) return false;
+    NoteLine("exchange abandoned by " + Hex(b));
+    mode_ = Mode::Command;
+    OnCommand(b, out);
+    return true;
+}
+
+void Card::OnRawRead(std::uint8_t b, std::vector<Answer>& out) {
+    if (b == code::kSend) {
+        std::uint8_t next = rawIndex_ < raw_.size() ? static_cast<std::uint8_t>(raw_[rawIndex_++]) : 0;
+        Send(std::string(1, static_cast<char>(next)), out);
+    } else if (b == code::kEnd) {
+        Echo(b, out);
+        mode_ = Mode::Command;
+    } else if (!Abandon(b, out)) {
+        NoteLine("ignored " + Hex(b));
+    }
+}
+
+void Card::OnRawWrite(std::uint8_t b, std::vector<Answer>& out) {
+    if (step_ == Step::DataByte) {
+        Echo(b, out);
+        if (rawIndex_ < 2) control_[rawIndex_] = b;
+        NoteLine("control byte " + std::to_string(rawIndex_ + 1) + " = " + Hex(b));
+        ++rawIndex_;
+        step_ = Step::F1;
+    } else if (b == code::kData) {
+        Echo(b, out);
+        step_ = Step::DataByte;
+    } else if (b == code::kEnd) {
+        Echo(b, out);
+        mode_ = Mode::Command;
+    } else if (!Abandon(b, out)) {
+        NoteLine("ignored " + Hex(b));
+    }
+}
+
+void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
+    if (b == code::kData) {  // a position follows (also a repeated F1h)
+        Echo(b, out);
+        step_ = Step::Position;
+    } else if (b == code::kEnd && step_ != Step::Position) {
+        Echo(b, out);
+        mode_ = Mode::Command;
+    } else if (IsPosition(b) && step_ != Step::F1) {
+        Echo(b, out);
+        position_ = b;
+        step_ = Step::F0;
+    } else if (b == code::kSend && step_ != Step::Position && position_ != 0) {
+        std::string v = Value(group_, position_);
+        NoteLine("read " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
+                 Hex(static_cast<std::uint8_t>(position_)) + " '" + v + "'");
+        Send(v + '\0', out);
+        step_ = Step::F1;
+    } else if (!Abandon(b, out)) {
+        NoteLine("ignored " + Hex(b));
+    }
+}
+
+void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
+    switch (step_) {
+        case Step::Text:
+            Echo(b, out);
+            if (b != 0) {
+                text_ += static_cast<char>(b);
+                return;
+            }
+            SetValue(group_, position_, text_);
+            NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
+                     Hex(static_cast<std::uint8_t>(position_)) + " '" + text_ + "'");
+            step_ = Step::F1;
+            return;
+        case Step::F1:
+            if (b == code::kData) {
+                Echo(b, out);
+                step_ = Step::Position;
+                return;
+            }
+            if (b == code::kEnd) {
+                Echo(b, out);
+                mode_ = Mode::Command;
+                return;
+            }
+            break;
+        case Step::Position:
+            if (b == code::kData) {  // repeated F1h
+                Echo(b, out);
+                return;
+            }
+            if (IsPosition(b)) {
+                Echo(b, out);
+                position_ = b;
+                step_ = Step::F1Again;
+                return;
+            }
+            break;
+        case Step::F1Again:
+            if (b == code::kData) {
+                Echo(b, out);
+                text_.clear();
+                step_ = Step::Text;
+                return;
+            }
+            if (IsPosition(b)) {  // repeated position
+                Echo(b, out);
+                position_ = b;
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!Abandon(b, out)) NoteLine("ignored " + Hex(b));
+}
+
+void Card::OnNumberList(std::uint8_t b, std::vector<Answer>& out) {
+    if (b == code::kSend) {
+        int next = rawIndex_ < codes_.size() ? codes_[rawIndex_] : code::kListEnd;
+        if (rawIndex_ <= codes_.size()) ++rawIndex_;
+        Send(std::string(1, static_cast<char>(next & 0xFF)), out);
+    } else if (b == code::kEnd) {
+        Echo(b, out);
+        mode_ = Mode::Command;
+    } else if (!Abandon(b, out)) {
+        NoteLine("ignored " + Hex(b));
+    }
+}
+
+void Card::OnCyclic(std::uint8_t b, std::vector<Answer>& out) {
+    auto it = cyclic_.find(b);
+    if (it != cyclic_.end()) {
+        it->second(*this, b, out);
+    } else if (IsPosition(b)) {
+        Send(Value(code::kCyclic, b) + static_cast<char>(code::kEtx), out);
+    } else if (b == code::kEnd) {
+        Echo(b, out);
+        mode_ = Mode::Command;
+        NoteLine("cyclic mode left");
+    } else if (!Abandon(b, out)) {
+        NoteLine("ignored " + Hex(b));
+    }
+}
+
+std::string Card::Value(int group, int position) const {
+    auto it = memory_.find({ReadGroupOf(group), position});
+    return it == memory_.end() ? "0" : it->second;
+}
+
+void Card::SetValue(int group, int position, const std::string& cp1252) {
+    memory_[{ReadGroupOf(group), position}] = cp1252;
+}
+
+void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {
+    status_[0] = s1;
+    status_[1] = s2;
+}
+
+int Card::CommandCount(std::uint8_t code) const {
+    auto it = counts_.find(code);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+}  // namespace devsim

@@ -1,0 +1,150 @@
+// The simulated card's protocol engine: it takes the bytes the tool sends, one at a time, and
+// says what the card sends back, as a card of family QMR or VL6 does: echoes of command and
+// framing bytes, identification, status and control bytes, the transfer bracket, device
+// commands, group reads and writes over a parameter memory, the code list and the cyclic mode.
+// No I/O here: the server (server.h) moves the bytes and applies pacing and faults.
+//
+// Extending it: commands are rows of a table (RegisterCommand adds or replaces one), each
+// exchange mode has its own byte handler, and the requests inside the cyclic mode are a table
+// of their own (RegisterCyclicRequest).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devsim {
+
+enum class Family { Qmr, Vl6 };
+
+struct CardConfig {
+    Family family = Family::Vl6;
+    int cardType = 0;      // 0 amplifier, 1 basic controller, 2 enhanced controller
+    std::string ident;     // 16 characters; empty takes the family's default for the card type
+    std::string firmware;  // software version text; empty takes the newest version supported
+    std::string typeText;  // card-type text; empty takes "PX83<card type>" or "VL630/633/636"
+    std::uint8_t status[2] = {0, 0};
+    std::vector<int> codes;  // status codes of the code list (the end code FBh is added)
+    bool lenient = false;    // also accept writes, device commands and the cyclic mode outside A2h/A3h
+};
+
+// One piece of what the card sends back.
+struct Answer {
+    std::string bytes;
+    bool echo = false;  // the echo of a command, framing or text byte (the faults on echoes apply)
+};
+
+// Protocol bytes.
+namespace code {
+constexpr std::uint8_t kIdentify = 0xA0, kStatus = 0xA1, kOpen = 0xA2, kClose = 0xA3, kKeep = 0xA4,
+                       kDiscard = 0xA5, kFactoryLoad = 0xA6, kReset = 0xA8, kFactoryStore = 0xA9,
+                       kControl = 0xAA, kBusFactoryStore = 0xAB, kCyclic = 0xE0, kCodeList = 0xE1,
+                       kSend = 0xF0, kData = 0xF1, kEnd = 0xF2, kCycleEnd = 0x2A, kIdentAnswer = 0x11,
+                       kListEnd = 0xFB, kEtx = 0x03;
+}
+
+// The read group a value is kept under: a read group is itself, a write group its paired read
+// group (C0h-CFh to D0h-DFh, 80h to 81h, BBh to B2h, ...), a write-only group itself.
+int ReadGroupOf(int group);
+bool IsReadGroup(int code);
+bool IsWriteGroup(int code);
+
+// Default ident code and card-type text of a family and card type.
+std::string DefaultIdent(Family family, int cardType);
+std::string DefaultTypeText(Family family, int cardType);
+std::string DefaultFirmware(Family family);
+
+class Card {
+  public:
+    using Note = std::function<void(const std::string&)>;
+    using CommandHandler = std::function<void(Card&, std::uint8_t code, std::vector<Answer>& out)>;
+    using CyclicHandler = std::function<void(Card&, std::uint8_t code, std::vector<Answer>& out)>;
+
+    explicit Card(const CardConfig& config);
+
+    // Feeds one byte from the tool; appends the card's answers to `out`.
+    void OnByte(std::uint8_t b, std::vector<Answer>& out);
+
+    // Notes for the trace log (exchanges begun, values read and written, ignored bytes).
+    void SetNote(Note note) { note_ = std::move(note); }
+
+    // Parameter memory, texts as Windows-1252 bytes, keyed by read group (write groups map).
+    std::string Value(int group, int position) const;
+    void SetValue(int group, int position, const std::string& cp1252);
+    const std::map<std::pair<int, int>, std::string>& Memory() const { return memory_; }
+    // Memory file: lines "GG PP text" (hex group and position, UTF-8 text); '#' starts a comment.
+    // Returns false with the line number and reason in `error`.
+    bool LoadMemory(const std::string& text, std::string& error);
+    std::string DumpMemory() const;
+
+    void SetStatus(std::uint8_t s1, std::uint8_t s2);
+    std::uint8_t Control(int i) const { return control_[i & 1]; }
+    void SetCodes(std::vector<int> codes) { codes_ = std::move(codes); }
+    int CommandCount(std::uint8_t code) const;
+    bool InBracket() const { return bracket_; }
+    bool InCyclic() const { return mode_ == Mode::Cyclic; }
+
+    // Adds or replaces the handler of a command byte; `needsBracket` refuses it outside A2h/A3h.
+    void RegisterCommand(std::uint8_t code, const std::string& name, bool needsBracket,
+                         CommandHandler handler);
+    // Adds or replaces the answer to a request byte inside the cyclic mode.
+    void RegisterCyclicRequest(std::uint8_t code, CyclicHandler handler);
+
+    // What the exchange handlers of later features use.
+    void Echo(std::uint8_t b, std::vector<Answer>& out) {
+        out.push_back({std::string(1, static_cast<char>(b)), true});
+    }
+    void Send(const std::string& bytes, std::vector<Answer>& out) { out.push_back({bytes, false}); }
+    void BeginRawRead(std::string data);
+    void BackToCommands() { mode_ = Mode::Command; }
+    void NoteLine(const std::string& text) const {
+        if (note_) note_(text);
+    }
+
+  private:
+    enum class Mode { Command, RawRead, RawWrite, GroupRead, GroupWrite, NumberList, Cyclic };
+    enum class Step { F1, Position, F0, F1Again, Text, DataByte };
+    struct Command {
+        std::string name;
+        bool needsBracket = false;
+        CommandHandler handler;
+    };
+
+    void OnCommand(std::uint8_t b, std::vector<Answer>& out);
+    void OnRawRead(std::uint8_t b, std::vector<Answer>& out);
+    void OnRawWrite(std::uint8_t b, std::vector<Answer>& out);
+    void OnGroupRead(std::uint8_t b, std::vector<Answer>& out);
+    void OnGroupWrite(std::uint8_t b, std::vector<Answer>& out);
+    void OnNumberList(std::uint8_t b, std::vector<Answer>& out);
+    void OnCyclic(std::uint8_t b, std::vector<Answer>& out);
+    // A known command byte where a framing byte was due: the exchange is given up.
+    bool Abandon(std::uint8_t b, std::vector<Answer>& out);
+    void InstallCommands();
+
+    using ModeHandler = void (Card::*)(std::uint8_t, std::vector<Answer>&);
+    static const std::map<Mode, ModeHandler> kModeHandlers;
+
+    CardConfig config_;
+    Note note_;
+    std::map<std::pair<int, int>, std::string> memory_;
+    std::map<std::uint8_t, Command> commands_;
+    std::map<std::uint8_t, CyclicHandler> cyclic_;
+    std::map<std::uint8_t, int> counts_;
+    std::uint8_t status_[2];
+    std::uint8_t control_[2] = {0, 0};
+    std::vector<int> codes_;
+
+    Mode mode_ = Mode::Command;
+    Step step_ = Step::F1;
+    bool bracket_ = false;
+    int group_ = 0;
+    int position_ = 0;
+    std::string raw_;
+    size_t rawIndex_ = 0;
+    std::string text_;
+};
+
+}  // namespace devsim

@@ -1,0 +1,195 @@
+// The simulated card's protocol engine, byte in, bytes out, without a port.
+#include <gtest/gtest.h>
+
+#include "devsim/card.h"
+#include "devsim/testing.h"
+
+using devsim::Bytes;
+using devsim::Card;
+using devsim::CardConfig;
+using devsim::Family;
+
+namespace {
+
+// Feeds the bytes and returns everything the card sends back.
+std::string Feed(Card& card, const std::string& in) {
+    std::string out;
+    std::vector<devsim::Answer> answers;
+    for (unsigned char b : in) {
+        answers.clear();
+        card.OnByte(b, answers);
+        for (const auto& a : answers) out += a.bytes;
+    }
+    return out;
+}
+
+std::string Text(const std::string& s) {
+    return s + '\0';
+}
+
+}  // namespace
+
+TEST(SimCard, ExchangesAnsweredByteByByte) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"identification outside a bracket", Bytes({0xA0, 0xF0, 0xF2}), Bytes({0xA0, 0x11, 0xF2})},
+        {"identification repeated F0h", Bytes({0xA0, 0xF0, 0xF0}), Bytes({0xA0, 0x11, 0x00})},
+        {"status bytes", Bytes({0xA2, 0xA1, 0xF0, 0xF0, 0xF2, 0xA3}),
+         Bytes({0xA2, 0xA1, 0x12, 0x84, 0xF2, 0xA3})},
+        {"device commands echoed, reset not", Bytes({0xA2, 0xA4, 0xA5, 0xA6, 0xA9, 0xAB, 0xA8}),
+         Bytes({0xA2, 0xA4, 0xA5, 0xA6, 0xA9, 0xAB})},
+        {"reset ends the bracket", Bytes({0xA2, 0xA8, 0xA4}), Bytes({0xA2})},
+        {"write group refused outside the bracket", Bytes({0xC5, 0xF1}), ""},
+        {"code list ends with FBh", Bytes({0xA2, 0xE1, 0xF0, 0xF0, 0xF0, 0xF0, 0xF2}),
+         Bytes({0xA2, 0xE1, 0x07, 0x2C, 0xFB, 0xFB, 0xF2})},
+        {"cyclic mode", Bytes({0xA2, 0xE0, 0x20, 0x2A, 0xF2, 0xA3}),
+         Bytes({0xA2, 0xE0}) + "0\x03" + "1998\x03" + Bytes({0xF2, 0xA3})},
+        {"cyclic mode needs the bracket", Bytes({0xE0, 0x20}), ""},
+        {"unknown byte ignored", Bytes({0xA7, 0x55}), ""},
+        {"group read abandoned by identification", Bytes({0xD0, 0xF1, 0xA0, 0xF0}),
+         Bytes({0xD0, 0xF1, 0xA0, 0x11})},
+    };
+    for (const auto& c : cases) {
+        CardConfig config;
+        config.status[0] = 0x12;
+        config.status[1] = 0x84;
+        config.codes = {0x07, 0x2C};
+        Card card(config);
+        EXPECT_EQ(Feed(card, c.in), c.out) << c.what;
+    }
+}
+
+TEST(SimCard, BracketedWriteReadsBackThroughThePairedGroup) {
+    struct Case {
+        int write, read, position;
+    } cases[] = {{0xC5, 0xD5, 0x20}, {0xC0, 0xD0, 0x24}, {0x80, 0x81, 0x28}, {0xBB, 0xB2, 0x23},
+                 {0x8B, 0x8C, 0x22}, {0xB6, 0xB5, 0x21}, {0xBA, 0xB7, 0x24}, {0x84, 0x85, 0x27}};
+    for (const auto& c : cases) {
+        Card card(CardConfig{});
+        std::string write =
+            Bytes({0xA2, c.write, 0xF1, c.position, 0xF1}) + Text("12.5") + Bytes({0xF2, 0xA3});
+        EXPECT_EQ(Feed(card, write), write) << std::hex << c.write;  // every byte echoed
+        std::string read = Bytes({c.read, 0xF1, c.position, 0xF0, 0xF2});
+        EXPECT_EQ(Feed(card, read), Bytes({c.read, 0xF1, c.position}) + Text("12.5") + Bytes({0xF2}))
+            << std::hex << c.read;
+        EXPECT_EQ(card.Value(c.read, c.position), "12.5");
+    }
+}
+
+TEST(SimCard, GroupReadOfSeveralPositionsAndRetries) {
+    Card card(CardConfig{});
+    card.SetValue(0xD2, 0x20, "1");
+    card.SetValue(0xD2, 0x21, "2,5");
+    // A retried F0h answers the same value again; an unknown position answers "0".
+    std::string in = Bytes({0xD2, 0xF1, 0x20, 0xF0, 0xF0, 0xF1, 0x21, 0xF0, 0xF1, 0x22, 0xF0, 0xF2});
+    std::string out = Bytes({0xD2, 0xF1, 0x20}) + Text("1") + Text("1") + Bytes({0xF1, 0x21}) + Text("2,5") +
+                      Bytes({0xF1, 0x22}) + Text("0") + Bytes({0xF2});
+    EXPECT_EQ(Feed(card, in), out);
+}
+
+TEST(SimCard, WriteRetriedAfterABadEchoStoresTheLastText) {
+    Card card(CardConfig{});
+    Feed(card, Bytes({0xA2, 0xC2, 0xF1, 0x21, 0xF1}) + Text("7"));
+    // The tool sends the value again from F1h after a failed attempt.
+    Feed(card, Bytes({0xF1, 0x21, 0xF1}) + Text("8") + Bytes({0xF2, 0xA3}));
+    EXPECT_EQ(card.Value(0xD2, 0x21), "8");
+    EXPECT_FALSE(card.InBracket());
+}
+
+TEST(SimCard, LenientCardAcceptsWritesOutsideTheBracket) {
+    CardConfig config;
+    config.lenient = true;
+    Card card(config);
+    Feed(card, Bytes({0xC1, 0xF1, 0x20, 0xF1}) + Text("3") + Bytes({0xF2}));
+    EXPECT_EQ(card.Value(0xD1, 0x20), "3");
+}
+
+TEST(SimCard, ControlBytesAndCommandCounts) {
+    Card card(CardConfig{});
+    std::string in = Bytes({0xA2, 0xAA, 0xF1, 0x01, 0xF1, 0xA8, 0xF2, 0xA3, 0xA2, 0xA4, 0xA3});
+    EXPECT_EQ(Feed(card, in), in);  // a data byte A8h is stored, not taken as reset
+    EXPECT_EQ(card.Control(0), 0x01);
+    EXPECT_EQ(card.Control(1), 0xA8);
+    EXPECT_EQ(card.CommandCount(0xA2), 2);
+    EXPECT_EQ(card.CommandCount(0xA4), 1);
+}
+
+TEST(SimCard, IdentificationGroupMatchesWhatTheToolEvaluates) {
+    // The tool finds the family by "PX8" or "VL6" in the type text, reads the card type from
+    // character 10 of the 16-character ident and accepts versions up to 1.3 (QMR) or 1.1 (VL6).
+    struct Case {
+        Family family;
+        int cardType;
+        const char* familyMark;
+        const char* maxVersion;
+    } cases[] = {{Family::Qmr, 0, "PX8", "1.3"},
+                 {Family::Qmr, 1, "PX8", "1.3"},
+                 {Family::Vl6, 0, "VL6", "1.1"},
+                 {Family::Vl6, 1, "VL6", "1.1"},
+                 {Family::Vl6, 2, "VL6", "1.1"}};
+    for (const auto& c : cases) {
+        CardConfig config;
+        config.family = c.family;
+        config.cardType = c.cardType;
+        Card card(config);
+        std::string type = card.Value(0xB2, 0x20), version = card.Value(0xB2, 0x21),
+                    ident = card.Value(0xB2, 0x23);
+        EXPECT_NE(type.find(c.familyMark), std::string::npos) << type;
+        EXPECT_EQ(version.substr(0, 3), c.maxVersion);
+        ASSERT_EQ(ident.size(), 16u);
+        EXPECT_EQ(ident[10], '0' + c.cardType) << ident;
+        EXPECT_TRUE(ident[9] >= 'A' && ident[9] <= 'C') << ident;
+    }
+    CardConfig custom;
+    custom.family = Family::Qmr;
+    custom.ident = "311101014A02100H";
+    custom.firmware = "1.3.0.1";
+    Card card(custom);
+    EXPECT_EQ(card.Value(0xBB, 0x23), "311101014A02100H");
+    EXPECT_EQ(card.Value(0xB2, 0x21), "1.3.0.1");
+}
+
+TEST(SimCard, MemoryFileLoadsAndDumps) {
+    Card card(CardConfig{});
+    std::string error;
+    ASSERT_TRUE(card.LoadMemory("# comment\nC5 20 12.5\nE0 21 Größe\nd5 22 a b\n", error)) << error;
+    EXPECT_EQ(card.Value(0xD5, 0x20), "12.5");
+    EXPECT_EQ(card.Value(0xE0, 0x21),
+              "Gr\xF6\xDF"
+              "e");  // kept as Windows-1252
+    EXPECT_EQ(card.Value(0xD5, 0x22), "a b");
+    std::string dump = card.DumpMemory();
+    EXPECT_NE(dump.find("D5 20 12.5\n"), std::string::npos);
+    EXPECT_NE(dump.find("E0 21 Größe\n"), std::string::npos);
+    Card again(CardConfig{});
+    ASSERT_TRUE(again.LoadMemory(dump, error)) << error;
+    EXPECT_EQ(again.Memory(), card.Memory());
+}
+
+TEST(SimCard, MalformedMemoryFileIsRefusedWithTheLine) {
+    const char* bad[] = {"D5 20", "XY 20 1", "D5 10 1", "D5 200 1", "42 20 1", "D5 20 \xE2\x82"};
+    for (const char* text : bad) {
+        Card card(CardConfig{});
+        std::string error;
+        EXPECT_FALSE(card.LoadMemory(std::string("D5 21 ok\n") + text + "\n", error)) << text;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        EXPECT_EQ(card.Value(0xD5, 0x21), "0") << "nothing taken from a refused file";
+    }
+}
+
+TEST(SimCard, LaterFeaturesExtendTheTables) {
+    Card card(CardConfig{});
+    card.RegisterCyclicRequest(0x37, [](Card& c, std::uint8_t, std::vector<devsim::Answer>& out) {
+        c.Send(std::string("RUN") + '\0', out);
+    });
+    card.RegisterCommand(0x90, "bus-list", true,
+                         [](Card& c, std::uint8_t b, std::vector<devsim::Answer>& out) {
+                             c.Echo(b, out);
+                             c.BeginRawRead("\x05");
+                         });
+    EXPECT_EQ(Feed(card, Bytes({0xA2, 0xE0, 0x37})), Bytes({0xA2, 0xE0}) + Text("RUN"));
+    EXPECT_EQ(Feed(card, Bytes({0xF2, 0x90, 0xF0, 0xF2})), Bytes({0xF2, 0x90, 0x05, 0xF2}));
+}

@@ -1,0 +1,332 @@
+#include "devsim/server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/util/clock.h"
+
+namespace devsim {
+namespace {
+
+constexpr double kByteTime = 10.0 / 9600.0;  // start bit, 8 data bits, stop bit
+
+struct NamedFault {
+    FaultKind kind;
+    const char* name;
+    bool needsValue;
+};
+
+constexpr NamedFault kFaultNames[] = {
+    {FaultKind::NoEcho, "no-echo", false}, {FaultKind::WrongEcho, "wrong-echo", false},
+    {FaultKind::Late, "late", true},       {FaultKind::Garbage, "garbage", false},
+    {FaultKind::Vanish, "vanish", true},
+};
+
+std::string HexBytes(const std::string& bytes) {
+    std::string out;
+    char t[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(t, sizeof t, "%s%02X", out.empty() ? "" : " ", c);
+        out += t;
+    }
+    return out;
+}
+
+bool ParseInt(const std::string& s, int& v) {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    v = std::stoi(s);
+    return true;
+}
+
+}  // namespace
+
+const char* FaultName(FaultKind kind) {
+    for (const auto& f : kFaultNames)
+        if (f.kind == kind) return f.name;
+    return "?";
+}
+
+bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
+    std::string spec = text;
+    fault = Fault{};
+    size_t at = spec.find('@');
+    if (at != std::string::npos) {
+        if (!ParseInt(spec.substr(at + 1), fault.count)) {
+            error = "fault '" + text + "': the count after '@' must be a number";
+            return false;
+        }
+        spec.resize(at);
+    }
+    size_t eq = spec.find('=');
+    std::string name = spec.substr(0, eq);
+    for (const auto& f : kFaultNames) {
+        if (name != f.name) continue;
+        fault.kind = f.kind;
+        if (f.needsValue != (eq != std::string::npos) ||
+            (f.needsValue && !ParseInt(spec.substr(eq + 1), fault.value))) {
+            error = "fault '" + text + "': " + (f.needsValue ? "needs =NUMBER" : "takes no value");
+            return false;
+        }
+        return true;
+    }
+    error = "unknown fault '" + name + "' (no-echo, wrong-echo, late=MS, garbage, vanish=N)";
+    return false;
+}
+
+DevSim::DevSim(const ServeOptions& options)
+    : card_(options.card), options_(options), faults_(options.faults) {}
+
+std::unique_ptr<DevSim> DevSim::Start(const ServeOptions& options, std::string& error) {
+    std::unique_ptr<DevSim> sim(new DevSim(options));
+    if (!options.memoryText.empty() && !sim->card_.LoadMemory(options.memoryText, error)) return nullptr;
+    if (!options.tracePath.empty()) {
+        sim->traceFile_ = std::fopen(options.tracePath.c_str(), "w");
+        if (!sim->traceFile_) {
+            error = "cannot write the trace log " + options.tracePath + ": " + std::strerror(errno);
+            return nullptr;
+        }
+    }
+    sim->master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (sim->master_ < 0 || grantpt(sim->master_) != 0 || unlockpt(sim->master_) != 0) {
+        error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+        return nullptr;
+    }
+    char name[128];
+    if (ptsname_r(sim->master_, name, sizeof name) != 0) {
+        error = "cannot name the pseudo-terminal";
+        return nullptr;
+    }
+    sim->ptyPath_ = name;
+    sim->slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    if (sim->slave_ < 0 || tcgetattr(sim->slave_, &t) != 0) {
+        error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    cfmakeraw(&t);
+    tcsetattr(sim->slave_, TCSANOW, &t);
+    fcntl(sim->master_, F_SETFL, fcntl(sim->master_, F_GETFL) | O_NONBLOCK);
+    if (pipe2(sim->wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = "cannot create the wake pipe";
+        return nullptr;
+    }
+    sim->path_ = sim->ptyPath_;
+    if (!options.linkPath.empty()) {
+        if (symlink(sim->ptyPath_.c_str(), options.linkPath.c_str()) != 0) {
+            error = "cannot create the link " + options.linkPath + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        sim->path_ = options.linkPath;
+    }
+    sim->card_.SetNote([s = sim.get()](const std::string& line) { s->Log(line); });
+    sim->thread_ = std::thread(&DevSim::Run, sim.get());
+    return sim;
+}
+
+DevSim::~DevSim() {
+    Stop();
+    std::lock_guard lock(mutex_);
+    CloseDevice();
+    for (int& fd : wake_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    if (traceFile_) std::fclose(traceFile_);
+}
+
+std::string DevSim::BridgeEntry(const std::string& serial, const std::string& description) const {
+    return path_ + "|" + serial + "|" + description + "|10C4|81C3";
+}
+
+void DevSim::Stop() {
+    stop_ = true;
+    if (wake_[1] >= 0) (void)!::write(wake_[1], "s", 1);
+    if (thread_.joinable()) thread_.join();
+}
+
+void DevSim::CloseDevice() {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    master_ = slave_ = -1;
+    if (!options_.linkPath.empty() && !vanished_) unlink(options_.linkPath.c_str());
+    vanished_ = true;
+}
+
+void DevSim::Vanish() {
+    std::lock_guard lock(mutex_);
+    if (vanished_) return;
+    // The serving thread may be inside poll() on the descriptor; closing it there is harmless for
+    // poll on Linux, and the thread checks vanished_ before every use.
+    Log(std::string("fault ") + FaultName(FaultKind::Vanish));
+    CloseDevice();
+    if (wake_[1] >= 0) (void)!::write(wake_[1], "v", 1);
+}
+
+void DevSim::SetFaults(std::vector<Fault> faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = std::move(faults);
+    sent_ = 0;
+}
+
+std::string DevSim::Value(int group, int position) {
+    std::lock_guard lock(mutex_);
+    return card_.Value(group, position);
+}
+
+void DevSim::SetValue(int group, int position, const std::string& cp1252) {
+    std::lock_guard lock(mutex_);
+    card_.SetValue(group, position, cp1252);
+}
+
+std::vector<std::string> DevSim::Trace() {
+    std::lock_guard lock(mutex_);
+    return trace_;
+}
+
+bool DevSim::TraceHas(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    for (const auto& line : trace_)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void DevSim::Log(const std::string& line) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%10.4f ", Timer());
+    trace_.push_back(stamp + line);
+    if (traceFile_) {
+        std::fprintf(traceFile_, "%s%s\n", stamp, line.c_str());
+        std::fflush(traceFile_);
+    }
+}
+
+bool DevSim::Sleep(double seconds) {
+    double deadline = Timer() + seconds;
+    while (!stop_) {
+        double remaining = deadline - Timer();
+        if (remaining <= 0) return true;
+        pollfd p{wake_[0], POLLIN, 0};
+        if (poll(&p, 1, ClockToRealMs(remaining)) > 0) {
+            char drain[16];
+            (void)!::read(wake_[0], drain, sizeof drain);
+        }
+    }
+    return false;
+}
+
+bool DevSim::WriteByte(std::uint8_t b) {
+    {
+        std::lock_guard lock(mutex_);
+        if (vanished_) return false;
+        for (const auto& f : faults_) {
+            if (f.kind == FaultKind::Vanish && sent_ >= f.value) {
+                Log(std::string("fault ") + FaultName(FaultKind::Vanish) + " after " + std::to_string(sent_) +
+                    " bytes");
+                CloseDevice();
+                return false;
+            }
+        }
+    }
+    if (options_.pace) {
+        // The line is busy for one byte time per byte; waiting for an absolute time keeps the
+        // average rate right even when a single wait overshoots.
+        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + kByteTime;
+        if (!Sleep(lineFreeAt_ - Timer())) return false;
+    }
+    std::lock_guard lock(mutex_);
+    while (!vanished_ && !stop_) {
+        ssize_t n = ::write(master_, &b, 1);
+        if (n == 1) {
+            ++sent_;
+            return true;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        pollfd p{master_, POLLOUT, 0};
+        poll(&p, 1, 20);
+    }
+    return false;
+}
+
+void DevSim::SendAnswer(const Answer& answer) {
+    std::string bytes = answer.bytes;
+    double delay = 0;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& f : faults_) {
+            if (f.count == 0 || f.kind == FaultKind::Vanish) continue;
+            bool applies = f.kind == FaultKind::Late || f.kind == FaultKind::Garbage || answer.echo;
+            if (!applies) continue;
+            if (f.count > 0) --f.count;
+            std::string what = std::string("fault ") + FaultName(f.kind) + " on " + HexBytes(answer.bytes);
+            switch (f.kind) {
+                case FaultKind::NoEcho:
+                    bytes.clear();
+                    break;
+                case FaultKind::WrongEcho:
+                    if (!bytes.empty()) bytes[0] = static_cast<char>(bytes[0] ^ 0x5A);
+                    break;
+                case FaultKind::Late:
+                    delay += f.value / 1000.0;
+                    break;
+                case FaultKind::Garbage:
+                    bytes.insert(bytes.begin(), static_cast<char>(kGarbageByte));
+                    break;
+                default:
+                    break;
+            }
+            Log(what);
+        }
+        if (!bytes.empty()) Log("tx " + HexBytes(bytes));
+    }
+    if (delay > 0 && !Sleep(delay)) return;
+    for (unsigned char c : bytes)
+        if (!WriteByte(c)) return;
+}
+
+void DevSim::Run() {
+    std::vector<Answer> answers;
+    while (!stop_) {
+        int master;
+        {
+            std::lock_guard lock(mutex_);
+            master = vanished_ ? -1 : master_;
+        }
+        pollfd p[2] = {{wake_[0], POLLIN, 0}, {master, POLLIN, 0}};
+        int n = poll(p, master >= 0 ? 2 : 1, 200);
+        if (n <= 0) continue;
+        if (p[0].revents & POLLIN) {
+            char drain[16];
+            (void)!::read(wake_[0], drain, sizeof drain);
+            continue;
+        }
+        if (master < 0 || !(p[1].revents & POLLIN)) {
+            if (master >= 0 && (p[1].revents & (POLLHUP | POLLERR))) Sleep(0.01);
+            continue;
+        }
+        unsigned char buffer[256];
+        ssize_t got;
+        {
+            std::lock_guard lock(mutex_);
+            if (vanished_) continue;
+            got = ::read(master_, buffer, sizeof buffer);
+        }
+        for (ssize_t i = 0; i < got && !stop_; ++i) {
+            answers.clear();
+            {
+                std::lock_guard lock(mutex_);
+                Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))));
+                card_.OnByte(buffer[i], answers);
+            }
+            for (const auto& a : answers) SendAnswer(a);
+        }
+    }
+}
+
+}  // namespace devsim

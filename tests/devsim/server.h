@@ -1,0 +1,103 @@
+// The simulated card served on a pseudo-terminal from its own thread: it answers byte by byte
+// through the protocol engine (card.h), optionally paced at 9600 baud 8N1 on the program clock,
+// with named faults, a trace log and a memory dump. Tests start it in-process; terv-devsim wraps it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devsim/card.h"
+
+namespace devsim {
+
+// Faults, by the names that options, tests and the trace log share.
+enum class FaultKind { NoEcho, WrongEcho, Late, Garbage, Vanish };
+
+struct Fault {
+    FaultKind kind = FaultKind::NoEcho;
+    int value = 0;   // late: milliseconds of program time; vanish: bytes sent before the port goes
+    int count = -1;  // answers it applies to (-1 all); unused for vanish
+};
+
+const char* FaultName(FaultKind kind);
+// Parses "no-echo", "wrong-echo", "garbage", "late=MS", "vanish=N", each optionally followed by
+// "@COUNT" (the number of answers it spoils). Returns false with a reason in `error`.
+bool ParseFault(const std::string& text, Fault& fault, std::string& error);
+
+// The byte that the garbage fault puts in front of an answer.
+constexpr std::uint8_t kGarbageByte = 0xEE;
+
+struct ServeOptions {
+    CardConfig card;
+    std::string memoryText;  // initial memory (memory-file format of Card::LoadMemory)
+    std::string tracePath;   // trace log file; empty: none (the trace is kept in memory all the same)
+    std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
+    bool pace = false;       // 9600 baud 8N1: about 1.04 ms of program time per byte sent
+    std::vector<Fault> faults;
+};
+
+class DevSim {
+  public:
+    // Opens the pseudo-terminal and starts serving. Null with a reason in `error` on failure.
+    static std::unique_ptr<DevSim> Start(const ServeOptions& options, std::string& error);
+    ~DevSim();  // stops and joins
+    DevSim(const DevSim&) = delete;
+    DevSim& operator=(const DevSim&) = delete;
+
+    // The device path the tool opens (the link path when one was asked for).
+    const std::string& Path() const { return path_; }
+    // The TERV_USB_BRIDGES entry that makes this card a pseudo bridge.
+    std::string BridgeEntry(const std::string& serial, const std::string& description) const;
+
+    void Stop();
+    // Closes the port at once, as when the device is unplugged: the path disappears.
+    void Vanish();
+    bool Vanished() const { return vanished_.load(); }
+
+    // Faults in force (replacing the ones of the options).
+    void SetFaults(std::vector<Fault> faults);
+
+    // The card, under its lock.
+    template <typename F>
+    auto WithCard(F f) {
+        std::lock_guard lock(mutex_);
+        return f(card_);
+    }
+    std::string Value(int group, int position);
+    void SetValue(int group, int position, const std::string& cp1252);
+    std::vector<std::string> Trace();
+    // True when a trace line holds `text`.
+    bool TraceHas(const std::string& text);
+
+  private:
+    explicit DevSim(const ServeOptions& options);
+    void Run();
+    void SendAnswer(const Answer& answer);
+    bool WriteByte(std::uint8_t b);
+    bool Sleep(double seconds);         // false when stopped meanwhile
+    void Log(const std::string& line);  // caller holds mutex_
+    void CloseDevice();                 // caller holds mutex_
+
+    std::mutex mutex_;
+    Card card_;
+    ServeOptions options_;
+    std::vector<Fault> faults_;
+    std::vector<std::string> trace_;
+    FILE* traceFile_ = nullptr;
+    std::string path_;
+    std::string ptyPath_;
+    int master_ = -1;
+    int slave_ = -1;  // kept open so the card never sees a hang-up between the tool's opens
+    int wake_[2] = {-1, -1};
+    long sent_ = 0;
+    double lineFreeAt_ = 0;  // program time when the paced line has sent its last byte
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> vanished_{false};
+    std::thread thread_;
+};
+
+}  // namespace devsim

@@ -1,0 +1,248 @@
+// The simulated card served on a pseudo-terminal: faults, pacing, trace, link path, options and
+// the terv-devsim program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "devsim/options.h"
+#include "devsim/server.h"
+#include "devsim/testing.h"
+#include "platform/util/clock.h"
+
+using devsim::Bytes;
+using devsim::DevSim;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::RawClient;
+using devsim::ServeOptions;
+
+namespace {
+
+std::unique_ptr<DevSim> Serve(ServeOptions options = {}) {
+    std::string error;
+    auto sim = DevSim::Start(options, error);
+    EXPECT_TRUE(sim) << error;
+    return sim;
+}
+
+const std::string kIdentify = Bytes({0xA0, 0xF0, 0xF2});
+const std::string kIdentified = Bytes({0xA0, 0x11, 0xF2});
+
+}  // namespace
+
+TEST(DevSimServer, AnswersIdentificationOverItsPseudoTerminal) {
+    auto sim = Serve();
+    ASSERT_TRUE(sim);
+    RawClient client(sim->Path());
+    ASSERT_TRUE(client.Ok());
+    EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
+    EXPECT_TRUE(sim->TraceHas("command A0 identify"));
+    EXPECT_TRUE(sim->TraceHas("tx 11"));
+}
+
+TEST(DevSimServer, EachFaultSpoilsTheAnswerAsNamed) {
+    struct Case {
+        const char* spec;
+        std::string in;
+        std::string expected;  // what the client reads within 0.3 s
+    } cases[] = {
+        {"no-echo", Bytes({0xA2}), ""},
+        {"wrong-echo", Bytes({0xA2}), Bytes({0xA2 ^ 0x5A})},
+        {"garbage", Bytes({0xA2}), Bytes({devsim::kGarbageByte, 0xA2})},
+        {"no-echo@1", Bytes({0xA2, 0xA3}), Bytes({0xA3})},
+        {"late=1000", Bytes({0xA2}), ""},
+    };
+    SetClockSpeed(5);  // the 0.3 s waits for what does not come
+    for (const auto& c : cases) {
+        Fault fault;
+        std::string error;
+        ASSERT_TRUE(devsim::ParseFault(c.spec, fault, error)) << error;
+        ServeOptions options;
+        options.faults = {fault};
+        auto sim = Serve(options);
+        ASSERT_TRUE(sim);
+        RawClient client(sim->Path());
+        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.spec;
+        std::string name = c.spec;
+        name = name.substr(0, name.find_first_of("=@"));
+        EXPECT_TRUE(sim->TraceHas("fault " + name)) << c.spec;
+    }
+}
+
+TEST(DevSimServer, LateAnswerComesAfterItsDelay) {
+    ServeOptions options;
+    options.faults = {Fault{FaultKind::Late, 150, 1}};
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    RawClient client(sim->Path());
+    double start = Timer();
+    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1), Bytes({0xA2}));
+    EXPECT_GE(Timer() - start, 0.15);
+    start = Timer();
+    EXPECT_EQ(client.Ask(Bytes({0xA3}), 1), Bytes({0xA3}));  // only the first answer was late
+    EXPECT_LT(Timer() - start, 0.15);
+}
+
+TEST(DevSimServer, VanishedPortLosesItsPathAndHangsUp) {
+    devsim::TempDir dir;
+    ServeOptions options;
+    options.linkPath = dir.File("card");
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    EXPECT_EQ(sim->Path(), options.linkPath);
+    RawClient client(sim->Path());
+    EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
+    sim->Vanish();
+    EXPECT_TRUE(sim->Vanished());
+    EXPECT_NE(access(options.linkPath.c_str(), F_OK), 0);
+    client.Ask(Bytes({0xA0}), 1, 0.5);
+    EXPECT_TRUE(client.Failed());
+}
+
+TEST(DevSimServer, VanishesAfterTheNamedNumberOfBytes) {
+    ServeOptions options;
+    options.faults = {Fault{FaultKind::Vanish, 1, -1}};
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    RawClient client(sim->Path());
+    EXPECT_EQ(client.Ask(Bytes({0xA0}), 1), Bytes({0xA0}));
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 1, 0.5), "");
+    EXPECT_TRUE(client.Failed());
+    EXPECT_TRUE(sim->Vanished());
+    EXPECT_TRUE(sim->TraceHas("fault vanish after 1 bytes"));
+}
+
+TEST(DevSimServer, PacedAnswersTakeTheLineTime) {
+    ServeOptions options;
+    options.pace = true;
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    sim->SetValue(0xD5, 0x20, std::string(40, 'x'));
+    RawClient client(sim->Path());
+    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3), Bytes({0xD5, 0xF1, 0x20}));
+    double start = Timer();
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 41).size(), 41u);
+    double took = Timer() - start;
+    EXPECT_GE(took, 41 * 10.0 / 9600.0);  // 41 bytes of 10 bits at 9600 baud
+    EXPECT_LT(took, 0.5) << "paced, not stalled";
+}
+
+TEST(DevSimServer, LinkPathThatExistsIsRefused) {
+    devsim::TempDir dir;
+    std::ofstream(dir.File("taken")) << "x";
+    ServeOptions options;
+    options.linkPath = dir.File("taken");
+    std::string error;
+    EXPECT_FALSE(DevSim::Start(options, error));
+    EXPECT_NE(error.find("taken"), std::string::npos);
+}
+
+TEST(DevSimOptions, FaultSpecifications) {
+    struct Case {
+        const char* text;
+        bool ok;
+        FaultKind kind;
+        int value, count;
+    } cases[] = {
+        {"no-echo", true, FaultKind::NoEcho, 0, -1},
+        {"wrong-echo@2", true, FaultKind::WrongEcho, 0, 2},
+        {"late=250", true, FaultKind::Late, 250, -1},
+        {"garbage@1", true, FaultKind::Garbage, 0, 1},
+        {"vanish=12", true, FaultKind::Vanish, 12, -1},
+        {"late", false, {}, 0, 0},
+        {"late=x", false, {}, 0, 0},
+        {"no-echo=3", false, {}, 0, 0},
+        {"garbage@", false, {}, 0, 0},
+        {"melt", false, {}, 0, 0},
+        {"vanish=-1", false, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Fault f;
+        std::string error;
+        EXPECT_EQ(devsim::ParseFault(c.text, f, error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(f.kind, c.kind) << c.text;
+        EXPECT_EQ(f.value, c.value) << c.text;
+        EXPECT_EQ(f.count, c.count) << c.text;
+        EXPECT_EQ(std::string(devsim::FaultName(f.kind)),
+                  std::string(c.text).substr(0, std::string(c.text).find_first_of("=@")));
+    }
+}
+
+TEST(DevSimOptions, CommandLine) {
+    devsim::ProgramOptions o;
+    std::string error;
+    ASSERT_TRUE(devsim::ParseOptions({"--family", "qmr", "--card-type", "1", "--status", "01,80", "--codes",
+                                      "10,2c", "--fault", "late=5", "--pace", "--bridge", "SN9,My card"},
+                                     o, error))
+        << error;
+    EXPECT_EQ(o.serve.card.family, devsim::Family::Qmr);
+    EXPECT_EQ(o.serve.card.cardType, 1);
+    EXPECT_EQ(o.serve.card.status[1], 0x80);
+    EXPECT_EQ(o.serve.card.codes, (std::vector<int>{0x10, 0x2C}));
+    ASSERT_EQ(o.serve.faults.size(), 1u);
+    EXPECT_TRUE(o.serve.pace);
+    EXPECT_EQ(o.bridgeDescription, "My card");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--family", "vl7"}, {"--card-type", "3"}, {"--status", "01"},
+        {"--codes", "1x"},   {"--fault", "melt"},  {"--memory", "/nonexistent/file"},
+        {"--bridge", "a|b"}, {"--ident"},          {"--what"},
+    };
+    for (const auto& args : bad) {
+        devsim::ProgramOptions p;
+        std::string e;
+        EXPECT_FALSE(devsim::ParseOptions(args, p, e)) << args[0];
+        EXPECT_FALSE(e.empty()) << args[0];
+    }
+}
+
+TEST(DevSimProgram, PrintsItsPathAndAnswersIdentification) {
+    devsim::TempDir dir;
+    std::string dump = dir.File("dump.txt");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {"./terv-devsim", "--bridge", "SN7,Sim", "--dump", dump};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    FILE* in = fdopen(out[0], "r");
+    char line[512] = {0}, entry[512] = {0};
+    ASSERT_TRUE(std::fgets(line, sizeof line, in));
+    ASSERT_TRUE(std::fgets(entry, sizeof entry, in));
+    std::string path(line);
+    path.pop_back();
+    EXPECT_EQ(std::string(entry), "TERV_USB_BRIDGES=" + path + "|SN7|Sim|10C4|81C3\n");
+    {
+        RawClient client(path);
+        EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
+        EXPECT_EQ(
+            client.Ask(Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}),
+                       9),
+            Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}));
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fclose(in);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream dumped(dump);
+    std::string all((std::istreambuf_iterator<char>(dumped)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("D4 21 9\n"), std::string::npos) << all;
+}

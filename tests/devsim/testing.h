@@ -1,0 +1,61 @@
+// Small helpers for tests that talk to the simulated card: an environment variable set for a
+// scope, a private temporary directory, and a raw client of the card's pseudo-terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace devsim {
+
+// Sets (or with nullopt removes) an environment variable; the old value returns at scope end.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::string name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A fresh directory under $TMPDIR (or /tmp), removed with its contents at scope end.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// Opens the card's device raw, the way the tool would, without the serial library.
+class RawClient {
+  public:
+    explicit RawClient(const std::string& path);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+    bool Write(const std::string& bytes);
+    // Reads until `count` bytes came or `seconds` of program time passed; a hang-up or error ends
+    // the read early and sets Failed().
+    std::string Read(size_t count, double seconds);
+    // Writes the bytes, then reads `count` answer bytes.
+    std::string Ask(const std::string& bytes, size_t count, double seconds = 1.0);
+    bool Failed() const { return failed_; }
+
+  private:
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Bytes from a list of values, for readable test tables.
+std::string Bytes(std::initializer_list<int> values);
+
+}  // namespace devsim
