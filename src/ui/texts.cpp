@@ -1,10 +1,8 @@
 // The general texts and the failure messages of start-up and connection.
 #include "ui/texts.h"
 
-#include <cstring>
-#include <string>
-
-#include "platform/util/charset.h"
+#include "state/device_ident.h"
+#include "state/text_buffer.h"
 
 const char* const TEXT_ALLG[TEXT_ALLG_ANZAHL][4] = {
     /*  0 */ {"__Ja", "__Yes", "__Oui", nullptr},
@@ -138,10 +136,10 @@ int iAllgFehlertextZeile(int art, int code) {
 int ALLG_FEHLERTEXT_SPRACHE(char* puffer, std::size_t groesse, int art, int code, int sprache) {
     int zeile = iAllgFehlertextZeile(art, code);
     if (zeile < 0 || puffer == nullptr || groesse == 0) return 0;
-    std::string text(pTextAllg(zeile, sprache));
-    // Cut to the buffer by whole characters: drop characters until the bytes fit.
-    std::size_t zeichen = Utf8Length(text);
-    while (text.size() + 1 > groesse && zeichen > 0) text = Utf8Cut(text, --zeichen);
-    std::memcpy(puffer, text.c_str(), text.size() + 1);
+    TextKopierenBegrenzt(puffer, groesse, pTextAllg(zeile, sprache));
     return 1;
+}
+
+int ALLG_FEHLERTEXT(char* puffer, std::size_t groesse, int art, int code) {
+    return ALLG_FEHLERTEXT_SPRACHE(puffer, groesse, art, code, GET_SPRACHE());
 }

@@ -34,5 +34,8 @@ constexpr std::size_t ALLG_FEHLERTEXT_GROESSE = 111;
 // no text, or when the buffer is null or of size 0.
 int ALLG_FEHLERTEXT_SPRACHE(char* puffer, std::size_t groesse, int art, int code, int sprache);
 
+// As ALLG_FEHLERTEXT_SPRACHE, in the current language (parameter 61).
+int ALLG_FEHLERTEXT(char* puffer, std::size_t groesse, int art, int code);
+
 // The TEXT_ALLG row of the failure message for kind and code, or -1 when the pair has no text.
 int iAllgFehlertextZeile(int art, int code);

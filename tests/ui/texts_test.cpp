@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/util/charset.h"
+#include "state/parameters.h"
 #include "ui/texts.h"
 
 TEST(TextAllg, SampleRowsExactInEachLanguage) {
@@ -111,4 +112,14 @@ TEST(AllgFehlertext, SmallBufferIsCutByWholeCharacters) {
     EXPECT_STREQ(puffer, "");
     EXPECT_EQ(ALLG_FEHLERTEXT_SPRACHE(puffer, 0, 1, 0, 0), 0);
     EXPECT_EQ(ALLG_FEHLERTEXT_SPRACHE(nullptr, 50, 1, 0, 0), 0);
+}
+
+TEST(AllgFehlertext, TakesTheCurrentLanguageAtEveryCall) {
+    char puffer[ALLG_FEHLERTEXT_GROESSE];
+    for (int sprache : {2, 1, 0}) {
+        ASSERT_EQ(iSetParamWert(61, 0, nullptr, sprache, 0.0), 0);
+        ASSERT_EQ(ALLG_FEHLERTEXT(puffer, sizeof puffer, 0, 7), 1);
+        EXPECT_STREQ(puffer, TEXT_ALLG[23][sprache]);
+    }
+    EXPECT_EQ(ALLG_FEHLERTEXT(puffer, sizeof puffer, 0, 6), 0);
 }
