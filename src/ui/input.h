@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <string>
 
-// The value rounded to the nearest multiple of `schritt`. With `begrenzen` set, a result below the
-// minimum is raised by one step, else a result above the maximum is lowered by one step. A step of
+// The value rounded to the nearest multiple of `schritt` (ties away from zero; for values of 2^31
+// steps or more the step grows tenfold, at most ten times). With `begrenzen` set, a result below
+// the minimum is raised by one step, else a result above the maximum is lowered by one step; a
+// result off a limit only by the rounding noise of the multiplication is not corrected. A step of
 // 0 or one that is not finite leaves the value unrounded; a negative step counts by its magnitude.
 double dRundeAufRaster(double wert, double schritt, int begrenzen, double minimum, double maximum);
 
