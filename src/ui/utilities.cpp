@@ -8,7 +8,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/gui/gui.h"
 #include "platform/util/charset.h"
+#include "platform/util/clock.h"
 
 // --- memory -------------------------------------------------------------------------------------
 
@@ -276,4 +278,11 @@ int iTastenBeschleunigungSchritt(double jetzt, int basis, int maximum, int reset
     gLetzterAufruf = jetzt;
     if (inkrement != nullptr) *inkrement = gInkrement;
     return setzen;
+}
+
+int iTastenBeschleunigung(int panel, int control, int basis, int maximum, int reset) {
+    int inkrement = basis;
+    if (iTastenBeschleunigungSchritt(Timer(), basis, maximum, reset, &inkrement))
+        SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, static_cast<double>(inkrement));
+    return 1;
 }

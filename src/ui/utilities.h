@@ -96,3 +96,8 @@ double dNormieren(double wert, double* faktor);
 // the current program time in seconds. Returns 1 when the control's increment must be set to
 // *inkrement (it grew tenfold), else 0. One state serves the whole program (one control at a time).
 int iTastenBeschleunigungSchritt(double jetzt, int basis, int maximum, int reset, int* inkrement);
+
+// Accelerates the increment of a numeric control whose arrow is held: called at every value change,
+// it sets the control's increment tenfold (up to `maximum`) after each 2 s of changes no more than
+// 1 s apart, and starts again from `basis` after a pause or with `reset`. Always 1.
+int iTastenBeschleunigung(int panel, int control, int basis, int maximum, int reset);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/gui.h"
+#include "platform/util/clock.h"
 #include "ui/utilities.h"
 
 TEST(Utilities, NullenAbschneiden) {
@@ -276,4 +278,28 @@ TEST(Utilities, KeyAccelerationGrowsTenfoldEveryTwoSeconds) {
         EXPECT_EQ(iTastenBeschleunigungSchritt(s.zeit, 1, 100, s.reset, &inkrement), s.gesetzt) << s.zeit;
         EXPECT_EQ(inkrement, s.inkrement) << s.zeit;
     }
+}
+
+TEST(Utilities, KeyAccelerationSetsTheControlsIncrement) {
+    const double speed = ClockSpeed();
+    SetClockSpeed(2.0);
+    int panel = NewPanel(0, "Sequenz", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 200);
+    ASSERT_GT(panel, 0);
+    int control = NewCtrl(panel, CTRL_NUMERIC, "Nr", 10, 10);
+    ASSERT_GT(control, 0);
+    double inkrement = 0.0;
+    EXPECT_EQ(iTastenBeschleunigung(panel, control, 1, 100, 1), 1);
+    // Changes 0.5 s apart: the increment stays 1 for 2 s, then grows to 10.
+    for (int i = 0; i < 3; ++i) {
+        Delay(0.5);
+        iTastenBeschleunigung(panel, control, 1, 100, 0);
+        ASSERT_EQ(GetCtrlAttribute(panel, control, ATTR_INCR_VALUE, &inkrement), 0);
+        EXPECT_EQ(inkrement, 1.0) << i;
+    }
+    Delay(0.7);
+    iTastenBeschleunigung(panel, control, 1, 100, 0);
+    ASSERT_EQ(GetCtrlAttribute(panel, control, ATTR_INCR_VALUE, &inkrement), 0);
+    EXPECT_EQ(inkrement, 10.0);
+    DiscardPanel(panel);
+    SetClockSpeed(speed);
 }
