@@ -1,7 +1,9 @@
-// Answers to the message boxes of the code under test: each queued answer records the text and
-// title of the box it meets and presses one of its buttons.
+// Answers to the message boxes of the code under test: each queued answer waits for the next box
+// to open, records its text and title, and presses one of its buttons. The answers run from the
+// scripted user's loop hook, so loops that run before a box opens (settling input) leave them be.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,19 +21,36 @@ inline std::vector<BoxSeen>& BoxesSeen() {
     return seen;
 }
 
+inline std::deque<int>& BoxAnswers() {
+    static std::deque<int> answers;
+    return answers;
+}
+
 // Queues the press of `button` (TASTE_JA, TASTE_NEIN, TASTE_ABBR) in the next box.
 inline void AnswerBox(int button) {
-    ScriptQueueAction([button]() {
+    BoxAnswers().push_back(button);
+    ScriptSetLoopHook([]() {
+        static int answered = 0;  // a box is answered once
         const int panel = iMeldungPanel();
+        if (panel == 0 || panel == answered || BoxAnswers().empty()) return;
+        answered = panel;
         BoxSeen seen;
         GetCtrlVal(panel, TEXTMSG, &seen.text);
         GetPanelAttribute(panel, ATTR_TITLE, &seen.title);
         BoxesSeen().push_back(seen);
-        ScriptCommit(panel, button);
+        const int next = BoxAnswers().front();
+        BoxAnswers().pop_front();
+        ScriptCommit(panel, next);
     });
 }
 
 // The OK of a box that shows OK alone.
 inline void AnswerOk() {
     AnswerBox(TASTE_NEIN);
+}
+
+// Forgets answers no box took.
+inline void ClearBoxAnswers() {
+    BoxAnswers().clear();
+    BoxesSeen().clear();
 }

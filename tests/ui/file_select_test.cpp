@@ -26,7 +26,7 @@ class FileSelect : public ::testing::Test {
         previous_ = fs::current_path();
         fs::current_path(dir_);
         ScriptBegin();
-        BoxesSeen().clear();
+        ClearBoxAnswers();
         SET_DIALOGE_SCHLIESSEN(0);
         iSetParamWert(61, 0, nullptr, 0, 0.0);
         std::ofstream("vorhanden.par") << "TERV\n";
