@@ -104,7 +104,8 @@ int iSchrittweiteInkrement(int zaehler) {
 double iSchrittweite(double f, int setzen, int panel, int control, int attribut) {
     int zaehler = 0;
     const double ergebnis = dSchrittweiteRechnen(f, DitherLesen(), &zaehler);
-    if (setzen) SetCtrlAttribute(panel, control, attribut, static_cast<double>(iSchrittweiteInkrement(zaehler)));
+    if (setzen)
+        SetCtrlAttribute(panel, control, attribut, static_cast<double>(iSchrittweiteInkrement(zaehler)));
     return ergebnis;
 }
 

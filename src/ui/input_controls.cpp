@@ -124,7 +124,8 @@ int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proport
     if (hoehe != -1) panelHoehe = hoehe;
     if (breite != -1) panelBreite = breite;
     PanelAnpassung a{};
-    if (iPanelAnpassungRechnen(bildHoehe, bildBreite, panelHoehe, panelBreite, minProzent, proportionen, &a) < 0)
+    if (iPanelAnpassungRechnen(bildHoehe, bildBreite, panelHoehe, panelBreite, minProzent, proportionen, &a) <
+        0)
         return -1;
     // The layer cannot scale a panel's contents: a scaled panel takes its new size alone.
     if (a.bSkaliert) SetPanelSize(panel, a.iSkalHoehe, a.iSkalBreite);

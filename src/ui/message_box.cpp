@@ -45,7 +45,7 @@ const char* const kTitelFehler[3] = {" Fehler", " Error", " Erreur"};
 
 struct SymbolArt {
     int panel;
-    int icon;                   // STANDARD_ICON_*
+    int icon;                  // STANDARD_ICON_*
     const char* const* titel;  // default title per language
 };
 
@@ -138,9 +138,9 @@ int BoxPanelCallback(int, int event, void* data, int, int) {
     return 0;
 }
 
-int gMeldungPanel = 0;    // the box on screen now
-int gWartenPanel = 0;     // the box left open by mode -1
-int gFortschritt = 0;     // the open progress panel
+int gMeldungPanel = 0;  // the box on screen now
+int gWartenPanel = 0;   // the box left open by mode -1
+int gFortschritt = 0;   // the open progress panel
 
 void Entfernen(int panel) {
     if (panel <= 0) return;

@@ -7,7 +7,7 @@
 #include "ui/window_format.h"
 
 // Layout metrics read by the window builder.
-constexpr int LAYOUT_WERT_BREITE = 1;    // width of a value control, default 100
+constexpr int LAYOUT_WERT_BREITE = 1;      // width of a value control, default 100
 constexpr int LAYOUT_EINHEIT_ABSTAND = 2;  // gap between a value control and its unit, default 6
 constexpr int LAYOUT_EINHEIT_BREITE = 3;   // width of the unit column, default 45
 constexpr int LAYOUT_ZEILEN_ABSTAND = 4;   // row pitch of the entries, default 30

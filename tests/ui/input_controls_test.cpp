@@ -123,7 +123,8 @@ TEST_F(InputControls, IntegerWithEqualLimitsAsksToSetTheLimits) {
     EXPECT_EQ(aus, 1);
     ASSERT_EQ(BoxesSeen().size(), 2u);
     EXPECT_EQ(BoxesSeen()[0].text, "Einstellbereich: 0 - 0");
-    EXPECT_EQ(BoxesSeen()[1].text, "Bitte setzen Sie die Grenzwerte im Menü\n'Parameter Antrieb Begrenzungen'");
+    EXPECT_EQ(BoxesSeen()[1].text,
+              "Bitte setzen Sie die Grenzwerte im Menü\n'Parameter Antrieb Begrenzungen'");
     int v = -1;
     GetCtrlVal(panel_, ganz_, &v);
     EXPECT_EQ(v, 0);

@@ -123,7 +123,8 @@ TEST_F(MessageBox, LayoutGrowsWithTheLinesAndRefusesAnEleventh) {
     };
     // Without an icon the text is placed by line count; from the fourth line on, the panel grows
     // by 15 per line and the buttons move down with it.
-    const Case cases[] = {{1, 120, 82, 34, 27}, {2, 120, 82, 22, 41}, {3, 120, 82, 13, 55}, {10, 225, 187, 13, 160}};
+    const Case cases[] = {
+        {1, 120, 82, 34, 27}, {2, 120, 82, 22, 41}, {3, 120, 82, 13, 55}, {10, 225, 187, 13, 160}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         EXPECT_EQ(Show(MELDUNG_JA_NEIN, MELDUNG_OHNE_SYMBOL, 1, "", Lines(c.lines), -1, Press(TASTE_JA)), 2);
@@ -227,7 +228,8 @@ TEST_F(MessageBox, EachButtonModeAnswersAsItsTableSays) {
         {"Yes/No/Cancel Escape", MELDUNG_JA_NEIN_ABBRECHEN, Escape(), 0},
         {"OK/Help: Help stays, then OK", MELDUNG_OK_HILFE, Then(Press(TASTE_NEIN), Press(TASTE_JA)), 2},
         {"OK/Help Escape", MELDUNG_OK_HILFE, Escape(), 0},
-        {"Yes/No/Help: Help stays, then No", MELDUNG_JA_NEIN_HILFE, Then(Press(TASTE_ABBR), Press(TASTE_NEIN)), 1},
+        {"Yes/No/Help: Help stays, then No", MELDUNG_JA_NEIN_HILFE,
+         Then(Press(TASTE_ABBR), Press(TASTE_NEIN)), 1},
         {"Yes/No/Help close all", MELDUNG_JA_NEIN_HILFE, CloseAll(), 0},
         {"mode 6 Escape", 6, Escape(), 0},
         {"hidden third button does nothing", MELDUNG_JA_NEIN, Then(Press(TASTE_ABBR), Press(TASTE_JA)), 2},
@@ -282,10 +284,14 @@ TEST_F(MessageBox, IconKindsChooseIconAndDefaultTitle) {
         const char* title;
     };
     const Case cases[] = {
-        {0, 0, STANDARD_ICON_NONE, " TERV Mitteilung"},   {1, 1, STANDARD_ICON_QUESTION, " TERV Message"},
-        {2, 2, STANDARD_ICON_NONE, " TERV Information"},  {3, 0, STANDARD_ICON_INFORMATION, " TERV Bestätigung"},
-        {3, 2, STANDARD_ICON_INFORMATION, " TERV Confirmation"}, {4, 0, STANDARD_ICON_WARNING, " TERV Mitteilung"},
-        {5, 0, STANDARD_ICON_ERROR, " Fehler"},           {5, 2, STANDARD_ICON_ERROR, " Erreur"},
+        {0, 0, STANDARD_ICON_NONE, " TERV Mitteilung"},
+        {1, 1, STANDARD_ICON_QUESTION, " TERV Message"},
+        {2, 2, STANDARD_ICON_NONE, " TERV Information"},
+        {3, 0, STANDARD_ICON_INFORMATION, " TERV Bestätigung"},
+        {3, 2, STANDARD_ICON_INFORMATION, " TERV Confirmation"},
+        {4, 0, STANDARD_ICON_WARNING, " TERV Mitteilung"},
+        {5, 0, STANDARD_ICON_ERROR, " Fehler"},
+        {5, 2, STANDARD_ICON_ERROR, " Erreur"},
         {17, 0, STANDARD_ICON_QUESTION, " TERV Mitteilung"},
     };
     for (const Case& c : cases) {
@@ -312,7 +318,7 @@ TEST_F(MessageBox, FocusFlagsPickAShownButton) {
         {0x40000005, TASTE_NEIN},
         {static_cast<int>(0x80000003u), TASTE_JA},
         {0x20000003, TASTE_ABBR},
-        {static_cast<int>(0xC0000003u), TASTE_JA},  // the first flag wins
+        {static_cast<int>(0xC0000003u), TASTE_JA},    // the first flag wins
         {0x20000002, 0},                              // no third button in Yes/No
         {static_cast<int>(0x80000000u), TASTE_NEIN},  // mode 0: its OK button
         {0x40000000, 0},
@@ -340,7 +346,8 @@ TEST_F(MessageBox, HelpOpensItsTopicAndLeavesTheBoxOpen) {
               2);
     EXPECT_EQ(g_helpTopics, (std::vector<int>{7720, 7720}));
     // The Help of the Yes/No/Help box is the third button.
-    EXPECT_EQ(Show(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", "?", 0, Then(Press(TASTE_ABBR), Escape())), 0);
+    EXPECT_EQ(Show(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", "?", 0, Then(Press(TASTE_ABBR), Escape())),
+              0);
     EXPECT_EQ(g_helpTopics, (std::vector<int>{7720, 7720, 0}));
     // A negative id shows the button without an action.
     EXPECT_EQ(Show(MELDUNG_OK_HILFE, MELDUNG_FRAGE, 1, "", "?", -1,

@@ -64,7 +64,7 @@ TEST_F(UndoCopy, CancelRestoresStoredSettingsAndLeavesProcessValues) {
 TEST_F(UndoCopy, SavedRealsBecomeTheLastAcceptedValuesOfTheirControls) {
     iWerteSichern(e_.get(), kAnzahl, 0);
     EXPECT_EQ(dLetzterWert(11, 0), 2.5);
-    EXPECT_EQ(dLetzterWert(999, 0), 0.0);                                 // no row: 0
+    EXPECT_EQ(dLetzterWert(999, 0), 0.0);  // no row: 0
     vLetzterWertSetzen(11, 0, 4.75);
     EXPECT_EQ(dLetzterWert(11, 0), 4.75);
     // The accepted value is not the saved one: Cancel still restores the opening value.
