@@ -24,9 +24,14 @@ struct NamedFault {
 };
 
 constexpr NamedFault kFaultNames[] = {
-    {FaultKind::NoEcho, "no-echo", false}, {FaultKind::WrongEcho, "wrong-echo", false},
-    {FaultKind::Late, "late", true},       {FaultKind::Garbage, "garbage", false},
+    {FaultKind::NoEcho, "no-echo", false},
+    {FaultKind::WrongEcho, "wrong-echo", false},
+    {FaultKind::Late, "late", true},
+    {FaultKind::Garbage, "garbage", false},
     {FaultKind::Vanish, "vanish", true},
+    {FaultKind::CaseEcho, "case-echo", false},
+    {FaultKind::WrongText, "wrong-text", false},
+    {FaultKind::NoNul, "no-nul", false},
 };
 
 std::string HexBytes(const std::string& bytes) {
@@ -76,7 +81,8 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
         }
         return true;
     }
-    error = "unknown fault '" + name + "' (no-echo, wrong-echo, late=MS, garbage, vanish=N)";
+    error = "unknown fault '" + name +
+            "' (no-echo, wrong-echo, late=MS, garbage, vanish=N, case-echo, wrong-text, no-nul)";
     return false;
 }
 
@@ -261,7 +267,23 @@ void DevSim::SendAnswer(const Answer& answer) {
         std::lock_guard lock(mutex_);
         for (auto& f : faults_) {
             if (f.count == 0 || f.kind == FaultKind::Vanish) continue;
-            bool applies = f.kind == FaultKind::Late || f.kind == FaultKind::Garbage || answer.echo;
+            bool applies = false;
+            switch (f.kind) {
+                case FaultKind::Late:
+                case FaultKind::Garbage:
+                    applies = true;
+                    break;
+                case FaultKind::CaseEcho:
+                case FaultKind::WrongText:
+                    applies = answer.text;
+                    break;
+                case FaultKind::NoNul:
+                    applies = !answer.echo && bytes.size() > 1 && bytes.back() == '\0';
+                    break;
+                default:
+                    applies = answer.echo;
+                    break;
+            }
             if (!applies) continue;
             if (f.count > 0) --f.count;
             std::string what = std::string("fault ") + FaultName(f.kind) + " on " + HexBytes(answer.bytes);
@@ -277,6 +299,21 @@ void DevSim::SendAnswer(const Answer& answer) {
                     break;
                 case FaultKind::Garbage:
                     bytes.insert(bytes.begin(), static_cast<char>(kGarbageByte));
+                    break;
+                case FaultKind::CaseEcho:
+                    for (char& c : bytes) {
+                        if (c >= 'a' && c <= 'z')
+                            c = static_cast<char>(c - 'a' + 'A');
+                        else if (c >= 'A' && c <= 'Z')
+                            c = static_cast<char>(c - 'A' + 'a');
+                    }
+                    break;
+                case FaultKind::WrongText:
+                    for (char& c : bytes)
+                        if (c != '\0') c = '?';
+                    break;
+                case FaultKind::NoNul:
+                    bytes.pop_back();
                     break;
                 default:
                     break;
