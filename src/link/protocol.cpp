@@ -104,6 +104,14 @@ class Fortschritt {
     bool abgebrochen_ = false;
 };
 
+// The position of value k: from the position list (entries counted from first - 20h), else
+// first + k. 0 for a list entry before the list's start.
+int Position(int first, int k, const unsigned char* list) {
+    if (!list) return first + k;
+    const int index = first - 0x20 + k;
+    return index >= 0 ? list[index] : 0;
+}
+
 // Reads one value text of a group read into its slot after F0h. Returns true when it came.
 bool WertLesen(char* slot) {
     for (int i = 0; i < kVersuche; ++i) {
@@ -233,8 +241,8 @@ int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
                 break;
             }
             if (!SlotGueltig(slot)) {  // more numbers than slots: leave the exchange cleanly
-                Echo(RAHMEN_ENDE);
-                return Unerfuellbar();
+                if (Echo(RAHMEN_ENDE) == 0) Unerfuellbar();
+                return SER_STATUS();
             }
             std::snprintf(slots[slot], ANTWORT_SLOTGROESSE, "%d", zahl);
             if (zahl == end) break;
@@ -248,21 +256,21 @@ int SER_LESE_GRUPPE(int command, int first, int count, char** slots, const unsig
     if (GET_DEMO()) return 0;
     SER_ZEITLIMIT(1.0);
     Fortschritt fortschritt(count);
+    bool ueberlauf = false;
     if (Echo(command) == 0) {
         for (int k = 0; k < count; ++k) {
-            if (Echo(RAHMEN_DATEN) != 0) break;
-            int position = list ? list[first - 0x20 + k] : first + k;
-            int slot = position - 0x1F;
-            if (!SlotGueltig(slot)) {
-                Unerfuellbar();
+            const int slot = Position(first, k, list) - 0x1F;
+            if (!SlotGueltig(slot)) {  // checked before F1h, so the card is between two values
+                ueberlauf = true;
                 break;
             }
-            if (Echo(position) != 0) break;
+            if (Echo(RAHMEN_DATEN) != 0 || Echo(slot + 0x1F) != 0) break;
             if (!WertLesen(slots[slot])) Fehlschlag();
             if (fortschritt.Schritt() || !Ok()) break;
         }
     }
     if (Ok()) Echo(RAHMEN_ENDE);
+    if (ueberlauf && Ok()) Unerfuellbar();
     return fortschritt.Ende();
 }
 
@@ -305,13 +313,14 @@ int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
     if (GET_DEMO()) return 0;
     SER_ZEITLIMIT(1.0);
     Fortschritt fortschritt(count);
+    bool ueberlauf = false;
     if (SER_TEXT_TRANSFER(command, 0, slots) == 0) {
         int position = first;
         int fehlversuche = 0;
         for (int k = 0; k < count;) {
             const int slot = position - 0x1F;
             if (!SlotGueltig(slot)) {
-                Unerfuellbar();
+                ueberlauf = true;
                 break;
             }
             if (strcasecmp(slots[slot], kUeberspringen) == 0) {
@@ -337,6 +346,7 @@ int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
         }
     }
     if (Ok()) SER_TEXT_TRANSFER(RAHMEN_ENDE, 0, slots);
+    if (ueberlauf && Ok()) Unerfuellbar();
     return fortschritt.Ende();
 }
 
@@ -350,7 +360,7 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
             byte = GET_TEXTBEFEHL();
             slot = 0;
         } else {
-            byte = list[first - 0x20 + k];
+            byte = Position(first, k, list);
             slot = byte - 0x1F;
             if (!SlotGueltig(slot)) return Unerfuellbar();
         }

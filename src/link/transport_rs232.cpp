@@ -154,7 +154,15 @@ int Rs232Zeitlimit(double seconds) {
 }
 
 int Rs232LeseText(char* buffer, int maximum, int terminator) {
-    return Merke(ComRdTerm(Port(), buffer, maximum, terminator));
+    int n = Merke(ComRdTerm(Port(), buffer, maximum, terminator));
+    if (n > 0 && n == maximum && SER_STATUS() == 0) {
+        // The count ended the read: the terminator of a text of full length is still to come
+        // and must not be left on the line for the next request. (Beyond it, nothing is stored.)
+        char rest = 0;
+        ComRdTerm(g_port, &rest, 1, terminator);
+        SER_STATUS_SETZEN(0);
+    }
+    return n;
 }
 
 int Rs232EingangLeeren() {

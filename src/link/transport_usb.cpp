@@ -141,21 +141,22 @@ int USB_SCHREIBE_BYTE(unsigned char byte, int* status) {
 }
 
 int USB_LESE_BIS_ENDEZEICHEN(char* buffer, int* status, int terminator, int maximum, int flush) {
+    const auto ende = static_cast<unsigned char>(terminator);
     int count = 0;
     int st = 0;
     for (;;) {
         unsigned char b = USB_LESE_BYTE(&st);
         if (st != SI_SUCCESS) break;
-        if (count >= maximum) {  // nowhere left to store it
+        if (count < maximum) buffer[count] = static_cast<char>(b);
+        if (++count >= maximum) {
+            // Too long: the rest of the answer is read and dropped, so that it cannot pass for
+            // the answer to the next request.
+            while (b != ende && st == SI_SUCCESS) b = USB_LESE_BYTE(&st);
+            if (flush) USB_PUFFER_LEEREN(1, 1);
             if (status) *status = 1;
             return -1;
         }
-        buffer[count++] = static_cast<char>(b);
-        if (count >= maximum) {
-            if (status) *status = 1;
-            return -1;
-        }
-        if (b == static_cast<unsigned char>(terminator)) break;
+        if (b == ende) break;
     }
     if (flush) USB_PUFFER_LEEREN(1, 1);
     if (status) *status = g_letzterStatus = st;
