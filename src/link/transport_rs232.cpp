@@ -88,7 +88,7 @@ int Rs232LeseByte() {
 int Rs232WarteSendepufferLeer() {
     if (SER_STATUS() < 0) return SER_STATUS();
     double ende = Timer() + kSendefrist;
-    double pause = 0.0002;
+    double pause = 0.00002;
     for (;;) {
         int n = Merke(GetOutQLen(g_port));
         if (n == 0) return 1;

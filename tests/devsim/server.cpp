@@ -218,8 +218,12 @@ bool DevSim::Sleep(double seconds) {
     while (!stop_) {
         double remaining = deadline - Timer();
         if (remaining <= 0) return true;
+        // Nanosecond resolution: a paced byte lasts about 1 ms, and a wait rounded up to whole
+        // milliseconds would stretch every byte of the line to 2 ms.
+        auto real = ClockToReal(remaining).count();
+        timespec ts{static_cast<time_t>(real / 1000000000), static_cast<long>(real % 1000000000)};
         pollfd p{wake_[0], POLLIN, 0};
-        if (poll(&p, 1, ClockToRealMs(remaining)) > 0) {
+        if (ppoll(&p, 1, &ts, nullptr) > 0) {
             char drain[16];
             (void)!::read(wake_[0], drain, sizeof drain);
         }
