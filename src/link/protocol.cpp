@@ -15,6 +15,7 @@
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/program_state.h"
+#include "ui/utilities.h"
 
 char* Antwortpuffer[ANTWORT_SLOTS] = {};
 
@@ -26,11 +27,6 @@ constexpr int kEtx = 0x03;
 constexpr int kErsterSlot = 1;
 constexpr int kLetzterSlot = ANTWORT_SLOTS - 1;
 constexpr char kUeberspringen[] = "BnS";
-
-// The code-page conversion of one card character; the identity until the text utilities provide it.
-unsigned char ZeichenUmsetzen(unsigned char c) {
-    return c;
-}
 
 bool g_fortschritt = false;
 std::string g_fortschrittTitel;
@@ -430,6 +426,7 @@ void TEXT_UMSETZEN(char* text, int kind) {
         for (char* c = text; *c; ++c)
             if (*c == '\x1B') *c = ' ';
     } else if (kind == 2) {
-        for (char* c = text; *c; ++c) *c = static_cast<char>(ZeichenUmsetzen(static_cast<unsigned char>(*c)));
+        for (char* c = text; *c; ++c)
+            *c = static_cast<char>(ucZeichenUmsetzen(static_cast<unsigned char>(*c)));
     }
 }

@@ -390,6 +390,13 @@ TEST(ProtocolText, EscapeConversion) {
     }
 }
 
+TEST(ProtocolText, CodePageConversion) {
+    // "Grün" and "Ölstand" as a card sends them in code page 437, then an unmapped byte.
+    std::string t = "Gr\x81n \x99lstand \xB3";
+    TEXT_UMSETZEN(t.data(), 2);
+    EXPECT_EQ(t, "Gr\xFCn \xD6lstand #");
+}
+
 TEST(ProtocolBuffers, FillPatternsAndRelease) {
     char* slots[ANTWORT_SLOTS] = {};
     ASSERT_EQ(ANTWORTPUFFER_ANLEGEN(slots, 1), 0);

@@ -82,6 +82,25 @@ TEST_P(Transport, LineActivityOfAQuietLine) {
     EXPECT_EQ(SER_EMPFANG_AKTIV(), 0) << "over the bridge too: the open link is asked";
 }
 
+TEST_P(Transport, BlockWriteAndTerminatedRead) {
+    Offen();
+    sim->WithCard([](devsim::Card& c) {
+        c.RegisterCommand(0x1B, "prompt", false,
+                          [](devsim::Card& k, std::uint8_t, std::vector<devsim::Answer>& out) {
+                              k.Send("Loader>more", out);
+                          });
+        return 0;
+    });
+    int status = -1;
+    EXPECT_EQ(SER_SCHREIBE_STRING("\x1B", 1, &status), 1);
+    EXPECT_EQ(status, 0);
+    char buffer[64] = {};
+    const int n = SER_LESE_TERM(buffer, &status, '>', 50, 1);
+    EXPECT_EQ(n, 7) << "the terminator counts";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::string(buffer, 7), "Loader>");
+}
+
 TEST(TransportRs232, ANegativeStatusStopsByteTrafficUntilTheNextExchange) {
     devsim::TempDir dir;
     std::string error;
