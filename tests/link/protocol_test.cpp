@@ -347,12 +347,15 @@ TEST_P(Protocol, AnswersInsideTheCyclicMode) {
 TEST_P(Protocol, CardVanishingInTheMiddleOfAGroupRead) {
     devsim::ServeOptions o;
     o.faults = {Fault{FaultKind::Vanish, 12, -1}};
-    Offen(o);
+    Karte(o);
+    ASSERT_EQ(SER_SCHNITTSTELLE(5), 0);  // over the bridge the removal is also notified
+    ASSERT_EQ(SER_SCHNITTSTELLE(1), 0);
     Werte(*sim, kD5, {"1", "2", "3", "4", "5", "6", "7", "8"});
     SetClockSpeed(4);
     int r = SER_LESE_GRUPPE(kD5, 0x20, 8, Antwortpuffer, nullptr);
     EXPECT_NE(r, 0);
     EXPECT_TRUE(sim->TraceHas("fault vanish"));
+    Delay(1.0);  // time for the notification, which must wait for the transfer's close
     EXPECT_EQ(bSchnittstelleFrei.load(), 0);
     SER_SCHNITTSTELLE(0);
     EXPECT_EQ(bSchnittstelleFrei.load(), 1);
