@@ -158,11 +158,12 @@ void DevSim::Stop() {
 }
 
 void DevSim::CloseDevice() {
+    // Marked gone before the hang-up, so that whoever sees the hang-up also sees Vanished().
+    const bool first = !vanished_.exchange(true);
+    if (first && !options_.linkPath.empty()) unlink(options_.linkPath.c_str());
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     master_ = slave_ = -1;
-    if (!options_.linkPath.empty() && !vanished_) unlink(options_.linkPath.c_str());
-    vanished_ = true;
 }
 
 void DevSim::Vanish() {

@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Both, Protocol, ::testing::Values(Weg::Rs232, Weg::Usb)
 TEST_P(Protocol, CommandsAreConfirmedByTheirEcho) {
     devsim::ServeOptions o;
     o.card.lenient = true;
-    SetClockSpeed(10);  // A4h waits 1.0 s before it reads the echo
+    SetClockSpeed(2);  // A4h waits 1.0 s before it reads the echo
     Offen(o);
     for (int command : {BEF_OEFFNEN, BEF_SCHLIESSEN, BEF_UEBERNEHMEN, BEF_BUS_WERKSEINST_SPEICHERN}) {
         double start = Timer();
@@ -54,7 +54,7 @@ TEST_P(Protocol, EchoFaultsTakeUpToThreeTries) {
         {"no-echo", false, 3},     {"wrong-echo", false, 3}, {"no-echo@2", true, 3},
         {"wrong-echo@1", true, 2}, {"garbage@1", true, 2},
     };
-    SetClockSpeed(4);
+    SetClockSpeed(2);
     for (const auto& c : cases) {
         devsim::ServeOptions o;
         o.faults = {Fehler(c.fault)};
@@ -196,7 +196,7 @@ TEST_P(Protocol, ValueWithoutItsNulIsTakenAsItCame) {
     o.faults = {Fehler("no-nul")};
     Offen(o);
     sim->SetValue(kD5, 0x20, "12.5");
-    SetClockSpeed(5);  // the port time-out of 1.0 s ends the read
+    SetClockSpeed(2);  // the port time-out of 1.0 s ends the read
     // Over the bridge the read that misses its terminator fails with the bridge's time-out.
     EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 1, Antwortpuffer, nullptr), Usb() ? SI_READ_TIMED_OUT : 0);
     EXPECT_EQ(Slot(1), "12.5");
