@@ -74,7 +74,8 @@ class GuiGraph : public ::testing::Test {
         for (int dy = -radius; dy <= radius; ++dy)
             for (int dx = -radius; dx <= radius; ++dx) {
                 const int ix = kLeft + px + dx, iy = kTop + py + dy;
-                if (image.valid(ix, iy) && (image.pixel(ix, iy) & 0xFFFFFF) == static_cast<QRgb>(rgb)) return true;
+                if (image.valid(ix, iy) && (image.pixel(ix, iy) & 0xFFFFFF) == static_cast<QRgb>(rgb))
+                    return true;
             }
         return false;
     }
@@ -271,10 +272,12 @@ TEST_F(GuiGraph, BadArgumentsAreRefused) {
         int expected;
     };
     const Case cases[] = {
-        {"plot on a numeric", PlotY(panel, numeric, v, 1, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0), UIE_BAD_CONTROL},
+        {"plot on a numeric", PlotY(panel, numeric, v, 1, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0),
+         UIE_BAD_CONTROL},
         {"plot on no panel", PlotLine(-7, graph, 0, 0, 1, 1, 0), UIE_BAD_PANEL},
         {"null y", PlotY(panel, graph, nullptr, 1, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0), UIE_BAD_VALUE},
-        {"null x", PlotXY(panel, graph, nullptr, v, 1, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0), UIE_BAD_VALUE},
+        {"null x", PlotXY(panel, graph, nullptr, v, 1, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0),
+         UIE_BAD_VALUE},
         {"no points", PlotY(panel, graph, v, 0, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0), UIE_BAD_VALUE},
         {"not a number", PlotY(panel, graph, v, 2, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 0), UIE_BAD_VALUE},
         {"bad style", PlotY(panel, graph, v, 1, 9, VAL_NO_POINT, VAL_SOLID, 0), UIE_BAD_VALUE},

@@ -82,7 +82,8 @@ TEST_F(GuiTable, CellsTakeWhatTheirTypeHolds) {
         {"not a ring item", SetTableCellVal(panel, table, ring, std::string_view("Halb")), UIE_BAD_VALUE},
         {"row beyond the table", SetTableCellVal(panel, table, TablePoint{1, 5}, 1), UIE_BAD_INDEX},
         {"column 0", SetTableCellVal(panel, table, TablePoint{0, 1}, 1), UIE_BAD_INDEX},
-        {"justification 100", SetTableCellAttribute(panel, table, text, ATTR_CELL_JUSTIFY, 100), UIE_BAD_VALUE},
+        {"justification 100", SetTableCellAttribute(panel, table, text, ATTR_CELL_JUSTIFY, 100),
+         UIE_BAD_VALUE},
         {"mode 0", SetTableCellAttribute(panel, table, text, ATTR_CELL_MODE, 0), UIE_BAD_VALUE},
     };
     for (const Case& tc : cases) {
@@ -150,11 +151,11 @@ TEST_F(GuiTable, ACellEditedThroughAPickList) {
     const QPoint at = widget->visualItemRect(widget->item(2, 1)).center();
     QWidget* viewport = widget->viewport();
     quint64 stamp = 1000;
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         const bool down = type != QEvent::MouseButtonRelease;
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         e.setTimestamp(++stamp);
         QCoreApplication::sendEvent(viewport, &e);
     }
@@ -306,8 +307,9 @@ TEST_F(GuiTable, TableLayoutAttributes) {
         int attribute;
         int value;
     };
-    const Case cases[] = {{ATTR_COLUMN_LABELS_HEIGHT, 20}, {ATTR_ROW_LABELS_WIDTH, 19}, {ATTR_ENABLE_ROW_SIZING, 0},
-                          {ATTR_ENABLE_COLUMN_SIZING, 1},  {ATTR_SCROLL_BARS, 2},       {ATTR_ROW_LABELS_VISIBLE, 0}};
+    const Case cases[] = {{ATTR_COLUMN_LABELS_HEIGHT, 20}, {ATTR_ROW_LABELS_WIDTH, 19},
+                          {ATTR_ENABLE_ROW_SIZING, 0},     {ATTR_ENABLE_COLUMN_SIZING, 1},
+                          {ATTR_SCROLL_BARS, 2},           {ATTR_ROW_LABELS_VISIBLE, 0}};
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.attribute);
         ASSERT_EQ(SetCtrlAttribute(panel, table, tc.attribute, tc.value), 0);

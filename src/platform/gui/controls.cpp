@@ -643,7 +643,7 @@ int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label,
     if (src->style == CTRL_TAB || src->style == CTRL_GRAPH || src->style == CTRL_STRIP_CHART ||
         src->style == CTRL_TABLE)
         return UIE_BAD_CONTROL;
-    Control copy = *src;                                 // the record before the new control may move the map
+    Control copy = *src;  // the record before the new control may move the map
     int id = NewCtrl(destPanel, copy.style, label, top, left);
     if (id < 0) return id;
     Panel* dest = FindPanel(destPanel);

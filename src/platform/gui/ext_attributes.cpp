@@ -234,9 +234,10 @@ QWidget* CreateExtWidget(Panel& panel, Control& ctrl) {
 
 void SyncExtWidget(Control& ctrl) {
     if (auto* t = dynamic_cast<TableWidget*>(ctrl.widget.data())) {
-        t->setEditTriggers(ctrl.mode == 0 ? QAbstractItemView::NoEditTriggers
-                                          : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                                                QAbstractItemView::AnyKeyPressed);
+        t->setEditTriggers(ctrl.mode == 0
+                               ? QAbstractItemView::NoEditTriggers
+                               : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed);
     }
 }
 

@@ -32,8 +32,8 @@ int AddRecord(PlotWidget* w, PlotRecord r) {
     return handle;
 }
 
-int AddCurve(int panel, int control, const double* x, const double* y, int count, int plotStyle, int pointStyle,
-             int lineStyle, int color) {
+int AddCurve(int panel, int control, const double* x, const double* y, int count, int plotStyle,
+             int pointStyle, int lineStyle, int color) {
     int error = 0;
     PlotWidget* w = FindPlot(panel, control, false, &error);
     if (!w) return error;
@@ -68,7 +68,8 @@ PlotRecord* FindRecord(int panel, int control, int plot, PlotWidget** widget, in
 }
 
 QCPLayerable* LayerableOf(PlotRecord& r) {
-    return r.kind == PlotRecord::Curve ? static_cast<QCPLayerable*>(r.curve) : static_cast<QCPLayerable*>(r.item);
+    return r.kind == PlotRecord::Curve ? static_cast<QCPLayerable*>(r.curve)
+                                       : static_cast<QCPLayerable*>(r.item);
 }
 
 void RemoveRecord(PlotWidget* w, PlotRecord& r) {
@@ -212,7 +213,7 @@ int SetPlotAttribute(int panel, int control, int plot, int attribute, int value)
             r->visible = value != 0;
             break;
         case ATTR_PLOT_ZPLANE_POSITION:
-            if (value != 0) return UIE_BAD_VALUE;  // only the front can be asked for
+            if (value != 0) return UIE_BAD_VALUE;                 // only the front can be asked for
             LayerableOf(*r)->setLayer(LayerableOf(*r)->layer());  // re-added on top of its layer
             break;
         default:

@@ -125,8 +125,11 @@ constexpr int ATTR_LABEL_HEIGHT = 3040;   // read only
 constexpr int ATTR_LABEL_JUSTIFY = 3041;  // as ATTR_TEXT_JUSTIFY
 constexpr int ATTR_SIZE_TO_TEXT = 3042;   // text message: 1 sizes itself to its text (the default);
                                           // setting its width or height switches it to 0
-constexpr int ATTR_FRAME_COLOR = 3043;    // text box: colour of its frame, VAL_NO_COLOR the style's own
-constexpr int ATTR_ZPLANE_POSITION = 3044;  // stacking among the panel's controls, 0 the front
+
+// Frame colour of a text box (VAL_NO_COLOR: the style's own); stacking among the panel's
+// controls (0: the front).
+constexpr int ATTR_FRAME_COLOR = 3043;
+constexpr int ATTR_ZPLANE_POSITION = 3044;
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;

@@ -17,9 +17,9 @@
 constexpr int VAL_HTMLHELP_CONTENTS = 1;  // the table of contents
 constexpr int VAL_HTMLHELP_CONTEXT = 15;  // the topic of context id `data`
 // Commands of SystemHelp.
-constexpr int VAL_HELP_CONTEXT = 1;         // the topic of context id `data`
-constexpr int VAL_HELP_CONTENTS = 3;        // the contents
-constexpr int VAL_HELP_PARTIAL_KEY = 261;   // the index, searched for `additional` (empty: the whole index)
+constexpr int VAL_HELP_CONTEXT = 1;        // the topic of context id `data`
+constexpr int VAL_HELP_CONTENTS = 3;       // the contents
+constexpr int VAL_HELP_PARTIAL_KEY = 261;  // the index, searched for `additional` (empty: the whole index)
 
 int ShowHtmlHelp(std::string_view helpFile, int command, int data);
 int SystemHelp(std::string_view helpFile, int command, int data, std::string_view additional);

@@ -73,9 +73,9 @@ QCPScatterStyle Scatter(int pointStyle, const QColor& color) {
     }
 }
 
-const int kTraceColors[] = {VAL_RED, VAL_GREEN, VAL_BLUE, 0xFF00FF, 0x00FFFF, VAL_YELLOW,
-                            VAL_BLACK, 0xFF8000, 0x8000FF, 0x008080, 0x808000, 0x800000,
-                            0x000080, 0x008000, VAL_GRAY, 0xFF0080};
+const int kTraceColors[] = {VAL_RED,   VAL_GREEN, VAL_BLUE, 0xFF00FF, 0x00FFFF, VAL_YELLOW,
+                            VAL_BLACK, 0xFF8000,  0x8000FF, 0x008080, 0x808000, 0x800000,
+                            0x000080,  0x008000,  VAL_GRAY, 0xFF0080};
 
 // Grid divisions: ticks at every (upper - lower) / n from the lower bound's multiple.
 void ApplyDivisions(QCPAxis* axis, int divisions) {
@@ -161,14 +161,16 @@ void PlotWidget::ApplyPlotStyle(PlotRecord& r) {
         case PlotRecord::Oval: {
             auto* oval = static_cast<QCPItemEllipse*>(r.item);
             oval->setPen(pen);
-            oval->setBrush(r.fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush) : QBrush(ColorOf(r.fillColor)));
+            oval->setBrush(r.fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush)
+                                                          : QBrush(ColorOf(r.fillColor)));
             r.item->setVisible(r.visible);
             break;
         }
         case PlotRecord::Text: {
             auto* text = static_cast<QCPItemText*>(r.item);
             text->setColor(color);
-            text->setBrush(r.fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush) : QBrush(ColorOf(r.fillColor)));
+            text->setBrush(r.fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush)
+                                                          : QBrush(ColorOf(r.fillColor)));
             r.item->setVisible(r.visible);
             break;
         }
@@ -370,8 +372,7 @@ PlotWidget* FindPlot(int panel, int control, bool strip, int* error) {
 }  // namespace gui
 
 int GetKeyModifiers() {
-    Qt::KeyboardModifiers mods =
-        gui::g_tracker ? gui::g_tracker->last : QGuiApplication::keyboardModifiers();
+    Qt::KeyboardModifiers mods = gui::g_tracker ? gui::g_tracker->last : QGuiApplication::keyboardModifiers();
     int code = 0;
     if (mods & Qt::ControlModifier) code |= VAL_MENUKEY_MODIFIER;
     if (mods & Qt::AltModifier) code |= VAL_UNDERLINE_MODIFIER;

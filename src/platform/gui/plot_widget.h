@@ -15,7 +15,7 @@ QColor ColorOf(int rgb);
 
 struct PlotRecord {
     enum Kind { Curve, Line, Oval, Text } kind = Curve;
-    QCPCurve* curve = nullptr;       // Curve
+    QCPCurve* curve = nullptr;        // Curve
     QCPAbstractItem* item = nullptr;  // Line, Oval, Text
     std::vector<double> xs, ys;       // the points (corners of an oval), for autoscale and snapping
     int color = VAL_BLACK;

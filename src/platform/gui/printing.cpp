@@ -35,8 +35,8 @@ Settings& S() {
 struct Printout {
     std::unique_ptr<QPrinter> printer;
     QPainter painter;
-    double y = 0.0;            // next free place on the page, in device pixels
-    bool pageUsed = false;     // something was drawn on the present page
+    double y = 0.0;         // next free place on the page, in device pixels
+    bool pageUsed = false;  // something was drawn on the present page
     bool newPagePending = false;
     int pages = 0;
 };
@@ -114,7 +114,8 @@ QFont TextFont(const QPrinter& printer) {
     if (S().charsPerLine > 0) {
         // Size the font so that charsPerLine characters fill the page width.
         const double width = printer.pageLayout().paintRectPixels(printer.resolution()).width();
-        const double advance = QFontMetricsF(font, &printer).horizontalAdvance(QString(100, QChar('M'))) / 100.0;
+        const double advance =
+            QFontMetricsF(font, &printer).horizontalAdvance(QString(100, QChar('M'))) / 100.0;
         if (advance > 0) font.setPointSizeF(std::max(1.0, 10.0 * width / (advance * S().charsPerLine)));
     }
     return font;
@@ -165,7 +166,8 @@ void DrawPicture(const QPixmap& picture, int scaling) {
     Printout& p = *g_printout;
     const QRect page = p.printer->pageLayout().paintRectPixels(p.printer->resolution());
     double factor = p.printer->resolution() / 96.0;
-    if (scaling != 0 || picture.width() * factor > page.width()) factor = page.width() / double(picture.width());
+    if (scaling != 0 || picture.width() * factor > page.width())
+        factor = page.width() / double(picture.width());
     const double height = picture.height() * factor;
     MakeRoom(height);
     p.painter.drawPixmap(QRectF(0, p.y, picture.width() * factor, height), picture, QRectF(picture.rect()));
@@ -212,12 +214,11 @@ int SetPrintAttribute(int attribute, int value) {
 }
 
 int SetPrintAttribute(int attribute, std::string_view value) {
-    if (attribute != ATTR_PRINT_TEXT_FONT) return attribute == ATTR_PRINT_CHARS_PER_LINE ||
-                                                          attribute == ATTR_PRINT_EJECT_AFTER ||
-                                                          attribute == ATTR_PRINT_TAB_INTERVAL ||
-                                                          attribute == ATTR_PRINT_ORIENTATION
-                                                      ? UIE_BAD_VALUE
-                                                      : UIE_BAD_ATTRIBUTE;
+    if (attribute != ATTR_PRINT_TEXT_FONT)
+        return attribute == ATTR_PRINT_CHARS_PER_LINE || attribute == ATTR_PRINT_EJECT_AFTER ||
+                       attribute == ATTR_PRINT_TAB_INTERVAL || attribute == ATTR_PRINT_ORIENTATION
+                   ? UIE_BAD_VALUE
+                   : UIE_BAD_ATTRIBUTE;
     S().font = std::string(value);
     return 0;
 }

@@ -77,8 +77,8 @@ int SetTraceAttribute(int panel, int control, int trace, int attribute, int valu
             break;
         case ATTR_LINE_STYLE:
             if (value < VAL_SOLID || value > VAL_DASH_DOT) return UIE_BAD_VALUE;
-            pen.setStyle(value == VAL_DASH ? Qt::DashLine
-                         : value == VAL_DOT ? Qt::DotLine
+            pen.setStyle(value == VAL_DASH       ? Qt::DashLine
+                         : value == VAL_DOT      ? Qt::DotLine
                          : value == VAL_DASH_DOT ? Qt::DashDotLine
                                                  : Qt::SolidLine);
             break;
@@ -109,7 +109,10 @@ int GetTraceAttribute(int panel, int control, int trace, int attribute, int* val
             return 0;
         case ATTR_LINE_STYLE: {
             const Qt::PenStyle s = g->pen().style();
-            *value = s == Qt::DashLine ? VAL_DASH : s == Qt::DotLine ? VAL_DOT : s == Qt::DashDotLine ? VAL_DASH_DOT : VAL_SOLID;
+            *value = s == Qt::DashLine      ? VAL_DASH
+                     : s == Qt::DotLine     ? VAL_DOT
+                     : s == Qt::DashDotLine ? VAL_DASH_DOT
+                                            : VAL_SOLID;
             return 0;
         }
         case ATTR_PLOT_THICKNESS:

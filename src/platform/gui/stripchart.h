@@ -14,10 +14,10 @@
 #include "platform/gui/graph.h"
 
 // ---- Strip-chart attributes (besides the axis, grid and colour attributes of graph.h) ----
-constexpr int ATTR_NUM_TRACES = 4301;        // 1 to 16; changing it clears the chart
+constexpr int ATTR_NUM_TRACES = 4301;         // 1 to 16; changing it clears the chart
 constexpr int ATTR_POINTS_PER_SCREEN = 4302;  // 3 to 100000; changing it keeps the newest samples
-constexpr int ATTR_XAXIS_GAIN = 4303;        // double, x units per sample (default 1)
-constexpr int ATTR_XAXIS_OFFSET = 4304;      // double, x value of sample 0 (default 0)
+constexpr int ATTR_XAXIS_GAIN = 4303;         // double, x units per sample (default 1)
+constexpr int ATTR_XAXIS_OFFSET = 4304;       // double, x value of sample 0 (default 0)
 
 // Appends `count` values taken from values[start], going to the traces in turn; after every group
 // of ATTR_NUM_TRACES values `skip` array elements are passed over (an interleaved buffer with

@@ -28,8 +28,8 @@ class Quiet {
 };
 
 bool RangeOk(const TableWidget* t, TableRect r) {
-    return r.top >= 1 && r.left >= 1 && r.height >= 1 && r.width >= 1 && r.top + r.height - 1 <= t->rowCount() &&
-           r.left + r.width - 1 <= t->columnCount();
+    return r.top >= 1 && r.left >= 1 && r.height >= 1 && r.width >= 1 &&
+           r.top + r.height - 1 <= t->rowCount() && r.left + r.width - 1 <= t->columnCount();
 }
 
 // The cell, or the error to return.
@@ -143,7 +143,8 @@ int CellAttr(int panel, int control, TablePoint p, int attribute, double value) 
             cell->setData(kRoleMode, i);
             break;
         case ATTR_CELL_JUSTIFY:
-            if (i != VAL_CELL_LEFT_JUSTIFIED && i != VAL_CELL_RIGHT_JUSTIFIED && i != VAL_CELL_CENTER_JUSTIFIED)
+            if (i != VAL_CELL_LEFT_JUSTIFIED && i != VAL_CELL_RIGHT_JUSTIFIED &&
+                i != VAL_CELL_CENTER_JUSTIFIED)
                 return UIE_BAD_VALUE;
             cell->setData(kRoleJustify, i);
             break;
@@ -468,9 +469,10 @@ int SetTableSelection(int panel, int control, TableRect range) {
     if (!empty && !RangeOk(t, range)) return UIE_BAD_INDEX;
     t->clearSelection();
     if (!empty)
-        t->setRangeSelected(QTableWidgetSelectionRange(range.top - 1, range.left - 1, range.top + range.height - 2,
-                                                       range.left + range.width - 2),
-                            true);
+        t->setRangeSelected(
+            QTableWidgetSelectionRange(range.top - 1, range.left - 1, range.top + range.height - 2,
+                                       range.left + range.width - 2),
+            true);
     return 0;
 }
 
@@ -509,8 +511,9 @@ int GetActiveTableCell(int panel, int control, TablePoint* p) {
     int error = 0;
     TableWidget* t = FindTable(panel, control, &error);
     if (!t) return error;
-    *p = t->currentRow() >= 0 && t->currentColumn() >= 0 ? TablePoint{t->currentColumn() + 1, t->currentRow() + 1}
-                                                           : TablePoint{};
+    *p = t->currentRow() >= 0 && t->currentColumn() >= 0
+             ? TablePoint{t->currentColumn() + 1, t->currentRow() + 1}
+             : TablePoint{};
     return 0;
 }
 
@@ -542,7 +545,8 @@ int ClipboardGetTableVals(int panel, int control, TableRect range) {
         if (line.endsWith('\r')) line.chop(1);
         const QStringList cells = line.split('\t');
         for (int k = 0; k < cells.size() && k < range.width; ++k)
-            t->SetCellText(t->Cell({range.left + k, range.top + i}), cells[k]);  // a refused value is left out
+            t->SetCellText(t->Cell({range.left + k, range.top + i}),
+                           cells[k]);  // a refused value is left out
     }
     return 0;
 }
@@ -554,7 +558,8 @@ int NewCtrlMenuItem(int panel, int control, std::string_view label, int before, 
     if (!t) return error;
     auto pos = t->menu.end();
     if (before != -1) {
-        pos = std::find_if(t->menu.begin(), t->menu.end(), [before](const CtrlMenuItem& m) { return m.id == before; });
+        pos = std::find_if(t->menu.begin(), t->menu.end(),
+                           [before](const CtrlMenuItem& m) { return m.id == before; });
         if (pos == t->menu.end()) return UIE_BAD_MENU_ITEM;
     }
     const int id = t->nextMenuId++;

@@ -45,21 +45,21 @@ constexpr int VAL_CELL_RIGHT_JUSTIFIED = 144;
 constexpr int VAL_CELL_CENTER_JUSTIFIED = 160;
 
 // ---- Table attributes (SetCtrlAttribute) ----
-constexpr int ATTR_COLUMN_LABELS_HEIGHT = 1517;    // pixels of the column-label row
-constexpr int ATTR_ROW_LABELS_WIDTH = 1518;        // pixels of the row-label column
-constexpr int ATTR_ENABLE_ROW_SIZING = 1523;       // 0/1: the user may drag row heights
-constexpr int ATTR_ENABLE_COLUMN_SIZING = 1524;    // 0/1: the user may drag column widths
-constexpr int ATTR_SCROLL_BARS = 4401;             // 0 none, 1 horizontal, 2 vertical, 3 both
-constexpr int ATTR_ROW_LABELS_VISIBLE = 4402;      // 0/1
-constexpr int ATTR_COLUMN_LABELS_VISIBLE = 4403;   // 0/1
-constexpr int ATTR_NUM_ROWS = 4404;                // read only
-constexpr int ATTR_NUM_COLUMNS = 4405;             // read only
-constexpr int ATTR_FIRST_VISIBLE_ROW = 4406;       // the top row in view (scrolls the table)
+constexpr int ATTR_COLUMN_LABELS_HEIGHT = 1517;   // pixels of the column-label row
+constexpr int ATTR_ROW_LABELS_WIDTH = 1518;       // pixels of the row-label column
+constexpr int ATTR_ENABLE_ROW_SIZING = 1523;      // 0/1: the user may drag row heights
+constexpr int ATTR_ENABLE_COLUMN_SIZING = 1524;   // 0/1: the user may drag column widths
+constexpr int ATTR_SCROLL_BARS = 4401;            // 0 none, 1 horizontal, 2 vertical, 3 both
+constexpr int ATTR_ROW_LABELS_VISIBLE = 4402;     // 0/1
+constexpr int ATTR_COLUMN_LABELS_VISIBLE = 4403;  // 0/1
+constexpr int ATTR_NUM_ROWS = 4404;               // read only
+constexpr int ATTR_NUM_COLUMNS = 4405;            // read only
+constexpr int ATTR_FIRST_VISIBLE_ROW = 4406;      // the top row in view (scrolls the table)
 // ---- Row and column attributes (SetTableRowAttribute / SetTableColumnAttribute) ----
-constexpr int ATTR_SIZE_MODE = 1621;         // 0 the height or width as set, 1 sized to the contents
-constexpr int ATTR_ROW_HEIGHT = 4411;        // pixels, 1 to 32767
-constexpr int ATTR_COLUMN_WIDTH = 4412;      // pixels, 1 to 32767
-constexpr int ATTR_USE_LABEL_TEXT = 4413;    // 0 the row or column number as label, 1 its label text
+constexpr int ATTR_SIZE_MODE = 1621;       // 0 the height or width as set, 1 sized to the contents
+constexpr int ATTR_ROW_HEIGHT = 4411;      // pixels, 1 to 32767
+constexpr int ATTR_COLUMN_WIDTH = 4412;    // pixels, 1 to 32767
+constexpr int ATTR_USE_LABEL_TEXT = 4413;  // 0 the row or column number as label, 1 its label text
 // (ATTR_LABEL_TEXT sets the label text of a row or column and switches ATTR_USE_LABEL_TEXT on.)
 // ---- Cell attributes (SetTableCellAttribute; ATTR_DATA_TYPE, ATTR_PRECISION, ATTR_MIN_VALUE,
 // ATTR_MAX_VALUE, ATTR_TEXT_COLOR, ATTR_TEXT_BGCOLOR also apply to cells) ----
@@ -116,7 +116,7 @@ int InsertTableCellRingItem(int panel, int control, TablePoint cell, int index, 
 int GetNumTableCellRingItems(int panel, int control, TablePoint cell, int* count);
 
 // ---- Selection and active cell ----
-int SetTableSelection(int panel, int control, TableRect range);  // an empty range clears it
+int SetTableSelection(int panel, int control, TableRect range);   // an empty range clears it
 int GetTableSelection(int panel, int control, TableRect* range);  // the selected rectangle, or empty
 int SetActiveTableCell(int panel, int control, TablePoint cell);
 int GetActiveTableCell(int panel, int control, TablePoint* cell);  // 0 0 when there is none

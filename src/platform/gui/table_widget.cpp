@@ -98,7 +98,8 @@ TableWidget::TableWidget(QWidget* parent, int panel, int control)
     menu = {{VAL_MENU_COPY, "Copy", false, nullptr, nullptr},
             {VAL_MENU_PASTE, "Paste", false, nullptr, nullptr},
             {VAL_MENU_SELECT_ALL, "Select All", false, nullptr, nullptr}};
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) { UserEdited(this, cell); });
+    connect(this, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* cell) { UserEdited(this, cell); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { ShowMenu(pos); });
     ApplyLooks();
 }
@@ -176,8 +177,8 @@ void TableWidget::Relabel() {
             const QString text = h.useLabel ? ToQString(h.label) : QString::number(i + 1);
             setItem(static_cast<int>(i), text);
             header->setSectionResizeMode(static_cast<int>(i), h.sizeMode == 1 ? QHeaderView::ResizeToContents
-                                                              : sizing         ? QHeaderView::Interactive
-                                                                               : QHeaderView::Fixed);
+                                                              : sizing        ? QHeaderView::Interactive
+                                                                              : QHeaderView::Fixed);
         }
     };
     apply(verticalHeader(), rows, rowSizing, [this](int i, const QString& text) {
@@ -199,13 +200,14 @@ void TableWidget::ApplyLooks() {
 }
 
 void TableWidget::RunMenuItem(int id) {
-    const QTableWidgetSelectionRange sel = selectedRanges().isEmpty() ? QTableWidgetSelectionRange()
-                                                                      : selectedRanges().first();
+    const QTableWidgetSelectionRange sel =
+        selectedRanges().isEmpty() ? QTableWidgetSelectionRange() : selectedRanges().first();
     switch (id) {
         case VAL_MENU_COPY:
             if (sel.rowCount() > 0)
-                ClipboardPutTableVals(panelHandle, controlId,
-                                      {sel.topRow() + 1, sel.leftColumn() + 1, sel.rowCount(), sel.columnCount()});
+                ClipboardPutTableVals(
+                    panelHandle, controlId,
+                    {sel.topRow() + 1, sel.leftColumn() + 1, sel.rowCount(), sel.columnCount()});
             return;
         case VAL_MENU_PASTE:
             if (currentRow() >= 0 && currentColumn() >= 0)

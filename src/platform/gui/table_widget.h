@@ -51,8 +51,8 @@ class TableWidget : public QTableWidget {
     // Writes a value given as text into a cell by its type; false when the type does not take it.
     bool SetCellText(QTableWidgetItem* cell, const QString& text);
     void ShowCell(QTableWidgetItem* cell);  // display text, alignment, flags and colours from the roles
-    void Relabel();                          // header texts and sizes from rows and columns
-    void ApplyLooks();                       // scroll bars, header visibility, sizing
+    void Relabel();                         // header texts and sizes from rows and columns
+    void ApplyLooks();                      // scroll bars, header visibility, sizing
     void RunMenuItem(int id);
     void ShowMenu(const QPoint& pos);
 };

@@ -45,7 +45,9 @@ std::map<int, Toolbar>& Toolbars() {
 // Keeps a full-width toolbar as wide as its panel.
 class WidthFollower : public QObject {
   public:
-    WidthFollower(QToolBar* bar, QWidget* client) : QObject(bar), bar_(bar) { client->installEventFilter(this); }
+    WidthFollower(QToolBar* bar, QWidget* client) : QObject(bar), bar_(bar) {
+        client->installEventFilter(this);
+    }
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Resize && bar_)
             bar_->resize(static_cast<QWidget*>(object)->width() - bar_->x(), bar_->height());
@@ -80,9 +82,15 @@ ToolItem* FindItem(int handle, int position, Toolbar** bar, int* error) {
     return &(*bar)->items[static_cast<std::size_t>(position - 1)];
 }
 
+// A button with a picture shows its description only as a tip, and only while tips are on (an
+// action without text or tip shows none); one without a picture shows the description as its text.
 void ApplyTip(const Toolbar& t, ToolItem& item) {
-    if (item.action && item.type == VAL_TB_COMMAND_BUTTON)
-        item.action->setToolTip(t.showTips ? ToQString(item.tip) : QString());
+    if (!item.action || item.type != VAL_TB_COMMAND_BUTTON) return;
+    const bool picture = !item.action->icon().isNull();
+    const QString tip = ToQString(item.tip);
+    item.action->setText(picture ? (t.showTips ? tip : QString())
+                                 : (tip.isEmpty() ? QStringLiteral("?") : tip));
+    item.action->setToolTip(t.showTips ? tip : QString());
 }
 
 void ApplyShown(ToolItem& item) {
@@ -116,7 +124,8 @@ int Toolbar_New(int parentPanel, int menuBar, std::string_view title, int top, i
     t.bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (flatButtons == 0) t.bar->setStyleSheet("QToolButton { border: 1px solid gray; }");
     t.bar->move(left, top);
-    t.bar->resize(t.fitWidth ? p->client->width() - left : t.bar->sizeHint().width(), t.bar->sizeHint().height());
+    t.bar->resize(t.fitWidth ? p->client->width() - left : t.bar->sizeHint().width(),
+                  t.bar->sizeHint().height());
     if (t.fitWidth) new WidthFollower(t.bar, p->client);
     t.bar->hide();
     const int handle = NextHandle();
@@ -164,7 +173,8 @@ int Toolbar_InsertItem(int toolbar, int position, int itemType, int active, std:
         item.callbackKind = callbackKind;
         item.menuItem = menuItem;
     }
-    QAction* before = position <= count ? t->items[static_cast<std::size_t>(position - 1)].action.data() : nullptr;
+    QAction* before =
+        position <= count ? t->items[static_cast<std::size_t>(position - 1)].action.data() : nullptr;
     auto* action = new QAction(t->bar);
     if (itemType == VAL_TB_SEPARATOR) {
         action->setSeparator(true);
@@ -172,8 +182,6 @@ int Toolbar_InsertItem(int toolbar, int position, int itemType, int active, std:
         const QString file = ToQString(picture);
         QIcon icon = !file.isEmpty() && QFileInfo(file).isFile() ? QIcon(file) : QIcon();
         if (!icon.isNull()) action->setIcon(icon);
-        action->setText(ToQString(item.tip));
-        if (icon.isNull() && item.tip.empty()) action->setText(QStringLiteral("?"));
         if (item.callbackKind == VAL_TB_MENU_CALLBACK) {
             const int bar = t->menuBar, id = item.menuItem;
             QObject::connect(action, &QAction::triggered, action, [bar, id]() { DispatchMenuPick(bar, id); });
@@ -272,7 +280,7 @@ int Toolbar_GetItemState(int toolbar, int position, int* shown, int* dimmed, std
     if (!item) return error;
     *shown = t->displayed && item->action && item->action->isVisible();
     *dimmed = item->dimmed;
-    *tip = item->action ? ToStd(item->action->toolTip()) : std::string();
+    *tip = t->showTips ? item->tip : std::string();
     return 0;
 }
 
