@@ -182,6 +182,19 @@ TEST_F(GuiGraph, ACursorStaysWhereItIsUnlessTheUserMayMoveIt) {
     }
 }
 
+// A press beside the plot area (on an axis) is still a gesture that its release commits: a caller
+// that suspends its timers at the click resumes them at the commit.
+TEST_F(GuiGraph, APressBesideThePlotAreaEndsWithACommitAndTheCursorAtTheEdge) {
+    SetCtrlAttribute(panel, graph, ATTR_NUM_CURSORS, 1);
+    ASSERT_EQ(ScriptGraphDrag(panel, graph, -5.0, 50.0, -5.0, 120.0, 2, 0), 0);
+    EXPECT_EQ(g_events.front().event, EVENT_LEFT_CLICK);
+    EXPECT_EQ(g_events.back().event, EVENT_COMMIT);
+    double x = 0, y = 0;
+    GetGraphCursor(panel, graph, 1, &x, &y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 100.0);
+}
+
 TEST_F(GuiGraph, ASnappingCursorJumpsToTheNearestPoint) {
     const double x[] = {20, 40, 60};
     const double y[] = {30, 70, 30};

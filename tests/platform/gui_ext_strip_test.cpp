@@ -105,6 +105,27 @@ TEST_F(GuiStripChart, FewerPointsPerScreenKeepTheNewestAndMoreTracesStartAfresh)
     EXPECT_EQ(PlotStripChartPoint(panel, graph, 1.0), UIE_BAD_CONTROL);
 }
 
+TEST_F(GuiStripChart, ControlsAreStackedAsAsked) {
+    // Created last is in front: graph (0), chart (1), then the slide goes in front of both.
+    const int graph = NewCtrl(panel, CTRL_GRAPH, "", 10, 10);
+    const int slide = NewCtrl(panel, CTRL_NUMERIC_SLIDE, "Zeit [s]", 300, 10);
+    auto position = [&](int control) {
+        int z = -1;
+        EXPECT_EQ(GetCtrlAttribute(panel, control, ATTR_ZPLANE_POSITION, &z), 0);
+        return z;
+    };
+    EXPECT_EQ(position(slide), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, graph, ATTR_ZPLANE_POSITION, 99), 0);  // to the back
+    ASSERT_EQ(SetCtrlAttribute(panel, chart, ATTR_ZPLANE_POSITION, 1), 0);   // behind the slide
+    EXPECT_EQ(position(slide), 0);
+    EXPECT_EQ(position(chart), 1);
+    EXPECT_EQ(position(graph), 2);
+    ASSERT_EQ(SetCtrlAttribute(panel, graph, ATTR_ZPLANE_POSITION, 0), 0);
+    EXPECT_EQ(position(graph), 0);
+    EXPECT_EQ(position(slide), 1);
+    EXPECT_EQ(SetCtrlAttribute(panel, graph, ATTR_ZPLANE_POSITION, -1), UIE_BAD_VALUE);
+}
+
 // A transparent strip chart lies over a graph whose cursor shows through it; an opaque one hides it.
 TEST_F(GuiStripChart, ATransparentPlotAreaShowsTheGraphBeneath) {
     DiscardCtrl(panel, chart);

@@ -318,6 +318,17 @@ TEST_F(GuiTable, TableLayoutAttributes) {
         EXPECT_EQ(got, tc.value);
     }
     EXPECT_EQ(SetCtrlAttribute(panel, table, ATTR_SCROLL_BARS, 4), UIE_BAD_VALUE);
+    // A whole column set at once, and nothing beyond it.
+    ASSERT_EQ(SetTableCellRangeAttribute(panel, table, TableRect{1, 2, 4, 1}, ATTR_CELL_JUSTIFY,
+                                         VAL_CELL_RIGHT_JUSTIFIED),
+              0);
+    int justify = 0;
+    GetTableCellAttribute(panel, table, TablePoint{2, 4}, ATTR_CELL_JUSTIFY, &justify);
+    EXPECT_EQ(justify, VAL_CELL_RIGHT_JUSTIFIED);
+    GetTableCellAttribute(panel, table, TablePoint{1, 4}, ATTR_CELL_JUSTIFY, &justify);
+    EXPECT_EQ(justify, VAL_CELL_LEFT_JUSTIFIED);
+    EXPECT_EQ(SetTableCellRangeAttribute(panel, table, TableRect{1, 2, 5, 1}, ATTR_CELL_JUSTIFY, 144),
+              UIE_BAD_INDEX);
     int rows = 0;
     GetCtrlAttribute(panel, table, ATTR_NUM_ROWS, &rows);
     EXPECT_EQ(rows, 4);

@@ -325,7 +325,8 @@ void PlotWidget::mousePressEvent(QMouseEvent* event) {
     QCustomPlot::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || !CanDrag()) return;
     EnsureLayout();
-    if (!axisRect()->rect().contains(event->position().toPoint())) return;
+    // Every press begins a gesture that its release commits; outside the plot area the cursor
+    // goes to the nearest edge.
     dragging = true;
     const int cursor = activeCursor;
     MoveActiveCursor(event->position());

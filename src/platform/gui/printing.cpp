@@ -214,11 +214,10 @@ int SetPrintAttribute(int attribute, int value) {
 }
 
 int SetPrintAttribute(int attribute, std::string_view value) {
-    if (attribute != ATTR_PRINT_TEXT_FONT)
-        return attribute == ATTR_PRINT_CHARS_PER_LINE || attribute == ATTR_PRINT_EJECT_AFTER ||
-                       attribute == ATTR_PRINT_TAB_INTERVAL || attribute == ATTR_PRINT_ORIENTATION
-                   ? UIE_BAD_VALUE
-                   : UIE_BAD_ATTRIBUTE;
+    if (attribute != ATTR_PRINT_TEXT_FONT) {
+        int dummy = 0;  // a number attribute given a text
+        return GetPrintAttribute(attribute, &dummy) == 0 ? UIE_BAD_VALUE : UIE_BAD_ATTRIBUTE;
+    }
     S().font = std::string(value);
     return 0;
 }

@@ -369,6 +369,17 @@ int SetTableCellAttribute(int panel, int control, TablePoint cell, int attribute
 int SetTableCellAttribute(int panel, int control, TablePoint cell, int attribute, double value) {
     return CellAttr(panel, control, cell, attribute, value);
 }
+int SetTableCellRangeAttribute(int panel, int control, TableRect range, int attribute, int value) {
+    int error = 0;
+    TableWidget* t = FindTable(panel, control, &error);
+    if (!t) return error;
+    if (!RangeOk(t, range)) return UIE_BAD_INDEX;
+    for (int r = range.top; r < range.top + range.height; ++r)
+        for (int c = range.left; c < range.left + range.width; ++c)
+            if (int result = CellAttr(panel, control, TablePoint{c, r}, attribute, value)) return result;
+    return 0;
+}
+
 int GetTableCellAttribute(int panel, int control, TablePoint cell, int attribute, int* value) {
     if (!value) return UIE_BAD_VALUE;
     double d = 0.0;

@@ -99,6 +99,8 @@ int GetTableColumnAttribute(int panel, int control, int column, int attribute, s
 // ---- Cells ----
 int SetTableCellAttribute(int panel, int control, TablePoint cell, int attribute, int value);
 int SetTableCellAttribute(int panel, int control, TablePoint cell, int attribute, double value);
+// The same attribute for every cell of a range.
+int SetTableCellRangeAttribute(int panel, int control, TableRect range, int attribute, int value);
 int GetTableCellAttribute(int panel, int control, TablePoint cell, int attribute, int* value);
 int GetTableCellAttribute(int panel, int control, TablePoint cell, int attribute, double* value);
 // Values: a numeric cell takes numbers (ATTR_DATA_TYPE VAL_INTEGER rounds; a text that reads as a
