@@ -152,11 +152,13 @@ void DevSim::Stop() {
 }
 
 void DevSim::CloseDevice() {
+    // Mark the card gone before the descriptors close: a client that sees the hang-up must also
+    // see Vanished().
+    bool wasGone = vanished_.exchange(true);
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     master_ = slave_ = -1;
-    if (!options_.linkPath.empty() && !vanished_) unlink(options_.linkPath.c_str());
-    vanished_ = true;
+    if (!options_.linkPath.empty() && !wasGone) unlink(options_.linkPath.c_str());
 }
 
 void DevSim::Vanish() {
