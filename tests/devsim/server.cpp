@@ -158,12 +158,13 @@ void DevSim::Stop() {
 }
 
 void DevSim::CloseDevice() {
-    // Marked gone before the hang-up, so that whoever sees the hang-up also sees Vanished().
-    const bool first = !vanished_.exchange(true);
-    if (first && !options_.linkPath.empty()) unlink(options_.linkPath.c_str());
+    // Mark the card gone before the descriptors close: a client that sees the hang-up must also
+    // see Vanished().
+    bool wasGone = vanished_.exchange(true);
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     master_ = slave_ = -1;
+    if (!options_.linkPath.empty() && !wasGone) unlink(options_.linkPath.c_str());
 }
 
 void DevSim::Vanish() {
