@@ -290,6 +290,39 @@ TEST_P(Protocol, CancelInTheProgressPanelEndsAfterTheCurrentValue) {
     EXPECT_EQ(Empfangen(RAHMEN_ENDE), 1) << "the card leaves the exchange";
 }
 
+namespace {
+std::vector<std::string> g_panel;
+int PanelMerken(int mode, const char* caption, int percent, int keepOpen) {
+    g_panel.push_back(std::to_string(mode) + ":" +
+                      (mode == 1   ? caption
+                       : mode == 2 ? std::to_string(percent)
+                                   : std::to_string(keepOpen)));
+    return 0;
+}
+}  // namespace
+
+TEST_P(Protocol, ProgressPanelFollowsTheValues) {
+    Offen();
+    Werte(*sim, kD5, {"1", "2", "3", "4"});
+    SER_FORTSCHRITT_SETZEN(PanelMerken);
+    SER_SET_FORTSCHRITT(1, "Lesen");
+    g_panel.clear();
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(g_panel, (std::vector<std::string>{"1:Lesen", "2:25", "2:50", "2:75", "2:100", "3:0"}));
+
+    g_panel.clear();
+    sim->SetFaults({Fehler("no-echo")});  // a failed exchange closes the panel without the pause
+    SetClockSpeed(2);
+    EXPECT_NE(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(g_panel, (std::vector<std::string>{"1:Lesen", "3:1"}));
+
+    g_panel.clear();
+    SER_SET_FORTSCHRITT(0, "Lesen");
+    sim->SetFaults({});
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_TRUE(g_panel.empty()) << "progress off";
+}
+
 TEST_P(Protocol, CyclicReadEndsWith1998) {
     Offen();
     sim->SetValue(BEF_ZYKLUS, 0x20, "11.5");
