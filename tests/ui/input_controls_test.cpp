@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "box_answers.h"
+#include "support/box_answers.h"
 #include "platform/util/clock.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
