@@ -2,3 +2,4 @@
 
 double dFaktorPegel = 0.0;
 PanelCallbackFunktion PanelCallback = nullptr;
+int iHauptPanel = 0;

@@ -11,3 +11,7 @@ extern double dFaktorPegel;
 using PanelCallbackFunktion = int (*)(int panel, int event, void* callbackData, int eventData1,
                                       int eventData2);
 extern PanelCallbackFunktion PanelCallback;
+
+// The main window's panel: the parent of every popup and parameter window. 0 while no main window
+// exists (a run without window); popups are then top-level windows.
+extern int iHauptPanel;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/gui/gui.h"
 #include "platform/util/charset.h"
 #include "ui/texts.h"
 #include "ui/utilities.h"
@@ -98,6 +99,14 @@ int iSchrittweiteInkrement(int zaehler) {
     if (zaehler >= 6) return 45;
     if (zaehler >= 4) return 85;
     return 250;
+}
+
+double iSchrittweite(double f, int setzen, int panel, int control, int attribut) {
+    int zaehler = 0;
+    const double ergebnis = dSchrittweiteRechnen(f, DitherLesen(), &zaehler);
+    if (setzen)
+        SetCtrlAttribute(panel, control, attribut, static_cast<double>(iSchrittweiteInkrement(zaehler)));
+    return ergebnis;
 }
 
 void vSetDitherQuelle(DitherDaten (*quelle)()) {

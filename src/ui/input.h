@@ -140,3 +140,30 @@ const char* pPfadUngueltigText(int sprache);
 std::string sDateinameZuLangText(int maxLaenge, int sprache);
 const char* pUeberschreibenText(int sprache);
 const char* pSchreibgeschuetztText(int sprache);
+
+// --- input from the controls ----------------------------------------------------------------------
+
+// The realisable dither frequency for the frequency `f` as a whole number (dSchrittweiteRechnen
+// with the dictionary's dither data). With `setzen` set, the control's attribute `attribut` (its
+// increment) gets the step that suits the period count.
+double iSchrittweite(double f, int setzen, int panel, int control, int attribut);
+
+// Reads a real control once its value has stood still for 0.1 s (pending events run meanwhile),
+// clamps it into minimum and maximum (setting *aus and showing the setting range), rounds it
+// (`rundung` 1: to `raster` within the limits; 2: to a realisable dither frequency; other: none),
+// writes it back and returns it. With `letzterIndex` 0 to 9 a half-typed value in the panel's
+// other active real control is replaced by its last accepted value, and the accepted value is
+// stored as this control's last accepted value. `aus` may be null.
+double dRealEingabe(int panel, int control, int* aus, double minimum, double maximum, int rundung,
+                    double raster, int letzterIndex);
+
+// Reads an integer control once its value has stood still for 0.05 s (0.5 s with `langsam`); a
+// held arrow multiplies the increment by 10 after every 51 changes, and the increment is restored
+// afterwards. Outside the range: sets *aus, shows the setting range when `zeigen` is set (and the
+// request to set the drive limits when minimum and maximum are equal), clamps the value and keeps
+// the focus on the control. Writes the value back and returns it. `aus` may be null.
+int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int zeigen, int langsam);
+
+// Fits a panel onto the screen (iPanelAnpassungRechnen), with the caller's height and width where
+// not -1, and centres it. Returns 0, or -1 when the screen or panel size cannot be read.
+int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proportionen);

@@ -1,0 +1,137 @@
+// Validated numeric input from the controls of a window, and fitting a panel onto the screen.
+#include <algorithm>
+
+#include "platform/gui/gui.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "ui/input.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr double kRealRuhe = 0.1;
+constexpr double kIntRuhe = 0.05;
+constexpr double kIntRuheLangsam = 0.5;
+// A value that changes more often than this while settling counts as a held arrow.
+constexpr int kSchritteBisBeschleunigung = 50;
+// One pass of a settling loop yields this long, so the loop does not spin the processor.
+constexpr double kDurchlauf = 0.001;
+
+// Reads the control's value until it has stood still for `ruhe` program seconds, dispatching
+// pending events meanwhile. The first reading is compared against 0. `aenderung` (may be null) is
+// called on every change.
+template <typename T, typename F>
+T Beruhigen(int panel, int control, double ruhe, F aenderung) {
+    T letzter{};
+    double seit = Timer();
+    for (;;) {
+        T wert{};
+        GetCtrlVal(panel, control, &wert);
+        if (wert != letzter) {
+            letzter = wert;
+            seit = Timer();
+            aenderung();
+        } else if (Timer() - seit >= ruhe) {
+            return letzter;
+        }
+        ProcessSystemEvents();
+        Delay(kDurchlauf);
+    }
+}
+
+// The range message of the input: OK, information icon, Escape allowed, default title.
+void BereichZeigen(const std::string& text) {
+    MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", text.c_str(), 0);
+}
+
+}  // namespace
+
+double dRealEingabe(int panel, int control, int* aus, double minimum, double maximum, int rundung,
+                    double raster, int letzterIndex) {
+    if (aus) *aus = 0;
+    int zurueck = 0;  // the control that gets the focus back at the end
+    if (GetActivePanel() == panel) {
+        const int aktiv = GetActiveCtrl(panel);
+        if (aktiv != control && letzterIndex != -1) {
+            int typ = 0;
+            if (aktiv > 0 && GetCtrlAttribute(panel, aktiv, ATTR_DATA_TYPE, &typ) == 0 && typ == VAL_DOUBLE)
+                SetCtrlVal(panel, aktiv, dLetzterWert(aktiv, letzterIndex));
+            SetActiveCtrl(panel, control);
+            zurueck = aktiv;
+        }
+    } else {
+        SetActivePanel(panel);
+    }
+
+    double wert = Beruhigen<double>(panel, control, kRealRuhe, [] {});
+
+    if (wert < minimum || wert > maximum) {
+        if (aus) *aus = 1;
+        wert = std::clamp(wert, std::min(minimum, maximum), maximum);
+        int dezimalen = 0;
+        GetCtrlAttribute(panel, control, ATTR_PRECISION, &dezimalen);
+        BereichZeigen(sEinstellbereichReal(minimum, maximum, dezimalen, GET_SPRACHE()));
+        SetActivePanel(panel);
+        SetActiveCtrl(panel, control);
+        zurueck = 0;
+    }
+    if (rundung == 1)
+        wert = dRundeAufRaster(wert, raster, 1, minimum, maximum);
+    else if (rundung == 2)
+        wert = iSchrittweite(wert, 1, panel, control, ATTR_INCR_VALUE);
+
+    SetCtrlVal(panel, control, wert);
+    if (zurueck > 0) SetActiveCtrl(panel, zurueck);
+    if (letzterIndex != -1) vLetzterWertSetzen(control, letzterIndex, wert);
+    return wert;
+}
+
+int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int zeigen, int langsam) {
+    if (aus) *aus = 0;
+    double inkrement = 1.0;
+    const bool hatInkrement = GetCtrlAttribute(panel, control, ATTR_INCR_VALUE, &inkrement) == 0;
+    int schritte = 0;
+    double aktuell = inkrement;
+    int wert = Beruhigen<int>(panel, control, langsam ? kIntRuheLangsam : kIntRuhe, [&] {
+        if (++schritte > kSchritteBisBeschleunigung) {
+            aktuell *= 10.0;
+            SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, aktuell);
+            schritte = 0;
+        }
+    });
+    if (hatInkrement) SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, inkrement);
+
+    if (wert < minimum || wert > maximum) {
+        if (aus) *aus = 1;
+        const int sprache = GET_SPRACHE();
+        if (zeigen) {
+            BereichZeigen(sEinstellbereichInt(minimum, maximum, sprache));
+            if (minimum == maximum) BereichZeigen(pGrenzwerteSetzenText(sprache));
+        }
+        wert = std::clamp(wert, std::min(minimum, maximum), maximum);
+        SetActivePanel(panel);
+        SetActiveCtrl(panel, control);
+    }
+    SetCtrlVal(panel, control, wert);
+    return wert;
+}
+
+int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proportionen) {
+    int bildHoehe = 0, bildBreite = 0, panelHoehe = 0, panelBreite = 0;
+    if (GetScreenSize(&bildHoehe, &bildBreite) < 0) return -1;
+    if (GetPanelAttribute(panel, ATTR_HEIGHT, &panelHoehe) < 0) return -1;
+    if (GetPanelAttribute(panel, ATTR_WIDTH, &panelBreite) < 0) return -1;
+    if (hoehe != -1) panelHoehe = hoehe;
+    if (breite != -1) panelBreite = breite;
+    PanelAnpassung a{};
+    if (iPanelAnpassungRechnen(bildHoehe, bildBreite, panelHoehe, panelBreite, minProzent, proportionen, &a) <
+        0)
+        return -1;
+    // The layer cannot scale a panel's contents: a scaled panel takes its new size alone.
+    if (a.bSkaliert) SetPanelSize(panel, a.iSkalHoehe, a.iSkalBreite);
+    SetPanelSize(panel, a.iHoehe, a.iBreite);
+    SetPanelAttribute(panel, ATTR_PANEL_HSCROLL, (a.iScrollBalken & SCROLL_HORIZONTAL) ? 1 : 0);
+    SetPanelAttribute(panel, ATTR_PANEL_VSCROLL, (a.iScrollBalken & SCROLL_VERTIKAL) ? 1 : 0);
+    SetPanelPos(panel, VAL_AUTO_CENTER, VAL_AUTO_CENTER);
+    return 0;
+}

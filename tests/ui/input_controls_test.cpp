@@ -1,0 +1,170 @@
+// Validated input from real controls: settling, clamping with the setting-range message in each
+// language, rounding, the focus and last-value handling, the integer acceleration, and the dither
+// frequency step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/box_answers.h"
+#include "platform/util/clock.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/input.h"
+
+namespace {
+
+class InputControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ScriptBegin();
+        ClearBoxAnswers();
+        SET_DIALOGE_SCHLIESSEN(0);
+        iSetParamWert(61, 0, nullptr, 0, 0.0);
+        SetClockSpeed(10.0);
+        panel_ = NewPanel(0, "Eingabe", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 200, 300);
+        real_ = Numeric(VAL_DOUBLE, 20);
+        anderer_ = Numeric(VAL_DOUBLE, 60);
+        ganz_ = Numeric(VAL_INTEGER, 100);
+        DisplayPanel(panel_);
+        for (auto& zeile : WerteCache) zeile.iControl = 0;
+    }
+    void TearDown() override {
+        DiscardPanel(panel_);
+        SetClockSpeed(1.0);
+        ScriptEnd();
+    }
+    int Numeric(int typ, int oben) {
+        const int c = NewCtrl(panel_, CTRL_NUMERIC, "", oben, 20);
+        SetCtrlAttribute(panel_, c, ATTR_DATA_TYPE, typ);
+        SetCtrlAttribute(panel_, c, ATTR_MIN_VALUE, -100000.0);
+        SetCtrlAttribute(panel_, c, ATTR_MAX_VALUE, 100000.0);
+        return c;
+    }
+    double Real(int c) const {
+        double v = 0;
+        GetCtrlVal(panel_, c, &v);
+        return v;
+    }
+    int panel_ = 0, real_ = 0, anderer_ = 0, ganz_ = 0;
+};
+
+TEST_F(InputControls, RealOutsideTheRangeIsClampedWithTheRangeMessage) {
+    struct Fall {
+        int sprache;
+        double getippt;
+        int dezimalen;
+        const char* meldung;
+        double ergebnis;
+    };
+    const Fall faelle[] = {
+        {0, 150.0, 2, "Einstellbereich: 0.00 - 100.00", 100.0},
+        {1, -3.0, 1, "Setting range: 0.0 - 100.0", 0.0},
+        {2, 101.0, 0, "Plage de réglage: 0 - 100", 100.0},
+        {1, 150.0, 7, "Setting range: 0 - 100", 100.0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.meldung);
+        ClearBoxAnswers();
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        SetCtrlAttribute(panel_, real_, ATTR_PRECISION, f.dezimalen);
+        ScriptSetValue(panel_, real_, f.getippt);
+        AnswerOk();
+        int aus = -1;
+        EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), f.ergebnis);
+        EXPECT_EQ(aus, 1);
+        EXPECT_EQ(Real(real_), f.ergebnis);
+        ASSERT_EQ(BoxesSeen().size(), 1u);
+        EXPECT_EQ(BoxesSeen()[0].text, f.meldung);
+        EXPECT_EQ(GetActiveCtrl(panel_), real_);
+    }
+}
+
+TEST_F(InputControls, RealInsideTheRangeIsRoundedToItsRasterWithoutMessage) {
+    SetCtrlAttribute(panel_, real_, ATTR_PRECISION, 6);
+    ScriptSetValue(panel_, real_, 0.123456);
+    int aus = -1;
+    EXPECT_DOUBLE_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 10.0, 1, 0.001, -1), 0.123);
+    EXPECT_EQ(aus, 0);
+    EXPECT_DOUBLE_EQ(Real(real_), 0.123);
+    EXPECT_TRUE(BoxesSeen().empty());
+}
+
+TEST_F(InputControls, RealIsTakenOnlyOnceItStoodStill) {
+    ScriptSetValue(panel_, real_, 1.0);
+    // The user keeps typing while the input waits: the last value counts.
+    ScriptQueueValue(panel_, real_, 2.0);
+    ScriptQueueValue(panel_, real_, 3.0);
+    ScriptQueueValue(panel_, real_, 4.0);
+    const double start = Timer();
+    EXPECT_EQ(dRealEingabe(panel_, real_, nullptr, 0.0, 10.0, 0, 1.0, -1), 4.0);
+    EXPECT_GE(Timer() - start, 0.1);
+    EXPECT_EQ(ScriptPendingActions(), 0);
+}
+
+TEST_F(InputControls, AHalfTypedOtherControlGetsItsLastAcceptedValueAndTheFocusBack) {
+    WerteCache[0].iControl = anderer_;
+    WerteCache[1].iControl = real_;
+    vLetzterWertSetzen(anderer_, 0, 3.5);
+    SetCtrlVal(panel_, anderer_, 9.75);  // typed but not accepted
+    SetActiveCtrl(panel_, anderer_);
+    ScriptSetValue(panel_, real_, 6.0);
+    EXPECT_EQ(dRealEingabe(panel_, real_, nullptr, 0.0, 10.0, 0, 1.0, 0), 6.0);
+    EXPECT_EQ(Real(anderer_), 3.5);
+    EXPECT_EQ(GetActiveCtrl(panel_), anderer_);
+    EXPECT_EQ(dLetzterWert(real_, 0), 6.0);
+}
+
+TEST_F(InputControls, IntegerWithEqualLimitsAsksToSetTheLimits) {
+    ScriptSetValue(panel_, ganz_, 1);
+    AnswerOk();
+    AnswerOk();
+    int aus = -1;
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 0, 1, 0), 0);
+    EXPECT_EQ(aus, 1);
+    ASSERT_EQ(BoxesSeen().size(), 2u);
+    EXPECT_EQ(BoxesSeen()[0].text, "Einstellbereich: 0 - 0");
+    EXPECT_EQ(BoxesSeen()[1].text,
+              "Bitte setzen Sie die Grenzwerte im Menü\n'Parameter Antrieb Begrenzungen'");
+    int v = -1;
+    GetCtrlVal(panel_, ganz_, &v);
+    EXPECT_EQ(v, 0);
+    // Without the show flag the value is clamped silently.
+    BoxesSeen().clear();
+    ScriptSetValue(panel_, ganz_, 250);
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 0, 0), 200);
+    EXPECT_EQ(aus, 1);
+    EXPECT_TRUE(BoxesSeen().empty());
+}
+
+TEST_F(InputControls, AHeldArrowAcceleratesTenfoldAndTheIncrementComesBack) {
+    SetCtrlAttribute(panel_, ganz_, ATTR_INCR_VALUE, 1.0);
+    for (int i = 1; i <= 52; ++i) ScriptQueueValue(panel_, ganz_, i);
+    double waehrend = 0.0;
+    ScriptQueueAction([&]() { GetCtrlAttribute(panel_, ganz_, ATTR_INCR_VALUE, &waehrend); });
+    int aus = -1;
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 1000, 1, 0), 52);
+    EXPECT_EQ(aus, 0);
+    EXPECT_EQ(waehrend, 10.0);
+    double danach = 0.0;
+    GetCtrlAttribute(panel_, ganz_, ATTR_INCR_VALUE, &danach);
+    EXPECT_EQ(danach, 1.0);
+}
+
+TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
+    struct Fall {
+        double getippt, frequenz, inkrement;
+    };
+    // With the period unit 1 and limits that do not bind.
+    for (const Fall& f : {Fall{333.0, 330.0, 250.0}, Fall{15.0, 14.0, 2.0}}) {
+        SCOPED_TRACE(f.getippt);
+        ScriptSetValue(panel_, real_, f.getippt);
+        EXPECT_EQ(dRealEingabe(panel_, real_, nullptr, 0.0, 1000.0, 2, 1.0, -1), f.frequenz);
+        double inkrement = 0.0;
+        GetCtrlAttribute(panel_, real_, ATTR_INCR_VALUE, &inkrement);
+        EXPECT_EQ(inkrement, f.inkrement);
+    }
+    // A frequency of 0 has no period: it gives 0 instead of dividing by zero.
+    EXPECT_EQ(iSchrittweite(0.0, 0, 0, 0, 0), 0.0);
+}
+
+}  // namespace
