@@ -1,11 +1,14 @@
 #include "state/signals.h"
 
 #include <cstdint>
+#include <string>
 
 #include "state/device_ident.h"
 #include "state/factors.h"
+#include "state/names.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/text_buffer.h"
 
 double KanalFaktorTabelle[ANZAHL_KANAELE];
 
@@ -206,6 +209,29 @@ double dKanalFaktoren(int channel, int refresh) {
     }
     if (channel < 0 || channel >= ANZAHL_KANAELE) return 1.0;
     return KanalFaktorTabelle[channel];
+}
+
+void vGetKanalName(char* text, int channel) {
+    vGetKanalName(text, KANAL_NAME_GROESSE, channel);
+}
+
+void vGetKanalName(char* text, std::size_t size, int channel) {
+    if (!text || size == 0) return;
+    const int signal = KanalSignal(channel);
+    int nr = -1;
+    if (channel < 0 || channel >= ANZAHL_KANAELE || !iGetSignalParam(&nr, GET_REGLERART(), signal)) {
+        TextKopierenBegrenzt(text, size, " ");
+        return;
+    }
+    char name[PARAM_NAME_GROESSE] = "";
+    iGetParamName(name, sizeof name, nr, 0, 0);
+    std::string label = name;
+    const int code = iGetSignalEigenschaft(signal, 1);
+    if (code >= 1000 && code <= 1999) {
+        label += GET_SPRACHE() == 2 ? " No." : " Nr.";
+        label += std::to_string(code - 999);
+    }
+    TextKopierenBegrenzt(text, size, label.c_str());
 }
 
 double dKanalSkalaSchritt(int channel) {

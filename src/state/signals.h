@@ -30,6 +30,17 @@ double dGetKanalFaktor(int channel);
 // returns the stored entry of `channel` (1.0 for a channel outside 0-5).
 double dKanalFaktoren(int channel, int refresh);
 
+// Bytes a channel label needs: a parameter name, a blank, "Nr." and a number.
+constexpr std::size_t KANAL_NAME_GROESSE = 288;
+
+// Writes the label of `channel` into `text` (KANAL_NAME_GROESSE bytes): the name of the signal's
+// parameter in the current language, followed for a bit of a digital word by " Nr." ("No." in
+// French) and the bit number counted from 1; a single blank when the device does not offer the
+// signal or the channel is outside 0-5.
+void vGetKanalName(char* text, int channel);
+// As above, writing at most `size` bytes; a longer label is cut at a character boundary.
+void vGetKanalName(char* text, std::size_t size, int channel);
+
 // Step of the scale control and of the offset control of `channel` (0-5, or -1 for the current
 // channel). A channel whose signal cannot be read gets 0.01 and 0.1.
 double dKanalSkalaSchritt(int channel);
