@@ -563,11 +563,11 @@ int iProfilParamNachkomma(double* /*step*/, int* decimals, int nr) {
 }
 
 int iParamSkalierungsAbhaengig(int nr, int kind) {
-    static constexpr int kReferenz[] = {195, 196, 199, 200, 1203, 1204, 10136, 10137, 10144, 10145, 10151, 10152};
-    static constexpr int kReferenzEinheiten[] = {2,    4,    21,   23,   25,   35,   36,   38,   39,  91,
-                                                 92,   97,   98,   103,  104,  505,  506,  507,  511, 512,
-                                                 513,  1181, 1182, 1183, 1184, 1185, 1186, 1187, 1191, 1192,
-                                                 1193, 1195, 1199, 1200};
+    static constexpr int kReferenz[] = {195,   196,   199,   200,   1203,  1204,
+                                        10136, 10137, 10144, 10145, 10151, 10152};
+    static constexpr int kReferenzEinheiten[] = {
+        2,   4,   21,  23,  25,   35,   36,   38,   39,   91,   92,   97,   98,   103,  104,  505,  506,
+        507, 511, 512, 513, 1181, 1182, 1183, 1184, 1185, 1186, 1187, 1191, 1192, 1193, 1195, 1199, 1200};
     const bool referenz = std::find(std::begin(kReferenz), std::end(kReferenz), nr) != std::end(kReferenz);
     const bool einheiten = std::find(std::begin(kReferenzEinheiten), std::end(kReferenzEinheiten), nr) !=
                            std::end(kReferenzEinheiten);

@@ -72,7 +72,7 @@ constexpr int kPositionDefault[2][15] = {{1, 2, 0, 0, 5, 6, 7, 8, 0, 0, 11, 12, 
                                          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 13, 14}};
 
 // The 25 parameters that the scaling reset sets to their defaults, in this order.
-constexpr int kSkalierungsParameter[] = {131, 132, 133, 134, 139, 140, 141, 142,  143,  144,  126,  122, 124,
+constexpr int kSkalierungsParameter[] = {131, 132, 133, 134, 139, 140, 141, 142, 143,  144,  126,  122, 124,
                                          193, 194, 195, 196, 197, 198, 199, 200, 1201, 1202, 1203, 1204};
 
 // Indexes from the data set into the fixed tables, clamped into them.
@@ -117,7 +117,8 @@ double Klassenbegrenzung(double wert, int klasse) {
 
 double Regel1(int nr, Feld f) {
     double r = nr == 1 ? Rn(0) : Rn(1);
-    const bool zehnfach = nr == 1 ? (GET_FEATURE_46() == 1 && PI(131) == 0) : (GET_FEATURE_46() == 2 && PI(135) == 0);
+    const bool zehnfach =
+        nr == 1 ? (GET_FEATURE_46() == 1 && PI(131) == 0) : (GET_FEATURE_46() == 2 && PI(135) == 0);
     if (zehnfach) r *= 10.0;
     return f == kMin ? -r : r;
 }
@@ -160,7 +161,8 @@ double Regel5(Feld f) {
 
 double Regel6(int nr, Feld f) {
     const bool a = nr == 191;
-    const bool zehnfach = a ? (GET_FEATURE_46() == 1 && PI(131) == 0) : (GET_FEATURE_46() == 2 && PI(135) == 0);
+    const bool zehnfach =
+        a ? (GET_FEATURE_46() == 1 && PI(131) == 0) : (GET_FEATURE_46() == 2 && PI(135) == 0);
     const double teiler = zehnfach ? 10.0 : 1.0;
     switch (f) {
         case kMin:
@@ -173,7 +175,8 @@ double Regel6(int nr, Feld f) {
     const int modus = Zeile(PI(121), 5);
     if (a) {
         const int typ = Zeile(PI(131), 8);
-        return (GET_REGLERART() == 0 ? kSkalierungDefault[modus][typ] : kSkalierungDefaultRegler[typ]) / teiler;
+        return (GET_REGLERART() == 0 ? kSkalierungDefault[modus][typ] : kSkalierungDefaultRegler[typ]) /
+               teiler;
     }
     if (zehnfach) return kSkalierungDefault[modus][0] / teiler;
     return kSkalierungDefault[3][Zeile(PI(135), 8)];
@@ -636,11 +639,13 @@ signed char iGetParamDefault(void* value, int nr, int idx) {
 
 void vSkalierungDefault(int mode) {
     if (mode != 1) return;
-    static constexpr const char* kText[3] = {"Die Skalierungs-Parameter werden auf Defaultwerte gesetzt!",
-                                             "The scaling parameters will be set to default values!",
-                                             "Les paramètres d'échelle sont assis sur les valeurs par défaut!"};
+    static constexpr const char* kText[3] = {
+        "Die Skalierungs-Parameter werden auf Defaultwerte gesetzt!",
+        "The scaling parameters will be set to default values!",
+        "Les paramètres d'échelle sont assis sur les valeurs par défaut!"};
     const int sprache = GET_SPRACHE();
-    if (pfSkalierungsMeldung) pfSkalierungsMeldung(0, 3, 0, "", kText[sprache >= 0 && sprache <= 2 ? sprache : 0], 0);
+    if (pfSkalierungsMeldung)
+        pfSkalierungsMeldung(0, 3, 0, "", kText[sprache >= 0 && sprache <= 2 ? sprache : 0], 0);
     for (const int nr : kSkalierungsParameter) {
         int typ = -1;
         void* adresse = piGetParamAdresse(&typ, nr, 0);

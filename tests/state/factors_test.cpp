@@ -18,8 +18,8 @@ class Factors : public StateTest {
         StateTest::SetUp();
         SignaleZuruecksetzen();
         // Distinct device factors, so that a wrong source shows.
-        const int nummern[] = {520, 521, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536,
-                               1521, 1522, 1523, 1524, 1525, 1526, 1527, 1528, 1529};
+        const int nummern[] = {520, 521, 522, 523, 524,  525,  526,  527,  528,  529,  530,  531,  532,
+                               533, 534, 535, 536, 1521, 1522, 1523, 1524, 1525, 1526, 1527, 1528, 1529};
         double v = 0.5;
         for (int nr : nummern) Real(nr, v += 0.25);
     }
@@ -45,12 +45,13 @@ TEST_F(Factors, PlainAmplifierFactors) {
         int art;
         int marke;
     } cases[] = {
-        {1, -522, 1, 1},      {21, -528, 1, 2},    {111, -527, 2, 0},  {327, 32768, 3, 0},  {41, 1.0, 0, 0},
-        {11, -521, 1, 1},     {91, -532, 1, 0},    {92, -531, 1, 0},   {185, -528, 1, 2},   {1085, -1526, 1, 2},
-        {224, -520, 1, 0},    {306, 0.001, 1, 0},  {351, 0.1, 1, 0},   {1003, -526, 1, 1},  {10003, -1527, 1, 0},
-        {11037, -1526, 1, 1}, {35, -526, 1, 1},    {25, -528, 1, 2},   {1021, -528, 1, 1},  {99999, 1.0, 0, 0},
-        {-3, 1.0, 0, 0},      {193, -522, 1, 1},   {1201, -522, 1, 1}, {10134, -522, 1, 1}, {1002, -522, 1, 0},
-        {1020, -522, 1, 1},   {11031, -522, 1, 0},
+        {1, -522, 1, 1},    {21, -528, 1, 2},    {111, -527, 2, 0},    {327, 32768, 3, 0},
+        {41, 1.0, 0, 0},    {11, -521, 1, 1},    {91, -532, 1, 0},     {92, -531, 1, 0},
+        {185, -528, 1, 2},  {1085, -1526, 1, 2}, {224, -520, 1, 0},    {306, 0.001, 1, 0},
+        {351, 0.1, 1, 0},   {1003, -526, 1, 1},  {10003, -1527, 1, 0}, {11037, -1526, 1, 1},
+        {35, -526, 1, 1},   {25, -528, 1, 2},    {1021, -528, 1, 1},   {99999, 1.0, 0, 0},
+        {-3, 1.0, 0, 0},    {193, -522, 1, 1},   {1201, -522, 1, 1},   {10134, -522, 1, 1},
+        {1002, -522, 1, 0}, {1020, -522, 1, 1},  {11031, -522, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nr);
@@ -92,7 +93,7 @@ TEST_F(Factors, AnalogOutputFollowsItsSignal) {
         bool digital;
         int quelle;
         int marke;
-    } cases[] = {{0, false, 1527, 0}, {1, false, 526, 1}, {2, true, 528, 0}, {2, false, 528, 1},
+    } cases[] = {{0, false, 1527, 0}, {1, false, 526, 1},  {2, true, 528, 0},   {2, false, 528, 1},
                  {3, false, 528, 1},  {4, false, 1523, 1}, {5, false, 1526, 1}, {6, true, 1526, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signal);
@@ -186,9 +187,9 @@ TEST_F(Factors, PositionDecimals) {
         bool digital;
         bool f45;
         int erwartet;
-    } cases[] = {{0.01, false, false, 4}, {0.1, false, false, 3}, {1.0, false, false, 2}, {5.0, false, false, 1},
-                 {0.01, true, false, 3},  {7.0, true, false, 3},  {0.01, false, true, 1}, {0.0, false, false, 6},
-                 {-1.0, false, false, 6}};
+    } cases[] = {{0.01, false, false, 4}, {0.1, false, false, 3}, {1.0, false, false, 2},
+                 {5.0, false, false, 1},  {0.01, true, false, 3}, {7.0, true, false, 3},
+                 {0.01, false, true, 1},  {0.0, false, false, 6}, {-1.0, false, false, 6}};
     SET_REGLER(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.p528);
@@ -221,9 +222,20 @@ TEST_F(Factors, DecimalsByNumber) {
         int nr;
         int ergebnis;
         int d;
-    } cases[] = {{6, 1, 0},    {2, 1, 1},    {1, 1, 2},    {95, 1, 3},   {191, 1, 3},     {1020, 1, 2},
-                 {1026, 1, 1}, {505, 1, 1},  {195, 1, 2},  {10137, 1, 2}, {41, 0, 0},     {99999, 0, 0},
-                 {91, 1, 2} /* p532 = 0.01 */, {92, 1, 3} /* p531 = 0.001 */};
+    } cases[] = {{6, 1, 0},
+                 {2, 1, 1},
+                 {1, 1, 2},
+                 {95, 1, 3},
+                 {191, 1, 3},
+                 {1020, 1, 2},
+                 {1026, 1, 1},
+                 {505, 1, 1},
+                 {195, 1, 2},
+                 {10137, 1, 2},
+                 {41, 0, 0},
+                 {99999, 0, 0},
+                 {91, 1, 2} /* p532 = 0.01 */,
+                 {92, 1, 3} /* p531 = 0.001 */};
     Real(532, 0.01);
     Real(531, 0.001);
     for (const auto& c : cases) {
@@ -327,7 +339,7 @@ TEST_F(Factors, ResolutionFactorStoredOnlyWhenAsked) {
 TEST_F(Factors, ResolutionBaseValues) {
     Geraet(0, 0);
     EXPECT_DOUBLE_EQ(dAufloesungsFaktor(526, 0), 0.09765625);
-    EXPECT_DOUBLE_EQ(dAufloesungsFaktor(528, 0), 0.01);  // 1.0 times the factor of 528 (2 decimals of 196)
+    EXPECT_DOUBLE_EQ(dAufloesungsFaktor(528, 0), 0.01);   // 1.0 times the factor of 528 (2 decimals of 196)
     EXPECT_DOUBLE_EQ(dAufloesungsFaktor(1524, 0), 0.01);  // family one: 1.0 times the factor of 1524
     Geraet(1, 0);
     EXPECT_DOUBLE_EQ(dAufloesungsFaktor(526, 0), 2.9802e-06);

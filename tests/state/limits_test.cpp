@@ -85,10 +85,31 @@ TEST_F(Limits, NewDataSetLiesWithinItsLimits) {
         {1, 1, "011101014A12100H", [] {}, {"914[0]", "140[0]"}},
         {1, 2, "011101014A22100H", [] {}, {"914[0]", "140[0]"}},
         {1, 2, "111101014A22100H", [] {}, {"914[0]"}},
-        {1, 2, "111101014B22100H", [] { SET_PARAMETERSATZ_2(1); SET_FEATURE_45(1); }, {"914[0]", "140[0]"}},
-        {0, 1, "011101014C11100H", [] { SET_FEATURE_46(1); SET_FEATURE_50(1); }, {"914[0]"}},
+        {1,
+         2,
+         "111101014B22100H",
+         [] {
+             SET_PARAMETERSATZ_2(1);
+             SET_FEATURE_45(1);
+         },
+         {"914[0]", "140[0]"}},
+        {0,
+         1,
+         "011101014C11100H",
+         [] {
+             SET_FEATURE_46(1);
+             SET_FEATURE_50(1);
+         },
+         {"914[0]"}},
         // One solenoid with the variant: the defaults set 252 to 0, which leaves the mode range 0-0.
-        {1, 0, "111101014A01100H", [] { SET_FEATURE_50(1); Int(252, 1); }, {"914[0]"}},
+        {1,
+         0,
+         "111101014A01100H",
+         [] {
+             SET_FEATURE_50(1);
+             Int(252, 1);
+         },
+         {"914[0]"}},
         // Feedback assignment on family two: ident position 0 not "0", position 1 "0".
         {1, 0, "101101014A02100H", [] {}, {"914[0]", "139[0]"}},
         // Family one with 45: the feedback input count is 0, below the minimum 2 of 140; and the
@@ -133,12 +154,15 @@ TEST_F(Limits, TableTypesMatchTheDataSet) {
             const int pos = iParamListenPosition(nr);
             ASSERT_GE(pos, 0);
             const int typ = ParameterTypen[pos];
-            const WertTyp erwartet = typ == 0 ? WertTyp::Text : (typ == 1 || typ == 3) ? WertTyp::Ganzzahl : WertTyp::Real;
+            const WertTyp erwartet = typ == 0                 ? WertTyp::Text
+                                     : (typ == 1 || typ == 3) ? WertTyp::Ganzzahl
+                                                              : WertTyp::Real;
             EXPECT_EQ(z[i].typ, erwartet);
         }
     }
     // Every number of the data set has a row.
-    for (int i = 0; i < ANZAHL_PARAMETER; ++i) EXPECT_NE(GrenzZeileSuchen(ParameterNummern[i]), nullptr) << ParameterNummern[i];
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i)
+        EXPECT_NE(GrenzZeileSuchen(ParameterNummern[i]), nullptr) << ParameterNummern[i];
 }
 
 struct Grenzen {
@@ -163,7 +187,9 @@ Grenzen GrenzenVon(int nr, int idx = 0) {
 void ErwarteGrenzen(int nr, int idx, Grenzen e) {
     const Grenzen g = GrenzenVon(nr, idx);
     SCOPED_TRACE(testing::Message() << nr << "[" << idx << "]");
-    auto gleich = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-9 * std::max(1.0, std::fabs(b)); };
+    auto gleich = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-9 * std::max(1.0, std::fabs(b));
+    };
     EXPECT_TRUE(gleich(g.min, e.min)) << "min " << g.min << " expected " << e.min;
     EXPECT_TRUE(gleich(g.max, e.max)) << "max " << g.max << " expected " << e.max;
     EXPECT_TRUE(gleich(g.def, e.def)) << "default " << g.def << " expected " << e.def;
@@ -178,65 +204,297 @@ TEST_F(Limits, ChosenParametersInChosenStates) {
     } cases[] = {
         {"plain", [] {}, 914, 0, {0, -1, 0}},
         {"plain", [] {}, 1, 0, {-10, 10, 0}},
-        {"input B current", [] { SET_REGLER(1); SET_ZUORDNUNG_WERT(2, 1); }, 3, 0, {-20, 20, 0}},
-        {"input B current", [] { SET_REGLER(1); SET_ZUORDNUNG_WERT(2, 1); }, 1, 0, {-10, 10, 0}},
+        {"input B current",
+         [] {
+             SET_REGLER(1);
+             SET_ZUORDNUNG_WERT(2, 1);
+         },
+         3,
+         0,
+         {-20, 20, 0}},
+        {"input B current",
+         [] {
+             SET_REGLER(1);
+             SET_ZUORDNUNG_WERT(2, 1);
+         },
+         1,
+         0,
+         {-10, 10, 0}},
         {"tenfold A", [] { SET_FEATURE_46(1); }, 1, 0, {-100, 100, 0}},
         {"tenfold A", [] { SET_FEATURE_46(1); }, 3, 0, {-10, 10, 0}},
         {"plain", [] {}, 41, 0, {-5, 9, 3}},
         {"card 1", [] { Geraet(0, 1); }, 41, 0, {-5, 9, 6}},
-        {"mode -3 available and chosen", [] { SET_WIRKUNGSGRAD_1(1); Int(41, -3); }, 201, 0, {-3, 9, -3}},
-        {"second set", [] { SET_PARAMETERSATZ_2(1); SET_WIRKUNGSGRAD_2(1); Int(41, -4); }, 41, 0, {-10, 9, -4}},
+        {"mode -3 available and chosen",
+         [] {
+             SET_WIRKUNGSGRAD_1(1);
+             Int(41, -3);
+         },
+         201,
+         0,
+         {-3, 9, -3}},
+        {"second set",
+         [] {
+             SET_PARAMETERSATZ_2(1);
+             SET_WIRKUNGSGRAD_2(1);
+             Int(41, -4);
+         },
+         41,
+         0,
+         {-10, 9, -4}},
         {"one solenoid", [] { Geraet(0, 0, 1); }, 121, 0, {0, 0, 0}},
-        {"one solenoid, variant", [] { Geraet(0, 0, 1); SET_FEATURE_50(1); Int(252, 1); }, 121, 0, {1, 3, 1}},
+        {"one solenoid, variant",
+         [] {
+             Geraet(0, 0, 1);
+             SET_FEATURE_50(1);
+             Int(252, 1);
+         },
+         121,
+         0,
+         {1, 3, 1}},
         {"two solenoids", [] { Geraet(0, 0, 2); }, 121, 0, {1, 4, 1}},
         // The default below the minimum, as the dictionary has it.
-        {"family two, one solenoid, variant", [] { Geraet(1, 0, 1); SET_FEATURE_50(1); Int(252, 1); }, 121, 0, {1, 3, 0}},
+        {"family two, one solenoid, variant",
+         [] {
+             Geraet(1, 0, 1);
+             SET_FEATURE_50(1);
+             Int(252, 1);
+         },
+         121,
+         0,
+         {1, 3, 0}},
         {"two solenoids family two", [] { Geraet(1, 0, 2); }, 121, 0, {1, 4, 4}},
         {"two solenoids family two card 1", [] { Geraet(1, 1, 2); }, 121, 0, {1, 4, 1}},
         {"no solenoid", [] { Geraet(0, 0, 0); }, 121, 0, {0, 0, 0}},
         {"two solenoids", [] { Geraet(0, 0, 2); }, 251, 0, {0, 3, 0}},
-        {"mode 1, signal 3", [] { Int(121, 1); Int(131, 3); }, 191, 0, {0.001, 999.999, 12.5}},
-        {"controller, signal 3", [] { Geraet(0, 1); Int(41, 4); Int(121, 1); Int(131, 3); }, 191, 0, {0.001, 999.999, 6.25}},
-        {"tenfold A, mode 1", [] { SET_FEATURE_46(1); Int(121, 1); }, 191, 0, {0.0001, 99.9999, 2}},
-        {"family two, signal 2", [] { Geraet(1, 0); Int(135, 2); }, 192, 0, {0.001, 100, 5}},
-        {"tenfold B, mode 1", [] { SET_FEATURE_46(2); Int(121, 1); }, 192, 0, {0.0001, 99.9999, 2}},
+        {"mode 1, signal 3",
+         [] {
+             Int(121, 1);
+             Int(131, 3);
+         },
+         191,
+         0,
+         {0.001, 999.999, 12.5}},
+        {"controller, signal 3",
+         [] {
+             Geraet(0, 1);
+             Int(41, 4);
+             Int(121, 1);
+             Int(131, 3);
+         },
+         191,
+         0,
+         {0.001, 999.999, 6.25}},
+        {"tenfold A, mode 1",
+         [] {
+             SET_FEATURE_46(1);
+             Int(121, 1);
+         },
+         191,
+         0,
+         {0.0001, 99.9999, 2}},
+        {"family two, signal 2",
+         [] {
+             Geraet(1, 0);
+             Int(135, 2);
+         },
+         192,
+         0,
+         {0.001, 100, 5}},
+        {"tenfold B, mode 1",
+         [] {
+             SET_FEATURE_46(2);
+             Int(121, 1);
+         },
+         192,
+         0,
+         {0.0001, 99.9999, 2}},
         {"feedback type 3", [] { Int(139, 3); }, 193, 0, {4, 10, 4}},
         {"command type 1", [] { Int(131, 1); }, 197, 0, {-10, 10, 0}},
         {"command type 3", [] { Int(131, 3); }, 198, 0, {4, 10, 10}},
         {"plain", [] {}, 196, 0, {-15000, 15000, 100}},
-        {"mode -3", [] { SET_WIRKUNGSGRAD_1(1); Int(41, -3); }, 200, 0, {0, 6500, 300}},
-        {"mode -3", [] { SET_WIRKUNGSGRAD_1(1); Int(41, -3); }, 196, 0, {-500, 500, 300}},
-        {"mode -3", [] { SET_WIRKUNGSGRAD_1(1); Int(41, -3); }, 131, 0, {0, 0, 0}},
-        {"mode -4", [] { SET_WIRKUNGSGRAD_2(1); Int(41, -4); }, 139, 0, {3, 3, 3}},
+        {"mode -3",
+         [] {
+             SET_WIRKUNGSGRAD_1(1);
+             Int(41, -3);
+         },
+         200,
+         0,
+         {0, 6500, 300}},
+        {"mode -3",
+         [] {
+             SET_WIRKUNGSGRAD_1(1);
+             Int(41, -3);
+         },
+         196,
+         0,
+         {-500, 500, 300}},
+        {"mode -3",
+         [] {
+             SET_WIRKUNGSGRAD_1(1);
+             Int(41, -3);
+         },
+         131,
+         0,
+         {0, 0, 0}},
+        {"mode -4",
+         [] {
+             SET_WIRKUNGSGRAD_2(1);
+             Int(41, -4);
+         },
+         139,
+         0,
+         {3, 3, 3}},
         {"mode 2 without controller", [] { Int(121, 2); }, 131, 0, {1, 1, 1}},
         {"ident starts with I", [] { SET_GERAETEKENNUNG("I11101014A02100H"); }, 131, 0, {0, 3, 2}},
         {"family two", [] { Geraet(1, 0); }, 132, 0, {0, 3, 0}},
         {"family one", [] {}, 140, 0, {2, 2, 2}},
         {"family two", [] { Geraet(1, 0); }, 140, 0, {0, 0, 1}},
-        {"family two, 45", [] { Geraet(1, 0); SET_FEATURE_45(1); }, 139, 0, {0, 8, 2}},
+        {"family two, 45",
+         [] {
+             Geraet(1, 0);
+             SET_FEATURE_45(1);
+         },
+         139,
+         0,
+         {0, 8, 2}},
         {"pressure type 3", [] { Int(10131, 3); }, 10134, 0, {4, 20, 0}},
         {"pressure type 0", [] {}, 10143, 0, {0, 10, 20}},
-        {"output 0", [] { Int(1198, 0); Real(528, 1.0); }, 1199, 0, {-100, 100, -100}},
-        {"output 0", [] { Int(1198, 0); Real(528, 1.0); }, 1200, 0, {-100, 100, 100}},
-        {"output 5", [] { Int(1198, 5); Int(10153, 2); Real(528, 1.0); }, 1199, 0, {0, 100, 0}},
-        {"output 6", [] { Int(1198, 6); Int(10153, 2); Real(528, 1.0); }, 1200, 0, {-100, 100, 100}},
-        {"setpoint kind 2, unit 4", [] { Int(41, 7); Int(122, 4); Real(528, 1.0); }, 25, 0, {0, 360, 10}},
-        {"unit outside the table", [] { Int(122, 99); Real(528, 1.0); }, 25, 0, {0, 15000, 10}},
-        {"unit below the table", [] { Int(122, -7); Real(528, 1.0); }, 1191, 0, {0, 15000, 0}},
-        {"second set", [] { Geraet(1, 2); SET_PARAMETERSATZ_2(1); Int(20001, 1); Int(10153, 2); Real(528, 1.0); }, 21, 0, {0, 1000, 10}},
-        {"mode -3", [] { SET_WIRKUNGSGRAD_1(1); Int(41, -3); Real(528, 1.0); }, 97, 0, {0, 30000, 5}},
-        {"current variant", [] { SET_FEATURE_50(1); Int(252, 1); Real(801, 2000); }, 11, 0, {0, 2000, 450}},
+        {"output 0",
+         [] {
+             Int(1198, 0);
+             Real(528, 1.0);
+         },
+         1199,
+         0,
+         {-100, 100, -100}},
+        {"output 0",
+         [] {
+             Int(1198, 0);
+             Real(528, 1.0);
+         },
+         1200,
+         0,
+         {-100, 100, 100}},
+        {"output 5",
+         [] {
+             Int(1198, 5);
+             Int(10153, 2);
+             Real(528, 1.0);
+         },
+         1199,
+         0,
+         {0, 100, 0}},
+        {"output 6",
+         [] {
+             Int(1198, 6);
+             Int(10153, 2);
+             Real(528, 1.0);
+         },
+         1200,
+         0,
+         {-100, 100, 100}},
+        {"setpoint kind 2, unit 4",
+         [] {
+             Int(41, 7);
+             Int(122, 4);
+             Real(528, 1.0);
+         },
+         25,
+         0,
+         {0, 360, 10}},
+        {"unit outside the table",
+         [] {
+             Int(122, 99);
+             Real(528, 1.0);
+         },
+         25,
+         0,
+         {0, 15000, 10}},
+        {"unit below the table",
+         [] {
+             Int(122, -7);
+             Real(528, 1.0);
+         },
+         1191,
+         0,
+         {0, 15000, 0}},
+        {"second set",
+         [] {
+             Geraet(1, 2);
+             SET_PARAMETERSATZ_2(1);
+             Int(20001, 1);
+             Int(10153, 2);
+             Real(528, 1.0);
+         },
+         21,
+         0,
+         {0, 1000, 10}},
+        {"mode -3",
+         [] {
+             SET_WIRKUNGSGRAD_1(1);
+             Int(41, -3);
+             Real(528, 1.0);
+         },
+         97,
+         0,
+         {0, 30000, 5}},
+        {"current variant",
+         [] {
+             SET_FEATURE_50(1);
+             Int(252, 1);
+             Real(801, 2000);
+         },
+         11,
+         0,
+         {0, 2000, 450}},
         {"plain", [] { Real(801, 2000); }, 14, 0, {0, 2000, 700}},
-        {"level 100", [] { Real(801, 100); Real(521, 1.5); }, 19, 0, {0, 100, 98.5}},
-        {"family two", [] { Geraet(1, 0); Real(526, 0.5); }, 35, 0, {0, 15000, 1000}},
+        {"level 100",
+         [] {
+             Real(801, 100);
+             Real(521, 1.5);
+         },
+         19,
+         0,
+         {0, 100, 98.5}},
+        {"family two",
+         [] {
+             Geraet(1, 0);
+             Real(526, 0.5);
+         },
+         35,
+         0,
+         {0, 15000, 1000}},
         {"family one", [] { Real(526, 0.5); }, 38, 0, {0.5, 15000, 100}},
         {"family one, fine resolution", [] { Real(526, 0.25); }, 38, 0, {0.25, 8191.75, 100}},
         {"family one", [] {}, 31, 0, {0, 51, 0}},
         {"mode 0", [] { Real(526, 1); }, 1183, 0, {0, 100, 0}},
-        {"mode 1", [] { Int(121, 1); Real(526, 1); }, 1183, 0, {-100, 100, 0}},
+        {"mode 1",
+         [] {
+             Int(121, 1);
+             Real(526, 1);
+         },
+         1183,
+         0,
+         {-100, 100, 0}},
         {"amplifier", [] { Real(526, 1); }, 506, 0, {-50, 50, 10}},
-        {"controller", [] { Geraet(0, 1); Int(41, 4); Real(526, 1); }, 505, 0, {0, 15000, 0}},
-        {"pQ counts as amplifier", [] { Geraet(1, 2); Int(41, -9); Real(526, 1); }, 507, 0, {0, 100, 10}},
+        {"controller",
+         [] {
+             Geraet(0, 1);
+             Int(41, 4);
+             Real(526, 1);
+         },
+         505,
+         0,
+         {0, 15000, 0}},
+        {"pQ counts as amplifier",
+         [] {
+             Geraet(1, 2);
+             Int(41, -9);
+             Real(526, 1);
+         },
+         507,
+         0,
+         {0, 100, 10}},
         {"bus A", [] {}, 210, 0, {1, 2, 2}},
         {"bus B", [] { Geraet(0, 0, 2, 'B'); }, 210, 0, {1, 2, 1}},
         {"ident position 1 is 1", [] {}, 135, 0, {0, 3, 2}},
@@ -245,9 +503,30 @@ TEST_F(Limits, ChosenParametersInChosenStates) {
         {"one solenoid", [] { Geraet(0, 0, 1); }, 601, 14, {0, 22, 0}},
         {"two solenoids", [] { Geraet(0, 0, 2); }, 601, 14, {0, 22, 14}},
         {"sample time 4", [] { Int(538, 4); }, 306, 0, {0.004, 60, 0.04}},
-        {"capabilities", [] { SET_FEATURE_49(1); SET_FEATURE_53(1); }, 105, 0, {0, 2, 1}},
-        {"capabilities", [] { SET_FEATURE_49(1); SET_FEATURE_53(1); }, 171, 3, {0, 10, 2}},
-        {"family two, 45", [] { Geraet(1, 0); SET_FEATURE_45(1); }, 521, 0, {1e-10, 10000, 5.729733389e-05}},
+        {"capabilities",
+         [] {
+             SET_FEATURE_49(1);
+             SET_FEATURE_53(1);
+         },
+         105,
+         0,
+         {0, 2, 1}},
+        {"capabilities",
+         [] {
+             SET_FEATURE_49(1);
+             SET_FEATURE_53(1);
+         },
+         171,
+         3,
+         {0, 10, 2}},
+        {"family two, 45",
+         [] {
+             Geraet(1, 0);
+             SET_FEATURE_45(1);
+         },
+         521,
+         0,
+         {1e-10, 10000, 5.729733389e-05}},
         {"family two", [] { Geraet(1, 0); }, 520, 0, {1e-10, 10000, 2.980232e-06}},
         {"plain", [] {}, 527, 0, {1e-10, 10000, 2}},
         {"plain", [] {}, 20001, 0, {NAN, NAN, 0}},
@@ -308,7 +587,7 @@ TEST_F(Limits, CommandCurvePoints) {
     ErwarteGrenzen(223, 0, {0, 40, 0});
     ErwarteGrenzen(223, 1, {0, 20, 10});
     ErwarteGrenzen(223, 10, {100, 100, 100});
-    Real(223, 5, 0);  // raising point 0 raises the minimum of point 1
+    Real(223, 5, 0);   // raising point 0 raises the minimum of point 1
     Real(223, 15, 2);  // lowering point 2 lowers the maximum of point 1
     ErwarteGrenzen(223, 1, {5, 15, 10});
     Real(223, 30, 4);
@@ -353,8 +632,8 @@ TEST_F(Limits, Texts) {
     struct Case {
         int nr;
         const char* def;
-    } cases[] = {{641, ""},      {643, "noname"}, {645, ""}, {123, " "}, {10154, " "},
-                 {51, "RS 232"}, {52, "9600"},    {54, "none"}, {56, "1"}, {701, "clear"}};
+    } cases[] = {{641, ""},      {643, "noname"}, {645, ""},    {123, " "}, {10154, " "},
+                 {51, "RS 232"}, {52, "9600"},    {54, "none"}, {56, "1"},  {701, "clear"}};
     for (const auto& c : cases) {
         EXPECT_EQ(iGetParamDefault(text, c.nr, 0), 1) << c.nr;
         EXPECT_STREQ(text, c.def);
@@ -377,7 +656,7 @@ int MeldungMerken(int buttons, int icon, int flag, const char* title, const char
 TEST_F(Limits, ScalingReset) {
     gMeldungen.clear();
     pfSkalierungsMeldung = MeldungMerken;
-    const int nummern[] = {131, 132, 133, 134, 139, 140, 141, 142, 143, 144, 126, 122, 124,
+    const int nummern[] = {131, 132, 133, 134, 139, 140, 141, 142, 143,  144,  126,  122, 124,
                            193, 194, 195, 196, 197, 198, 199, 200, 1201, 1202, 1203, 1204};
     for (int nr : nummern) iSetParamWert(nr, 0, nullptr, 5, 5.5);
     Real(1192, 7.0);  // not a scaling parameter

@@ -19,9 +19,10 @@ TEST_F(Setters, RangeLimitedSetters) {
         int ergebnis;
     } cases[] = {
         // COM port 1-10 and language 0-2 index text tables: refused on both sides.
-        {SET_COMPORT, 53, 10, 0}, {SET_COMPORT, 53, 1, 0},   {SET_COMPORT, 53, 11, 1},  {SET_COMPORT, 53, 0, 1},
-        {SET_COMPORT, 53, -3, 1}, {SET_SPRACHE, 61, 1, 0},   {SET_SPRACHE, 61, 2, 0},   {SET_SPRACHE, 61, 3, 1},
-        {SET_SPRACHE, 61, -1, 1}, {SET_MAGNET, 221, 1, 0},   {SET_MAGNET, 221, 2, 1},   {SET_MAGNET, 221, -1, 1},
+        {SET_COMPORT, 53, 10, 0},       {SET_COMPORT, 53, 1, 0},        {SET_COMPORT, 53, 11, 1},
+        {SET_COMPORT, 53, 0, 1},        {SET_COMPORT, 53, -3, 1},       {SET_SPRACHE, 61, 1, 0},
+        {SET_SPRACHE, 61, 2, 0},        {SET_SPRACHE, 61, 3, 1},        {SET_SPRACHE, 61, -1, 1},
+        {SET_MAGNET, 221, 1, 0},        {SET_MAGNET, 221, 2, 1},        {SET_MAGNET, 221, -1, 1},
         {SET_PARAMETER_121, 121, 4, 0}, {SET_PARAMETER_121, 121, 0, 1}, {SET_PARAMETER_121, 121, 5, 1},
     };
     for (const auto& c : cases) {

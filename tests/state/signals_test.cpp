@@ -41,11 +41,30 @@ std::vector<int> Liste(std::initializer_list<std::pair<int, int>> gesetzt) {
 
 TEST_F(Signals, FamilyOneTable) {
     Geraet(0, 1);
-    EXPECT_EQ(Angeboten(0), Liste({{0, 1002}, {2, 1003}, {9, 1006}, {10, 1007}, {11, 1008}, {12, 1009},
-                                   {13, 1001}, {14, 1010}, {15, 1011}}));
-    EXPECT_EQ(Angeboten(1), Liste({{0, 1002}, {2, 1003}, {6, 1020}, {7, 1021}, {8, 1017}, {9, 1006}, {10, 1007},
-                                   {11, 1008}, {12, 1009}, {13, 1001}, {14, 1010}, {15, 1011}, {16, 1018},
-                                   {17, 1019}, {18, 1022}}));
+    EXPECT_EQ(Angeboten(0), Liste({{0, 1002},
+                                   {2, 1003},
+                                   {9, 1006},
+                                   {10, 1007},
+                                   {11, 1008},
+                                   {12, 1009},
+                                   {13, 1001},
+                                   {14, 1010},
+                                   {15, 1011}}));
+    EXPECT_EQ(Angeboten(1), Liste({{0, 1002},
+                                   {2, 1003},
+                                   {6, 1020},
+                                   {7, 1021},
+                                   {8, 1017},
+                                   {9, 1006},
+                                   {10, 1007},
+                                   {11, 1008},
+                                   {12, 1009},
+                                   {13, 1001},
+                                   {14, 1010},
+                                   {15, 1011},
+                                   {16, 1018},
+                                   {17, 1019},
+                                   {18, 1022}}));
     EXPECT_EQ(Angeboten(2), Liste({}));
     int nr = 0;
     iGetSignalParam(&nr, 0, 25);
@@ -56,14 +75,36 @@ TEST_F(Signals, FamilyOneTable) {
 
 TEST_F(Signals, FamilyTwoTables) {
     Geraet(1, 0);
-    EXPECT_EQ(Angeboten(0), Liste({{0, 1002}, {2, 1003}, {9, 1006}, {10, 1007}, {11, 1008}, {12, 1009},
-                                   {13, 1001}, {14, 1010}, {22, 1011}}));
+    EXPECT_EQ(Angeboten(0), Liste({{0, 1002},
+                                   {2, 1003},
+                                   {9, 1006},
+                                   {10, 1007},
+                                   {11, 1008},
+                                   {12, 1009},
+                                   {13, 1001},
+                                   {14, 1010},
+                                   {22, 1011}}));
     Geraet(1, 2);
     SET_FEATURE_52(1);
     // Column 1 on card type 2 reads column 2.
-    std::vector<int> erwartet = Liste({{0, 1002},  {2, 1003},  {6, 1020},  {7, 1021},  {8, 1017},  {9, 1006},
-                                       {10, 1007}, {11, 1008}, {12, 1009}, {13, 1001}, {26, 1018}, {27, 1019},
-                                       {28, 1022}, {32, 1026}, {33, 1027}, {34, 10001}, {35, 10002}, {36, 10003}});
+    std::vector<int> erwartet = Liste({{0, 1002},
+                                       {2, 1003},
+                                       {6, 1020},
+                                       {7, 1021},
+                                       {8, 1017},
+                                       {9, 1006},
+                                       {10, 1007},
+                                       {11, 1008},
+                                       {12, 1009},
+                                       {13, 1001},
+                                       {26, 1018},
+                                       {27, 1019},
+                                       {28, 1022},
+                                       {32, 1026},
+                                       {33, 1027},
+                                       {34, 10001},
+                                       {35, 10002},
+                                       {36, 10003}});
     for (int s = 14; s <= 21; ++s) erwartet[static_cast<std::size_t>(s)] = 1010;
     for (int s = 22; s <= 25; ++s) erwartet[static_cast<std::size_t>(s)] = 1011;
     EXPECT_EQ(Angeboten(1), erwartet);
@@ -82,13 +123,33 @@ TEST_F(Signals, StateRules) {
         {"no fieldbus", 0, 0, 'A', [] {}, 0, 1, 0},
         {"ident bit 2", 1, 0, 'A', [] { SET_FEATURE_IDENT_BIT2(1); }, 0, 5, 1},
         {"ident bit 2 only column 0", 1, 0, 'A', [] { SET_FEATURE_IDENT_BIT2(1); }, 1, 5, 0},
-        {"temperature with 44", 0, 1, 'A', [] { SET_TEMPERATUR(1); SET_FEATURE_44(1); }, 1, 19, 1},
+        {"temperature with 44", 0, 1, 'A',
+         [] {
+             SET_TEMPERATUR(1);
+             SET_FEATURE_44(1);
+         },
+         1, 19, 1},
         {"temperature without 44", 0, 1, 'A', [] { SET_TEMPERATUR(1); }, 1, 19, 0},
         {"LVDT", 0, 0, 'A', [] { SET_LVDT(1); }, 0, 21, 1},
         {"family one plain column 1", 0, 1, 'A', [] {}, 1, 22, 0},
-        {"mode -4 offers 22", 0, 1, 'A', [] { SET_WIRKUNGSGRAD_2(1); Int(41, -4); }, 1, 22, 1},
-        {"mode -4 not 24", 0, 1, 'A', [] { SET_WIRKUNGSGRAD_2(1); Int(41, -4); }, 1, 24, 0},
-        {"mode -3 offers 24", 0, 1, 'A', [] { SET_WIRKUNGSGRAD_1(1); Int(41, -3); }, 1, 24, 1},
+        {"mode -4 offers 22", 0, 1, 'A',
+         [] {
+             SET_WIRKUNGSGRAD_2(1);
+             Int(41, -4);
+         },
+         1, 22, 1},
+        {"mode -4 not 24", 0, 1, 'A',
+         [] {
+             SET_WIRKUNGSGRAD_2(1);
+             Int(41, -4);
+         },
+         1, 24, 0},
+        {"mode -3 offers 24", 0, 1, 'A',
+         [] {
+             SET_WIRKUNGSGRAD_1(1);
+             Int(41, -3);
+         },
+         1, 24, 1},
         {"setpoint input", 1, 1, 'A', [] { SET_SOLLWERTVORGABE(1); }, 0, 37, 1},
         {"setpoint input not on card 0", 1, 0, 'A', [] { SET_SOLLWERTVORGABE(1); }, 0, 37, 0},
         {"card 2 bit 3", 1, 2, 'A', [] {}, 1, 16, 1},
@@ -118,14 +179,17 @@ TEST_F(Signals, Properties) {
         int signal;
         int p0, p1, p2;
     } cases[] = {
-        {0, 0, 0, false, 14, 14, -1, 3},  {0, 0, 0, false, 40, 0, 0, 0},     {1, 0, 0, false, 15, 14, 1001, 3},
-        {1, 1, 0, false, 16, 0, -1, 3},   {1, 1, 0, true, 16, 14, 1002, 3},  {1, 2, 0, false, 21, 14, 1007, 3},
-        {1, 2, 0, false, 25, 15, 1003, 3}, {1, 1, 0, false, 25, 0, -1, 3},   {1, 2, -9, false, 46, 24, 2001, 2},
-        {1, 2, -9, false, 26, 16, 2000, 3}, {1, 2, -10, false, 50, 17, 2001, 3}, {1, 2, -9, false, 51, 38, -1, 3},
+        {0, 0, 0, false, 14, 14, -1, 3},     {0, 0, 0, false, 40, 0, 0, 0},
+        {1, 0, 0, false, 15, 14, 1001, 3},   {1, 1, 0, false, 16, 0, -1, 3},
+        {1, 1, 0, true, 16, 14, 1002, 3},    {1, 2, 0, false, 21, 14, 1007, 3},
+        {1, 2, 0, false, 25, 15, 1003, 3},   {1, 1, 0, false, 25, 0, -1, 3},
+        {1, 2, -9, false, 46, 24, 2001, 2},  {1, 2, -9, false, 26, 16, 2000, 3},
+        {1, 2, -10, false, 50, 17, 2001, 3}, {1, 2, -9, false, 51, 38, -1, 3},
         {1, 2, 0, false, 46, 0, -1, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "family " << c.familie << " card " << c.karte << " signal " << c.signal);
+        SCOPED_TRACE(testing::Message()
+                     << "family " << c.familie << " card " << c.karte << " signal " << c.signal);
         ZustandZuruecksetzen();
         Geraet(c.familie, c.karte);
         Int(41, c.modus);
@@ -144,7 +208,7 @@ TEST_F(Signals, Properties) {
 TEST_F(Signals, ChannelFactors) {
     Real(521, 1.5);
     Real(525, 0.04);
-    Int(303, 9, 0);  // solenoid current command
+    Int(303, 9, 0);   // solenoid current command
     Int(303, 13, 1);  // supply voltage
     Int(303, 1, 2);   // not offered
     EXPECT_DOUBLE_EQ(dGetKanalFaktor(0), 1.5);
@@ -166,8 +230,8 @@ TEST_F(Signals, StepSizes) {
         bool m3;
         int p126;
         double skala, offset;
-    } cases[] = {{2, true, 0, 0.1, 1.0},    {8, true, 1, 0.01, 0.1},   {24, true, 0, 0.1, 1.0},
-                 {23, true, 1, 0.1, 1.0},   {2, false, 0, 0.01, 0.1},  {23, false, 0, 0.01, 0.1},
+    } cases[] = {{2, true, 0, 0.1, 1.0},  {8, true, 1, 0.01, 0.1},  {24, true, 0, 0.1, 1.0},
+                 {23, true, 1, 0.1, 1.0}, {2, false, 0, 0.01, 0.1}, {23, false, 0, 0.01, 0.1},
                  {13, true, 0, 0.01, 0.1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signal);
