@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "platform/gui/gui.h"
 #include "state/factors.h"
 #include "state/limits.h"
-
-AttributFunktion pfSchrittweiteAttribut = nullptr;
 
 int iSchrittweiteInkrement(double count) {
     if (count >= 50) return 2;
@@ -44,7 +43,6 @@ double iSchrittweite(double value, int setFlag, int panel, int control, int attr
     if (iGetParamMin(&minimum, 111, 0) && f < minimum) f = minimum;
     if (iGetParamMax(&maximum, 111, 0) && f > maximum) f = maximum;
 
-    if (setFlag && pfSchrittweiteAttribut)
-        pfSchrittweiteAttribut(panel, control, attribute, iSchrittweiteInkrement(zaehler));
+    if (setFlag) SetCtrlAttribute(panel, control, attribute, iSchrittweiteInkrement(zaehler));
     return std::trunc(f);
 }

@@ -12,8 +12,3 @@ double iSchrittweite(double value, int setFlag, int panel, int control, int attr
 
 // The increment a frequency control gets for a period of `count` time-base units.
 int iSchrittweiteInkrement(double count);
-
-// How iSchrittweite sets a control attribute (panel, control, attribute, value); null sets nothing.
-// The frame points it at the user-interface library.
-using AttributFunktion = int (*)(int panel, int control, int attribute, int value);
-extern AttributFunktion pfSchrittweiteAttribut;

@@ -5,30 +5,33 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_constants.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 
 namespace {
 
-struct Attribut {
-    int panel, control, attribute, value;
-};
-std::vector<Attribut> gGesetzt;
-int Merken(int panel, int control, int attribute, int value) {
-    gGesetzt.push_back({panel, control, attribute, value});
-    return 0;
-}
-
 class StepWidth : public ::testing::Test {
   protected:
     void SetUp() override {
         ZustandZuruecksetzen();
-        gGesetzt.clear();
-        pfSchrittweiteAttribut = Merken;
+        panel_ = NewPanel(0, "frequency", 0, 0, 100, 200);
+        ASSERT_GT(panel_, 0);
+        control_ = NewCtrl(panel_, CTRL_NUMERIC, "f", 10, 10);
+        ASSERT_GT(control_, 0);
+        ASSERT_EQ(SetCtrlAttribute(panel_, control_, ATTR_DATA_TYPE, VAL_DOUBLE), 0);
+        ASSERT_EQ(SetCtrlAttribute(panel_, control_, ATTR_INCR_VALUE, 1.0), 0);
     }
-    void TearDown() override { pfSchrittweiteAttribut = nullptr; }
+    void TearDown() override { DiscardPanel(panel_); }
+    double Inkrement() const {
+        double d = -1.0;
+        GetCtrlAttribute(panel_, control_, ATTR_INCR_VALUE, &d);
+        return d;
+    }
+    int panel_ = 0;
+    int control_ = 0;
     static void Basis(double b) { iSetParamWert(527, 0, nullptr, 0, b); }
 };
 
@@ -57,20 +60,15 @@ TEST_F(StepWidth, WorkedValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "base " << c.basis << " f " << c.f);
         Basis(c.basis);
-        gGesetzt.clear();
-        EXPECT_DOUBLE_EQ(iSchrittweite(c.f, 1, 3, 4, 5), c.ergebnis);
-        ASSERT_EQ(gGesetzt.size(), 1u);
-        EXPECT_EQ(gGesetzt[0].panel, 3);
-        EXPECT_EQ(gGesetzt[0].control, 4);
-        EXPECT_EQ(gGesetzt[0].attribute, 5);
-        EXPECT_EQ(gGesetzt[0].value, c.inkrement);
+        EXPECT_DOUBLE_EQ(iSchrittweite(c.f, 1, panel_, control_, ATTR_INCR_VALUE), c.ergebnis);
+        EXPECT_DOUBLE_EQ(Inkrement(), c.inkrement);
     }
 }
 
 TEST_F(StepWidth, WithoutTheFlagNoControlIsTouched) {
     Basis(1);
-    EXPECT_DOUBLE_EQ(iSchrittweite(333, 0, 3, 4, 5), 330);
-    EXPECT_TRUE(gGesetzt.empty());
+    EXPECT_DOUBLE_EQ(iSchrittweite(333, 0, panel_, control_, ATTR_INCR_VALUE), 330);
+    EXPECT_DOUBLE_EQ(Inkrement(), 1.0);
 }
 
 TEST_F(StepWidth, IncrementsByPeriod) {
