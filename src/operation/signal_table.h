@@ -22,7 +22,7 @@ constexpr int SIGNAL_TABELLE_GROESSE = 54;
 int InitSignalTabelle(SignalEintrag* table);
 
 // Buffer size GetSignalEinheit needs.
-constexpr std::size_t SIGNAL_EINHEIT_GROESSE = 64;
+constexpr std::size_t SIGNAL_EINHEIT_GROESSE = 320;
 
 // Writes "[?]" into `text` (SIGNAL_EINHEIT_GROESSE bytes), or "n.a." for the parameter -1.
 void GetSignalEinheit(char* text, int nr);

@@ -540,10 +540,14 @@ int iNachkommaAusFaktor(double factor) {
     return n;
 }
 
-int iProfilParamNachkomma(double* /*step*/, int* decimals, int nr) {
+int iProfilParamNachkomma(double* step, int* decimals, int nr) {
     int d = 0;
+    double schritt = 0.01;
     switch (nr) {
         case 185:
+            d = 6;
+            schritt = 0.001;
+            break;
         case 186:
         case 187:
         case 188:
@@ -558,6 +562,9 @@ int iProfilParamNachkomma(double* /*step*/, int* decimals, int nr) {
         default:
             return 0;
     }
+    // The profile generator rounds target positions to the step and allows half of it as a
+    // tolerance; a step left at 0 would make that rounding divide by zero.
+    if (step) *step = schritt;
     if (decimals) *decimals = d;
     return 1;
 }

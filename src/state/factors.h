@@ -29,8 +29,9 @@ int iGetParamNachkomma(int* decimals, int nr);
 // of 0 or below (or not a number) has no resolution and gives 0.
 int iNachkommaAusFaktor(double factor);
 
-// Decimals of the profile columns (185-189, 1085) into *decimals, result 1; any other number gives 0
-// and leaves both outputs as they were. The step output is never written.
+// Decimals and rounding step of the profile columns: 185 6 decimals, step 0.001; 186-188 6 and
+// 0.01; 189 2 and 0.01; 1085 5 and 0.01; result 1. Any other number gives 0 and leaves both outputs
+// as they were.
 int iProfilParamNachkomma(double* step, int* decimals, int nr);
 
 // True when `nr` depends on the signal scaling: kind 1 the reference values of the scaling

@@ -273,11 +273,19 @@ TEST_F(Factors, DecimalsOfAFactorAreBounded) {
 TEST_F(Factors, ProfileColumnDecimals) {
     double schritt = 0.0;
     int d = -1;
-    EXPECT_EQ(iProfilParamNachkomma(&schritt, &d, 185), 1);
-    EXPECT_EQ(d, 6);
-    EXPECT_EQ(iProfilParamNachkomma(&schritt, &d, 1085), 1);
-    EXPECT_EQ(d, 5);
+    struct Case {
+        int nr;
+        int d;
+        double schritt;
+    } cases[] = {{185, 6, 0.001}, {186, 6, 0.01}, {188, 6, 0.01}, {189, 2, 0.01}, {1085, 5, 0.01}};
+    for (const auto& c : cases) {
+        schritt = 0.0;
+        EXPECT_EQ(iProfilParamNachkomma(&schritt, &d, c.nr), 1) << c.nr;
+        EXPECT_EQ(d, c.d) << c.nr;
+        EXPECT_DOUBLE_EQ(schritt, c.schritt) << c.nr;
+    }
     d = 42;
+    schritt = 0.0;
     EXPECT_EQ(iProfilParamNachkomma(&schritt, &d, 190), 0);
     EXPECT_EQ(d, 42);
     EXPECT_EQ(schritt, 0.0);
