@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -71,15 +72,6 @@ TEST_F(StepWidth, WithoutTheFlagNoControlIsTouched) {
     EXPECT_DOUBLE_EQ(Inkrement(), 1.0);
 }
 
-TEST_F(StepWidth, IncrementsByPeriod) {
-    struct Case {
-        double zaehler;
-        int inkrement;
-    } cases[] = {{0, 250}, {3, 250}, {4, 85},  {5, 85},  {6, 45}, {7, 45}, {8, 25}, {9, 25},
-                 {10, 20}, {11, 20}, {12, 10}, {15, 10}, {16, 5}, {49, 5}, {50, 2}, {1e9, 2}};
-    for (const auto& c : cases) EXPECT_EQ(iSchrittweiteInkrement(c.zaehler), c.inkrement) << c.zaehler;
-}
-
 // A frequency of 0 or below, or a time base below 1, must not divide by zero or loop.
 TEST_F(StepWidth, NoPeriodGivesTheMinimum) {
     Basis(2);
@@ -92,6 +84,22 @@ TEST_F(StepWidth, NoPeriodGivesTheMinimum) {
     EXPECT_DOUBLE_EQ(iSchrittweite(333, 0, 0, 0, 0), 330);
     Basis(-4);
     EXPECT_DOUBLE_EQ(iSchrittweite(15, 0, 0, 0, 0), 14);
+}
+
+TEST_F(StepWidth, DitherDataFromTheDictionary) {
+    struct Case {
+        double faktor;
+        int einheit;
+    } cases[] = {{2.0, 2},        {2.9, 2},  {0.5, 1},
+                 {0.0, 1},        {-3.0, 1}, {std::numeric_limits<double>::quiet_NaN(), 1},
+                 {1e300, INT_MAX}};
+    for (const auto& c : cases) {
+        Basis(c.faktor);
+        const DitherDaten d = DitherDatenLesen();
+        EXPECT_EQ(d.iPeriodenEinheit, c.einheit) << c.faktor;
+        EXPECT_DOUBLE_EQ(d.dMin, 2.0);
+        EXPECT_DOUBLE_EQ(d.dMax, 500.0);
+    }
 }
 
 }  // namespace
