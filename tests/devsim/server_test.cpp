@@ -111,7 +111,7 @@ TEST(DevSimServer, VanishesAfterTheNamedNumberOfBytes) {
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
     EXPECT_EQ(client.Ask(Bytes({0xA0}), 1), Bytes({0xA0}));
-    EXPECT_EQ(client.Ask(Bytes({0xF0}), 1, 0.5), "");
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 1, 3.0), "");
     EXPECT_TRUE(client.Failed());
     EXPECT_TRUE(sim->Vanished());
     EXPECT_TRUE(sim->TraceHas("fault vanish after 1 bytes"));

@@ -1,0 +1,645 @@
+// Controls: creation by style, the widget of each kind, and how the record is shown in it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <climits>
+#include <cmath>
+
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/widgets.h"
+#include "platform/util/charset.h"
+
+namespace gui {
+namespace {
+
+QString ColorCss(int rgb) {
+    return QString("#%1").arg(rgb & 0xFFFFFF, 6, 16, QChar('0'));
+}
+
+Qt::Alignment Align(int justify) {
+    if (justify == VAL_RIGHT_JUSTIFIED) return Qt::AlignRight | Qt::AlignVCenter;
+    if (justify == VAL_CENTER_JUSTIFIED) return Qt::AlignHCenter | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool IsButtonLike(int style) {
+    return style == CTRL_COMMAND_BUTTON || style == CTRL_FLAT_BUTTON;
+}
+
+// The value of a double or int numeric field as it is shown.
+QString FormatNumber(const Control& c) {
+    if (c.dataType == VAL_STRING) return ToQString(c.text);
+    if (c.dataType == VAL_INTEGER) return QString::number(static_cast<long long>(std::llround(c.number)));
+    return QString::number(c.number, 'f', std::clamp(c.precision, 0, 15));
+}
+
+double Coerce(const Control& c, double v) {
+    if (c.dataType == VAL_INTEGER) v = std::round(v);
+    if (c.minValue <= c.maxValue) v = std::clamp(v, c.minValue, c.maxValue);
+    return v;
+}
+
+// A value the user typed into a numeric field; false when it is not a number.
+bool ParseNumber(const Control& c, const QString& s, double* out) {
+    bool ok = false;
+    double v = s.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *out = Coerce(c, v);
+    return true;
+}
+
+// User changed the value: record it, then value changed and commit.
+void UserChanged(int panel, int id) {
+    if (!FindControl(panel, id)) return;
+    if (DispatchCtrlEvent(panel, id, EVENT_VAL_CHANGED, 0, 0) != 0) return;
+    if (FindControl(panel, id)) DispatchCtrlEvent(panel, id, EVENT_COMMIT, 0, 0);
+}
+
+void ConnectNumeric(NumericField* w, int panel, int id) {
+    w->onStep = [panel, id](int steps) {
+        Control* c = FindControl(panel, id);
+        if (!c || c->mode == 0 || c->dataType == VAL_STRING) return;
+        c->number = Coerce(*c, c->number + steps * c->increment);
+        SyncWidget(*c);
+        UserChanged(panel, id);
+    };
+    QObject::connect(w, &QAbstractSpinBox::editingFinished, w, [panel, id]() {
+        Control* c = FindControl(panel, id);
+        if (!c || c->syncing || c->mode == 0) return;
+        auto* field = static_cast<NumericField*>(c->widget.data());
+        if (!field) return;
+        if (c->dataType == VAL_STRING) {
+            std::string t = ToStd(field->shownText());
+            if (t == c->text) return;
+            c->text = t;
+        } else {
+            double v = 0.0;
+            if (!ParseNumber(*c, field->shownText(), &v)) {
+                SyncWidget(*c);
+                return;
+            }
+            bool same = v == c->number;
+            c->number = v;
+            SyncWidget(*c);
+            if (same) return;
+        }
+        UserChanged(panel, id);
+    });
+}
+
+}  // namespace
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string ToStd(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+int ControlDefaultHeight(int style) {
+    switch (style) {
+        case CTRL_CHECK_BOX:
+        case CTRL_LED:
+            return 15;
+        case CTRL_STRING:
+            return 19;
+        case CTRL_COMMAND_BUTTON:
+        case CTRL_FLAT_BUTTON:
+        case CTRL_TOGGLE_BUTTON:
+        case CTRL_BINARY_SWITCH:
+            return 24;
+        case CTRL_TEXT_MSG:
+            return 16;
+        case CTRL_NUMERIC_SLIDE:
+            return 24;
+        case CTRL_TEXT_BOX:
+        case CTRL_DECORATION:
+        case CTRL_PICTURE:
+            return 100;
+        case CTRL_TAB:
+            return 150;
+        case CTRL_TIMER:
+            return 0;
+        default:
+            return 20;
+    }
+}
+
+int ControlDefaultWidth(int style) {
+    switch (style) {
+        case CTRL_CHECK_BOX:
+        case CTRL_LED:
+            return 15;
+        case CTRL_COMMAND_BUTTON:
+        case CTRL_FLAT_BUTTON:
+        case CTRL_TOGGLE_BUTTON:
+        case CTRL_BINARY_SWITCH:
+            return 76;
+        case CTRL_TEXT_BOX:
+        case CTRL_DECORATION:
+        case CTRL_PICTURE:
+        case CTRL_NUMERIC_SLIDE:
+            return 150;
+        case CTRL_TAB:
+            return 250;
+        case CTRL_TIMER:
+            return 0;
+        default:
+            return 100;
+    }
+}
+
+QWidget* CreateWidget(Panel& panel, Control& c) {
+    QWidget* parent = panel.client;
+    const int p = panel.handle;
+    const int id = c.id;
+    QWidget* w = nullptr;
+    switch (c.style) {
+        case CTRL_NUMERIC: {
+            auto* field = new NumericField(parent);
+            field->setKeyboardTracking(false);
+            ConnectNumeric(field, p, id);
+            w = field;
+            break;
+        }
+        case CTRL_NUMERIC_SLIDE: {
+            auto* slide = new QSlider(Qt::Horizontal, parent);
+            slide->setRange(0, 1000);
+            QObject::connect(slide, &QSlider::valueChanged, slide, [p, id](int pos) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing || ctl->mode == 0) return;
+                ctl->number = Coerce(*ctl, ctl->minValue + (ctl->maxValue - ctl->minValue) * pos / 1000.0);
+                if (DispatchCtrlEvent(p, id, EVENT_VAL_CHANGED, 0, 0) != 0) return;
+                ctl = FindControl(p, id);  // the callback may have discarded it
+                if (!ctl) return;
+                auto* s = qobject_cast<QSlider*>(ctl->widget.data());
+                if (s && !s->isSliderDown()) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
+            });
+            QObject::connect(slide, &QSlider::sliderReleased, slide, [p, id]() {
+                if (FindControl(p, id)) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
+            });
+            w = slide;
+            break;
+        }
+        case CTRL_TEXT_MSG: {
+            auto* label = new QLabel(parent);
+            w = label;
+            break;
+        }
+        case CTRL_STRING: {
+            auto* edit = new QLineEdit(parent);
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [p, id](const QString& t) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing) return;
+                ctl->text = ToStd(t);
+                DispatchCtrlEvent(p, id, EVENT_VAL_CHANGED, 0, 0);
+            });
+            QObject::connect(edit, &QLineEdit::returnPressed, edit, [p, id]() {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing) return;
+                ctl->committed = ctl->text;
+                DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
+            });
+            QObject::connect(edit, &QLineEdit::editingFinished, edit, [p, id]() {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing || ctl->text == ctl->committed) return;
+                ctl->committed = ctl->text;
+                DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
+            });
+            w = edit;
+            break;
+        }
+        case CTRL_TEXT_BOX: {
+            auto* box = new QPlainTextEdit(parent);
+            QObject::connect(box, &QPlainTextEdit::textChanged, box, [p, id]() {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing) return;
+                auto* b = qobject_cast<QPlainTextEdit*>(ctl->widget.data());
+                if (b) ctl->text = ToStd(b->toPlainText());
+                DispatchCtrlEvent(p, id, EVENT_VAL_CHANGED, 0, 0);
+            });
+            w = box;
+            break;
+        }
+        case CTRL_COMMAND_BUTTON:
+        case CTRL_FLAT_BUTTON: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            if (c.style == CTRL_FLAT_BUTTON) button->setFlat(true);
+            QObject::connect(button, &QPushButton::clicked, button, [p, id]() {
+                if (FindControl(p, id)) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
+            });
+            w = button;
+            break;
+        }
+        case CTRL_CHECK_BOX: {
+            auto* box = new QCheckBox(parent);
+            QObject::connect(box, &QCheckBox::clicked, box, [p, id](bool checked) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl) return;
+                ctl->number = checked ? 1 : 0;
+                UserChanged(p, id);
+            });
+            w = box;
+            break;
+        }
+        case CTRL_TOGGLE_BUTTON:
+        case CTRL_BINARY_SWITCH: {
+            auto* button = new QPushButton(parent);
+            button->setCheckable(true);
+            button->setAutoDefault(false);
+            QObject::connect(button, &QPushButton::clicked, button, [p, id](bool checked) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl) return;
+                ctl->number = checked ? 1 : 0;
+                SyncWidget(*ctl);
+                UserChanged(p, id);
+            });
+            w = button;
+            break;
+        }
+        case CTRL_LED: {
+            auto* led = new Led(parent);
+            led->onClick = [p, id]() {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->mode == 0 || ctl->dimmed) return;
+                ctl->number = ctl->number != 0 ? 0 : 1;
+                SyncWidget(*ctl);
+                UserChanged(p, id);
+            };
+            w = led;
+            break;
+        }
+        case CTRL_RING: {
+            auto* combo = new QComboBox(parent);
+            QObject::connect(combo, &QComboBox::activated, combo, [p, id](int index) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || index < 0 || index >= static_cast<int>(ctl->items.size())) return;
+                bool same = index == ctl->index;
+                ctl->index = index;
+                ctl->number = ctl->items[static_cast<std::size_t>(index)].value;
+                if (!same) UserChanged(p, id);
+            });
+            w = combo;
+            break;
+        }
+        case CTRL_DECORATION: {
+            auto* frame = new QFrame(parent);
+            frame->setFrameShape(QFrame::Box);
+            frame->setFrameShadow(QFrame::Sunken);
+            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w = frame;
+            break;
+        }
+        case CTRL_PICTURE: {
+            auto* label = new QLabel(parent);
+            label->setScaledContents(true);
+            w = label;
+            break;
+        }
+        case CTRL_TAB: {
+            auto* tabs = new QTabWidget(parent);
+            QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [p, id](int index) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing) return;
+                int old = ctl->index;
+                ctl->index = index;
+                if (old != index) DispatchCtrlEvent(p, id, EVENT_ACTIVE_TAB_CHANGE, index, old);
+            });
+            w = tabs;
+            break;
+        }
+        case CTRL_TIMER: {
+            c.timer = new QTimer(parent);
+            QObject::connect(c.timer, &QTimer::timeout, c.timer, [p, id]() { FireTimer(p, id); });
+            return nullptr;
+        }
+        default:
+            return nullptr;
+    }
+    w->resize(ControlDefaultWidth(c.style), ControlDefaultHeight(c.style));
+    w->setProperty("terv_panel", p);
+    w->setProperty("terv_ctrl", id);
+    WatchWidget(w, p, id);
+    if (c.style == CTRL_DECORATION) w->lower();
+    return w;
+}
+
+void SyncWidget(Control& c) {
+    QWidget* w = c.widget;
+    if (!w) return;
+    c.syncing = true;
+    w->setEnabled(!c.dimmed);
+    w->setVisible(c.visible);
+    QString style;
+    switch (c.style) {
+        case CTRL_NUMERIC: {
+            auto* field = static_cast<NumericField*>(w);
+            field->setReadOnly(c.mode == 0);
+            field->arrowsEnabled = c.showArrows != 0 && c.dataType != VAL_STRING;
+            field->setButtonSymbols(field->arrowsEnabled && c.mode != 0 ? QAbstractSpinBox::UpDownArrows
+                                                                        : QAbstractSpinBox::NoButtons);
+            field->setAlignmentOfText(Align(c.justify));
+            field->showText(FormatNumber(c));
+            break;
+        }
+        case CTRL_NUMERIC_SLIDE: {
+            auto* slide = static_cast<QSlider*>(w);
+            double span = c.maxValue - c.minValue;
+            slide->setValue(span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0))
+                                     : 0);
+            slide->setEnabled(!c.dimmed && c.mode != 0);
+            style = QString("QSlider::sub-page:horizontal { background: %1; }").arg(ColorCss(c.fillColor));
+            break;
+        }
+        case CTRL_TEXT_MSG: {
+            auto* label = static_cast<QLabel*>(w);
+            label->setText(ToQString(c.text));
+            label->setAlignment(Align(c.justify));
+            if (c.sizeToText) label->adjustSize();
+            break;
+        }
+        case CTRL_STRING: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            edit->setReadOnly(c.mode == 0);
+            edit->setMaxLength(c.maxLength >= 0 ? std::max(c.maxLength, 0) : 32767);
+            edit->setAlignment(Align(c.justify));
+            if (ToStd(edit->text()) != c.text) edit->setText(ToQString(c.text));
+            break;
+        }
+        case CTRL_TEXT_BOX: {
+            auto* box = static_cast<QPlainTextEdit*>(w);
+            box->setReadOnly(c.mode == 0);
+            if (ToStd(box->toPlainText()) != c.text) box->setPlainText(ToQString(c.text));
+            break;
+        }
+        case CTRL_COMMAND_BUTTON:
+        case CTRL_FLAT_BUTTON: {
+            auto* button = static_cast<QPushButton*>(w);
+            button->setText(ToQString(ToQtMnemonic(c.labelText)));
+            button->setAutoRepeat(c.kept.count(ATTR_AUTO_REPEAT) && c.kept[ATTR_AUTO_REPEAT] != 0);
+            if (c.backColor == VAL_TRANSPARENT) {
+                style = "QPushButton { background: transparent; border: none; color: transparent; }";
+            } else if (c.backColor >= 0) {
+                style = QString("QPushButton { background: %1; }").arg(ColorCss(c.backColor));
+            }
+            break;
+        }
+        case CTRL_CHECK_BOX: {
+            auto* box = static_cast<QCheckBox*>(w);
+            box->setChecked(c.number != 0);
+            box->setEnabled(!c.dimmed && c.mode != 0);
+            break;
+        }
+        case CTRL_TOGGLE_BUTTON:
+        case CTRL_BINARY_SWITCH: {
+            auto* button = static_cast<QPushButton*>(w);
+            bool on = c.number != 0;
+            button->setChecked(on);
+            button->setText(ToQString(ToQtMnemonic(on ? c.onText : c.offText)));
+            button->setEnabled(!c.dimmed && c.mode != 0);
+            if (on && c.onColor >= 0 && c.onColor != VAL_TRANSPARENT)
+                style = QString("QPushButton { background: %1; }").arg(ColorCss(c.onColor));
+            else if (!on && c.backColor >= 0 && c.backColor != VAL_TRANSPARENT)
+                style = QString("QPushButton { background: %1; }").arg(ColorCss(c.backColor));
+            break;
+        }
+        case CTRL_LED: {
+            auto* led = static_cast<Led*>(w);
+            led->on = c.number != 0;
+            led->onColor = QColor::fromRgb(static_cast<QRgb>(c.onColor & 0xFFFFFF));
+            led->offColor = QColor::fromRgb(static_cast<QRgb>(c.offColor & 0xFFFFFF));
+            led->update();
+            break;
+        }
+        case CTRL_RING: {
+            auto* combo = static_cast<QComboBox*>(w);
+            if (combo->count() != static_cast<int>(c.items.size())) {
+                combo->clear();
+                for (const auto& item : c.items) combo->addItem(ToQString(item.label));
+            } else {
+                for (int i = 0; i < combo->count(); ++i)
+                    combo->setItemText(i, ToQString(c.items[static_cast<std::size_t>(i)].label));
+            }
+            combo->setCurrentIndex(c.index);
+            combo->setEnabled(!c.dimmed && c.mode != 0);
+            break;
+        }
+        case CTRL_PICTURE: {
+            auto* label = static_cast<QLabel*>(w);
+            if (c.imagePath.empty()) label->clear();
+            break;
+        }
+        default:
+            break;
+    }
+    if (c.style != CTRL_FLAT_BUTTON && c.style != CTRL_COMMAND_BUTTON && c.style != CTRL_TOGGLE_BUTTON &&
+        c.style != CTRL_BINARY_SWITCH && c.style != CTRL_NUMERIC_SLIDE) {
+        if (c.textBgColor >= 0) style += QString("background: %1;").arg(ColorCss(c.textBgColor));
+        if (c.textColor != VAL_BLACK && c.textColor >= 0)
+            style += QString("color: %1;").arg(ColorCss(c.textColor));
+    }
+    if (w->styleSheet() != style) w->setStyleSheet(style);
+    c.syncing = false;
+}
+
+void PlaceLabel(Panel& panel, Control& c) {
+    if (!c.label) return;
+    QLabel* label = c.label;
+    bool show = c.labelVisible && c.visible && !c.labelText.empty() && !IsButtonLike(c.style) &&
+                c.style != CTRL_TOGGLE_BUTTON && c.style != CTRL_BINARY_SWITCH && c.style != CTRL_TIMER &&
+                c.style != CTRL_TEXT_MSG;
+    label->setText(ToQString(ToQtMnemonic(c.labelText)));
+    QFont f = label->font();
+    f.setBold(c.labelBold);
+    label->setFont(f);
+    label->setStyleSheet(c.labelColor != VAL_BLACK && c.labelColor >= 0
+                             ? QString("color: %1;").arg(ColorCss(c.labelColor))
+                             : QString());
+    label->setAlignment(Align(c.labelJustify));
+    label->adjustSize();
+    label->setEnabled(!c.dimmed);
+    QWidget* w = c.widget;
+    QRect r = w ? w->geometry() : QRect();
+    int left = c.labelLeftAuto ? r.left() : c.labelLeft;
+    if (c.labelLeftAuto && c.style == CTRL_CHECK_BOX) left = r.right() + 6;
+    if (c.labelLeftAuto && c.style == CTRL_LED) left = r.right() + 6;
+    int top = c.labelTop;
+    if (c.labelTopAuto) {
+        bool beside = left + label->width() <= r.left() || left >= r.right();
+        top = beside ? r.top() + (r.height() - label->height()) / 2 : r.top() - label->height() - 1;
+    }
+    label->move(left, top);
+    label->setVisible(show);
+    (void)panel;
+}
+
+void DestroyControlWidgets(Control& c) {
+    if (c.timer) {
+        c.timer->stop();
+        c.timer->deleteLater();
+        c.timer = nullptr;
+    }
+    if (c.widget) {
+        c.widget->hide();
+        c.widget->setProperty("terv_panel", 0);
+        c.widget->deleteLater();
+    }
+    if (c.label) {
+        c.label->hide();
+        c.label->deleteLater();
+    }
+}
+
+}  // namespace gui
+
+using namespace gui;
+
+int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    switch (style) {
+        case CTRL_NUMERIC:
+        case CTRL_NUMERIC_SLIDE:
+        case CTRL_TEXT_MSG:
+        case CTRL_STRING:
+        case CTRL_TEXT_BOX:
+        case CTRL_COMMAND_BUTTON:
+        case CTRL_FLAT_BUTTON:
+        case CTRL_CHECK_BOX:
+        case CTRL_TOGGLE_BUTTON:
+        case CTRL_BINARY_SWITCH:
+        case CTRL_LED:
+        case CTRL_RING:
+        case CTRL_DECORATION:
+        case CTRL_PICTURE:
+        case CTRL_TIMER:
+        case CTRL_TAB:
+            break;
+        default:
+            return UIE_BAD_CONTROL;
+    }
+    auto c = std::make_unique<Control>();
+    c->id = p->nextCtrlId++;
+    c->panel = panel;
+    c->style = style;
+    c->labelText = std::string(label);
+    if (style == CTRL_TEXT_MSG) c->text = c->labelText;
+    if (style == CTRL_NUMERIC || style == CTRL_NUMERIC_SLIDE) {
+        c->minValue = style == CTRL_NUMERIC_SLIDE ? 0.0 : INT_MIN;
+        c->maxValue = style == CTRL_NUMERIC_SLIDE ? 100.0 : INT_MAX;
+    } else {
+        c->minValue = 0;
+        c->maxValue = 1;
+    }
+    if (style == CTRL_TOGGLE_BUTTON || style == CTRL_BINARY_SWITCH) {
+        c->onText = "On";
+        c->offText = "Off";
+        c->onColor = VAL_NO_COLOR;
+    }
+    if (style == CTRL_LED || style == CTRL_TEXT_MSG || style == CTRL_DECORATION || style == CTRL_PICTURE)
+        c->mode = 0;
+    if (style == CTRL_TIMER) c->mode = 0;
+    Control& ref = *c;
+    p->controls.emplace(ref.id, std::move(c));
+    ref.widget = CreateWidget(*p, ref);
+    if (ref.widget) {
+        ref.widget->move(left, top);
+        if (style != CTRL_TEXT_MSG && style != CTRL_DECORATION) {
+            ref.label = new QLabel(p->client);
+            ref.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ref.label->setBuddy(ref.widget);  // the label's mnemonic moves the focus to the control
+        }
+        ref.tabPos = static_cast<int>(p->controls.size());
+        SyncWidget(ref);
+        PlaceLabel(*p, ref);
+        ref.widget->show();
+        ref.widget->raise();
+        if (style == CTRL_DECORATION) ref.widget->lower();
+    }
+    UpdateTimer(ref);  // a new timer runs at its default interval until told otherwise
+    return ref.id;
+}
+
+int DiscardCtrl(int panel, int control) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    auto it = p->controls.find(control);
+    if (it == p->controls.end()) return UIE_BAD_CONTROL;
+    // Tab pages are panels of their own: discard them with the tab control.
+    std::vector<int> pages = it->second->pages;
+    DestroyControlWidgets(*it->second);
+    p->controls.erase(it);
+    if (p->activeCtrl == control) p->activeCtrl = 0;
+    for (int page : pages) DiscardPanel(page);
+    return 0;
+}
+
+int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* callbackData) {
+    Control* c = FindControl(panel, control);
+    if (!FindPanel(panel)) return UIE_BAD_PANEL;
+    if (!c) return UIE_BAD_CONTROL;
+    c->callback = callback;
+    c->callbackData = callbackData;
+    return 0;
+}
+
+int DefaultCtrl(int panel, int control) {
+    Control* c = FindControl(panel, control);
+    if (!FindPanel(panel)) return UIE_BAD_PANEL;
+    if (!c) return UIE_BAD_CONTROL;
+    c->number = c->style == CTRL_NUMERIC || c->style == CTRL_NUMERIC_SLIDE
+                    ? std::clamp(0.0, c->minValue, c->maxValue)
+                    : 0.0;
+    if (c->style != CTRL_TEXT_MSG) c->text.clear();
+    c->committed = c->text;
+    if (c->style == CTRL_RING) {
+        c->index = c->items.empty() ? -1 : 0;
+        c->number = c->items.empty() ? 0 : c->items[0].value;
+    }
+    SyncWidget(*c);
+    return 0;
+}
+
+int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label, int top, int left) {
+    Control* src = FindControl(panel, control);
+    if (!FindPanel(panel) || !FindPanel(destPanel)) return UIE_BAD_PANEL;
+    if (!src) return UIE_BAD_CONTROL;
+    if (src->style == CTRL_TAB) return UIE_BAD_CONTROL;  // pages are panels; not copied
+    Control copy = *src;                                 // the record before the new control may move the map
+    int id = NewCtrl(destPanel, copy.style, label, top, left);
+    if (id < 0) return id;
+    Panel* dest = FindPanel(destPanel);
+    Control* c = FindControl(destPanel, id);
+    QPointer<QWidget> w = c->widget;
+    QPointer<QLabel> l = c->label;
+    QTimer* timer = c->timer;
+    int tabPos = c->tabPos;
+    *c = copy;
+    c->id = id;
+    c->panel = destPanel;
+    c->widget = w;
+    c->label = l;
+    c->timer = timer;
+    c->tabPos = tabPos;
+    c->labelText = std::string(label);
+    c->labelLeftAuto = true;
+    c->labelTopAuto = true;
+    c->inTick = false;
+    if (c->widget && src->widget) {
+        c->widget->resize(src->widget->size());
+        c->widget->move(left, top);
+    }
+    SyncWidget(*c);
+    PlaceLabel(*dest, *c);
+    UpdateTimer(*c);
+    return id;
+}

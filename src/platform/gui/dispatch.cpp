@@ -1,0 +1,178 @@
+// Handle tables and event dispatch: callbacks, the user-event queue and key delivery.
+#include <QApplication>
+#include <deque>
+
+#include "platform/gui/gui_internal.h"
+
+namespace gui {
+namespace {
+
+struct UserEvent {
+    int event;
+    int panel;
+    int control;
+};
+
+std::deque<UserEvent>& Queue() {
+    static std::deque<UserEvent> queue;
+    return queue;
+}
+
+// A generous bound: a queue nobody reads (no loop running) must not grow without end.
+constexpr std::size_t kMaxQueuedEvents = 256;
+
+// Key currently being delivered to a key-press callback, for SetKeyPressEventKey.
+int* g_pendingKey = nullptr;
+int g_pendingKeyToken = 0;
+
+}  // namespace
+
+std::map<int, std::unique_ptr<Panel>>& Panels() {
+    static std::map<int, std::unique_ptr<Panel>> panels;
+    return panels;
+}
+
+std::map<int, std::unique_ptr<MenuBar>>& MenuBars() {
+    static std::map<int, std::unique_ptr<MenuBar>> bars;
+    return bars;
+}
+
+std::vector<int>& PopupStack() {
+    static std::vector<int> stack;
+    return stack;
+}
+
+int NewHandle() {
+    static int next = 1;
+    return next++;
+}
+
+bool HaveApplication() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+Panel* FindPanel(int handle) {
+    auto it = Panels().find(handle);
+    return it == Panels().end() ? nullptr : it->second.get();
+}
+
+Control* FindControl(int panel, int control) {
+    Panel* p = FindPanel(panel);
+    if (!p) return nullptr;
+    auto it = p->controls.find(control);
+    return it == p->controls.end() ? nullptr : it->second.get();
+}
+
+MenuBar* FindMenuBar(int handle) {
+    auto it = MenuBars().find(handle);
+    return it == MenuBars().end() ? nullptr : it->second.get();
+}
+
+void QueueUserEvent(int event, int panel, int control) {
+    auto& queue = Queue();
+    if (queue.size() >= kMaxQueuedEvents) queue.pop_front();
+    queue.push_back({event, panel, control});
+}
+
+void DropUserEventsOf(int panel) {
+    auto& queue = Queue();
+    std::erase_if(queue, [panel](const UserEvent& e) { return e.panel == panel; });
+}
+
+bool TakeUserEvent(int* event, int* panel, int* control) {
+    auto& queue = Queue();
+    if (queue.empty()) return false;
+    UserEvent e = queue.front();
+    queue.pop_front();
+    *event = e.event;
+    *panel = e.panel;
+    *control = e.control;
+    return true;
+}
+
+void ClearUserEvents() {
+    Queue().clear();
+}
+
+int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
+    Control* c = FindControl(panel, control);
+    if (!c) return 0;
+    // A display-only control sends no commits; dimmed controls send nothing.
+    if (c->dimmed && event != EVENT_TIMER_TICK) return 0;
+    if (event == EVENT_COMMIT && c->mode == 0) return 0;
+    int result = 0;
+    if (c->callback) {
+        CtrlCallbackPtr cb = c->callback;
+        void* data = c->callbackData;
+        result = cb(panel, control, event, data, data1, data2);
+    }
+    if (event == EVENT_COMMIT && result == 0 && FindControl(panel, control))
+        QueueUserEvent(EVENT_COMMIT, panel, control);
+    return result;
+}
+
+int DispatchPanelEvent(int panel, int event, int data1, int data2) {
+    Panel* p = FindPanel(panel);
+    if (!p || !p->callback) return 0;
+    PanelCallbackPtr cb = p->callback;
+    return cb(panel, event, p->callbackData, data1, data2);
+}
+
+void DispatchMenuPick(int menuBar, int item) {
+    MenuBar* bar = FindMenuBar(menuBar);
+    if (!bar) return;
+    auto it = bar->entries.find(item);
+    if (it == bar->entries.end() || it->second.isMenu || it->second.separator || it->second.dimmed) return;
+    if (it->second.callback) {
+        MenuCallbackPtr cb = it->second.callback;
+        cb(menuBar, item, it->second.callbackData, bar->panel);
+    } else {
+        QueueUserEvent(EVENT_MENU_ITEM, menuBar, item);
+    }
+}
+
+int DeliverKey(int panel, int control, int key, int* finalKey) {
+    static int tokenCounter = 0;
+    int current = key;
+    int swallowed = 0;
+    int* savedKey = g_pendingKey;
+    int savedToken = g_pendingKeyToken;
+    g_pendingKey = &current;
+    g_pendingKeyToken = ++tokenCounter & 0x3FFFFFFF;
+    if (g_pendingKeyToken == 0) g_pendingKeyToken = 1;
+    int token = g_pendingKeyToken;
+    if (control != 0 && FindControl(panel, control)) {
+        Control* c = FindControl(panel, control);
+        if (c->callback && !c->dimmed)
+            swallowed = c->callback(panel, control, EVENT_KEYPRESS, c->callbackData, current, token);
+    }
+    if (!swallowed && FindPanel(panel)) swallowed = DispatchPanelEvent(panel, EVENT_KEYPRESS, current, token);
+    g_pendingKey = savedKey;
+    g_pendingKeyToken = savedToken;
+    if (finalKey) *finalKey = current;
+    if (swallowed) return 1;
+    // Shortcut keys: the first visible, undimmed control with this key gets a commit; a tab page
+    // passes the key on to the panel that holds its tab control (OK, Cancel and Help live there).
+    if (current == 0) return 0;
+    for (Panel* p = FindPanel(panel); p != nullptr; p = FindPanel(p->tabOwnerPanel)) {
+        for (auto& [id, c] : p->controls) {
+            if (c->shortcut == current && c->visible && !c->dimmed) {
+                DispatchCtrlEvent(p->handle, id, EVENT_COMMIT, 0, 0);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int SetPendingKey(int token, int key) {
+    if (!g_pendingKey || token != g_pendingKeyToken) return UIE_BAD_STATE;
+    *g_pendingKey = key;
+    return 0;
+}
+
+}  // namespace gui
+
+int SetKeyPressEventKey(int eventData2, int keyCode) {
+    return gui::SetPendingKey(eventData2, keyCode);
+}

@@ -1,0 +1,322 @@
+// Events and loops: the window-system events turned into callback events, the user-event queue
+// read by GetUserEvent, and the main loop.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/scripted_user.h"
+
+namespace gui {
+namespace {
+
+// Turns focus, mouse, key, close and resize events of watched widgets into callback events.
+class EventWatcher : public QObject {
+  public:
+    bool eventFilter(QObject* object, QEvent* event) override;
+};
+
+EventWatcher& Watcher() {
+    static EventWatcher* watcher = new EventWatcher;  // lives as long as the program
+    return *watcher;
+}
+
+bool g_replacingKey = false;
+
+// The key event delivered last, to recognise it when Qt passes it on to a parent widget.
+struct LastKey {
+    const QEvent* event = nullptr;
+    int code = 0;
+    QPointer<QObject> receiver;
+};
+LastKey g_lastKey;
+
+struct LastClick {
+    QPointF global;
+    int code = 0;
+    QPointer<QObject> receiver;
+    quint64 time = 0;
+};
+LastClick g_lastClick;
+
+bool IsStrictAncestor(const QObject* candidate, const QObject* of) {
+    if (!of) return false;
+    for (const QObject* o = of->parent(); o != nullptr; o = o->parent())
+        if (o == candidate) return true;
+    return false;
+}
+
+int PanelOf(QObject* o) {
+    return o->property("terv_panel").toInt();
+}
+int CtrlOf(QObject* o) {
+    return o->property("terv_ctrl").toInt();
+}
+
+bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
+    const int panel = PanelOf(object);
+    if (panel == 0 || !FindPanel(panel)) return false;
+    const int control = CtrlOf(object);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            if (control) {
+                if (Panel* p = FindPanel(panel)) p->activeCtrl = control;
+                DispatchCtrlEvent(panel, control, EVENT_GOT_FOCUS, 0, 0);
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (control) DispatchCtrlEvent(panel, control, EVENT_LOST_FOCUS, 0, 0);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+            int ev = mouse->button() == Qt::RightButton ? (dbl ? EVENT_RIGHT_DOUBLE_CLICK : EVENT_RIGHT_CLICK)
+                                                        : (dbl ? EVENT_LEFT_DOUBLE_CLICK : EVENT_LEFT_CLICK);
+            // A click that the control under the mouse did not take travels on to its parents:
+            // it was delivered once already.
+            // Qt hands the parent a copy: the same press has the same screen place and time.
+            const QPointF global = mouse->globalPosition();
+            const bool same = global == g_lastClick.global && mouse->timestamp() == g_lastClick.time;
+            if (same && ev == g_lastClick.code && IsStrictAncestor(object, g_lastClick.receiver))
+                return false;
+            g_lastClick = {global, ev, object, mouse->timestamp()};
+            int y = static_cast<int>(mouse->position().y()), x = static_cast<int>(mouse->position().x());
+            int swallowed =
+                control ? DispatchCtrlEvent(panel, control, ev, y, x) : DispatchPanelEvent(panel, ev, y, x);
+            return swallowed != 0;
+        }
+        case QEvent::KeyPress: {
+            if (g_replacingKey) return false;
+            auto* key = static_cast<QKeyEvent*>(event);
+            int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
+            if (code == 0) return false;
+            // A key that the first widget did not take travels on to its parents (a spin box, the
+            // panel): it was delivered once already.
+            if (event == g_lastKey.event && code == g_lastKey.code &&
+                IsStrictAncestor(object, g_lastKey.receiver))
+                return false;
+            g_lastKey = {event, code, object};
+            int finalKey = code;
+            QPointer<QObject> guard(object);
+            if (DeliverKey(panel, control, code, &finalKey) != 0) return true;
+            if (finalKey != code && guard) {
+                // A callback replaced the key: type the replacement instead.
+                const int ch = finalKey & VAL_ASCII_KEY_MASK;
+                if (ch == 0) return true;
+                QKeyEvent replaced(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+                g_replacingKey = true;
+                QCoreApplication::sendEvent(object, &replaced);
+                g_replacingKey = false;
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Close:
+            if (control == 0) {
+                event->ignore();  // the panel's owner decides what a close means
+                DispatchPanelEvent(panel, EVENT_CLOSE, 0, 0);
+                return true;
+            }
+            return false;
+        case QEvent::Resize:
+            if (control == 0 && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow() &&
+                static_cast<QWidget*>(object)->isVisible()) {
+                Panel* p = FindPanel(panel);
+                auto* r = static_cast<QResizeEvent*>(event);
+                if (p && p->window == object) {
+                    int bar = p->client ? p->client->y() : 0;
+                    int h = r->size().height() - bar, w = r->size().width();
+                    if (h != p->height || w != p->width) {
+                        p->height = h;
+                        p->width = w;
+                        if (p->client) p->client->resize(w, h);
+                        DispatchPanelEvent(panel, EVENT_PANEL_SIZE, 0, 0);
+                    }
+                }
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+struct MainLoop {
+    QEventLoop* loop = nullptr;
+    int code = 0;
+};
+MainLoop g_main;
+
+// Bounds the sleep of a poll loop that finds nothing (see GetUserEvent).
+QElapsedTimer& LastEmptyPoll() {
+    static QElapsedTimer t;
+    return t;
+}
+
+void WaitForEvents(int maxMs) {
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(maxMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake.stop();
+}
+
+void FlushDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+void WatchWidget(QWidget* widget, int panel, int control) {
+    widget->setProperty("terv_panel", panel);
+    widget->setProperty("terv_ctrl", control);
+    widget->installEventFilter(&Watcher());
+    // Compound widgets (spin boxes, combo boxes) take keys and focus in an inner editor.
+    for (QLineEdit* inner : widget->findChildren<QLineEdit*>()) {
+        inner->setProperty("terv_panel", panel);
+        inner->setProperty("terv_ctrl", control);
+        inner->installEventFilter(&Watcher());
+    }
+}
+
+int KeyCodeFromQt(int qtKey, int modifiers, const QString& text) {
+    int code = 0;
+    switch (qtKey) {
+        case Qt::Key_Backspace:
+            code = VAL_BACKSPACE_VKEY;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            code = VAL_TAB_VKEY;
+            break;
+        case Qt::Key_Escape:
+            code = VAL_ESC_VKEY;
+            break;
+        case Qt::Key_Insert:
+            code = VAL_INSERT_VKEY;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            code = VAL_ENTER_VKEY;
+            break;
+        case Qt::Key_Delete:
+            code = VAL_DELETE_VKEY;
+            break;
+        case Qt::Key_Home:
+            code = VAL_HOME_VKEY;
+            break;
+        case Qt::Key_End:
+            code = VAL_END_VKEY;
+            break;
+        case Qt::Key_PageUp:
+            code = VAL_PAGE_UP_VKEY;
+            break;
+        case Qt::Key_PageDown:
+            code = VAL_PAGE_DOWN_VKEY;
+            break;
+        case Qt::Key_Left:
+            code = VAL_LEFT_ARROW_VKEY;
+            break;
+        case Qt::Key_Right:
+            code = VAL_RIGHT_ARROW_VKEY;
+            break;
+        case Qt::Key_Up:
+            code = VAL_UP_ARROW_VKEY;
+            break;
+        case Qt::Key_Down:
+            code = VAL_DOWN_ARROW_VKEY;
+            break;
+        default:
+            if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
+                code = VAL_F1_VKEY + ((qtKey - Qt::Key_F1) << 8);
+            } else if (qtKey >= 0x20 && qtKey < 0x7F &&
+                       (modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+                code = QChar(qtKey).toLower().toLatin1();
+            } else if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100) {
+                code = text[0].unicode();
+            }
+    }
+    if (code == 0) return 0;
+    if (modifiers & Qt::ControlModifier) code |= VAL_MENUKEY_MODIFIER;
+    if (modifiers & Qt::AltModifier) code |= VAL_UNDERLINE_MODIFIER;
+    if ((modifiers & Qt::ShiftModifier) && (code & VAL_VKEY_MASK)) code |= VAL_SHIFT_MODIFIER;
+    return code;
+}
+
+}  // namespace gui
+
+using namespace gui;
+
+// A poll without waiting that finds nothing twice within a millisecond yields to the event loop for
+// about 1 ms (woken at once by any event), so that a dialog polling in a tight loop does not spin
+// the processor; a poll after real work between calls returns at once. Under the scripted user a
+// waiting call with nothing scripted left returns 0 after 10 s instead of hanging a test.
+int GetUserEvent(int wait, int* panel, int* control) {
+    if (!HaveApplication()) return UIE_NO_APPLICATION;
+    int p = 0, c = 0, event = 0;
+    constexpr qint64 kScriptIdleLimitMs = 10000;
+    QElapsedTimer idle;
+    for (;;) {
+        ScriptOnLoopWait();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (TakeUserEvent(&event, &p, &c)) break;
+        if (!wait) {
+            QElapsedTimer& last = LastEmptyPoll();
+            if (last.isValid() && last.elapsed() < 1) {
+                WaitForEvents(1);
+                if (TakeUserEvent(&event, &p, &c)) break;
+            }
+            last.start();
+            return 0;
+        }
+        if (ScriptActive() && ScriptPendingActions() > 0) continue;
+        if (ScriptActive()) {
+            // A scripted run with nothing left to do would wait for ever: give up after a while.
+            if (!idle.isValid()) idle.start();
+            if (idle.elapsed() > kScriptIdleLimitMs) return 0;
+        }
+        WaitForEvents(50);
+    }
+    LastEmptyPoll().invalidate();
+    if (panel) *panel = p;
+    if (control) *control = c;
+    return event;
+}
+
+int ProcessSystemEvents() {
+    if (!HaveApplication()) return UIE_NO_APPLICATION;
+    ScriptOnLoopWait();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return 0;
+}
+
+int RunUserInterface() {
+    if (!HaveApplication()) return UIE_NO_APPLICATION;
+    QEventLoop loop;
+    MainLoop saved = g_main;
+    g_main.loop = &loop;
+    g_main.code = 0;
+    // The scripted user acts while the main loop idles, as in any other loop.
+    QTimer scriptTick;
+    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() { ScriptOnLoopWait(); });
+    if (ScriptActive()) scriptTick.start(1);
+    // Windows close only when their owners say so; hiding the last one must not end the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    loop.exec();
+    int code = g_main.code;
+    g_main = saved;
+    FlushDeferredDeletes();
+    return code;
+}
+
+int QuitUserInterface(int code) {
+    if (!g_main.loop) return UIE_BAD_STATE;
+    g_main.code = code;
+    g_main.loop->quit();
+    return 0;
+}

@@ -1,0 +1,182 @@
+// The panel-and-control layer on Qt Widgets: panels and controls addressed by integer handles and
+// ids, attributes by number, callbacks with events, a user-event queue for dialogs that run their
+// own loops, timers, popups and menu bars. All functions run on the main thread; texts are UTF-8.
+// Every function returns 0 or a handle/id/count on success and a negative UIE_* code on bad input.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/gui/gui_constants.h"
+
+// Control callback: a non-zero return swallows the event (no commit reaches the user-event queue,
+// a swallowed key is not typed).
+using CtrlCallbackPtr = int (*)(int panel, int control, int event, void* callbackData, int eventData1,
+                                int eventData2);
+// Panel callback: a non-zero return swallows the event (a swallowed close keeps nothing else from
+// happening; the layer never closes a panel by itself).
+using PanelCallbackPtr = int (*)(int panel, int event, void* callbackData, int eventData1, int eventData2);
+// Menu callback: called when the user picks the item.
+using MenuCallbackPtr = void (*)(int menuBar, int menuItem, void* callbackData, int panel);
+
+// ---------------- Panels ----------------
+// New empty panel; parent 0 makes a top-level window. top/left may be VAL_AUTO_CENTER.
+// Returns the panel handle (> 0), or UIE_BAD_PANEL for an unknown parent, UIE_NO_APPLICATION.
+int NewPanel(int parent, std::string_view title, int top, int left, int height, int width);
+// Builds panel `panelId` of the registered panel file `fileName` (see panel_desc.h).
+// Returns the handle, UIE_NOT_FOUND for an unknown file or id, UIE_BAD_PANEL for a bad parent.
+int LoadPanel(int parent, std::string_view fileName, int panelId);
+// Shows a panel modeless. Returns 0 or UIE_BAD_PANEL.
+int DisplayPanel(int panel);
+// Hides a panel (a popup is removed from the popup stack first). Returns 0 or UIE_BAD_PANEL.
+int HidePanel(int panel);
+// Shows a panel as modal popup on top of the popup stack. Returns 0, UIE_BAD_PANEL, UIE_BAD_STATE
+// when it is already a popup.
+int InstallPopup(int panel);
+// Removes the top popup (all != 0: every popup); the panels stay loaded. 0 or UIE_BAD_STATE.
+int RemovePopup(int all);
+// Discards a panel with its child panels, controls and menu bar; calls the panel callback with
+// EVENT_DISCARD. Returns 0 or UIE_BAD_PANEL.
+int DiscardPanel(int panel);
+int SetPanelPos(int panel, int top, int left);
+int SetPanelSize(int panel, int height, int width);
+int SetPanelAttribute(int panel, int attribute, int value);
+int SetPanelAttribute(int panel, int attribute, std::string_view value);
+int GetPanelAttribute(int panel, int attribute, int* value);
+int GetPanelAttribute(int panel, int attribute, std::string* value);
+int InstallPanelCallback(int panel, PanelCallbackPtr callback, void* callbackData);
+// The panel that has the focus for the user; 0 when none. SetActivePanel returns 0 or UIE_BAD_PANEL.
+int SetActivePanel(int panel);
+int GetActivePanel();
+// The panel's active (focus) control; GetActiveCtrl returns its id, 0 none, or UIE_BAD_PANEL.
+int SetActiveCtrl(int panel, int control);
+int GetActiveCtrl(int panel);
+// Screen size in pixels (the primary screen).
+int GetScreenSize(int* height, int* width);
+
+// ---------------- Controls ----------------
+// New control of `style` (CTRL_*) with the label at (top, left) of the panel. Returns the control id
+// (> 0), UIE_BAD_PANEL, or UIE_BAD_CONTROL for an unknown style.
+int NewCtrl(int panel, int style, std::string_view label, int top, int left);
+int DiscardCtrl(int panel, int control);
+// Copy of a control (kind, attributes, value, items, callback) on destPanel with a new label and place.
+int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label, int top, int left);
+// Sets the value or default; resets a control to its default value (0, empty, first item).
+int DefaultCtrl(int panel, int control);
+int SetCtrlAttribute(int panel, int control, int attribute, int value);
+int SetCtrlAttribute(int panel, int control, int attribute, double value);
+int SetCtrlAttribute(int panel, int control, int attribute, std::string_view value);
+int SetCtrlAttribute(int panel, int control, int attribute, const char* value);
+int GetCtrlAttribute(int panel, int control, int attribute, int* value);
+int GetCtrlAttribute(int panel, int control, int attribute, double* value);
+int GetCtrlAttribute(int panel, int control, int attribute, std::string* value);
+// Values: numeric fields coerce to their range; a ring is set by item value (UIE_BAD_VALUE when no
+// item has it); a text value is cut to the maximum entry length. Type mismatches give UIE_BAD_VALUE.
+int SetCtrlVal(int panel, int control, int value);
+int SetCtrlVal(int panel, int control, double value);
+int SetCtrlVal(int panel, int control, std::string_view value);
+int SetCtrlVal(int panel, int control, const char* value);
+int GetCtrlVal(int panel, int control, int* value);
+int GetCtrlVal(int panel, int control, double* value);
+int GetCtrlVal(int panel, int control, std::string* value);
+// Text value into a caller buffer of `size` bytes, cut on a character boundary, always terminated.
+int GetCtrlVal(int panel, int control, char* buffer, std::size_t size);
+int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* callbackData);
+
+// ---------------- List items (ring) ----------------
+// index -1 appends. Returns the item's index, UIE_BAD_INDEX, UIE_BAD_CONTROL for a non-list control.
+int InsertListItem(int panel, int control, int index, std::string_view label, int value);
+int ReplaceListItem(int panel, int control, int index, std::string_view label, int value);
+// Deletes `count` items from `index` (count -1: to the end).
+int DeleteListItem(int panel, int control, int index, int count);
+int ClearListCtrl(int panel, int control);
+int GetNumListItems(int panel, int control, int* count);
+int GetCtrlIndex(int panel, int control, int* index);  // -1 when the list is empty
+int SetCtrlIndex(int panel, int control, int index);
+int GetLabelFromIndex(int panel, int control, int index, std::string* label);
+int GetValueFromIndex(int panel, int control, int index, int* value);
+int GetIndexFromValue(int panel, int control, int* index, int value);
+
+// ---------------- Tab pages ----------------
+// New empty page at index (-1 appends); returns the page index.
+int InsertTabPage(int panel, int control, int index, std::string_view label);
+// Moves a loaded panel into the tab control as page `index`; the panel keeps its handle.
+int InsertPanelAsTabPage(int panel, int control, int index, int pagePanel);
+int DeleteTabPage(int panel, int control, int index, int count);
+int GetPanelHandleFromTabPage(int panel, int control, int index, int* pagePanel);
+int GetNumTabPages(int panel, int control, int* count);
+int SetActiveTabPage(int panel, int control, int index);
+int GetActiveTabPage(int panel, int control, int* index);
+// ATTR_LABEL_TEXT, ATTR_DIMMED, ATTR_VISIBLE of one page.
+int SetTabPageAttribute(int panel, int control, int index, int attribute, int value);
+int SetTabPageAttribute(int panel, int control, int index, int attribute, std::string_view value);
+int GetTabPageAttribute(int panel, int control, int index, int attribute, int* value);
+int GetTabPageAttribute(int panel, int control, int index, int attribute, std::string* value);
+
+// ---------------- Pictures ----------------
+// Shows an image file in a picture control; UIE_NOT_FOUND when it cannot be read.
+int DisplayImageFile(int panel, int control, std::string_view path);
+
+// ---------------- Events and loops ----------------
+// Takes the next user event (a commit of an editable control or a menu item without callback) from
+// the queue into *panel and *control (menu bar handle and item for menus). wait 0 returns at once
+// with 0 when none is pending; wait 1 sleeps in the event loop until one arrives. Timers, callbacks
+// and the scripted user run meanwhile. Returns EVENT_COMMIT, EVENT_MENU_ITEM or 0.
+int GetUserEvent(int wait, int* panel, int* control);
+// Delivers pending window-system events, timers and callbacks once. Returns 0.
+int ProcessSystemEvents();
+// Runs the main event loop until QuitUserInterface; returns its code.
+int RunUserInterface();
+int QuitUserInterface(int code);
+// Inside a key-press callback: replaces the key being delivered (eventData2 of the event).
+// Returns 0, or UIE_BAD_STATE outside a key-press callback.
+int SetKeyPressEventKey(int eventData2, int keyCode);
+// Timers: while suspended, no timer callback runs (ticks are dropped).
+int SuspendTimerCallbacks();
+int ResumeTimerCallbacks();
+
+// ---------------- Popups ----------------
+int MessagePopup(std::string_view title, std::string_view message);
+// Yes/No question: 1 Yes, 0 No.
+int ConfirmPopup(std::string_view title, std::string_view message);
+// Up to three buttons (empty labels are left out); returns 1, 2, 3, or VAL_NO_BUTTON when closed.
+int GenericMessagePopup(std::string_view title, std::string_view message, std::string_view button1,
+                        std::string_view button2, std::string_view button3);
+// Text prompt; returns 1 OK (response filled, at most maxLength characters), 0 Cancel.
+int PromptPopup(std::string_view title, std::string_view message, std::string* response, int maxLength);
+// File selection: VAL_LOAD_BUTTON or VAL_SAVE_BUTTON. pattern like "*.par". Returns
+// VAL_NO_FILE_SELECTED, VAL_EXISTING_FILE_SELECTED or VAL_NEW_FILE_SELECTED.
+int FileSelectPopup(std::string_view directory, std::string_view defaultName, std::string_view pattern,
+                    std::string_view title, int mode, std::string* path);
+int SetWaitCursor(int on);
+int GetWaitCursorState();
+
+// ---------------- Texts ----------------
+// Width in pixels of a text in a font (VAL_DIALOG_FONT or a family name); multi-line: widest line.
+int GetTextWidth(std::string_view font, std::string_view text);
+// Width of a text in a control's own font.
+int GetCtrlTextWidth(int panel, int control, std::string_view text, int* width);
+// Text of one of the layer's error codes (UIE_*), for messages; "Unknown error" for other numbers.
+std::string UiErrorText(int code);
+// "__" marks the next letter as mnemonic; a literal "&" is kept. Returns Qt's form ("&", "&&").
+std::string ToQtMnemonic(std::string_view text);
+
+// ---------------- Menu bars ----------------
+// Loads menu bar `menuBarId` of a registered panel file onto the panel; returns its handle.
+int LoadMenuBar(int panel, std::string_view fileName, int menuBarId);
+int NewMenuBar(int panel);
+// New menu (before menu `before`, -1 at the end); returns its id.
+int NewMenu(int menuBar, std::string_view label, int before);
+// New item in a menu before item `before` (-1 at the end); returns its id.
+int NewMenuItem(int menuBar, int menu, int before, std::string_view label, MenuCallbackPtr callback,
+                void* callbackData);
+int InsertSeparator(int menuBar, int menu, int before);
+int DiscardMenuItem(int menuBar, int item);
+int DiscardMenu(int menuBar, int menu);
+int DiscardMenuBar(int menuBar);
+int GetPanelMenuBar(int panel);
+int InstallMenuCallback(int menuBar, int item, MenuCallbackPtr callback, void* callbackData);
+int SetMenuBarAttribute(int menuBar, int item, int attribute, int value);
+int SetMenuBarAttribute(int menuBar, int item, int attribute, std::string_view value);
+int GetMenuBarAttribute(int menuBar, int item, int attribute, int* value);
+int GetMenuBarAttribute(int menuBar, int item, int attribute, std::string* value);

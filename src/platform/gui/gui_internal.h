@@ -1,0 +1,181 @@
+// Inner records of the panel layer: what a handle or an id stands for. Only src/platform/gui uses
+// this header.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gui.h"
+
+class QWidget;
+class QLabel;
+class QTimer;
+class QMenuBar;
+class QMenu;
+class QAction;
+class QTabWidget;
+
+namespace gui {
+
+struct ListItem {
+    std::string label;
+    int value = 0;
+};
+
+struct Control {
+    int id = 0;
+    int panel = 0;
+    int style = 0;
+    QPointer<QWidget> widget;  // nullptr for a timer
+    QPointer<QLabel> label;
+    QTimer* timer = nullptr;  // owned by the widget tree (parent: panel widget)
+    std::string labelText;
+    bool labelVisible = true;
+    bool labelTopAuto = true;
+    bool labelLeftAuto = true;
+    int labelTop = 0;
+    int labelLeft = 0;
+    int labelJustify = VAL_LEFT_JUSTIFIED;
+    int labelColor = VAL_BLACK;
+    bool labelBold = false;
+    // value
+    int dataType = VAL_INTEGER;
+    double number = 0.0;
+    std::string text;
+    std::string committed;  // text entry: the text at the last commit
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    double increment = 1.0;
+    int precision = 2;
+    int mode = 1;
+    std::vector<ListItem> items;
+    int index = -1;
+    std::string onText;
+    std::string offText;
+    int onColor = VAL_GREEN;
+    int offColor = VAL_DK_GRAY;
+    int fillColor = VAL_BLUE;
+    int textColor = VAL_BLACK;
+    int backColor = VAL_NO_COLOR;
+    int textBgColor = VAL_NO_COLOR;
+    int justify = VAL_LEFT_JUSTIFIED;
+    int showArrows = 1;
+    int maxLength = -1;
+    int tabPos = 0;
+    int shortcut = 0;
+    double interval = 1.0;
+    bool enabled = true;
+    bool dimmed = false;
+    bool sizeToText = true;  // text message follows its text's size
+    bool visible = true;
+    std::string font = VAL_DIALOG_FONT;
+    std::string imagePath;
+    std::map<int, int> kept;  // attributes stored for the caller without visible effect
+    std::vector<int> pages;   // tab control: panel handle of each page
+    CtrlCallbackPtr callback = nullptr;
+    void* callbackData = nullptr;
+    bool inTick = false;
+    bool syncing = false;  // set while the layer writes the widget (no events then)
+};
+
+struct Panel {
+    int handle = 0;
+    int parent = 0;
+    int tabOwnerPanel = 0;  // a tab page: the panel and control of its tab control
+    int tabOwnerCtrl = 0;
+    QPointer<QWidget> window;  // top-level window, or the page widget of a tab page
+    QPointer<QWidget> client;  // area that holds the controls
+    std::string title;
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+    bool visible = false;
+    bool popup = false;
+    int backColor = VAL_NO_COLOR;
+    int activeCtrl = 0;
+    int nextCtrlId = 2;
+    int menuBar = 0;
+    std::map<int, int> kept;
+    std::map<int, std::unique_ptr<Control>> controls;
+    PanelCallbackPtr callback = nullptr;
+    void* callbackData = nullptr;
+};
+
+struct MenuEntry {
+    int id = 0;
+    int menu = 0;  // owning menu id, 0 for a menu of the bar
+    bool isMenu = false;
+    bool separator = false;
+    std::string label;
+    bool dimmed = false;
+    bool checked = false;
+    int shortcut = 0;
+    QPointer<QMenu> qmenu;     // for a menu
+    QPointer<QAction> action;  // for an item (and the menu's action in the bar)
+    MenuCallbackPtr callback = nullptr;
+    void* callbackData = nullptr;
+};
+
+struct MenuBar {
+    int handle = 0;
+    int panel = 0;
+    QPointer<QMenuBar> bar;
+    int nextId = 2;
+    std::map<int, MenuEntry> entries;
+};
+
+// Handle tables.
+Panel* FindPanel(int handle);
+Control* FindControl(int panel, int control);
+MenuBar* FindMenuBar(int handle);
+int NewHandle();
+std::map<int, std::unique_ptr<Panel>>& Panels();
+std::map<int, std::unique_ptr<MenuBar>>& MenuBars();
+bool HaveApplication();
+
+// Dispatch: runs the control's callback, then queues a commit for GetUserEvent when it was not
+// swallowed and the control is editable. Returns the callback's result.
+int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2);
+int DispatchPanelEvent(int panel, int event, int data1, int data2);
+void DispatchMenuPick(int menuBar, int item);
+// Key press on a control (control 0: the panel): the callback may swallow or replace the key; an
+// unswallowed key that is a control's shortcut commits that control. Returns 1 when swallowed.
+int DeliverKey(int panel, int control, int key, int* finalKey);
+void QueueUserEvent(int event, int panel, int control);
+void DropUserEventsOf(int panel);
+bool TakeUserEvent(int* event, int* panel, int* control);
+void ClearUserEvents();
+int SetPendingKey(int token, int key);
+// Installs the layer's event filter (focus, mouse, keys, close, resize) on a widget of a control
+// (control 0: the panel's window).
+void WatchWidget(QWidget* widget, int panel, int control);
+// Discards a control's widgets and timer (the record is erased by the caller).
+void DestroyControlWidgets(Control& ctrl);
+
+// Widgets.
+QWidget* CreateWidget(Panel& panel, Control& ctrl);
+void SyncWidget(Control& ctrl);  // value and looks from the record into the widget
+void PlaceLabel(Panel& panel, Control& ctrl);
+void ApplyPanelFlags(Panel& panel);
+void PlacePanelWindow(Panel& panel);
+QString ToQString(std::string_view text);
+std::string ToStd(const QString& text);
+int ControlDefaultHeight(int style);
+int ControlDefaultWidth(int style);
+// Timers of a control, after any change of interval or enabled state.
+void UpdateTimer(Control& ctrl);
+void FireTimer(int panel, int control);
+void RunTick(int panel, int control);  // one tick, whatever the suspension
+bool TimersSuspended();
+// Key code of a Qt key event (0 when it has none).
+int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);
+
+// Popup stack.
+std::vector<int>& PopupStack();
+
+}  // namespace gui

@@ -1,0 +1,406 @@
+// Panels: creation, display, popups, discard, attributes and the active panel and control.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/gui/attributes.h"
+#include "platform/gui/gui_internal.h"
+
+namespace gui {
+namespace {
+
+int g_activePanel = 0;
+
+QRect ScreenRect() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+int MenuBarHeight(const Panel& p) {
+    MenuBar* bar = FindMenuBar(p.menuBar);
+    return bar && bar->bar ? bar->bar->sizeHint().height() : 0;
+}
+
+bool IsTabPage(const Panel& p) {
+    return p.tabOwnerPanel != 0;
+}
+
+// Brings a window to the front; the offscreen platform of headless runs has no stacking.
+void Raise(QWidget* w) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+// Gives the focus to the panel's active control once the panel is on screen.
+void FocusActive(const Panel& p) {
+    if (Control* c = FindControl(p.handle, p.activeCtrl); c && c->widget)
+        c->widget->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+// Moves and sizes the panel's window from the record (top and left relative to the parent's client
+// area; VAL_AUTO_CENTER centres within the parent, or on the screen).
+void PlacePanelWindow(Panel& p) {
+    if (!p.window || IsTabPage(p)) return;
+    const int bar = MenuBarHeight(p);
+    QRect area = ScreenRect();
+    Panel* parent = FindPanel(p.parent);
+    if (parent && parent->client) {
+        QPoint origin = parent->client->mapToGlobal(QPoint(0, 0));
+        area = QRect(origin, parent->client->size());
+    }
+    if (p.top == VAL_AUTO_CENTER) p.top = (area.height() - p.height - bar) / 2;
+    if (p.left == VAL_AUTO_CENTER) p.left = (area.width() - p.width) / 2;
+    p.window->resize(p.width, p.height + bar);
+    p.window->move(area.left() + p.left, area.top() + p.top);
+    if (p.client) p.client->setGeometry(0, bar, p.width, p.height);
+    if (MenuBar* mb = FindMenuBar(p.menuBar); mb && mb->bar) mb->bar->setGeometry(0, 0, p.width, bar);
+}
+
+void ApplyPanelFlags(Panel& p) {
+    if (!p.window || IsTabPage(p)) return;
+    auto kept = [&](int attr, int def) { return p.kept.count(attr) ? p.kept[attr] : def; };
+    Qt::WindowFlags flags = p.parent ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (kept(ATTR_PANEL_CAN_MINIMIZE, 1)) flags |= Qt::WindowMinimizeButtonHint;
+    if (kept(ATTR_PANEL_CAN_MAXIMIZE, 1)) flags |= Qt::WindowMaximizeButtonHint;
+    if (kept(ATTR_PANEL_CLOSE_ITEM, 1)) flags |= Qt::WindowCloseButtonHint;
+    if (kept(ATTR_PANEL_FLOATING, 0) == 2) flags |= Qt::WindowStaysOnTopHint;
+    const bool wasVisible = p.window->isVisible();
+    if (p.window->windowFlags() != flags) {
+        p.window->setWindowFlags(flags);
+        if (wasVisible) p.window->show();
+    }
+    const int bar = MenuBarHeight(p);
+    if (kept(ATTR_PANEL_SIZABLE, 1)) {
+        p.window->setMinimumSize(0, 0);
+        p.window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        p.window->setFixedSize(p.width, p.height + bar);
+    }
+}
+
+}  // namespace gui
+
+using namespace gui;
+
+int NewPanel(int parent, std::string_view title, int top, int left, int height, int width) {
+    if (!HaveApplication()) return UIE_NO_APPLICATION;
+    Panel* parentPanel = nullptr;
+    if (parent != 0) {
+        parentPanel = FindPanel(parent);
+        if (!parentPanel) return UIE_BAD_PANEL;
+    }
+    if (height < 0 || width < 0) return UIE_BAD_VALUE;
+    auto p = std::make_unique<Panel>();
+    p->handle = NewHandle();
+    p->parent = parent;
+    p->title = std::string(title);
+    p->top = top;
+    p->left = left;
+    p->height = height;
+    p->width = width;
+    QWidget* qtParent = parentPanel ? parentPanel->window.data() : nullptr;
+    p->window = new QWidget(qtParent, parentPanel ? Qt::Dialog : Qt::Window);
+    p->window->setAttribute(Qt::WA_DeleteOnClose, false);
+    p->window->setWindowTitle(ToQString(title));
+    p->client = new QWidget(p->window);
+    p->client->setAutoFillBackground(true);
+    Panel& ref = *p;
+    Panels().emplace(ref.handle, std::move(p));
+    WatchWidget(ref.window, ref.handle, 0);
+    WatchWidget(ref.client, ref.handle, 0);
+    ApplyPanelFlags(ref);
+    PlacePanelWindow(ref);
+    return ref.handle;
+}
+
+int DisplayPanel(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    p->visible = true;
+    if (p->window && !IsTabPage(*p)) {
+        PlacePanelWindow(*p);
+        p->window->show();
+        Raise(p->window);
+    }
+    FocusActive(*p);
+    g_activePanel = panel;
+    return 0;
+}
+
+int HidePanel(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    auto& stack = PopupStack();
+    std::erase(stack, panel);
+    p->popup = false;
+    p->visible = false;
+    if (p->window && !IsTabPage(*p)) {
+        p->window->setWindowModality(Qt::NonModal);
+        p->window->hide();
+    }
+    if (g_activePanel == panel) g_activePanel = stack.empty() ? 0 : stack.back();
+    return 0;
+}
+
+int InstallPopup(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    if (p->popup || IsTabPage(*p)) return UIE_BAD_STATE;
+    p->popup = true;
+    p->visible = true;
+    PopupStack().push_back(panel);
+    if (p->window) {
+        p->window->hide();
+        p->window->setWindowModality(Qt::ApplicationModal);
+        PlacePanelWindow(*p);
+        p->window->show();
+        Raise(p->window);
+    }
+    FocusActive(*p);
+    g_activePanel = panel;
+    return 0;
+}
+
+int RemovePopup(int all) {
+    auto& stack = PopupStack();
+    if (stack.empty()) return UIE_BAD_STATE;
+    do {
+        int top = stack.back();
+        HidePanel(top);  // also pops it
+    } while (all != 0 && !stack.empty());
+    return 0;
+}
+
+int DiscardPanel(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    DispatchPanelEvent(panel, EVENT_DISCARD, 0, 0);
+    p = FindPanel(panel);  // the callback may have discarded it already
+    if (!p) return 0;
+    // Children first (child windows and tab pages are panels of their own).
+    std::vector<int> children;
+    for (auto& [h, child] : Panels())
+        if (child->parent == panel || child->tabOwnerPanel == panel) children.push_back(h);
+    for (int child : children) DiscardPanel(child);
+    p = FindPanel(panel);
+    if (!p) return 0;
+    if (p->menuBar) DiscardMenuBar(p->menuBar);
+    std::erase(PopupStack(), panel);
+    for (auto& [id, c] : p->controls) {
+        if (c->timer) c->timer->stop();
+        c->callback = nullptr;
+    }
+    DropUserEventsOf(panel);
+    QPointer<QWidget> window = p->window;
+    const bool page = IsTabPage(*p);
+    int owner = p->tabOwnerPanel, ownerCtrl = p->tabOwnerCtrl;
+    Panels().erase(panel);
+    if (page) {
+        if (Control* tab = FindControl(owner, ownerCtrl)) {
+            auto it = std::find(tab->pages.begin(), tab->pages.end(), panel);
+            if (it != tab->pages.end()) {
+                auto* tabs = qobject_cast<QTabWidget*>(tab->widget.data());
+                int index = static_cast<int>(it - tab->pages.begin());
+                tab->pages.erase(it);
+                tab->syncing = true;
+                if (tabs) tabs->removeTab(index);
+                tab->index = tabs ? tabs->currentIndex() : -1;
+                tab->syncing = false;
+            }
+        }
+    }
+    if (window) {
+        window->hide();
+        window->setProperty("terv_panel", 0);
+        window->deleteLater();  // a callback of this panel may still be on the stack
+    }
+    if (g_activePanel == panel) g_activePanel = PopupStack().empty() ? 0 : PopupStack().back();
+    return 0;
+}
+
+int SetPanelPos(int panel, int top, int left) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    p->top = top;
+    p->left = left;
+    PlacePanelWindow(*p);
+    return 0;
+}
+
+int SetPanelSize(int panel, int height, int width) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    if (height < 0 || width < 0) return UIE_BAD_VALUE;
+    p->height = height;
+    p->width = width;
+    ApplyPanelFlags(*p);
+    PlacePanelWindow(*p);
+    return 0;
+}
+
+namespace {
+
+int SetPanelAttr(int panel, int attribute, int value, const std::string* text) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    const AttrInfo* info = FindAttr(attribute);
+    if (!info || !(info->targets & kPanel) || info->readOnly) return UIE_BAD_ATTRIBUTE;
+    if ((info->type == AttrType::Text) != (text != nullptr)) return UIE_BAD_VALUE;
+    switch (attribute) {
+        case ATTR_TITLE:
+            p->title = *text;
+            if (p->window && !IsTabPage(*p)) p->window->setWindowTitle(ToQString(*text));
+            return 0;
+        case ATTR_TOP:
+            return SetPanelPos(panel, value, p->left);
+        case ATTR_LEFT:
+            return SetPanelPos(panel, p->top, value);
+        case ATTR_HEIGHT:
+            return SetPanelSize(panel, value, p->width);
+        case ATTR_WIDTH:
+            return SetPanelSize(panel, p->height, value);
+        case ATTR_VISIBLE:
+            return value ? DisplayPanel(panel) : HidePanel(panel);
+        case ATTR_BACKCOLOR:
+            p->backColor = value;
+            if (p->client) {
+                QPalette pal = p->client->palette();
+                pal.setColor(QPalette::Window, value >= 0
+                                                   ? QColor::fromRgb(static_cast<QRgb>(value & 0xFFFFFF))
+                                                   : QApplication::palette().color(QPalette::Window));
+                p->client->setPalette(pal);
+            }
+            return 0;
+        case ATTR_ACTIVE_CTRL:
+            return SetActiveCtrl(panel, value);
+        case ATTR_DIMMED:
+            if (p->client) p->client->setEnabled(value == 0);
+            p->kept[attribute] = value != 0;
+            return 0;
+        default:
+            p->kept[attribute] = value;
+            ApplyPanelFlags(*p);
+            return 0;
+    }
+}
+
+int GetPanelAttr(int panel, int attribute, int* value, std::string* text) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    const AttrInfo* info = FindAttr(attribute);
+    if (!info || !(info->targets & kPanel)) return UIE_BAD_ATTRIBUTE;
+    if ((info->type == AttrType::Text) != (text != nullptr)) return UIE_BAD_VALUE;
+    switch (attribute) {
+        case ATTR_TITLE:
+            *text = p->title;
+            return 0;
+        case ATTR_TOP:
+            *value = p->top;
+            return 0;
+        case ATTR_LEFT:
+            *value = p->left;
+            return 0;
+        case ATTR_HEIGHT:
+            *value = IsTabPage(*p) && p->client ? p->client->height() : p->height;
+            return 0;
+        case ATTR_WIDTH:
+            *value = IsTabPage(*p) && p->client ? p->client->width() : p->width;
+            return 0;
+        case ATTR_VISIBLE:
+            *value = p->visible;
+            return 0;
+        case ATTR_BACKCOLOR:
+            *value = p->backColor;
+            return 0;
+        case ATTR_ACTIVE_CTRL:
+            *value = p->activeCtrl;
+            return 0;
+        case ATTR_PANEL_PARENT:
+            *value = p->parent;
+            return 0;
+        default: {
+            auto it = p->kept.find(attribute);
+            *value = it != p->kept.end()                                                    ? it->second
+                     : (attribute == ATTR_PANEL_FLOATING || attribute == ATTR_DIMMED)       ? 0
+                     : (attribute == ATTR_PANEL_HSCROLL || attribute == ATTR_PANEL_VSCROLL) ? 0
+                                                                                            : 1;
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+int SetPanelAttribute(int panel, int attribute, int value) {
+    return SetPanelAttr(panel, attribute, value, nullptr);
+}
+int SetPanelAttribute(int panel, int attribute, std::string_view value) {
+    std::string text(value);
+    return SetPanelAttr(panel, attribute, 0, &text);
+}
+int GetPanelAttribute(int panel, int attribute, int* value) {
+    if (!value) return UIE_BAD_VALUE;
+    return GetPanelAttr(panel, attribute, value, nullptr);
+}
+int GetPanelAttribute(int panel, int attribute, std::string* value) {
+    if (!value) return UIE_BAD_VALUE;
+    int dummy = 0;
+    (void)dummy;
+    return GetPanelAttr(panel, attribute, nullptr, value);
+}
+
+int InstallPanelCallback(int panel, PanelCallbackPtr callback, void* callbackData) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    p->callback = callback;
+    p->callbackData = callbackData;
+    return 0;
+}
+
+int SetActivePanel(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    g_activePanel = panel;
+    if (p->window && p->window->isVisible()) Raise(p->window->window());
+    return 0;
+}
+
+int GetActivePanel() {
+    return FindPanel(g_activePanel) ? g_activePanel : 0;
+}
+
+int SetActiveCtrl(int panel, int control) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    Control* c = FindControl(panel, control);
+    if (!c || !c->widget) return UIE_BAD_CONTROL;
+    p->activeCtrl = control;
+    c->widget->setFocus(Qt::OtherFocusReason);
+    return 0;
+}
+
+int GetActiveCtrl(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    return FindControl(panel, p->activeCtrl) ? p->activeCtrl : 0;
+}
+
+int GetScreenSize(int* height, int* width) {
+    if (!height || !width) return UIE_BAD_VALUE;
+    if (!HaveApplication()) return UIE_NO_APPLICATION;
+    QRect r = ScreenRect();
+    *height = r.height();
+    *width = r.width();
+    return 0;
+}

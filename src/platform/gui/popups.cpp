@@ -1,0 +1,156 @@
+// Standard popups: message, question, up to three buttons, prompt, file selection; the wait cursor.
+// Under the scripted user they take their answers from the script instead of showing.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/scripted_user.h"
+#include "platform/util/charset.h"
+
+namespace {
+
+std::string WithoutMnemonic(std::string_view label) {
+    std::string out;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '_' && i + 1 < label.size() && label[i + 1] == '_') {
+            ++i;
+            continue;
+        }
+        out += label[i];
+    }
+    return out;
+}
+
+QWidget* DialogParent() {
+    int top = gui::PopupStack().empty() ? GetActivePanel() : gui::PopupStack().back();
+    gui::Panel* p = gui::FindPanel(top);
+    return p && p->window ? p->window->window() : nullptr;
+}
+
+// Shows a message box with the given buttons; returns the 1-based number of the pressed button, 0
+// when it was closed otherwise.
+int ShowButtons(std::string_view title, std::string_view message, const std::vector<std::string>& labels,
+                QMessageBox::Icon icon) {
+    QMessageBox box(icon, gui::ToQString(title), gui::ToQString(message), QMessageBox::NoButton,
+                    DialogParent());
+    std::vector<QPushButton*> buttons;
+    for (const auto& label : labels)
+        buttons.push_back(box.addButton(gui::ToQString(ToQtMnemonic(label)), QMessageBox::AcceptRole));
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool Scripted(const char* kind, std::string_view title, std::string_view text,
+              const std::vector<std::string>& buttons, int* button, std::string* answer) {
+    PopupRecord record{kind, std::string(title), std::string(text), {}};
+    for (const auto& b : buttons) record.buttons.push_back(WithoutMnemonic(b));
+    return gui::ScriptTakePopupAnswer(std::move(record), button, answer);
+}
+
+bool g_waitCursor = false;
+
+}  // namespace
+
+int MessagePopup(std::string_view title, std::string_view message) {
+    if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    int button = 0;
+    if (Scripted("message", title, message, {"OK"}, &button, nullptr)) return 0;
+    ShowButtons(title, message, {"OK"}, QMessageBox::Information);
+    return 0;
+}
+
+int ConfirmPopup(std::string_view title, std::string_view message) {
+    if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    int button = 0;
+    if (Scripted("confirm", title, message, {"Yes", "No"}, &button, nullptr)) return button == 1 ? 1 : 0;
+    return ShowButtons(title, message, {"__Yes", "__No"}, QMessageBox::Question) == 1 ? 1 : 0;
+}
+
+int GenericMessagePopup(std::string_view title, std::string_view message, std::string_view button1,
+                        std::string_view button2, std::string_view button3) {
+    if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    std::vector<std::string> labels;
+    std::vector<int> numbers;
+    const std::string_view all[3] = {button1, button2, button3};
+    for (int i = 0; i < 3; ++i) {
+        if (all[i].empty()) continue;
+        labels.emplace_back(all[i]);
+        numbers.push_back(i + 1);
+    }
+    if (labels.empty()) return UIE_BAD_VALUE;
+    int button = 0;
+    if (Scripted("generic", title, message, labels, &button, nullptr)) {
+        // Only a button that the popup shows can be its answer.
+        return std::find(numbers.begin(), numbers.end(), button) != numbers.end() ? button : VAL_NO_BUTTON;
+    }
+    int pressed = ShowButtons(title, message, labels, QMessageBox::NoIcon);
+    return pressed > 0 ? numbers[static_cast<std::size_t>(pressed - 1)] : VAL_NO_BUTTON;
+}
+
+int PromptPopup(std::string_view title, std::string_view message, std::string* response, int maxLength) {
+    if (!response) return UIE_BAD_VALUE;
+    if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    int button = 0;
+    std::string answer;
+    bool ok = false;
+    if (Scripted("prompt", title, message, {"OK", "Cancel"}, &button, &answer)) {
+        ok = button == 1;
+    } else {
+        QString text = QInputDialog::getText(DialogParent(), gui::ToQString(title), gui::ToQString(message),
+                                             QLineEdit::Normal, QString(), &ok);
+        answer = gui::ToStd(text);
+    }
+    if (!ok) return 0;
+    *response = maxLength >= 0 ? Utf8Cut(answer, static_cast<std::size_t>(maxLength)) : answer;
+    return 1;
+}
+
+int FileSelectPopup(std::string_view directory, std::string_view defaultName, std::string_view pattern,
+                    std::string_view title, int mode, std::string* path) {
+    if (!path) return UIE_BAD_VALUE;
+    if (mode != VAL_LOAD_BUTTON && mode != VAL_SAVE_BUTTON) return UIE_BAD_VALUE;
+    if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    const bool save = mode == VAL_SAVE_BUTTON;
+    QString dir = directory.empty() ? QDir::currentPath() : gui::ToQString(directory);
+    int button = 0;
+    std::string answer;
+    QString chosen;
+    if (Scripted("file", title, pattern, {save ? "Save" : "Load", "Cancel"}, &button, &answer)) {
+        if (button != 1 || answer.empty()) return VAL_NO_FILE_SELECTED;
+        chosen = gui::ToQString(answer);
+        if (QFileInfo(chosen).isRelative()) chosen = QDir(dir).filePath(chosen);
+        if (!save && !QFileInfo(chosen).isFile()) return VAL_NO_FILE_SELECTED;  // a load needs a file
+    } else {
+        QString start = QDir(dir).filePath(gui::ToQString(defaultName));
+        QString filter = pattern.empty() ? QString() : gui::ToQString(pattern);
+        chosen = save ? QFileDialog::getSaveFileName(DialogParent(), gui::ToQString(title), start, filter,
+                                                     nullptr, QFileDialog::DontConfirmOverwrite)
+                      : QFileDialog::getOpenFileName(DialogParent(), gui::ToQString(title), start, filter);
+        if (chosen.isEmpty()) return VAL_NO_FILE_SELECTED;
+    }
+    *path = gui::ToStd(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+    return QFileInfo(chosen).exists() ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+}
+
+int SetWaitCursor(int on) {
+    if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    const bool want = on != 0;
+    if (want == g_waitCursor) return 0;
+    g_waitCursor = want;
+    if (want)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    return 0;
+}
+
+int GetWaitCursorState() {
+    return g_waitCursor ? 1 : 0;
+}

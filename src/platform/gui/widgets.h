@@ -1,0 +1,46 @@
+// The few widgets of the layer that Qt does not offer as they are: a numeric field that holds
+// int, double or text data with optional arrows, and an indicator lamp.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QColor>
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+
+namespace gui {
+
+// Numeric field; the control record holds the value, the field only shows and edits it.
+class NumericField : public QAbstractSpinBox {
+  public:
+    explicit NumericField(QWidget* parent) : QAbstractSpinBox(parent) {}
+    std::function<void(int steps)> onStep;
+    bool arrowsEnabled = true;
+    void stepBy(int steps) override {
+        if (onStep && !isReadOnly()) onStep(steps);
+    }
+    QString shownText() const { return text(); }
+    void showText(const QString& t) { lineEdit()->setText(t); }
+    void setAlignmentOfText(Qt::Alignment a) { lineEdit()->setAlignment(a); }
+
+  protected:
+    StepEnabled stepEnabled() const override {
+        return (isReadOnly() || !arrowsEnabled) ? StepNone : (StepUpEnabled | StepDownEnabled);
+    }
+};
+
+// Round indicator lamp with an on and an off colour.
+class Led : public QWidget {
+  public:
+    explicit Led(QWidget* parent) : QWidget(parent) {}
+    QColor onColor{0, 255, 0};
+    QColor offColor{64, 64, 64};
+    bool on = false;
+    std::function<void()> onClick;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace gui

@@ -1,0 +1,304 @@
+// Events and loops: modal dialogs run by a scripted user, callbacks, keys, timers in loops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/panel_desc.h"
+#include "platform/gui/scripted_user.h"
+#include "platform/util/clock.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+int LogCallback(int, int control, int event, void*, int data1, int) {
+    g_log.push_back(std::to_string(control) + ":" + std::to_string(event) + ":" + std::to_string(data1));
+    return 0;
+}
+
+int SwallowCommit(int, int, int event, void*, int, int) {
+    return event == EVENT_COMMIT ? 1 : 0;
+}
+
+// A dialog as the windows of the program run it: a modal popup with a numeric field, OK and
+// Cancel, and a loop that takes user events until OK or Cancel. Returns 1 OK (value read), 0 Cancel.
+int RunDialog(int* value) {
+    int panel = NewPanel(0, "Dialog", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 120, 240);
+    int field = NewCtrl(panel, CTRL_NUMERIC, "Wert", 20, 80);
+    int ok = NewCtrl(panel, CTRL_COMMAND_BUTTON, "__OK", 80, 40);
+    int cancel = NewCtrl(panel, CTRL_COMMAND_BUTTON, "__Abbrechen", 80, 140);
+    SetCtrlAttribute(panel, cancel, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+    SetCtrlVal(panel, field, *value);
+    InstallPopup(panel);
+    int result = -1;
+    while (result < 0) {
+        int p = 0, c = 0;
+        const int event = GetUserEvent(1, &p, &c);
+        if (event == 0) break;  // the script ran dry: the dialog was not ended
+        if (event != EVENT_COMMIT || p != panel) continue;
+        if (c == ok) {
+            GetCtrlVal(panel, field, value);
+            result = 1;
+        } else if (c == cancel) {
+            result = 0;
+        }
+    }
+    RemovePopup(0);
+    DiscardPanel(panel);
+    return result;
+}
+
+class GuiLoops : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ScriptBegin();
+        g_log.clear();
+    }
+    void TearDown() override { ScriptEnd(); }
+};
+
+// Ids inside RunDialog: the field is 2, OK 3, Cancel 4 (ids count from 2 in a new panel).
+constexpr int kField = 2, kOk = 3, kCancel = 4;
+
+TEST_F(GuiLoops, ModalDialogEndsWithOkAndTheValueTheUserTyped) {
+    ScriptQueueValue(0, kField, 17);
+    ScriptQueueCommit(0, kOk);
+    int value = 5;
+    EXPECT_EQ(RunDialog(&value), 1);
+    EXPECT_EQ(value, 17);
+    EXPECT_EQ(ScriptPendingActions(), 0);
+}
+
+TEST_F(GuiLoops, ModalDialogEndsWithCancelByButtonOrEscape) {
+    struct Case {
+        const char* name;
+        std::function<void()> cancel;
+    };
+    const std::vector<Case> cases = {
+        {"button", []() { ScriptQueueCommit(0, kCancel); }},
+        {"escape key", []() { ScriptQueueKey(0, kField, VAL_ESC_VKEY); }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ScriptQueueValue(0, kField, 99);
+        tc.cancel();
+        int value = 5;
+        EXPECT_EQ(RunDialog(&value), 0);
+        EXPECT_EQ(value, 5);
+    }
+}
+
+TEST_F(GuiLoops, CallbackSeesEventsInOrderAndASwallowedCommitNeverReachesTheLoop) {
+    int panel = NewPanel(0, "cb", 0, 0, 100, 100);
+    int a = NewCtrl(panel, CTRL_NUMERIC, "a", 10, 10);
+    int b = NewCtrl(panel, CTRL_COMMAND_BUTTON, "b", 40, 10);
+    InstallCtrlCallback(panel, a, LogCallback, nullptr);
+    InstallCtrlCallback(panel, b, SwallowCommit, nullptr);
+    ASSERT_EQ(ScriptSetValue(panel, a, 3), 0);
+    ASSERT_EQ(ScriptCommit(panel, b), 0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"2:2:0", "2:1:0"}));
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(c, a);
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);  // b's commit was swallowed
+    DiscardPanel(panel);
+}
+
+TEST_F(GuiLoops, EventsOfADiscardedPanelAreDropped) {
+    int panel = NewPanel(0, "gone", 0, 0, 100, 100);
+    int b = NewCtrl(panel, CTRL_COMMAND_BUTTON, "b", 10, 10);
+    ScriptCommit(panel, b);
+    DiscardPanel(panel);
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+}
+
+int ReplaceWithStar(int, int, int event, void*, int key, int token) {
+    if (event != EVENT_KEYPRESS) return 0;
+    if ((key & VAL_VKEY_MASK) == VAL_BACKSPACE_VKEY) return 1;  // swallowed
+    if (key & VAL_ASCII_KEY_MASK) SetKeyPressEventKey(token, '*');
+    return 0;
+}
+
+int g_shortcutHits = 0;
+int CountCommit(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) ++g_shortcutHits;
+    return 0;
+}
+
+TEST_F(GuiLoops, KeyCallbacksSwallowOrReplaceKeysAndShortcutsCommit) {
+    int panel = NewPanel(0, "keys", 0, 0, 100, 200);
+    int entry = NewCtrl(panel, CTRL_STRING, "e", 10, 10);
+    int hidden = NewCtrl(panel, CTRL_FLAT_BUTTON, "", -15, -15);
+    InstallCtrlCallback(panel, entry, ReplaceWithStar, nullptr);
+    InstallCtrlCallback(panel, hidden, CountCommit, nullptr);
+    const int combo = VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER | VAL_DOWN_ARROW_VKEY;
+    SetCtrlAttribute(panel, hidden, ATTR_SHORTCUT_KEY, combo);
+    SetCtrlAttribute(panel, hidden, ATTR_BACKCOLOR, VAL_TRANSPARENT);
+    g_shortcutHits = 0;
+    EXPECT_EQ(ScriptKey(panel, entry, VAL_BACKSPACE_VKEY), 1);
+    EXPECT_EQ(ScriptKey(panel, entry, 'a'), 0);
+    EXPECT_EQ(ScriptKey(panel, entry, combo), 1);  // taken by the shortcut
+    EXPECT_EQ(g_shortcutHits, 1);
+    SetCtrlAttribute(panel, hidden, ATTR_DIMMED, 1);  // a dimmed control answers no shortcut
+    EXPECT_EQ(ScriptKey(panel, entry, combo), 0);
+    EXPECT_EQ(g_shortcutHits, 1);
+    EXPECT_EQ(SetKeyPressEventKey(12345, 'x'), UIE_BAD_STATE);  // outside a key callback
+    DiscardPanel(panel);
+}
+
+int g_ticks = 0;
+int CountTicks(int, int, int event, void*, int, int) {
+    if (event == EVENT_TIMER_TICK) ++g_ticks;
+    return 0;
+}
+
+TEST_F(GuiLoops, TimerFiresInsideAModalLoopAndNotWhileSuspended) {
+    int main = NewPanel(0, "main", 0, 0, 100, 100);
+    int timer = NewCtrl(main, CTRL_TIMER, "", 0, 0);
+    InstallCtrlCallback(main, timer, CountTicks, nullptr);
+    SetCtrlAttribute(main, timer, ATTR_INTERVAL, 0.01);
+    g_ticks = 0;
+    // The user presses OK only after the timer has ticked three times.
+    ScriptSetLoopHook([]() {
+        if (g_ticks >= 3) {
+            ScriptSetLoopHook({});
+            ScriptQueueCommit(0, kOk);
+        }
+    });
+    int value = 1;
+    EXPECT_EQ(RunDialog(&value), 1);
+    EXPECT_GE(g_ticks, 3);
+
+    SuspendTimerCallbacks();
+    const int before = g_ticks;
+    const double end = Timer() + 0.1;
+    while (Timer() < end) ProcessSystemEvents();
+    EXPECT_EQ(ScriptFireTimer(main, timer), 0);
+    EXPECT_EQ(g_ticks, before);
+    ResumeTimerCallbacks();
+    SetCtrlAttribute(main, timer, ATTR_INTERVAL, 1000.0);  // no tick of its own from here on
+    ASSERT_EQ(ScriptFireTimer(main, timer), 1);
+    EXPECT_EQ(g_ticks, before + 1);
+    SetCtrlAttribute(main, timer, ATTR_ENABLED, 0);
+    EXPECT_EQ(ScriptFireTimer(main, timer), 0);
+    EXPECT_EQ(g_ticks, before + 1);
+    EXPECT_EQ(ScriptFireTimer(main, 9999), UIE_BAD_CONTROL);
+    DiscardPanel(main);
+}
+
+int g_nested = 0;
+int g_maxNested = 0;
+int NestedTick(int, int, int event, void*, int, int) {
+    if (event != EVENT_TIMER_TICK) return 0;
+    ++g_nested;
+    g_maxNested = std::max(g_maxNested, g_nested);
+    const double end = Timer() + 0.05;  // a tick that runs a loop of its own, as a message box does
+    while (Timer() < end) ProcessSystemEvents();
+    --g_nested;
+    return 0;
+}
+
+TEST_F(GuiLoops, ATimerCallbackIsNeverReenteredByItsOwnTicks) {
+    int main = NewPanel(0, "main", 0, 0, 100, 100);
+    int timer = NewCtrl(main, CTRL_TIMER, "", 0, 0);
+    InstallCtrlCallback(main, timer, NestedTick, nullptr);
+    SetCtrlAttribute(main, timer, ATTR_INTERVAL, 0.005);
+    g_maxNested = 0;
+    const double end = Timer() + 0.2;
+    while (Timer() < end) ProcessSystemEvents();
+    EXPECT_EQ(g_maxNested, 1);
+    DiscardPanel(main);
+}
+
+int g_closes = 0;
+int PanelCb(int, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) ++g_closes;
+    return 0;
+}
+
+TEST_F(GuiLoops, CloseGoesToThePanelCallbackAndTheLayerKeepsThePanel) {
+    int panel = NewPanel(0, "close", 0, 0, 100, 100);
+    InstallPanelCallback(panel, PanelCb, nullptr);
+    DisplayPanel(panel);
+    g_closes = 0;
+    ScriptQueueClose(panel);
+    ProcessSystemEvents();
+    EXPECT_EQ(g_closes, 1);
+    int visible = 0;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    DiscardPanel(panel);
+}
+
+// A window whose loop polls without waiting, as message boxes and progress panels do; its OK button
+// opens a modal dialog with a loop of its own before the window ends.
+TEST_F(GuiLoops, NestedLoopsTakeTheNextScriptedActionsInTurn) {
+    int outer = NewPanel(0, "outer", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 200);
+    int ok = NewCtrl(outer, CTRL_COMMAND_BUTTON, "OK", 40, 40);
+    InstallPopup(outer);
+    ScriptQueueCommit(0, ok);        // the top popup is the outer window now
+    ScriptQueueValue(0, kField, 8);  // then the inner dialog is on top
+    ScriptQueueCommit(0, kOk);
+    int inner = 0;
+    bool done = false;
+    for (int polls = 0; !done && polls < 100000; ++polls) {
+        int p = 0, c = 0;
+        if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == outer && c == ok) {
+            EXPECT_EQ(RunDialog(&inner), 1);
+            done = true;
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(inner, 8);
+    RemovePopup(0);
+    DiscardPanel(outer);
+}
+
+std::vector<int> g_panelEvents;
+int RecordPanelEvents(int, int event, void*, int, int) {
+    g_panelEvents.push_back(event);
+    return event == EVENT_KEYPRESS ? 1 : 0;
+}
+
+TEST_F(GuiLoops, PanelCallbackReceivesClicksKeysAndItsDiscard) {
+    int panel = NewPanel(0, "events", 0, 0, 100, 100);
+    int field = NewCtrl(panel, CTRL_NUMERIC, "n", 10, 10);
+    InstallPanelCallback(panel, RecordPanelEvents, nullptr);
+    g_panelEvents.clear();
+    ScriptClick(panel, 0, EVENT_LEFT_CLICK);
+    ScriptClick(panel, 0, EVENT_LEFT_DOUBLE_CLICK);
+    ScriptClick(panel, 0, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(ScriptClick(panel, 0, EVENT_COMMIT), UIE_BAD_VALUE);
+    // A key that the control's callback lets pass reaches the panel, which swallows it here.
+    EXPECT_EQ(ScriptKey(panel, field, 'x'), 1);
+    DiscardPanel(panel);
+    EXPECT_EQ(g_panelEvents, (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK,
+                                               EVENT_KEYPRESS, EVENT_DISCARD}));
+}
+
+TEST_F(GuiLoops, PopupStackAndActivePanel) {
+    int a = NewPanel(0, "a", 0, 0, 50, 50);
+    int b = NewPanel(0, "b", 0, 0, 50, 50);
+    ASSERT_EQ(InstallPopup(a), 0);
+    ASSERT_EQ(InstallPopup(b), 0);
+    EXPECT_EQ(InstallPopup(b), UIE_BAD_STATE);
+    EXPECT_EQ(GetActivePanel(), b);
+    ASSERT_EQ(RemovePopup(0), 0);
+    EXPECT_EQ(GetActivePanel(), a);
+    ASSERT_EQ(RemovePopup(1), 0);
+    EXPECT_EQ(RemovePopup(0), UIE_BAD_STATE);
+    DiscardPanel(a);
+    DiscardPanel(b);
+}
+
+TEST_F(GuiLoops, PollingWithoutWaitLeavesTheOutputsAloneWhenNothingIsPending) {
+    int p = -1, c = -1;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+    EXPECT_EQ(p, -1);
+    EXPECT_EQ(c, -1);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Popups answered by script, menu bars, and a panel grabbed into a PNG file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/panel_desc.h"
+#include "platform/gui/scripted_user.h"
+
+namespace {
+
+// A fresh directory of this test's own.
+std::string TestDir() {
+    char pattern[] = "/tmp/terv-gui-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? std::string(made) : std::string(".");
+}
+
+class GuiPopups : public ::testing::Test {
+  protected:
+    void SetUp() override { ScriptBegin(); }
+    void TearDown() override { ScriptEnd(); }
+};
+
+TEST_F(GuiPopups, AnswersComeFromTheScriptAndEveryPopupIsRecorded) {
+    ScriptAnswerPopup(1);  // message: any
+    ScriptAnswerPopup(0);  // confirm: No
+    ScriptAnswerPopup(1);  // confirm: Yes
+    ScriptAnswerPopup(3);  // generic: third button
+    ScriptAnswerPopup(3);  // generic without a third button
+    EXPECT_EQ(MessagePopup(" TERV Mitteilung", "Die Datei\n\"x.chm\"\nfehlt"), 0);
+    EXPECT_EQ(ConfirmPopup("Frage", "Beenden?"), 0);
+    EXPECT_EQ(ConfirmPopup("Frage", "Beenden?"), 1);
+    EXPECT_EQ(GenericMessagePopup("G", "Wählen", "__Ja", "__Nein", "__Abbrechen"), 3);
+    EXPECT_EQ(GenericMessagePopup("G", "Wählen", "__Ja", "__Nein", ""), VAL_NO_BUTTON);
+    const auto& shown = ScriptPopups();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].kind, "message");
+    EXPECT_EQ(shown[0].title, " TERV Mitteilung");
+    EXPECT_EQ(shown[0].text, "Die Datei\n\"x.chm\"\nfehlt");
+    EXPECT_EQ(shown[3].buttons, (std::vector<std::string>{"Ja", "Nein", "Abbrechen"}));
+    EXPECT_EQ(shown[4].buttons.size(), 2u);
+    EXPECT_EQ(ScriptUnansweredPopups(), 0);
+    // A popup without a queued answer takes its cancel result and is counted.
+    EXPECT_EQ(ConfirmPopup("Frage", "Noch einmal?"), 0);
+    EXPECT_EQ(ScriptUnansweredPopups(), 1);
+}
+
+TEST_F(GuiPopups, PromptIsCutToItsMaximumAndCancelLeavesTheResponse) {
+    ScriptAnswerPopup(1, "Größenangabe");
+    ScriptAnswerPopup(0, "ignored");
+    std::string response = "before";
+    EXPECT_EQ(PromptPopup("P", "Name?", &response, 5), 1);
+    EXPECT_EQ(response, "Größe");
+    response = "before";
+    EXPECT_EQ(PromptPopup("P", "Name?", &response, 5), 0);
+    EXPECT_EQ(response, "before");
+    EXPECT_EQ(PromptPopup("P", "Name?", nullptr, 5), UIE_BAD_VALUE);
+}
+
+TEST_F(GuiPopups, FileSelectionTellsExistingFromNewFiles) {
+    const std::string dir = TestDir();
+    { std::ofstream(dir + "/da.par") << "x"; }
+    struct Case {
+        const char* name;
+        int mode;
+        int button;
+        std::string answer;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"load existing", VAL_LOAD_BUTTON, 1, "da.par", VAL_EXISTING_FILE_SELECTED},
+        {"load missing", VAL_LOAD_BUTTON, 1, "fehlt.par", VAL_NO_FILE_SELECTED},
+        {"save new", VAL_SAVE_BUTTON, 1, "neu.par", VAL_NEW_FILE_SELECTED},
+        {"save over existing", VAL_SAVE_BUTTON, 1, dir + "/da.par", VAL_EXISTING_FILE_SELECTED},
+        {"cancel", VAL_SAVE_BUTTON, 0, "neu.par", VAL_NO_FILE_SELECTED},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ScriptAnswerPopup(tc.button, tc.answer);
+        std::string path;
+        EXPECT_EQ(FileSelectPopup(dir, "neu.par", "*.par", "Datei", tc.mode, &path), tc.expected);
+        if (tc.expected != VAL_NO_FILE_SELECTED) {
+            EXPECT_EQ(path.substr(0, dir.size()), dir);
+        }
+    }
+    EXPECT_EQ(ScriptPopups().back().text, "*.par");
+    std::string path;
+    EXPECT_EQ(FileSelectPopup(dir, "", "*.par", "x", 7, &path), UIE_BAD_VALUE);
+}
+
+TEST_F(GuiPopups, WaitCursorState) {
+    EXPECT_EQ(GetWaitCursorState(), 0);
+    SetWaitCursor(1);
+    SetWaitCursor(1);  // a second switch-on does not stack
+    EXPECT_EQ(GetWaitCursorState(), 1);
+    SetWaitCursor(0);
+    EXPECT_EQ(GetWaitCursorState(), 0);
+}
+
+int g_menuPicks = 0;
+int g_lastItem = 0;
+void MenuCb(int, int item, void*, int) {
+    ++g_menuPicks;
+    g_lastItem = item;
+}
+
+TEST_F(GuiPopups, MenuBarFromDescriptionWithCallbacksByNameAndRuntimeChanges) {
+    RegisterGuiTestPanelFile();
+    RegisterMenuCallback("GuiTestMenuCb", MenuCb);
+    int panel = NewPanel(0, "Hauptfenster", 0, 0, 200, 400);
+    int bar = LoadMenuBar(panel, "guitest.uir", GUITEST_MENUBAR);
+    ASSERT_GT(bar, 0);
+    EXPECT_EQ(GetPanelMenuBar(panel), bar);
+    g_menuPicks = 0;
+    ASSERT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_OPEN), 0);
+    EXPECT_EQ(g_menuPicks, 1);
+    EXPECT_EQ(g_lastItem, GUITEST_ITEM_OPEN);
+    // An item without callback becomes a user event.
+    ASSERT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_QUIT), 0);
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_MENU_ITEM);
+    EXPECT_EQ(p, bar);
+    EXPECT_EQ(c, GUITEST_ITEM_QUIT);
+    // Labels, dimming and check marks at run time.
+    ASSERT_EQ(SetMenuBarAttribute(bar, GUITEST_ITEM_OPEN, ATTR_ITEM_NAME, "Ö__ffnen..."), 0);
+    std::string name;
+    ASSERT_EQ(GetMenuBarAttribute(bar, GUITEST_ITEM_OPEN, ATTR_ITEM_NAME, &name), 0);
+    EXPECT_EQ(name, "Ö__ffnen...");
+    ASSERT_EQ(SetMenuBarAttribute(bar, GUITEST_ITEM_OPEN, ATTR_ITEM_DIMMED, 1), 0);
+    EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_OPEN), UIE_BAD_STATE);
+    EXPECT_EQ(g_menuPicks, 1);
+    ASSERT_EQ(SetMenuBarAttribute(bar, GUITEST_ITEM_ABOUT, ATTR_ITEM_CHECKED, 1), 0);
+    int checked = 0;
+    GetMenuBarAttribute(bar, GUITEST_ITEM_ABOUT, ATTR_ITEM_CHECKED, &checked);
+    EXPECT_EQ(checked, 1);
+    // Items and separators inserted and removed.
+    int sep = InsertSeparator(bar, GUITEST_MENU_FILE, GUITEST_ITEM_QUIT);
+    ASSERT_GT(sep, 0);
+    int added = NewMenuItem(bar, GUITEST_MENU_FILE, sep, "Werkseinstellungen", MenuCb, nullptr);
+    ASSERT_GT(added, 0);
+    ASSERT_EQ(ScriptMenuPick(bar, added), 0);
+    EXPECT_EQ(g_lastItem, added);
+    ASSERT_EQ(DiscardMenuItem(bar, added), 0);
+    ASSERT_EQ(DiscardMenuItem(bar, sep), 0);
+    EXPECT_EQ(ScriptMenuPick(bar, added), UIE_BAD_MENU_ITEM);
+    ASSERT_EQ(DiscardMenu(bar, GUITEST_MENU_HELP), 0);
+    EXPECT_EQ(SetMenuBarAttribute(bar, GUITEST_ITEM_ABOUT, ATTR_ITEM_DIMMED, 1), UIE_BAD_MENU_ITEM);
+    EXPECT_EQ(NewMenuItem(bar, GUITEST_ITEM_QUIT, -1, "x", nullptr, nullptr), UIE_BAD_MENU_ITEM);
+    EXPECT_EQ(NewMenuItem(bar, GUITEST_MENU_FILE, 9999, "x", nullptr, nullptr), UIE_BAD_MENU_ITEM);
+    EXPECT_EQ(SetMenuBarAttribute(bar, GUITEST_ITEM_QUIT, ATTR_ITEM_NAME, 1), UIE_BAD_VALUE);
+    EXPECT_EQ(LoadMenuBar(panel, "guitest.uir", 77), UIE_NOT_FOUND);
+    DiscardPanel(panel);
+    EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_QUIT), UIE_BAD_PANEL);  // went with its panel
+}
+
+TEST_F(GuiPopups, GrabbedPanelShowsTheLampInItsOnColour) {
+    int panel = NewPanel(0, "Lampe", 0, 0, 60, 80);
+    SetPanelAttribute(panel, ATTR_BACKCOLOR, VAL_WHITE);
+    int led = NewCtrl(panel, CTRL_LED, "", 20, 30);
+    SetCtrlAttribute(panel, led, ATTR_ON_COLOR, VAL_RED);
+    SetCtrlAttribute(panel, led, ATTR_OFF_COLOR, VAL_BLUE);
+    SetCtrlVal(panel, led, 1);
+    DisplayPanel(panel);
+    const std::string file = TestDir() + "/lamp.png";
+    ASSERT_EQ(ScriptGrabPanel(panel, file), 0);
+    QImage image(QString::fromStdString(file));
+    ASSERT_FALSE(image.isNull());
+    const QColor centre = image.pixelColor(30 + 7, 20 + 7);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.blue(), 60);
+    EXPECT_GT(image.pixelColor(5, 5).blue(), 200);  // the white background around it
+
+    SetCtrlVal(panel, led, 0);
+    ASSERT_EQ(ScriptGrabPanel(panel, file), 0);
+    image = QImage(QString::fromStdString(file));
+    EXPECT_GT(image.pixelColor(37, 27).blue(), 200);
+    EXPECT_LT(image.pixelColor(37, 27).red(), 60);
+    EXPECT_EQ(ScriptGrabPanel(9999, file), UIE_BAD_PANEL);
+    EXPECT_EQ(ScriptGrabPanel(panel, "/nonexistent-dir/x.png"), UIE_NOT_FOUND);
+    DiscardPanel(panel);
+}
+
+}  // namespace
