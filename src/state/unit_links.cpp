@@ -1,11 +1,14 @@
-// Stand-ins until the parameter names and the recording's signal table are merged; each function
-// is then pointed at its owner.
+// The recording's channel labels and signal table are stand-ins until they are merged; each is then
+// pointed at its owner.
 #include "state/unit_links.h"
 
+#include "state/names.h"
 #include "state/units.h"
 
-std::string ListenParamName(int /*nr*/, int /*idx*/) {
-    return {};
+std::string ListenParamName(int nr, int idx) {
+    char text[PARAM_NAME_GROESSE] = "";
+    iGetParamName(text, sizeof text, nr, idx, 0);
+    return text;
 }
 
 std::string KanalBeschriftung(int /*kanal*/) {

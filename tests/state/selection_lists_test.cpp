@@ -421,3 +421,20 @@ TEST_F(SelectionLists, OtherListRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectionLists, CorrectionParameterChoiceHidesTheSecondSolenoid) {
+    Geraet('A', 0, 2);
+    EXPECT_EQ(W(601, 3), (Wahl{"Imin B", 3}));
+    EXPECT_EQ(W(601, 14), (Wahl{"Betriebsart", 14}));
+    EXPECT_EQ(W(601, 18), (Wahl{"", 0}));
+    EXPECT_EQ(Angeboten(601).size(), 22u);
+    Geraet('A', 0, 1);
+    EXPECT_EQ(W(601, 3), (Wahl{"", 0}));
+    EXPECT_EQ(W(601, 14), (Wahl{"", 0}));
+    EXPECT_EQ(W(601, 2), (Wahl{"Imax A", 2}));
+    EXPECT_EQ(Angeboten(601).size(), 17u);
+}
+
+}  // namespace

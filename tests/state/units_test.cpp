@@ -10,6 +10,7 @@
 #include "dictionary_helpers.h"
 #include "state/device_ident.h"
 #include "state/list_texts.h"
+#include "state/names.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/units.h"
@@ -832,6 +833,52 @@ TEST_F(Units, SizedLookupCutsAtACharacterBoundary) {
     iGetParamEinheit(eins, 1, 2, 0, 0, 0);
     EXPECT_EQ(eins[0], '\0');
     iGetParamEinheit(nullptr, 10, 2, 0, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Units, ListTextsThatAreParameterNames) {
+    const std::vector<Liste> listen = {
+        {1198, 0, "Stellgrösse", "Control value", "Valeur de contrôle"},
+        {1198, 1, "Sollwert", "Command value", "Valeur de consigne"},
+        {1198, 2, "Istwert", "Feedback value", "Valeur réelle"},
+        {1198, 3, "Regeldifferenz", "Control deviation", "Différence de régualtion"},
+        {1198, 7, "", "", ""},
+        {601, 1, "Imin A", "Imin A", "Imin A"},
+        {601, 3, "Imin B", "Imin B", "Imin B"},
+        {601, 7, "Rampe A auf", "Ramp A up", "Rampe A mont."},
+        {601, 14, "Betriebsart", "Mode of operation", "Genre de service"},
+        {601, 19, "DigEin 1", "DigInp 1", "EntDig 1"},
+        {601, 20, "DigEin 2", "DigInp 2", "EntDig 2"},
+        {601, 22, "DigAus 2", "DigOut 2", "SortDig 2"},
+        {601, 23, "", "", ""},
+    };
+    for (int sprache = 0; sprache < 3; ++sprache) {
+        Sprache(sprache);
+        for (const auto& l : listen) {
+            const char* erwartet = sprache == 0 ? l.de : sprache == 1 ? l.en : l.fr;
+            EXPECT_EQ(E(l.nr, l.q), erwartet) << l.nr << " position " << l.q << " language " << sprache;
+        }
+    }
+}
+
+TEST_F(Units, NameOfTheAnalogOutputValueHoldsItsSignal) {
+    auto name = [](int fenster) {
+        char text[PARAM_NAME_GROESSE] = "";
+        EXPECT_EQ(iGetParamName(text, 1026, 0, fenster), 1);
+        return std::string(text);
+    };
+    Int(1198, 0);
+    EXPECT_EQ(name(0), "Signal (Stellgrösse)");
+    EXPECT_EQ(name(1), "Signal (Stellgrösse)");
+    Sprache(2);
+    Int(1198, 3);
+    EXPECT_EQ(name(0), "Signale (Différence de régualtion)");
+    Sprache(1);
+    Int(1198, 9);
+    EXPECT_EQ(name(0), "Signal ()");
 }
 
 }  // namespace
