@@ -193,7 +193,7 @@ void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
 void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
     switch (step_) {
         case Step::Text:
-            Echo(b, out);
+            EchoText(b, out);
             if (b != 0) {
                 text_ += static_cast<char>(b);
                 return;

@@ -35,6 +35,7 @@ struct CardConfig {
 struct Answer {
     std::string bytes;
     bool echo = false;  // the echo of a command, framing or text byte (the faults on echoes apply)
+    bool text = false;  // the echo of a byte of a value text being written
 };
 
 // Protocol bytes.
@@ -96,6 +97,9 @@ class Card {
     // What the exchange handlers of later features use.
     void Echo(std::uint8_t b, std::vector<Answer>& out) {
         out.push_back({std::string(1, static_cast<char>(b)), true});
+    }
+    void EchoText(std::uint8_t b, std::vector<Answer>& out) {
+        out.push_back({std::string(1, static_cast<char>(b)), true, true});
     }
     void Send(const std::string& bytes, std::vector<Answer>& out) { out.push_back({bytes, false}); }
     void BeginRawRead(std::string data);

@@ -24,9 +24,14 @@ struct NamedFault {
 };
 
 constexpr NamedFault kFaultNames[] = {
-    {FaultKind::NoEcho, "no-echo", false}, {FaultKind::WrongEcho, "wrong-echo", false},
-    {FaultKind::Late, "late", true},       {FaultKind::Garbage, "garbage", false},
+    {FaultKind::NoEcho, "no-echo", false},
+    {FaultKind::WrongEcho, "wrong-echo", false},
+    {FaultKind::Late, "late", true},
+    {FaultKind::Garbage, "garbage", false},
     {FaultKind::Vanish, "vanish", true},
+    {FaultKind::CaseEcho, "case-echo", false},
+    {FaultKind::WrongText, "wrong-text", false},
+    {FaultKind::NoNul, "no-nul", false},
 };
 
 std::string HexBytes(const std::string& bytes) {
@@ -76,7 +81,8 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
         }
         return true;
     }
-    error = "unknown fault '" + name + "' (no-echo, wrong-echo, late=MS, garbage, vanish=N)";
+    error = "unknown fault '" + name +
+            "' (no-echo, wrong-echo, late=MS, garbage, vanish=N, case-echo, wrong-text, no-nul)";
     return false;
 }
 
@@ -152,11 +158,13 @@ void DevSim::Stop() {
 }
 
 void DevSim::CloseDevice() {
+    // Mark the card gone before the descriptors close: a client that sees the hang-up must also
+    // see Vanished().
+    bool wasGone = vanished_.exchange(true);
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     master_ = slave_ = -1;
-    if (!options_.linkPath.empty() && !vanished_) unlink(options_.linkPath.c_str());
-    vanished_ = true;
+    if (!options_.linkPath.empty() && !wasGone) unlink(options_.linkPath.c_str());
 }
 
 void DevSim::Vanish() {
@@ -212,8 +220,12 @@ bool DevSim::Sleep(double seconds) {
     while (!stop_) {
         double remaining = deadline - Timer();
         if (remaining <= 0) return true;
+        // Nanosecond resolution: a paced byte lasts about 1 ms, and a wait rounded up to whole
+        // milliseconds would stretch every byte of the line to 2 ms.
+        auto real = ClockToReal(remaining).count();
+        timespec ts{static_cast<time_t>(real / 1000000000), static_cast<long>(real % 1000000000)};
         pollfd p{wake_[0], POLLIN, 0};
-        if (poll(&p, 1, ClockToRealMs(remaining)) > 0) {
+        if (ppoll(&p, 1, &ts, nullptr) > 0) {
             char drain[16];
             (void)!::read(wake_[0], drain, sizeof drain);
         }
@@ -261,7 +273,23 @@ void DevSim::SendAnswer(const Answer& answer) {
         std::lock_guard lock(mutex_);
         for (auto& f : faults_) {
             if (f.count == 0 || f.kind == FaultKind::Vanish) continue;
-            bool applies = f.kind == FaultKind::Late || f.kind == FaultKind::Garbage || answer.echo;
+            bool applies = false;
+            switch (f.kind) {
+                case FaultKind::Late:
+                case FaultKind::Garbage:
+                    applies = true;
+                    break;
+                case FaultKind::CaseEcho:
+                case FaultKind::WrongText:
+                    applies = answer.text;
+                    break;
+                case FaultKind::NoNul:
+                    applies = !answer.echo && bytes.size() > 1 && bytes.back() == '\0';
+                    break;
+                default:
+                    applies = answer.echo;
+                    break;
+            }
             if (!applies) continue;
             if (f.count > 0) --f.count;
             std::string what = std::string("fault ") + FaultName(f.kind) + " on " + HexBytes(answer.bytes);
@@ -277,6 +305,21 @@ void DevSim::SendAnswer(const Answer& answer) {
                     break;
                 case FaultKind::Garbage:
                     bytes.insert(bytes.begin(), static_cast<char>(kGarbageByte));
+                    break;
+                case FaultKind::CaseEcho:
+                    for (char& c : bytes) {
+                        if (c >= 'a' && c <= 'z')
+                            c = static_cast<char>(c - 'a' + 'A');
+                        else if (c >= 'A' && c <= 'Z')
+                            c = static_cast<char>(c - 'A' + 'a');
+                    }
+                    break;
+                case FaultKind::WrongText:
+                    for (char& c : bytes)
+                        if (c != '\0') c = '?';
+                    break;
+                case FaultKind::NoNul:
+                    bytes.pop_back();
                     break;
                 default:
                     break;

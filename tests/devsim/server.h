@@ -14,8 +14,10 @@
 
 namespace devsim {
 
-// Faults, by the names that options, tests and the trace log share.
-enum class FaultKind { NoEcho, WrongEcho, Late, Garbage, Vanish };
+// Faults, by the names that options, tests and the trace log share. Besides the echo faults:
+// case-echo swaps the letter case of the echoed bytes of a value text being written, wrong-text
+// turns them into '?' (the closing NUL stays), no-nul drops the NUL that ends a value text read.
+enum class FaultKind { NoEcho, WrongEcho, Late, Garbage, Vanish, CaseEcho, WrongText, NoNul };
 
 struct Fault {
     FaultKind kind = FaultKind::NoEcho;
@@ -24,7 +26,8 @@ struct Fault {
 };
 
 const char* FaultName(FaultKind kind);
-// Parses "no-echo", "wrong-echo", "garbage", "late=MS", "vanish=N", each optionally followed by
+// Parses "no-echo", "wrong-echo", "garbage", "late=MS", "vanish=N", "case-echo", "wrong-text",
+// "no-nul", each optionally followed by
 // "@COUNT" (the number of answers it spoils). Returns false with a reason in `error`.
 bool ParseFault(const std::string& text, Fault& fault, std::string& error);
 

@@ -74,6 +74,33 @@ TEST(DevSimServer, EachFaultSpoilsTheAnswerAsNamed) {
     }
 }
 
+TEST(DevSimServer, TextFaultsSpoilOnlyValueTexts) {
+    struct Case {
+        const char* spec;
+        std::string in;
+        std::string expected;
+    } cases[] = {
+        // A write of "aB" to C5h/20h inside the bracket: framing echoes stay, the text's do not.
+        {"case-echo", Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 'B', 0}),
+         Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'A', 'b', 0})},
+        {"wrong-text", Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 'B', 0}),
+         Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, '?', '?', 0})},
+        // A read of D5h/20h ("0" in a fresh card) comes without its NUL; echoes keep theirs.
+        {"no-nul", Bytes({0xD5, 0xF1, 0x20, 0xF0}), Bytes({0xD5, 0xF1, 0x20, '0'})},
+    };
+    for (const auto& c : cases) {
+        Fault fault;
+        std::string error;
+        ASSERT_TRUE(devsim::ParseFault(c.spec, fault, error)) << error;
+        ServeOptions options;
+        options.faults = {fault};
+        auto sim = Serve(options);
+        ASSERT_TRUE(sim);
+        RawClient client(sim->Path());
+        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.spec;
+    }
+}
+
 TEST(DevSimServer, LateAnswerComesAfterItsDelay) {
     ServeOptions options;
     options.faults = {Fault{FaultKind::Late, 150, 1}};
@@ -154,6 +181,9 @@ TEST(DevSimOptions, FaultSpecifications) {
         {"late=250", true, FaultKind::Late, 250, -1},
         {"garbage@1", true, FaultKind::Garbage, 0, 1},
         {"vanish=12", true, FaultKind::Vanish, 12, -1},
+        {"case-echo", true, FaultKind::CaseEcho, 0, -1},
+        {"wrong-text@1", true, FaultKind::WrongText, 0, 1},
+        {"no-nul", true, FaultKind::NoNul, 0, -1},
         {"late", false, {}, 0, 0},
         {"late=x", false, {}, 0, 0},
         {"no-echo=3", false, {}, 0, 0},

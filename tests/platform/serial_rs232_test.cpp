@@ -89,6 +89,7 @@ TEST(Rs232, CallsOnAPortThatIsNotOpen) {
         {"GetOutQLen", GetOutQLen(7)},       {"ComRdByte", ComRdByte(7)},
         {"ComWrtByte", ComWrtByte(7, 0xA0)}, {"ComRdTerm", ComRdTerm(7, buffer, 8, 0)},
         {"ComWrt", ComWrt(7, "ab", 2)},      {"SetComTime", SetComTime(7, 1.0)},
+        {"ComWaitInQ", ComWaitInQ(7, 0.1)},
     };
     for (const auto& c : cases) EXPECT_EQ(c.result, kRs232PortNotOpen) << c.call;
     EXPECT_EQ(_GetRs232Err(), kRs232PortNotOpen);
@@ -228,6 +229,25 @@ TEST(Rs232, ReadWakesWhenTheByteArrives) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Exchange(0xA2), 0xA2);
     EXPECT_LT(RealSeconds(start), 2.0);
+}
+
+TEST(Rs232, WaitForInputEndsWhenABytesArrivesOrTheTimeRunsOut) {
+    devsim::ServeOptions options;
+    options.faults = {devsim::Fault{devsim::FaultKind::Late, 100, 1}};
+    CardOnCom4 card(options);
+    ASSERT_TRUE(card.sim);
+    ASSERT_EQ(Open(), 0);
+    double start = Timer();
+    EXPECT_EQ(ComWaitInQ(kPort, 0.05), 0) << "nothing sent, nothing came";
+    EXPECT_GE(Timer() - start, 0.05);
+    ASSERT_EQ(ComWrtByte(kPort, 0xA2), 1);
+    start = Timer();
+    EXPECT_EQ(ComWaitInQ(kPort, 3.0), 1);
+    EXPECT_GE(Timer() - start, 0.09) << "the late echo";
+    EXPECT_LT(Timer() - start, 2.0) << "taken when it came";
+    EXPECT_EQ(ComRdByte(kPort), 0xA2) << "the byte stays in the queue";
+    card.sim->Vanish();
+    EXPECT_EQ(ComWaitInQ(kPort, 3.0), kRs232IoError);
 }
 
 TEST(Rs232, FlushDiscardsWhatCame) {

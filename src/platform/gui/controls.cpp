@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/gui/ext_kinds.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/widgets.h"
 #include "platform/util/charset.h"
@@ -125,7 +126,11 @@ int ControlDefaultHeight(int style) {
         case CTRL_PICTURE:
             return 100;
         case CTRL_TAB:
+        case CTRL_TABLE:
             return 150;
+        case CTRL_GRAPH:
+        case CTRL_STRIP_CHART:
+            return 200;
         case CTRL_TIMER:
             return 0;
         default:
@@ -149,7 +154,11 @@ int ControlDefaultWidth(int style) {
         case CTRL_NUMERIC_SLIDE:
             return 150;
         case CTRL_TAB:
+        case CTRL_TABLE:
             return 250;
+        case CTRL_GRAPH:
+        case CTRL_STRIP_CHART:
+            return 300;
         case CTRL_TIMER:
             return 0;
         default:
@@ -323,7 +332,9 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             return nullptr;
         }
         default:
-            return nullptr;
+            w = CreateExtWidget(panel, c);
+            if (!w) return nullptr;
+            break;
     }
     w->resize(ControlDefaultWidth(c.style), ControlDefaultHeight(c.style));
     w->setProperty("terv_panel", p);
@@ -378,6 +389,10 @@ void SyncWidget(Control& c) {
         case CTRL_TEXT_BOX: {
             auto* box = static_cast<QPlainTextEdit*>(w);
             box->setReadOnly(c.mode == 0);
+            // A box one line high (a status-line field) has no room for a scroll bar.
+            const bool oneLine = box->height() < 2 * box->fontMetrics().lineSpacing() + 8;
+            box->setVerticalScrollBarPolicy(oneLine ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            box->document()->setDocumentMargin(oneLine ? 1 : 4);
             if (ToStd(box->toPlainText()) != c.text) box->setPlainText(ToQString(c.text));
             break;
         }
@@ -439,7 +454,15 @@ void SyncWidget(Control& c) {
             break;
         }
         default:
+            SyncExtWidget(c);
             break;
+    }
+    if (c.style == CTRL_TEXT_BOX) {
+        auto frame = c.kept.find(ATTR_FRAME_COLOR);
+        if (frame != c.kept.end() && frame->second >= 0 && frame->second != VAL_TRANSPARENT)
+            style += QString("border: 1px solid %1;").arg(ColorCss(frame->second));
+        else if (frame != c.kept.end() && frame->second == VAL_TRANSPARENT)
+            style += "border: none;";
     }
     if (c.style != CTRL_FLAT_BUTTON && c.style != CTRL_COMMAND_BUTTON && c.style != CTRL_TOGGLE_BUTTON &&
         c.style != CTRL_BINARY_SWITCH && c.style != CTRL_NUMERIC_SLIDE) {
@@ -523,6 +546,9 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
         case CTRL_PICTURE:
         case CTRL_TIMER:
         case CTRL_TAB:
+        case CTRL_GRAPH:
+        case CTRL_STRIP_CHART:
+        case CTRL_TABLE:
             break;
         default:
             return UIE_BAD_CONTROL;
@@ -613,8 +639,11 @@ int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label,
     Control* src = FindControl(panel, control);
     if (!FindPanel(panel) || !FindPanel(destPanel)) return UIE_BAD_PANEL;
     if (!src) return UIE_BAD_CONTROL;
-    if (src->style == CTRL_TAB) return UIE_BAD_CONTROL;  // pages are panels; not copied
-    Control copy = *src;                                 // the record before the new control may move the map
+    // Pages are panels, and plots and cells live in their widgets: these kinds are not copied.
+    if (src->style == CTRL_TAB || src->style == CTRL_GRAPH || src->style == CTRL_STRIP_CHART ||
+        src->style == CTRL_TABLE)
+        return UIE_BAD_CONTROL;
+    Control copy = *src;  // the record before the new control may move the map
     int id = NewCtrl(destPanel, copy.style, label, top, left);
     if (id < 0) return id;
     Panel* dest = FindPanel(destPanel);

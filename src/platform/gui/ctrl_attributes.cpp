@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gui/attributes.h"
+#include "platform/gui/ext_kinds.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/charset.h"
 
@@ -188,7 +189,12 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
     Control* c = FindControl(panel, control);
     if (!c) return UIE_BAD_CONTROL;
     const AttrInfo* info = FindAttr(attribute);
-    if (!info || !(info->targets & kControl)) return UIE_BAD_ATTRIBUTE;
+    if (!info) {  // attributes of graphs, tables and other particular kinds
+        int r = ExtSetCtrlAttr(*p, *c, attribute, ExtValue{static_cast<int>(v.kind), v.i, v.d, v.s});
+        if (r == 0 && FindControl(panel, control)) SyncWidget(*c);
+        return r;
+    }
+    if (!(info->targets & kControl)) return UIE_BAD_ATTRIBUTE;
     if (info->readOnly) return UIE_BAD_ATTRIBUTE;
     if (info->type == AttrType::Value) return SetValue(*c, v);
     int i = 0;
@@ -356,7 +362,13 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
     Control* c = FindControl(panel, control);
     if (!c) return UIE_BAD_CONTROL;
     const AttrInfo* info = FindAttr(attribute);
-    if (!info || !(info->targets & kControl)) return UIE_BAD_ATTRIBUTE;
+    if (!info) {  // attributes of graphs, tables and other particular kinds
+        ExtValue ext;
+        int r = ExtGetCtrlAttr(*p, *c, attribute, static_cast<int>(want), &ext);
+        if (r == 0) *out = AnyValue{static_cast<AnyValue::Kind>(ext.kind), ext.i, ext.d, ext.s};
+        return r;
+    }
+    if (!(info->targets & kControl)) return UIE_BAD_ATTRIBUTE;
     if (info->type == AttrType::Value) return GetValue(*c, want, out);
     if (info->type == AttrType::Text && want != AnyValue::Text) return UIE_BAD_VALUE;
     if (info->type == AttrType::Int && want != AnyValue::Int) return UIE_BAD_VALUE;

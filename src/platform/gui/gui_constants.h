@@ -15,6 +15,9 @@ constexpr int UIE_NOT_FOUND = -6;       // panel file, panel id, menu bar or ima
 constexpr int UIE_BAD_STATE = -7;       // e.g. no popup to remove, panel already a popup
 constexpr int UIE_BAD_MENU_ITEM = -8;   // unknown menu or menu item
 constexpr int UIE_NO_APPLICATION = -9;  // no QApplication exists
+constexpr int UIE_CANCELLED = -10;      // the user cancelled a dialog of the layer (printer dialog)
+constexpr int UIE_NOT_SUPPORTED = -11;  // the request cannot be served on this system (e.g. WinHelp)
+constexpr int UIE_IO_ERROR = -12;       // a file, printer or viewer could not be written or started
 
 // ---- Events (second argument of every callback) ----
 constexpr int EVENT_NONE = 0;
@@ -52,6 +55,9 @@ constexpr int CTRL_DECORATION = 387;      // decoration frame
 constexpr int CTRL_PICTURE = 400;         // picture
 constexpr int CTRL_TIMER = 450;           // timer (no visible widget)
 constexpr int CTRL_TAB = 540;             // tab control with pages
+constexpr int CTRL_GRAPH = 550;           // graph: plots, cursors, lines, ovals and texts (graph.h)
+constexpr int CTRL_STRIP_CHART = 560;     // strip chart: traces fed sample by sample (stripchart.h)
+constexpr int CTRL_TABLE = 570;           // table: rows, columns and cells (table.h)
 
 // ---- Data types of numeric controls (ATTR_DATA_TYPE) ----
 constexpr int VAL_INTEGER = 1;
@@ -119,6 +125,11 @@ constexpr int ATTR_LABEL_HEIGHT = 3040;   // read only
 constexpr int ATTR_LABEL_JUSTIFY = 3041;  // as ATTR_TEXT_JUSTIFY
 constexpr int ATTR_SIZE_TO_TEXT = 3042;   // text message: 1 sizes itself to its text (the default);
                                           // setting its width or height switches it to 0
+
+// Frame colour of a text box (VAL_NO_COLOR: the style's own); stacking among the panel's
+// controls (0: the front).
+constexpr int ATTR_FRAME_COLOR = 3043;
+constexpr int ATTR_ZPLANE_POSITION = 3044;
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;

@@ -76,6 +76,12 @@ std::string UiErrorText(int code) {
             return "The menu or menu item is invalid";
         case UIE_NO_APPLICATION:
             return "The user interface has not been started";
+        case UIE_CANCELLED:
+            return "The operation was cancelled by the user";
+        case UIE_NOT_SUPPORTED:
+            return "The operation is not supported on this system";
+        case UIE_IO_ERROR:
+            return "The file, printer or viewer could not be used";
         default:
             return "Unknown error";
     }

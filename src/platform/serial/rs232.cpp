@@ -149,6 +149,28 @@ int GetInQLen(int port) {
     return Set(n < 0 ? kRs232IoError : n);
 }
 
+int ComWaitInQ(int port, double seconds) {
+    std::lock_guard lock(g_mutex);
+    Port* p = nullptr;
+    int r = Lookup(port, p);
+    if (r != 0) return Set(r);
+    int n = serial_tty::InQueue(p->fd);
+    if (n == 0) {
+        switch (serial_tty::WaitReadable(p->fd, Timer() + (seconds > 0 ? seconds : 0))) {
+            case serial_tty::Wait::Ready:
+                n = serial_tty::InQueue(p->fd);
+                // A hung-up line polls readable but holds nothing.
+                if (n == 0) return Set(kRs232IoError);
+                break;
+            case serial_tty::Wait::Timeout:
+                return Set(0);
+            default:
+                return Set(kRs232IoError);
+        }
+    }
+    return Set(n < 0 ? kRs232IoError : n);
+}
+
 int GetOutQLen(int port) {
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;

@@ -53,6 +53,10 @@ int FlushOutQ(int port);
 int GetInQLen(int port);
 int GetOutQLen(int port);
 
+// Waits until the input queue holds a byte or `seconds` of program time have passed (0 looks
+// once). Returns the queue length (above 0), 0 when nothing came, or -2, -3, -4 (hang-up).
+int ComWaitInQ(int port, double seconds);
+
 // Reads one byte: returns 0..255, or -99 when none came within the port time-out, -2, -3, -4
 // (the device vanished or failed).
 int ComRdByte(int port);

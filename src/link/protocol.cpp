@@ -1,0 +1,432 @@
+// The byte protocol's exchanges. Every echoed byte goes through the echo step (three tries); a
+// step that fails three times gives the link status when it holds an error, else 1.
+#include "link/protocol.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "link/transport.h"
+#include "platform/serial/rs232.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "state/program_state.h"
+#include "ui/utilities.h"
+
+char* Antwortpuffer[ANTWORT_SLOTS] = {};
+
+namespace {
+
+constexpr int kVersuche = 3;
+constexpr int kNul = 0x00;
+constexpr int kEtx = 0x03;
+constexpr int kErsterSlot = 1;
+constexpr int kLetzterSlot = ANTWORT_SLOTS - 1;
+constexpr char kUeberspringen[] = "BnS";
+
+bool g_fortschritt = false;
+std::string g_fortschrittTitel;
+
+int KeinPanel(int, const char*, int, int) {
+    return 0;
+}
+FortschrittFunktion g_panel = KeinPanel;
+
+// The result of a step whose tries all failed: the link's error, else 1 (which the link status
+// then holds too).
+int Fehlschlag() {
+    if (SER_STATUS() != 0) return SER_STATUS();
+    SER_STATUS_SETZEN(1);
+    return 1;
+}
+
+bool Ok() {
+    return SER_STATUS() == 0;
+}
+
+// Writes a byte and reads it back: true when the echo equals it.
+bool EchoVersuch(int b) {
+    if (SER_SCHREIBE_BYTE(b) == 0) return false;
+    return SER_LESE_BYTE() == b;
+}
+
+// The echo step: up to three tries. 0, or the result of the failure rule.
+int Echo(int b) {
+    for (int i = 0; i < kVersuche; ++i)
+        if (EchoVersuch(b)) return 0;
+    return Fehlschlag();
+}
+
+bool SlotGueltig(int slot) {
+    return slot >= kErsterSlot && slot <= kLetzterSlot;
+}
+
+// A request the answer buffers cannot serve: the exchange ends as a failed step.
+int Unerfuellbar() {
+    SER_STATUS_SETZEN(1);
+    return 1;
+}
+
+// The progress panel of one group exchange.
+class Fortschritt {
+  public:
+    explicit Fortschritt(int total) : aktiv_(g_fortschritt), total_(total > 0 ? total : 1) {
+        if (aktiv_) SER_FORTSCHRITT(1, g_fortschrittTitel.c_str(), 0, 0);
+    }
+    // Counts one step; true when the user cancelled.
+    bool Schritt() {
+        if (!aktiv_) return false;
+        ++schritte_;
+        int prozent = 100 * schritte_ / total_;
+        if (SER_FORTSCHRITT(2, "", prozent > 100 ? 100 : prozent, 0) == 1) abgebrochen_ = true;
+        return abgebrochen_;
+    }
+    bool Abgebrochen() const { return abgebrochen_; }
+    // Closes the panel and gives the exchange's result.
+    int Ende() {
+        int ergebnis = abgebrochen_ ? 2 : SER_STATUS();
+        if (aktiv_) SER_FORTSCHRITT(3, "", 100, ergebnis != 0 ? 1 : 0);
+        return ergebnis;
+    }
+
+  private:
+    bool aktiv_;
+    int total_;
+    int schritte_ = 0;
+    bool abgebrochen_ = false;
+};
+
+// The position of value k: from the position list (entries counted from first - 20h), else
+// first + k. 0 for a list entry before the list's start.
+int Position(int first, int k, const unsigned char* list) {
+    if (!list) return first + k;
+    const int index = first - 0x20 + k;
+    return index >= 0 ? list[index] : 0;
+}
+
+// Reads one value text of a group read into its slot after F0h. Returns true when it came.
+bool WertLesen(char* slot) {
+    for (int i = 0; i < kVersuche; ++i) {
+        if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
+        // A value that does not even begin to arrive is a failed try, not an empty value.
+        if (SER_WARTE_AUF_EMPFANG() != 1) continue;
+        int n = SER_LESE_TEXT(slot, ANTWORT_ZEICHEN, kNul, 1);
+        if (n < 0) continue;
+        slot[n] = '\0';
+        // What came within the port time-out counts as the value.
+        if (SER_STATUS() == kRs232Timeout) SER_STATUS_SETZEN(0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int SER_FORTSCHRITT(int mode, const char* caption, int percent, int keepOpen) {
+    return g_panel(mode, caption, percent, keepOpen);
+}
+
+void SER_FORTSCHRITT_SETZEN(FortschrittFunktion f) {
+    g_panel = f ? f : KeinPanel;
+}
+
+int ANTWORTPUFFER_ANLEGEN(char** slots, int create) {
+    if (!slots) return -1;
+    delete[] slots[0];
+    for (int k = 0; k < ANTWORT_SLOTS; ++k) slots[k] = nullptr;
+    if (!create) return 0;
+    char* block = new (std::nothrow) char[ANTWORT_SLOTS * ANTWORT_SLOTGROESSE];
+    if (!block) return -1;
+    std::memset(block, 0, ANTWORT_SLOTS * ANTWORT_SLOTGROESSE);
+    for (int k = 0; k < ANTWORT_SLOTS; ++k) slots[k] = block + k * ANTWORT_SLOTGROESSE;
+    return 0;
+}
+
+void ANTWORTPUFFER_FUELLEN(char** slots, int pattern) {
+    if (!slots || !slots[0]) return;
+    std::memset(slots[0], ' ', ANTWORT_SLOTS * ANTWORT_SLOTGROESSE);
+    for (int k = 0; k < ANTWORT_SLOTS; ++k) {
+        slots[k][ANTWORT_ZEICHEN] = '\0';
+        if (pattern == 1) slots[k][0] = '\x01';
+        if (pattern == 2) std::memcpy(slots[k], kUeberspringen, sizeof kUeberspringen);
+    }
+}
+
+void SER_SET_FORTSCHRITT(int on, const char* title) {
+    g_fortschritt = on != 0;
+    g_fortschrittTitel = on == 1 && title ? title : "";
+}
+
+int SER_BEFEHL(int command) {
+    if (GET_DEMO()) return 0;
+    double zeitlimit = 3.0;
+    double pause = 0.0;
+    if (command == BEF_UEBERNEHMEN || command == BEF_VERWERFEN || command == BEF_WERKSEINST_LADEN ||
+        command == BEF_WERKSEINST_SPEICHERN) {
+        zeitlimit = 5.0;
+        pause = 1.0;
+    } else if (command == BEF_RESET) {
+        zeitlimit = 0.5;
+    }
+    SER_ZEITLIMIT(zeitlimit);
+    for (int i = 0; i < kVersuche; ++i) {
+        if (SER_SCHREIBE_BYTE(command) == 0) continue;
+        Delay(pause);
+        if (command == BEF_RESET) {  // the card resets without an echo
+            SER_STATUS_SETZEN(0);
+            return 0;
+        }
+        if (SER_LESE_BYTE() == command) return 0;
+    }
+    return Fehlschlag();
+}
+
+int SER_BEFEHL_E0() {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    return Echo(BEF_ZYKLUS);
+}
+
+int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    Echo(command);
+    for (int k = 0; k < count && Ok(); ++k) {
+        bool gelesen = false;
+        for (int i = 0; i < kVersuche && !gelesen; ++i) {
+            if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
+            int b = SER_LESE_BYTE();
+            if (b >= 0 && b <= 255 && Ok()) {
+                buffer[k] = static_cast<unsigned char>(b);
+                gelesen = true;
+            }
+        }
+        if (!gelesen) Fehlschlag();
+    }
+    if (Ok()) Echo(RAHMEN_ENDE);
+    return SER_STATUS();
+}
+
+int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count) {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    Echo(command);
+    for (int k = 0; k < count && Ok(); ++k)
+        if (Echo(RAHMEN_DATEN) == 0) Echo(buffer[k]);
+    if (Ok()) Echo(RAHMEN_ENDE);
+    return SER_STATUS();
+}
+
+int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    if (Echo(command) == 0) {
+        for (int slot = kErsterSlot;; ++slot) {
+            int zahl = -1;
+            for (int i = 0; i < kVersuche && zahl < 0; ++i) {
+                if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
+                int b = SER_LESE_BYTE();
+                if (b >= 0 && Ok()) zahl = b;
+            }
+            if (zahl < 0) {
+                Fehlschlag();
+                break;
+            }
+            if (!SlotGueltig(slot)) {  // more numbers than slots: leave the exchange cleanly
+                if (Echo(RAHMEN_ENDE) == 0) Unerfuellbar();
+                return SER_STATUS();
+            }
+            std::snprintf(slots[slot], ANTWORT_SLOTGROESSE, "%d", zahl);
+            if (zahl == end) break;
+        }
+    }
+    if (Ok()) Echo(RAHMEN_ENDE);
+    return SER_STATUS();
+}
+
+int SER_LESE_GRUPPE(int command, int first, int count, char** slots, const unsigned char* list) {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    Fortschritt fortschritt(count);
+    bool ueberlauf = false;
+    if (Echo(command) == 0) {
+        for (int k = 0; k < count; ++k) {
+            const int slot = Position(first, k, list) - 0x1F;
+            if (!SlotGueltig(slot)) {  // checked before F1h, so the card is between two values
+                ueberlauf = true;
+                break;
+            }
+            if (Echo(RAHMEN_DATEN) != 0 || Echo(slot + 0x1F) != 0) break;
+            if (!WertLesen(slots[slot])) Fehlschlag();
+            if (fortschritt.Schritt() || !Ok()) break;
+        }
+    }
+    if (Ok()) Echo(RAHMEN_ENDE);
+    if (ueberlauf && Ok()) Unerfuellbar();
+    return fortschritt.Ende();
+}
+
+int SER_TEXT_TRANSFER(int value, int kind, char** slots) {
+    if (GET_DEMO()) return 0;
+    if (kind == 3 && !SlotGueltig(value) && value != 0) return Unerfuellbar();
+    for (int i = 0; i < kVersuche; ++i) {
+        if (kind == -1) {
+            SER_SCHREIBE_BYTE(value);
+            return 0;
+        }
+        if (kind == 0) {
+            if (EchoVersuch(value)) return 0;
+        } else if (kind == 3) {
+            char* text = slots[value];
+            text[ANTWORT_ZEICHEN] = '\0';
+            const int laenge = static_cast<int>(std::strlen(text));
+            SER_EINGANG_LEEREN();  // RS-232 only
+            int st = 0;
+            int geschrieben = SER_SCHREIBE_STRING(text, laenge + 1, &st);
+            if (geschrieben > 0 && SER_WARTE_SENDEPUFFER_LEER() == 1 && SER_WARTE_AUF_EMPFANG() == 1) {
+                // Over the bridge the echo is read up to 50 bytes, over RS-232 up to length + 2.
+                char echo[64] = {};
+                const int maximum = GET_USB() ? 50 : laenge + 2;
+                int n = SER_LESE_TEXT(echo, maximum, kNul, 1);
+                if (n >= 0) {
+                    if (SER_STATUS() == kRs232Timeout) SER_STATUS_SETZEN(0);
+                    return strncasecmp(echo, text, static_cast<size_t>(laenge)) == 0 ? 0 : 1;
+                }
+            }
+        } else {
+            return 0;
+        }
+        SER_AUSGANG_LEEREN();
+    }
+    return Fehlschlag();
+}
+
+int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    Fortschritt fortschritt(count);
+    bool ueberlauf = false;
+    if (SER_TEXT_TRANSFER(command, 0, slots) == 0) {
+        int position = first;
+        int fehlversuche = 0;
+        for (int k = 0; k < count;) {
+            const int slot = position - 0x1F;
+            if (!SlotGueltig(slot)) {
+                ueberlauf = true;
+                break;
+            }
+            if (strcasecmp(slots[slot], kUeberspringen) == 0) {
+                ++k;
+                ++position;
+                continue;
+            }
+            bool fertig = SER_TEXT_TRANSFER(RAHMEN_DATEN, 0, slots) == 0 &&
+                          SER_TEXT_TRANSFER(position, 0, slots) == 0 &&
+                          SER_TEXT_TRANSFER(RAHMEN_DATEN, 0, slots) == 0 &&
+                          SER_TEXT_TRANSFER(slot, 3, slots) == 0;
+            bool abbruch = fortschritt.Schritt();
+            if (!Ok()) break;
+            if (fertig) {
+                ++k;
+                ++position;
+                fehlversuche = 0;
+            } else if (++fehlversuche == kVersuche) {
+                SER_STATUS_SETZEN(1);
+                break;
+            }
+            if (abbruch) break;
+        }
+    }
+    if (Ok()) SER_TEXT_TRANSFER(RAHMEN_ENDE, 0, slots);
+    if (ueberlauf && Ok()) Unerfuellbar();
+    return fortschritt.Ende();
+}
+
+int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list) {
+    if (GET_DEMO()) return 0;
+    SER_ZEITLIMIT(1.0);
+    int k = 0;
+    while (count >= 0 && Ok()) {
+        int byte, slot;
+        if (count == 0) {
+            byte = GET_TEXTBEFEHL();
+            slot = 0;
+        } else {
+            byte = Position(first, k, list);
+            slot = byte - 0x1F;
+            if (!SlotGueltig(slot)) return Unerfuellbar();
+        }
+        char* text = slots[slot];
+        const int maximum = static_cast<int>(strnlen(text, ANTWORT_ZEICHEN));
+        bool gelesen = false;
+        for (int i = 0; i < kVersuche && !gelesen; ++i) {
+            if (SER_SCHREIBE_BYTE(byte) == 0 || SER_WARTE_AUF_EMPFANG() != 1) continue;
+            int n = SER_LESE_TEXT(text, maximum, kEtx, 1);
+            if (n >= 1 && n <= maximum && Ok()) {
+                text[n] = '\0';
+                gelesen = true;
+            }
+        }
+        if (!gelesen) {
+            Fehlschlag();
+            break;
+        }
+        ++k;
+        --count;
+    }
+    if (Ok() && std::atoi(slots[0]) != 1998) {
+        SER_EINGANG_LEEREN();
+        return 2;
+    }
+    return SER_STATUS();
+}
+
+int SER_WARTE_ANTWORT(int slot, int wait, char** slots) {
+    if (slot < 0 || slot > kLetzterSlot) return -1;
+    char* text = slots[slot];
+    text[0] = '\0';
+    if (!wait) {
+        int n = SER_DATEN_VORHANDEN();
+        if (n <= 0) return n;
+    }
+    int anzahl;
+    if (SER_WARTE_DATEN(1.0) > 0) {
+        // Over the bridge the NUL counts against the 15 bytes and is taken off again.
+        anzahl = GET_USB() ? SER_LESE_TEXT(text, 15, kNul, 0) - 1 : SER_LESE_TEXT(text, 16, kNul, 0);
+    } else {
+        Delay(0.1);
+        anzahl = -1;
+    }
+    int ergebnis;
+    if (anzahl >= 0) {
+        text[anzahl] = '\0';
+        ergebnis = anzahl > 15 ? -1 : 1;
+    } else {
+        Delay(0.1);
+        ergebnis = anzahl;
+    }
+    if (ergebnis < 0) {
+        Delay(1.0);
+        SER_SCHNITTSTELLE(3);
+    }
+    return ergebnis;
+}
+
+void TEXT_UMSETZEN(char* text, int kind) {
+    if (!text) return;
+    if (kind == 0) {
+        if (text[0] == '\x1B' && text[1] == '\0') {
+            text[0] = '\0';
+            return;
+        }
+        for (char* c = text; *c; ++c)
+            if (*c == '\x1B') *c = ' ';
+    } else if (kind == 2) {
+        for (char* c = text; *c; ++c)
+            *c = static_cast<char>(ucZeichenUmsetzen(static_cast<unsigned char>(*c)));
+    }
+}

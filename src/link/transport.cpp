@@ -1,0 +1,213 @@
+// The transport-neutral primitives of the link: dispatch on the USB flag, the link status, and the
+// lock that keeps the removal handler's close apart from a transfer.
+#include "link/transport.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "link/transport_intern.h"
+#include "platform/util/clock.h"
+#include "state/program_state.h"
+
+std::atomic<int> bSchnittstelleFrei{0};
+
+namespace {
+
+int g_status = 0;  // the link status; main thread only
+
+struct Lock {
+    std::mutex mutex;
+    std::condition_variable freed;
+    bool held = false;
+    std::thread::id owner;
+    bool ending = false;
+};
+
+// Lives until the process ends: the removal handler may still run while static objects go.
+Lock& TheLock() {
+    static Lock* lock = new Lock;
+    return *lock;
+}
+
+}  // namespace
+
+namespace link_intern {
+
+void LockTake() {
+    Lock& l = TheLock();
+    std::unique_lock guard(l.mutex);
+    if (l.held && l.owner == std::this_thread::get_id()) return;
+    l.freed.wait(guard, [&] { return !l.held; });
+    l.held = true;
+    l.owner = std::this_thread::get_id();
+}
+
+void LockRelease() {
+    Lock& l = TheLock();
+    std::lock_guard guard(l.mutex);
+    if (!l.held || l.owner != std::this_thread::get_id()) return;
+    l.held = false;
+    l.freed.notify_all();
+}
+
+bool WhenLinkFree(const std::function<void()>& f) {
+    Lock& l = TheLock();
+    std::unique_lock guard(l.mutex);
+    l.freed.wait(guard, [&] { return !l.held || l.ending; });
+    if (l.ending) return false;
+    f();
+    return true;
+}
+
+void LockBeenden() {
+    Lock& l = TheLock();
+    std::lock_guard guard(l.mutex);
+    l.ending = true;
+    l.freed.notify_all();
+}
+
+void LockReset() {
+    Lock& l = TheLock();
+    std::lock_guard guard(l.mutex);
+    l.held = false;
+    l.freed.notify_all();
+}
+
+}  // namespace link_intern
+
+using namespace link_intern;
+
+int SER_STATUS() {
+    return g_status;
+}
+
+void SER_STATUS_SETZEN(int status) {
+    g_status = status;
+}
+
+int SER_SCHNITTSTELLE(int mode) {
+    if (GET_DEMO()) return 0;
+    if (GET_USB()) {
+        int r = USB_SCHNITTSTELLE(mode);
+        g_status = r;
+        return r;
+    }
+    return Rs232Schnittstelle(mode);
+}
+
+int SER_LESE_BYTE() {
+    if (GET_USB()) {
+        int st = 0;
+        int b = USB_LESE_BYTE(&st);
+        g_status = st;
+        return b;
+    }
+    return Rs232LeseByte();
+}
+
+int SER_SCHREIBE_BYTE(int byte) {
+    if (GET_USB()) {
+        int st = 0;
+        int n = USB_SCHREIBE_BYTE(static_cast<unsigned char>(byte), &st);
+        g_status = st;
+        return n;
+    }
+    return Rs232SchreibeByte(byte);
+}
+
+int SER_WARTE_AUF_EMPFANG() {
+    return GET_USB() ? 1 : Rs232WarteAufEmpfang();
+}
+
+int SER_WARTE_SENDEPUFFER_LEER() {
+    return GET_USB() ? 1 : Rs232WarteSendepufferLeer();
+}
+
+int SER_EMPFANGSPUFFER_LAENGE() {
+    return GET_USB() ? USB_EMPFANGSPUFFER_LAENGE() : Rs232EmpfangspufferLaenge();
+}
+
+int SER_DATEN_VORHANDEN() {
+    return SER_EMPFANGSPUFFER_LAENGE();
+}
+
+int SER_LESE_TERM(char* buffer, int* status, int terminator, int maximum, int flush) {
+    int n;
+    if (GET_USB()) {
+        int st = 0;
+        n = USB_LESE_BIS_ENDEZEICHEN(buffer, &st, terminator, maximum, flush);
+        g_status = st;
+    } else {
+        n = Rs232LeseTerm(buffer, terminator, maximum);
+    }
+    if (status) *status = g_status;
+    return n;
+}
+
+int SER_SCHREIBE_STRING(const char* buffer, int length, int* status) {
+    int n;
+    if (GET_USB()) {
+        int st = 0;
+        n = USB_SCHREIBE(buffer, length, &st);
+        g_status = st;
+    } else {
+        n = Rs232SchreibeString(buffer, length);
+    }
+    if (status) *status = g_status;
+    return n;
+}
+
+int SER_EMPFANG_AKTIV() {
+    if (!GET_USB()) return Rs232EmpfangAktiv();
+    // Over the bridge the open bridge's receive queue is watched.
+    int vorher = USB_EMPFANGSPUFFER_LAENGE();
+    Delay(0.05);
+    int nachher = USB_EMPFANGSPUFFER_LAENGE();
+    if (vorher < 0 || nachher < 0) return g_status != 0 ? g_status : -1;
+    return vorher != nachher ? 1 : 0;
+}
+
+int SER_ZEITLIMIT(double seconds) {
+    if (GET_USB()) {
+        g_status = USB_SET_TIMEOUTS();
+        return g_status;
+    }
+    return Rs232Zeitlimit(seconds);
+}
+
+int SER_LESE_TEXT(char* buffer, int maximum, int terminator, int flush) {
+    if (!GET_USB()) return Rs232LeseText(buffer, maximum, terminator);
+    int st = 0;
+    int n = USB_LESE_BIS_ENDEZEICHEN(buffer, &st, terminator, maximum, flush);
+    g_status = st;
+    return n;
+}
+
+int SER_EINGANG_LEEREN() {
+    return GET_USB() ? 0 : Rs232EingangLeeren();
+}
+
+int SER_AUSGANG_LEEREN() {
+    return GET_USB() ? 0 : Rs232AusgangLeeren();
+}
+
+int SER_WARTE_DATEN(double seconds) {
+    if (!GET_USB()) return Rs232WarteDaten(seconds);
+    // The bridge offers no wait for its receive queue: look at it in short steps.
+    double ende = Timer() + seconds;
+    for (;;) {
+        int n = USB_EMPFANGSPUFFER_LAENGE();
+        if (n != 0 || Timer() >= ende) return n;
+        Delay(0.001);
+    }
+}
+
+void LinkZuruecksetzen() {
+    Rs232Zuruecksetzen();
+    UsbZuruecksetzen();
+    LockReset();
+    g_status = 0;
+    bSchnittstelleFrei = 0;
+}

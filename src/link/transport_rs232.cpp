@@ -1,0 +1,185 @@
+// The RS-232 half of the link: the port of parameter 53 through the RS-232 library. Every library
+// call leaves its error value in the link status. Waits end as soon as their bytes are there;
+// the bounds are those of the card's timing (0.15 s for an answer to start, 0.27 s for the send
+// queue to empty).
+#include <cstdio>
+#include <string>
+
+#include "link/transport.h"
+#include "link/transport_intern.h"
+#include "platform/serial/rs232.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+
+namespace link_intern {
+namespace {
+
+constexpr double kEmpfangsfrist = 0.15;  // longest wait for received bytes
+constexpr double kSendefrist = 0.27;     // longest wait for the send queue to empty
+constexpr int kQueueSize = 512;
+
+int g_port = 0;  // the port of the last operation, kept for the waits that follow
+
+// Takes the library's error value into the link status and returns `result`.
+int Merke(int result) {
+    SER_STATUS_SETZEN(_GetRs232Err());
+    return result;
+}
+
+int Port() {
+    g_port = GET_COMPORT();
+    return g_port;
+}
+
+// The port's name for the library: "COM<n>", empty for 0.
+std::string PortName(int port) {
+    return port > 0 ? "COM" + std::to_string(port) : std::string();
+}
+
+int Oeffnen(long baud) {
+    int port = Port();
+    return Merke(OpenComConfig(port, PortName(port).c_str(), baud, 0, 8, 1, kQueueSize, kQueueSize));
+}
+
+}  // namespace
+
+int Rs232Schnittstelle(int mode) {
+    switch (mode) {
+        case 0: {
+            int r = Merke(CloseCom(Port()));
+            bSchnittstelleFrei = 1;
+            LockRelease();
+            return r;
+        }
+        case 1: {
+            LockTake();
+            int r = Merke(FlushInQ(Port()));
+            if (r == kRs232PortNotOpen) r = Oeffnen(9600);
+            bSchnittstelleFrei = 0;
+            return r;
+        }
+        case 2:
+        case 4: {
+            LockTake();
+            Merke(CloseCom(Port()));
+            int r = Oeffnen(mode == 2 ? 9600 : 38400);
+            bSchnittstelleFrei = 0;
+            return r;
+        }
+        case 3: {
+            int r = Merke(FlushInQ(Port()));
+            if (r == 0) r = Merke(FlushOutQ(g_port));
+            return r;
+        }
+        default:
+            return 0;
+    }
+}
+
+int Rs232LeseByte() {
+    if (SER_STATUS() < 0) return SER_STATUS();
+    int n = Merke(ComWaitInQ(Port(), kEmpfangsfrist));
+    if (n < 0) return 0;
+    if (n == 0) return -1;
+    int b = Merke(ComRdByte(g_port));
+    return b < 0 ? 0 : b;
+}
+
+int Rs232WarteSendepufferLeer() {
+    if (SER_STATUS() < 0) return SER_STATUS();
+    double ende = Timer() + kSendefrist;
+    double pause = 0.00002;
+    for (;;) {
+        int n = Merke(GetOutQLen(g_port));
+        if (n == 0) return 1;
+        if (n < 0) return n;
+        if (Timer() >= ende) return -1;
+        Delay(pause);
+        if (pause < 0.002) pause *= 2;
+    }
+}
+
+int Rs232SchreibeByte(int byte) {
+    if (SER_STATUS() < 0) return SER_STATUS();
+    Merke(FlushInQ(Port()));
+    int r = Merke(ComWrtByte(g_port, byte));
+    if (r < 0 || SER_STATUS() != 0) return SER_STATUS();
+    return Rs232WarteSendepufferLeer();
+}
+
+int Rs232WarteAufEmpfang() {
+    if (SER_STATUS() < 0) return SER_STATUS();
+    int n = Merke(ComWaitInQ(Port(), kEmpfangsfrist));
+    if (n < 0) return n;
+    if (n == 0) return -1;
+    // Data is there; it counts once two looks in a row see the same length.
+    for (;;) {
+        int m = Merke(GetInQLen(g_port));
+        if (m < 0) return m;
+        if (m == n) return 1;
+        n = m;
+    }
+}
+
+int Rs232EmpfangspufferLaenge() {
+    return Merke(GetInQLen(Port()));
+}
+
+int Rs232LeseTerm(char* buffer, int terminator, int maximum) {
+    if (Rs232WarteAufEmpfang() != 1) return 0;
+    int n = Merke(ComRdTerm(g_port, buffer, maximum, terminator));
+    if (n < 0) return n;
+    buffer[n] = static_cast<char>(terminator);
+    buffer[n + 1] = '\0';
+    return n + 1;
+}
+
+int Rs232SchreibeString(const char* buffer, int length) {
+    int n = ComWrt(Port(), buffer, length);
+    Merke(n);
+    if (n < 0) return n;
+    return Rs232WarteSendepufferLeer() == 1 ? n : 0;
+}
+
+int Rs232EmpfangAktiv() {
+    int vorher = Merke(GetInQLen(Port()));
+    Delay(0.05);
+    int nachher = Merke(GetInQLen(g_port));
+    if (SER_STATUS() != 0) return SER_STATUS();
+    return vorher != nachher ? 1 : 0;
+}
+
+int Rs232Zeitlimit(double seconds) {
+    return Merke(SetComTime(Port(), seconds));
+}
+
+int Rs232LeseText(char* buffer, int maximum, int terminator) {
+    int n = Merke(ComRdTerm(Port(), buffer, maximum, terminator));
+    if (n > 0 && n == maximum && SER_STATUS() == 0) {
+        // The count ended the read: the terminator of a text of full length is still to come
+        // and must not be left on the line for the next request. (Beyond it, nothing is stored.)
+        char rest = 0;
+        ComRdTerm(g_port, &rest, 1, terminator);
+        SER_STATUS_SETZEN(0);
+    }
+    return n;
+}
+
+int Rs232EingangLeeren() {
+    return Merke(FlushInQ(Port()));
+}
+
+int Rs232AusgangLeeren() {
+    return Merke(FlushOutQ(Port()));
+}
+
+int Rs232WarteDaten(double seconds) {
+    return Merke(ComWaitInQ(Port(), seconds));
+}
+
+void Rs232Zuruecksetzen() {
+    if (g_port > 0) CloseCom(g_port);
+    g_port = 0;
+}
+
+}  // namespace link_intern

@@ -1,0 +1,82 @@
+// Inner widget of table controls: a QTableWidget whose items carry the cell type, mode,
+// justification and value, with the row and column labels and the pop-up menu. Only
+// src/platform/gui uses this header.
+#pragma once
+
+#include <QTableWidget>
+#include <string>
+#include <vector>
+
+#include "platform/gui/ext_kinds.h"
+#include "platform/gui/table.h"
+
+namespace gui {
+
+struct CtrlMenuItem {
+    int id = 0;
+    std::string label;
+    bool hidden = false;
+    CtrlMenuCallbackPtr callback = nullptr;
+    void* callbackData = nullptr;
+};
+
+struct HeaderInfo {
+    std::string label;
+    bool useLabel = false;
+    int sizeMode = 0;
+    int cellType = VAL_CELL_NUMERIC;  // columns: the type of new cells
+};
+
+class TableWidget : public QTableWidget {
+  public:
+    TableWidget(QWidget* parent, int panel, int control);
+
+    const int panelHandle;
+    const int controlId;
+    bool syncing = false;  // set while the layer writes cells (no events then)
+    bool rowSizing = true;
+    bool columnSizing = true;
+    bool rowLabelsVisible = true;
+    bool columnLabelsVisible = true;
+    int scrollBars = 3;
+    std::vector<HeaderInfo> rows;     // index row - 1
+    std::vector<HeaderInfo> columns;  // index column - 1
+    std::vector<CtrlMenuItem> menu;   // built-in items (negative ids) first, then the program's
+    int nextMenuId = 1;
+
+    // A fresh cell of a type (mode hot, left justified, empty value).
+    QTableWidgetItem* NewCell(int type);
+    // The cell item at 1-based (column x, row y), or nullptr.
+    QTableWidgetItem* Cell(TablePoint p) const;
+    // Writes a value given as text into a cell by its type; false when the type does not take it.
+    bool SetCellText(QTableWidgetItem* cell, const QString& text);
+    void ShowCell(QTableWidgetItem* cell);  // display text, alignment, flags and colours from the roles
+    void Relabel();                         // header texts and sizes from rows and columns
+    void ApplyLooks();                      // scroll bars, header visibility, sizing
+    void RunMenuItem(int id);
+    void ShowMenu(const QPoint& pos);
+};
+
+// Item data roles of a cell.
+enum CellRole {
+    kRoleType = Qt::UserRole + 1,
+    kRoleMode,
+    kRoleJustify,
+    kRoleDataType,
+    kRolePrecision,
+    kRoleMin,
+    kRoleMax,
+    kRoleNumber,
+    kRoleRing,  // QStringList of ring items
+    kRoleRowLine,
+    kRoleColumnLine,
+    kRoleTextColor,
+    kRoleBgColor,
+};
+
+QWidget* CreateTableWidget(Panel& panel, Control& ctrl);
+TableWidget* FindTable(int panel, int control, int* error);
+int SetTableAttr(TableWidget* t, int attribute, const ExtValue& v);
+int GetTableAttr(TableWidget* t, int attribute, int wantKind, ExtValue* out);
+
+}  // namespace gui

@@ -1,0 +1,450 @@
+// The byte protocol against the simulated card, on both transports.
+#include <thread>
+
+#include "link_fixture.h"
+#include "platform/serial/rs232.h"
+
+using devsim::Fault;
+using devsim::FaultKind;
+
+namespace {
+
+const unsigned char kD5 = 0xD5;  // a read group; C5h is its write group
+
+// A group whose positions 20h.. hold the given texts.
+void Werte(devsim::DevSim& sim, int group, std::initializer_list<const char*> texts) {
+    int p = 0x20;
+    for (const char* t : texts) sim.SetValue(group, p++, t);
+}
+
+}  // namespace
+
+using Protocol = LinkTest;
+INSTANTIATE_TEST_SUITE_P(Both, Protocol, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
+
+TEST_P(Protocol, CommandsAreConfirmedByTheirEcho) {
+    devsim::ServeOptions o;
+    o.card.lenient = true;
+    SetClockSpeed(2);  // A4h waits 1.0 s before it reads the echo
+    Offen(o);
+    for (int command : {BEF_OEFFNEN, BEF_SCHLIESSEN, BEF_UEBERNEHMEN, BEF_BUS_WERKSEINST_SPEICHERN}) {
+        double start = Timer();
+        EXPECT_EQ(SER_BEFEHL(command), 0) << std::hex << command;
+        if (command == BEF_UEBERNEHMEN) {
+            EXPECT_GE(Timer() - start, 1.0);
+        }
+        EXPECT_EQ(Empfangen(command), 1) << std::hex << command;
+    }
+}
+
+TEST_P(Protocol, ResetIsWrittenOnceAndNotEchoed) {
+    Offen();
+    EXPECT_EQ(SER_BEFEHL(BEF_RESET), 0);
+    EXPECT_EQ(SER_STATUS(), 0);
+    EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0) << "no stray echo in the way";
+    EXPECT_EQ(Empfangen(BEF_RESET), 1);
+}
+
+TEST_P(Protocol, EchoFaultsTakeUpToThreeTries) {
+    struct Case {
+        const char* fault;
+        bool ok;
+        int tries;
+    } cases[] = {
+        {"no-echo", false, 3},     {"wrong-echo", false, 3}, {"no-echo@2", true, 3},
+        {"wrong-echo@1", true, 2}, {"garbage@1", true, 2},
+    };
+    SetClockSpeed(2);
+    for (const auto& c : cases) {
+        devsim::ServeOptions o;
+        o.faults = {Fehler(c.fault)};
+        Offen(o);
+        int r = SER_BEFEHL(BEF_OEFFNEN);
+        if (c.ok) {
+            EXPECT_EQ(r, 0) << c.fault;
+        } else if (std::string(c.fault) == "no-echo") {
+            EXPECT_EQ(r, OhneAntwort()) << c.fault;
+        } else {
+            EXPECT_EQ(r, 1) << c.fault;
+        }
+        EXPECT_EQ(Empfangen(BEF_OEFFNEN, c.tries), c.tries) << c.fault;
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+// At real speed: the bound of an answer is what the card's timing allows, and an answer that
+// comes early is taken at once.
+TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
+    const double bound = Usb() ? 0.5 : 0.15;  // per try
+    {
+        devsim::ServeOptions o;
+        o.faults = {Fault{FaultKind::Late, static_cast<int>(bound * 1000 / 2), -1}};
+        Offen(o);
+        double start = Timer();
+        EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+        EXPECT_LT(Timer() - start, bound) << "taken when it came, within the first try";
+        EXPECT_EQ(Empfangen(BEF_OEFFNEN), 1);
+        SER_SCHNITTSTELLE(0);
+    }
+    {
+        devsim::ServeOptions o;
+        o.faults = {Fault{FaultKind::Late, static_cast<int>(bound * 1000 * 4), -1}};
+        Offen(o);
+        double start = Timer();
+        EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), OhneAntwort());
+        EXPECT_GE(Timer() - start, 3 * bound * 0.95);
+        EXPECT_LT(Timer() - start, 3 * bound + 0.5);
+    }
+}
+
+TEST_P(Protocol, RawReadsAndWrites) {
+    devsim::ServeOptions o;
+    o.card.status[0] = 0x81;
+    o.card.status[1] = 0x07;
+    Offen(o);
+    unsigned char kennung = 0;
+    EXPECT_EQ(SER_LESE_BYTES(BEF_KENNUNG, &kennung, 1), 0);
+    EXPECT_EQ(kennung, 0x11);
+    unsigned char status[2] = {};
+    EXPECT_EQ(SER_LESE_BYTES(BEF_STATUS, status, 2), 0);
+    EXPECT_EQ(status[0], 0x81);
+    EXPECT_EQ(status[1], 0x07);
+
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    const unsigned char steuer[2] = {0x03, 0x01};
+    EXPECT_EQ(SER_SCHREIBE_BYTES(BEF_STEUERBYTES, steuer, 2), 0);
+    EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0) * 256 + c.Control(1); }), 0x0301);
+    EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0);
+}
+
+TEST_P(Protocol, NumberListStoresTheEndValueAfterTheCodes) {
+    devsim::ServeOptions o;
+    o.card.codes = {5, 17, 200};
+    Offen(o);
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    EXPECT_EQ(SER_LESE_ZAHLENLISTE(BEF_CODELISTE, CODELISTE_ENDE, Antwortpuffer), 0);
+    EXPECT_EQ(Slot(1), "5");
+    EXPECT_EQ(Slot(2), "17");
+    EXPECT_EQ(Slot(3), "200");
+    EXPECT_EQ(Slot(4), "251");
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE), 1);
+    EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0);
+}
+
+TEST_P(Protocol, NumberListLongerThanTheSlotsFailsCleanly) {
+    devsim::ServeOptions o;
+    for (int i = 0; i < 60; ++i) o.card.codes.push_back(i);
+    Offen(o);
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    EXPECT_EQ(SER_LESE_ZAHLENLISTE(BEF_CODELISTE, CODELISTE_ENDE, Antwortpuffer), 1);
+    EXPECT_EQ(Slot(49), "48");
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE, 1), 1) << "the card is let out of the list";
+    EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0);
+}
+
+TEST_P(Protocol, GroupReadByPositionAndByList) {
+    Offen();
+    Werte(*sim, kD5, {"1.5", "-20", "", "Text 4", "5", "6", "7", "8.25"});
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 1);
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(Slot(1), "1.5");
+    EXPECT_EQ(Slot(2), "-20");
+    EXPECT_EQ(Slot(3), "");
+    EXPECT_EQ(Slot(4), "Text 4");
+    EXPECT_EQ(Slot(5)[0], '\x01') << "untouched";
+
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 1);
+    const unsigned char liste[] = {0x23, 0x27};
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 2, Antwortpuffer, liste), 0);
+    EXPECT_EQ(Slot(4), "Text 4");
+    EXPECT_EQ(Slot(8), "8.25");
+    EXPECT_EQ(Slot(1)[0], '\x01');
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE), 2);
+}
+
+TEST_P(Protocol, GroupReadOfLongValues) {
+    Offen();
+    const std::string t42(42, 'a'), t43(43, 'b'), t44(44, 'c');
+    Werte(*sim, kD5, {t42.c_str(), t43.c_str(), t44.c_str()});
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 1, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(Slot(1), t42);
+    // The bridge's terminated read counts the NUL against the 44, so 43 characters fail there.
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x21, 1, Antwortpuffer, nullptr), Usb() ? 1 : 0);
+    if (!Usb()) {
+        EXPECT_EQ(Slot(2), t43);
+    }
+    SER_SCHNITTSTELLE(2);
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x22, 1, Antwortpuffer, nullptr), Usb() ? 1 : 0);
+    if (!Usb()) {
+        EXPECT_EQ(Slot(3), t44);
+    }
+}
+
+TEST_P(Protocol, GroupReadBeyondTheLastSlotStopsThere) {
+    Offen();
+    sim->SetValue(kD5, 0x50, "last");
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x50, 3, Antwortpuffer, nullptr), 1);
+    EXPECT_EQ(Slot(49), "last");
+    EXPECT_EQ(Empfangen(0x51), 0) << "no position past slot 49 is asked for";
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE), 1);
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x1F, 1, Antwortpuffer, nullptr), 1) << "slot 0 is no group value";
+}
+
+TEST_P(Protocol, ValueWithoutItsNulIsTakenAsItCame) {
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-nul")};
+    Offen(o);
+    sim->SetValue(kD5, 0x20, "12.5");
+    SetClockSpeed(2);  // the port time-out of 1.0 s ends the read
+    // Over the bridge the read that misses its terminator fails with the bridge's time-out.
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 1, Antwortpuffer, nullptr), Usb() ? SI_READ_TIMED_OUT : 0);
+    EXPECT_EQ(Slot(1), "12.5");
+}
+
+TEST_P(Protocol, GroupReadWithoutAnswerFails) {
+    devsim::ServeOptions o;
+    Offen(o);
+    SetClockSpeed(4);
+    // The card answers the framing but sends nothing for the value.
+    sim->SetFaults({Fault{FaultKind::Late, 5000, -1}});
+    EXPECT_NE(SER_LESE_GRUPPE(kD5, 0x20, 1, Antwortpuffer, nullptr), 0);
+}
+
+TEST_P(Protocol, GroupWriteSendsValuesAndSkipsMarkedSlots) {
+    Offen();
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+    std::strcpy(Antwortpuffer[1], "3.25");
+    std::strcpy(Antwortpuffer[3], "\xD6lventil");  // Windows-1252 bytes pass as they are
+    std::strcpy(Antwortpuffer[4], "bns");          // the marker in any case
+    EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 4, Antwortpuffer), 0);
+    EXPECT_EQ(sim->Value(0xC5, 0x20), "3.25");
+    EXPECT_EQ(sim->Value(0xC5, 0x22), std::string("\xD6") + "lventil");
+    EXPECT_EQ(Empfangen(0x21), 0);
+    EXPECT_EQ(Empfangen(0x23), 0);
+}
+
+TEST_P(Protocol, GroupWriteOfSkippedSlotsOnlyFramesTheCommand) {
+    Offen();
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+    EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 5, Antwortpuffer), 0);
+    EXPECT_EQ(Empfangen(0xC5), 1);
+    EXPECT_EQ(Empfangen(RAHMEN_DATEN), 0);
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE), 1);
+}
+
+TEST_P(Protocol, GroupWriteEchoOfTheText) {
+    struct Case {
+        const char* fault;
+        int result;
+        int attempts;
+    } cases[] = {
+        {"case-echo", 0, 1},
+        {"wrong-text@2", 0, 2},  // "ab": both echoed characters of the first attempt spoilt
+        {"wrong-text", 1, 3},
+    };
+    for (const auto& c : cases) {
+        Offen();
+        ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+        sim->SetFaults({Fehler(c.fault)});
+        ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+        std::strcpy(Antwortpuffer[1], "ab");
+        EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 1, Antwortpuffer), c.result) << c.fault;
+        EXPECT_EQ(Empfangen(0x20, c.attempts), c.attempts) << c.fault;
+        EXPECT_EQ(Empfangen(RAHMEN_ENDE), c.result == 0 ? 1 : 0) << c.fault;
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+TEST_P(Protocol, GroupWriteBeyondTheLastSlotStopsThere) {
+    Offen();
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 0);
+    std::strcpy(Antwortpuffer[49], "9");
+    EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x50, 2, Antwortpuffer), 1);
+    EXPECT_EQ(sim->Value(0xC5, 0x50), "9");
+    EXPECT_EQ(Empfangen(0x51), 0);
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE), 1);
+}
+
+namespace {
+int g_schritte = 0;
+int AbbruchBeimZweiten(int mode, const char*, int, int) {
+    if (mode == 1) g_schritte = 0;
+    return mode == 2 && ++g_schritte == 2 ? 1 : 0;
+}
+}  // namespace
+
+TEST_P(Protocol, CancelInTheProgressPanelEndsAfterTheCurrentValue) {
+    Offen();
+    Werte(*sim, kD5, {"1", "2", "3", "4"});
+    SER_FORTSCHRITT_SETZEN(AbbruchBeimZweiten);
+    SER_SET_FORTSCHRITT(1, "Lesen");
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 1);
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 2);
+    EXPECT_EQ(Slot(2), "2");
+    EXPECT_EQ(Slot(3)[0], '\x01');
+    EXPECT_EQ(Empfangen(RAHMEN_ENDE), 1) << "the card leaves the exchange";
+}
+
+namespace {
+std::vector<std::string> g_panel;
+int PanelMerken(int mode, const char* caption, int percent, int keepOpen) {
+    g_panel.push_back(std::to_string(mode) + ":" +
+                      (mode == 1   ? caption
+                       : mode == 2 ? std::to_string(percent)
+                                   : std::to_string(keepOpen)));
+    return 0;
+}
+}  // namespace
+
+TEST_P(Protocol, ProgressPanelFollowsTheValues) {
+    Offen();
+    Werte(*sim, kD5, {"1", "2", "3", "4"});
+    SER_FORTSCHRITT_SETZEN(PanelMerken);
+    SER_SET_FORTSCHRITT(1, "Lesen");
+    g_panel.clear();
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(g_panel, (std::vector<std::string>{"1:Lesen", "2:25", "2:50", "2:75", "2:100", "3:0"}));
+
+    g_panel.clear();
+    sim->SetFaults({Fehler("no-echo")});  // a failed exchange closes the panel without the pause
+    SetClockSpeed(2);
+    EXPECT_NE(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(g_panel, (std::vector<std::string>{"1:Lesen", "3:1"}));
+
+    g_panel.clear();
+    SER_SET_FORTSCHRITT(0, "Lesen");
+    sim->SetFaults({});
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 4, Antwortpuffer, nullptr), 0);
+    EXPECT_TRUE(g_panel.empty()) << "progress off";
+}
+
+TEST_P(Protocol, CyclicReadEndsWith1998) {
+    Offen();
+    sim->SetValue(BEF_ZYKLUS, 0x20, "11.5");
+    sim->SetValue(BEF_ZYKLUS, 0x22, "-3");
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    ASSERT_EQ(SER_BEFEHL_E0(), 0);
+    const unsigned char liste[] = {0x20, 0x22};
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 0);
+    EXPECT_EQ(SER_LESE_TEXTE(0x20, 2, Antwortpuffer, liste), 0);
+    EXPECT_EQ(std::atof(Antwortpuffer[1]), 11.5);
+    EXPECT_EQ(std::atof(Antwortpuffer[3]), -3.0);
+    EXPECT_EQ(std::atoi(Antwortpuffer[0]), 1998);
+    EXPECT_EQ(SER_BEFEHL(RAHMEN_ENDE), 0);
+    EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0);
+}
+
+TEST_P(Protocol, CycleWithAnotherEndNumberGives2) {
+    Offen();
+    sim->WithCard([](devsim::Card& c) {
+        c.RegisterCyclicRequest(
+            ZYKLUS_ENDE,
+            [](devsim::Card& k, std::uint8_t, std::vector<devsim::Answer>& out) { k.Send("1997\x03", out); });
+        return 0;
+    });
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    ASSERT_EQ(SER_BEFEHL_E0(), 0);
+    const unsigned char liste[] = {0x20};
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 0);
+    EXPECT_EQ(SER_LESE_TEXTE(0x20, 1, Antwortpuffer, liste), 2);
+}
+
+TEST_P(Protocol, AnswersInsideTheCyclicMode) {
+    Offen();
+    sim->WithCard([](devsim::Card& c) {
+        c.RegisterCyclicRequest(BUS_ZUSTAND_LESEN,
+                                [](devsim::Card& k, std::uint8_t, std::vector<devsim::Answer>& out) {
+                                    k.Send(std::string("Operate", 8), out);
+                                });
+        return 0;
+    });
+    ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    ASSERT_EQ(SER_BEFEHL_E0(), 0);
+    EXPECT_EQ(SER_WARTE_ANTWORT(5, 0, Antwortpuffer), 0) << "nothing waiting, no wait asked";
+    EXPECT_EQ(SER_TEXT_TRANSFER(BUS_ZUSTAND_LESEN, -1, Antwortpuffer), 0);
+    EXPECT_EQ(SER_WARTE_ANTWORT(5, 1, Antwortpuffer), 1);
+    EXPECT_EQ(Slot(5), "Operate");
+
+    SetClockSpeed(10);  // nothing comes: 1.0 s of waiting, then the pauses
+    double start = Timer();
+    EXPECT_LT(SER_WARTE_ANTWORT(5, 1, Antwortpuffer), 0);
+    EXPECT_GE(Timer() - start, 1.0);
+    EXPECT_EQ(Slot(5), "");
+}
+
+TEST_P(Protocol, CardVanishingInTheMiddleOfAGroupRead) {
+    devsim::ServeOptions o;
+    o.faults = {Fault{FaultKind::Vanish, 12, -1}};
+    Karte(o);
+    ASSERT_EQ(SER_SCHNITTSTELLE(5), 0);  // over the bridge the removal is also notified
+    ASSERT_EQ(SER_SCHNITTSTELLE(1), 0);
+    Werte(*sim, kD5, {"1", "2", "3", "4", "5", "6", "7", "8"});
+    SetClockSpeed(4);
+    int r = SER_LESE_GRUPPE(kD5, 0x20, 8, Antwortpuffer, nullptr);
+    EXPECT_NE(r, 0);
+    EXPECT_TRUE(sim->TraceHas("fault vanish"));
+    Delay(1.0);  // time for the notification, which must wait for the transfer's close
+    EXPECT_EQ(bSchnittstelleFrei.load(), 0);
+    SER_SCHNITTSTELLE(0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+    EXPECT_NE(SER_SCHNITTSTELLE(1), 0) << "the card is gone";
+    SER_SCHNITTSTELLE(0);
+}
+
+TEST_P(Protocol, DemoModeDoesNothing) {
+    Karte();
+    SET_DEMO(1);
+    unsigned char b = 0;
+    EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    EXPECT_EQ(SER_LESE_BYTES(BEF_KENNUNG, &b, 1), 0);
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 3, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(Empfangen(BEF_OEFFNEN), 0);
+}
+
+TEST(ProtocolText, EscapeConversion) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"\x1B", ""},
+        {"A\x1B"
+         "B",
+         "A B"},
+        {"\x1B\x1B", "  "},
+        {"", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.in;
+        TEXT_UMSETZEN(t.data(), 0);
+        EXPECT_EQ(std::string(t.c_str()), c.out) << c.in;
+    }
+}
+
+TEST(ProtocolText, CodePageConversion) {
+    // "Grün" and "Ölstand" as a card sends them in code page 437, then an unmapped byte.
+    std::string t = "Gr\x81n \x99lstand \xB3";
+    TEXT_UMSETZEN(t.data(), 2);
+    EXPECT_EQ(t, "Gr\xFCn \xD6lstand #");
+}
+
+TEST(ProtocolBuffers, FillPatternsAndRelease) {
+    char* slots[ANTWORT_SLOTS] = {};
+    ASSERT_EQ(ANTWORTPUFFER_ANLEGEN(slots, 1), 0);
+    ANTWORTPUFFER_FUELLEN(slots, 0);
+    EXPECT_EQ(std::string(slots[0]), std::string(44, ' '));
+    EXPECT_EQ(slots[1] - slots[0], 45);
+    ANTWORTPUFFER_FUELLEN(slots, 1);
+    EXPECT_EQ(std::string(slots[49]), "\x01" + std::string(43, ' '));
+    ANTWORTPUFFER_FUELLEN(slots, 2);
+    EXPECT_EQ(std::string(slots[7]), "BnS");
+    ASSERT_EQ(ANTWORTPUFFER_ANLEGEN(slots, 1), 0) << "a second create replaces the block";
+    ANTWORTPUFFER_ANLEGEN(slots, 0);
+    ANTWORTPUFFER_ANLEGEN(slots, 0);
+    for (char* s : slots) EXPECT_EQ(s, nullptr);
+}
