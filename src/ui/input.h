@@ -31,8 +31,8 @@ double dSchrittweiteRechnen(double f, const DitherDaten& dither, int* zaehler);
 // 10-11 20; 8-9 25; 6-7 45; 4-5 85; below 4 250.
 int iSchrittweiteInkrement(int zaehler);
 
-// Sets where the dither data come from (the dictionary installs its lookup at start-up). Until one
-// is set, the period unit is 1 and the limits do not bind. Null restores that default.
+// Sets where the dither data come from (tests install their own). By default, and after null, they
+// come from the dictionary (DitherDatenLesen).
 void vSetDitherQuelle(DitherDaten (*quelle)());
 
 // Largest number of characters of a device value text.
@@ -143,10 +143,6 @@ const char* pSchreibgeschuetztText(int sprache);
 
 // --- input from the controls ----------------------------------------------------------------------
 
-// The realisable dither frequency for the frequency `f` as a whole number (dSchrittweiteRechnen
-// with the dictionary's dither data). With `setzen` set, the control's attribute `attribut` (its
-// increment) gets the step that suits the period count.
-double iSchrittweite(double f, int setzen, int panel, int control, int attribut);
 
 // Reads a real control once its value has stood still for 0.1 s (pending events run meanwhile),
 // clamps it into minimum and maximum (setting *aus and showing the setting range), rounds it

@@ -6,6 +6,7 @@
 #include "state/device_ident.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
+#include "ui/step_width.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // frequency step.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "support/box_answers.h"
@@ -155,6 +157,9 @@ TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
         double getippt, frequenz, inkrement;
     };
     // With the period unit 1 and limits that do not bind.
+    vSetDitherQuelle([]() {
+        return DitherDaten{1, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    });
     for (const Fall& f : {Fall{333.0, 330.0, 250.0}, Fall{15.0, 14.0, 2.0}}) {
         SCOPED_TRACE(f.getippt);
         ScriptSetValue(panel_, real_, f.getippt);
@@ -163,8 +168,7 @@ TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
         GetCtrlAttribute(panel_, real_, ATTR_INCR_VALUE, &inkrement);
         EXPECT_EQ(inkrement, f.inkrement);
     }
-    // A frequency of 0 has no period: it gives 0 instead of dividing by zero.
-    EXPECT_EQ(iSchrittweite(0.0, 0, 0, 0, 0), 0.0);
+    vSetDitherQuelle(nullptr);
 }
 
 }  // namespace
