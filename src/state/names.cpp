@@ -9,6 +9,7 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -110,10 +111,11 @@ const char* Suffix(int nr, int sprache, bool fenster, int modus) {
 }
 
 // The list text of parameter 1198 (the signal on the analog output) for its current value, which
-// the name of 1026 shows in parentheses. Empty until the unit and list-text lookup exists; then it
-// is the text of iGetParamEinheit(text, 1198, 0, 0, iGetParamInt(1198, 0)).
+// the name of 1026 shows in parentheses.
 std::string ListenTextAnalogausgang() {
-    return {};
+    char text[PARAM_EINHEIT_GROESSE] = "";
+    iGetParamEinheit(text, sizeof text, 1198, 0, 0, iGetParamInt(1198, 0));
+    return text;
 }
 
 // Copies `name` into the caller's buffer of `size` bytes, cut at a character boundary to fit.

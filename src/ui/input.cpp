@@ -101,14 +101,6 @@ int iSchrittweiteInkrement(int zaehler) {
     return 250;
 }
 
-double iSchrittweite(double f, int setzen, int panel, int control, int attribut) {
-    int zaehler = 0;
-    const double ergebnis = dSchrittweiteRechnen(f, DitherLesen(), &zaehler);
-    if (setzen)
-        SetCtrlAttribute(panel, control, attribut, static_cast<double>(iSchrittweiteInkrement(zaehler)));
-    return ergebnis;
-}
-
 void vSetDitherQuelle(DitherDaten (*quelle)()) {
     gDitherQuelle = quelle;
 }
