@@ -30,8 +30,9 @@ class BoxWaechter {
     BoxWaechter(const BoxWaechter&) = delete;
     BoxWaechter& operator=(const BoxWaechter&) = delete;
 
-    // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons.
-    void Antwort(int knopf) { plan_.push_back(knopf); }
+    // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons whose
+    // text holds `teil` (any box for the empty text).
+    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil)}); }
     const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
     // Boxes with buttons whose text holds `teil`.
     int Anzahl(const std::string& teil) const {
@@ -76,8 +77,8 @@ class BoxWaechter {
         gesehen_.push_back(k);
         if (!k.knoepfe) return;
         int knopf = 0;
-        if (!plan_.empty()) {
-            knopf = plan_.front();
+        if (!plan_.empty() && k.text.find(plan_.front().teil) != std::string::npos) {
+            knopf = plan_.front().knopf;
             plan_.pop_front();
         } else {
             // No where there is one, else OK (the second button when OK stands alone).
@@ -90,7 +91,11 @@ class BoxWaechter {
         ScriptCommit(panel, knopf);
     }
 
-    std::deque<int> plan_;
+    struct Geplant {
+        int knopf;
+        std::string teil;
+    };
+    std::deque<Geplant> plan_;
     std::vector<GesehenerKasten> gesehen_;
     int erledigt_ = 0;
 };
