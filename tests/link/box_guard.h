@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class BoxWaechter {
     // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons whose
     // text holds `teil` (any box for the empty text).
     void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil)}); }
+    // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
+    // one step per wait.
+    void Aktion(std::function<void()> f) { aktionen_.push_back(std::move(f)); }
+    int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
     const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
     // Boxes with buttons whose text holds `teil`.
     int Anzahl(const std::string& teil) const {
@@ -68,7 +73,14 @@ class BoxWaechter {
     }
     void Schleife() {
         const int panel = iMeldungPanel();
-        if (panel <= 0 || panel == erledigt_) return;
+        if (panel <= 0 || panel == erledigt_) {
+            if (panel <= 0 && !aktionen_.empty()) {
+                auto f = std::move(aktionen_.front());
+                aktionen_.pop_front();
+                f();
+            }
+            return;
+        }
         erledigt_ = panel;
         GesehenerKasten k;
         GetCtrlVal(panel, TEXTMSG, &k.text);
@@ -96,6 +108,7 @@ class BoxWaechter {
         std::string teil;
     };
     std::deque<Geplant> plan_;
+    std::deque<std::function<void()>> aktionen_;
     std::vector<GesehenerKasten> gesehen_;
     int erledigt_ = 0;
 };
