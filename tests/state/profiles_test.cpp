@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "link/link2_fixture.h"
 #include "operation/profile_params.h"
 #include "platform/util/clock.h"
+#include "state/factors.h"
 #include "state/limits.h"
 #include "state/names.h"
 #include "state/profiles.h"
@@ -569,3 +573,141 @@ TEST_F(ProfileStore, ProfileParameterListInDataSetOrderWithTypes) {
 }
 
 }  // namespace
+
+// ---- The stop time of a test travel, sent to the simulated card ------------------------------------
+
+class ProfileStopTime : public Link2Test {
+  protected:
+    void SetUp() override {
+        Link2Test::SetUp();
+        if (HasFatalFailure()) return;
+        vInitProfile();
+        ASSERT_EQ(ProfilParamListenFuellen(), PROFIL_PARAM_ANZAHL);
+    }
+    void TearDown() override {
+        iLoescheAlleProfile();
+        Link2Test::TearDown();
+    }
+    // The stop time the card holds, in seconds.
+    double KartenStopzeit() {
+        int gruppe = 0;
+        const int pos = iGetParamSchreibBefehl(&gruppe, 189, 0);
+        double f = 1.0;
+        iGetParamFaktorGesamt(&f, 189);
+        return std::atof(sim->Value(gruppe, pos).c_str()) * f;
+    }
+    // An enhanced controller card of family two (the one that runs profiles), the data set set up
+    // for it, ON-Line.
+    void Steuerkarte(devsim::ServeOptions o = {}) {
+        Geraet(devsim::Family::Vl6, 2, std::move(o));
+        SET_REGLER(2);
+        ASSERT_EQ(iSetParamWert(533, 0, nullptr, 0, 0.01), 0);  // the stop time's resolution
+    }
+    int KartenWert(int nr) {
+        int gruppe = 0;
+        const int pos = iGetParamSchreibBefehl(&gruppe, nr, 0);
+        return std::atoi(sim->Value(gruppe, pos).c_str());
+    }
+};
+
+TEST_P(ProfileStopTime, FirstSequenceWithoutStopTimeRunsWithATenthOnTheCard) {
+    SetClockSpeed(4);
+    Steuerkarte();
+    ASSERT_TRUE(iBefehlVerfuegbar(0xCF));
+    ASSERT_EQ(iSetParamWert(182, 0, nullptr, 4, 0.0), 0);
+    SequenzEdit = SequenzDaten{};
+    SequenzEdit.dZielPosition = 12.5;
+    SequenzEdit.dGeschwindigkeit = 3.0;
+    ASSERT_NE(pSetSequenz(ProfilListen[4]), nullptr);
+    // The data set as the profile dialog holds it while the test travel starts.
+    SequenzEdit = SequenzDaten{};
+    SequenzEdit.dStopzeit = 7.0;
+    SequenzEdit.dZielPosition = 99.0;
+    const SequenzDaten edit = SequenzEdit;
+    ASSERT_EQ(iSetParamWert(183, 0, nullptr, 9, 0.0), 0);
+    ASSERT_EQ(iSetParamWert(184, 0, nullptr, 5, 0.0), 0);
+    auto unveraendert = [&]() {
+        EXPECT_EQ(iGetParamInt(183, 0), 9);
+        EXPECT_EQ(iGetParamInt(184, 0), 5);
+        EXPECT_EQ(std::memcmp(&SequenzEdit, &edit, sizeof edit), 0);
+        EXPECT_EQ(ProfilListen[4]->dStopzeit, 0.0) << "the data set keeps stop time 0";
+    };
+
+    int zustand = 0;
+    EXPECT_EQ(iSequenzStopzeitSenden(1, &zustand), 1);
+    EXPECT_EQ(zustand, 1);
+    EXPECT_NEAR(KartenStopzeit(), 0.1, 1e-6);
+    EXPECT_EQ(KartenWert(183), 0) << "sent as the first sequence";
+    EXPECT_EQ(KartenWert(184), 2);
+    unveraendert();
+
+    sim->SetValue(0xCF, 0x28, "12345");
+    EXPECT_EQ(iSequenzStopzeitSenden(1, &zustand), 0) << "already running with 0.1";
+    EXPECT_EQ(zustand, 1);
+    EXPECT_EQ(sim->Value(0xCF, 0x28), "12345");
+
+    EXPECT_EQ(iSequenzStopzeitSenden(0, &zustand), 1);
+    EXPECT_EQ(zustand, 0);
+    EXPECT_NEAR(KartenStopzeit(), 0.0, 1e-9);
+    unveraendert();
+    EXPECT_EQ(iSequenzStopzeitSenden(0, &zustand), 0) << "nothing to end";
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+TEST_P(ProfileStopTime, NothingToDoOffLineOrWithAStopTime) {
+    SetClockSpeed(4);
+    Steuerkarte();
+    struct Case {
+        const char* name;
+        int online;
+        double stopzeit;  // of the first sequence of profile 0
+        int mode, zustand;
+        int result, zustandDanach;
+    };
+    const Case cases[] = {
+        {"off-line", 0, 0.0, 1, 0, 0, 0},
+        {"first sequence stops", 1, 0.5, 1, 0, 0, 0},
+        {"ending without start", 1, 0.0, 0, 0, 0, 0},
+        {"other mode sends 0.0", 1, 0.0, 3, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vInitProfile();
+        SET_ONLINE(c.online);
+        SequenzEdit = SequenzDaten{};
+        SequenzEdit.dStopzeit = c.stopzeit;
+        ASSERT_NE(pSetSequenz(ProfilListen[0]), nullptr);
+        sim->SetValue(0xCF, 0x28, "777");
+        int zustand = c.zustand;
+        EXPECT_EQ(iSequenzStopzeitSenden(c.mode, &zustand), c.result);
+        EXPECT_EQ(zustand, c.zustandDanach);
+        if (c.result == 1)
+            EXPECT_NEAR(KartenStopzeit(), 0.0, 1e-9);
+        else
+            EXPECT_EQ(sim->Value(0xCF, 0x28), "777");
+    }
+    // An empty profile: its end node carries stop time 0.
+    vInitProfile();
+    SET_ONLINE(1);
+    int zustand = 0;
+    EXPECT_EQ(iSequenzStopzeitSenden(1, &zustand), 1);
+    EXPECT_NEAR(KartenStopzeit(), 0.1, 1e-6);
+}
+
+TEST_P(ProfileStopTime, AFailedWriteGivesMinusOneAndRestoresTheDataSet) {
+    SetClockSpeed(20);
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-echo")};
+    Steuerkarte(o);
+    ASSERT_EQ(iSetParamWert(183, 0, nullptr, 3, 0.0), 0);
+    SequenzEdit = SequenzDaten{};
+    SequenzEdit.dStopzeit = 4.0;
+    int zustand = 0;
+    EXPECT_EQ(iSequenzStopzeitSenden(1, &zustand), -1);
+    EXPECT_EQ(zustand, 1);
+    EXPECT_EQ(iGetParamInt(183, 0), 3);
+    EXPECT_EQ(iGetParamInt(184, 0), 0);
+    EXPECT_EQ(SequenzEdit.dStopzeit, 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weg, ProfileStopTime, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
