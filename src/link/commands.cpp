@@ -56,7 +56,8 @@ bool GanzLesen(const char* text, int* wert) {
 // The general error text after a failed cyclic read, in a warning box.
 void AllgemeinerFehler(int ergebnis) {
     char text[ALLG_FEHLERTEXT_GROESSE];
-    if (ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis)) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+    if (ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
 }
 
 // A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
@@ -125,8 +126,9 @@ void Auswerten(int first, int count, int numbers[], const char* key) {
             continue;
         }
         const int elemente =
-            type == 3 || type == 4 ? iGetParamGroesse(type, nr) / static_cast<int>(type == 3 ? sizeof(int) : sizeof(double))
-                                   : 1;
+            type == 3 || type == 4
+                ? iGetParamGroesse(type, nr) / static_cast<int>(type == 3 ? sizeof(int) : sizeof(double))
+                : 1;
         for (int e = 0; e < elemente && antwort < ende; ++e, ++antwort) {
             if (antwort < 0 || antwort >= kPositionen) continue;
             const int slot = g_positionen[antwort] - 31;
@@ -352,7 +354,9 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
     } else {
         auto versuch = [&]() {
             int e = SER_BEFEHL(BEF_OEFFNEN);
-            if (e == 0) e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count) : SER_LESE_BYTES(command, bytes, count);
+            if (e == 0)
+                e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count)
+                                   : SER_LESE_BYTES(command, bytes, count);
             if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
             return e;
         };

@@ -223,9 +223,9 @@ Liste ListeVon(int types[], int numbers[], int laenge) {
 // The groups a transfer moves, and in which mode.
 struct Auswahl {
     std::vector<int> gruppen;
-    bool ganz = true;    // groups moved whole
-    bool alle = false;   // every group under the progress panel
-    int anzahl = 0;      // values in the position mode
+    bool ganz = true;   // groups moved whole
+    bool alle = false;  // every group under the progress panel
+    int anzahl = 0;     // values in the position mode
     int erste = kErstePosition;
     bool cursor = true;  // show the wait cursor
 };
@@ -384,8 +384,7 @@ int TextZuWert(const char* text, int number, int index) {
     return Speichern(text, number, index) ? 0 : 1;
 }
 
-int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int numbers[],
-                      int listLength) {
+int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int numbers[], int listLength) {
     iSprachIndex = GET_SPRACHE();
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
@@ -415,7 +414,8 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
                     const int bereit = Vorbereiten(g, liste, kartentyp);
                     const int senden = a.ganz ? bereit : a.anzahl;
                     int r = 0;
-                    if (bereit > 0) r = SER_SCHREIBE_GRUPPE(g, a.ganz ? kErstePosition : a.erste, senden, Antwortpuffer);
+                    if (bereit > 0)
+                        r = SER_SCHREIBE_GRUPPE(g, a.ganz ? kErstePosition : a.erste, senden, Antwortpuffer);
                     if (r == 0) {
                         iFehlerZaehler = 0;
                         break;
@@ -452,8 +452,7 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
 namespace {
 
 // The common reader; `zweite` selects GRUPPEN_LESEN_2's behaviour.
-int Lesen(int group, int count, int firstPosition, int types[], int numbers[], int listLength,
-          bool zweite) {
+int Lesen(int group, int count, int firstPosition, int types[], int numbers[], int listLength, bool zweite) {
     iSprachIndex = GET_SPRACHE();
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
@@ -499,10 +498,12 @@ int Lesen(int group, int count, int firstPosition, int types[], int numbers[], i
                     if (a.ganz && g == 0xB1 && gi == 0) {
                         // Only the device factors that the data set holds for this card type.
                         n = 0;
-                        for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0 && n < kMaxPositionen; ++i) {
+                        for (int i = 0;
+                             i < ANZAHL_PARAMETER && ParameterNummern[i] != 0 && n < kMaxPositionen; ++i) {
                             int gg = 0;
                             const int p = iGetParamLeseBefehl(&gg, ParameterNummern[i], 0);
-                            if (gg == 0xB1 && p >= kErstePosition && KlasseHat(ParameterNummern[i], kartentyp))
+                            if (gg == 0xB1 && p >= kErstePosition &&
+                                KlasseHat(ParameterNummern[i], kartentyp))
                                 positionen[n++] = static_cast<unsigned char>(p);
                         }
                         liste_ = positionen;
@@ -566,8 +567,7 @@ int GRUPPEN_LESEN(int group, int count, int firstPosition, int types[], int numb
     return Lesen(group, count, firstPosition, types, numbers, listLength, false);
 }
 
-int GRUPPEN_LESEN_2(int group, int count, int firstPosition, int types[], int numbers[],
-                    int listLength) {
+int GRUPPEN_LESEN_2(int group, int count, int firstPosition, int types[], int numbers[], int listLength) {
     return Lesen(group, count, firstPosition, types, numbers, listLength, true);
 }
 
@@ -629,7 +629,8 @@ int PARAMETER_SCHREIBEN(int number, int index, void* value) {
         int roh = GanzTeil(Geteilt(gerundet, f)) - 32768;
         return WERT_SENDEN(1, &roh, g, position, 0, 1.0);
     }
-    return WERT_SENDEN(type == 3 ? 1 : (type == 4 ? 2 : type), value, g, position, static_cast<char>(kind), f);
+    return WERT_SENDEN(type == 3 ? 1 : (type == 4 ? 2 : type), value, g, position, static_cast<char>(kind),
+                       f);
 }
 
 int WERT_LESEN(int type, void* value, int group, int position, char factorKind, double factor) {

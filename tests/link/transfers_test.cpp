@@ -137,7 +137,9 @@ TEST_P(Transfers, EveryGroupOfEveryCardTypeReadsBackWhatWasWritten) {
         Beschreiben(elemente);
         std::vector<Wert> vorher;
         for (const auto& e : elemente) vorher.push_back(Lesen(e));
-        ASSERT_EQ(GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 0);
+        ASSERT_EQ(
+            GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER),
+            0);
         EXPECT_EQ(bSchnittstelleFrei.load(), 1);
         Vorgaben();
         // The first read brings back the settings that the scaling of the reals depends on; the
@@ -177,8 +179,8 @@ TEST_P(Transfers, RealsTravelDividedByTheirFactor) {
         double f = 1.0;
         const int p = iGetParamSchreibBefehl(&g, nr, 0);
         int type = -1;
-        if (!piGetParamAdresse(&type, nr, 0) || type != 2 || iGetParamFaktorGesamt(&f, nr) != 1 || f == 1.0 || f <= 0.0 ||
-            p < 0x20 || !KlasseHat(nr))
+        if (!piGetParamAdresse(&type, nr, 0) || type != 2 || iGetParamFaktorGesamt(&f, nr) != 1 || f == 1.0 ||
+            f <= 0.0 || p < 0x20 || !KlasseHat(nr))
             continue;
         double v = 37 * f;
         ASSERT_EQ(PARAMETER_SCHREIBEN(nr, 0, &v), 0);
@@ -221,7 +223,8 @@ TEST_P(Transfers, AWriterAsksAndGoesOffLineOnNo) {
     boxen->Antwort(TASTE_JA, "repeat");
     EXPECT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 2) << "Yes asks again after the next failure";
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 2)
+        << "Yes asks again after the next failure";
 }
 
 TEST_P(Transfers, ACancelledWriteStillClosesTheBracket) {
@@ -229,7 +232,8 @@ TEST_P(Transfers, ACancelledWriteStillClosesTheBracket) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     // Cancel on the progress panel at its first report.
     ScriptQueueAction([]() { ScriptCommit(iFortschrittPanel(), ABBR); });
-    EXPECT_EQ(GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 2);
+    EXPECT_EQ(
+        GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 2);
     EXPECT_EQ(Empfangen(BEF_SCHLIESSEN, 1), 1);
     EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InBracket(); }));
     EXPECT_EQ(GET_ONLINE(), 1);
