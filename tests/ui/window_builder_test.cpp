@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/gui/scripted_user.h"
 #include "platform/gui/help_viewer.h"
+#include "platform/util/charset.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
 #include "state/program_state.h"
+#include "ui/entry_selection.h"
 #include "ui/help.h"
 #include "ui/modeless.h"
 #include "ui/param_windows.h"
@@ -406,6 +414,197 @@ TEST_F(WindowBuilder, GroupsAskingForMoreThanThePageHoldsStopAtItsEnd) {
     Bauen();
     EXPECT_GT(e_[0].iCtrl, 0);
     EXPECT_EQ(f_->iSeitenZaehler[0], 1);
+}
+
+// ---------------- Every window of the program, built from the dictionary ----------------
+
+// The windows and the class letters of their selections, as the dialogs make them.
+struct Fenster {
+    const char* code;
+    const char* klassen;
+};
+const Fenster kFenster[] = {
+    {"1", "vsp"}, {"2", "p"}, {"3", "p"}, {"G", "p"}, {"U", "p"}, {"R", "p"}, {"F", "p"}, {"V", "p"},
+    {"H", "p"},   {"L", "p"}, {"4", "p"}, {"8", "p"}, {"Q", "p"}, {"W", "p"}, {"5", "p"}, {"M", "p"},
+    {"O", "p"},   {"E", "p"}, {"0", "p"}, {"T", "e"}, {"S", "e"}, {"6", "t"}, {"7", "l"}, {"K", "l"},
+    {"B", "i"},   {"D", "m"}, {"A", "v"},
+};
+
+struct Geraet {
+    const char* name;
+    int familieZwei;
+    int kartentyp;
+    int modus;  // parameter 41
+};
+const Geraet kGeraete[] = {
+    {"QmrAmplifier", 0, 0, 0},   {"QmrBasicController", 0, 1, 1}, {"QmrController", 0, 2, 4},
+    {"Vl6Amplifier", 1, 0, 0},   {"Vl6BasicController", 1, 1, 3}, {"Vl6Controller", 1, 2, 7},
+    {"Vl6Mode-3", 1, 2, -3},     {"Vl6Mode-4", 1, 2, -4},         {"Vl6Mode-9", 1, 1, -9},
+    {"Vl6Mode-10", 1, 2, -10},   {"QmrMode-9", 0, 2, -9},
+};
+
+void GeraetEinstellen(const Geraet& g) {
+    char ident[] = "011101014A02100H";
+    ident[10] = static_cast<char>('0' + g.kartentyp);
+    SET_GERAETEKENNUNG(ident);
+    SET_REGLER(g.kartentyp);
+    SET_VL6_FAMILIE(g.familieZwei);
+    iSetParamWert(41, 0, nullptr, g.modus, 0.0);
+}
+
+bool IstZahl(int typ) {
+    return typ == PARAM_TYP_INT || typ == PARAM_TYP_INT_FELD || typ == PARAM_TYP_REAL || typ == PARAM_TYP_REAL_FELD;
+}
+
+// One window as a dialog opens it: records selected and filled, layout, build, values shown.
+class DialogFenster {
+  public:
+    static constexpr int kPlatz = 600;
+    explicit DialogFenster(const Fenster& fenster) : fenster_(fenster) {
+        e_ = pNewParamEintraege(kPlatz);
+        f_ = pNewFensterFormat(1);
+        char typ[4] = {};
+        KARTENTYP_TEXT(typ);
+        int start = 0;
+        for (const char* k = fenster.klassen; *k; ++k) {
+            const char klasse[2] = {*k, '\0'};
+            const int ende = iParamEintraegeSuchen(fenster.code, typ, klasse, e_, start, kPlatz);
+            iParamEintraegeFuellen(fenster.code, e_, start, ende, nummern_, typen_);
+            start = ende;
+        }
+        anzahl_ = start;
+    }
+    ~DialogFenster() {
+        if (gebaut_) iParamFensterSchliessen(e_, anzahl_, f_, 0);
+        iFreeParamEintraege(e_);
+        iFreeFensterFormat(f_);
+    }
+    int Bauen() {
+        if (int r = iGetFensterFormat(fenster_.code, f_); r != 0) return r;
+        iParamFensterAufbauen(e_, anzahl_, f_, 0, 0);
+        gebaut_ = true;
+        iParamFensterAnzeigen(e_, anzahl_, "", 1, 0, 0);
+        return 0;
+    }
+    ParamEintrag* e_ = nullptr;
+    FensterFormat* f_ = nullptr;
+    int anzahl_ = 0;
+
+  private:
+    const Fenster& fenster_;
+    int nummern_[kPlatz] = {};
+    int typen_[kPlatz] = {};
+    bool gebaut_ = false;
+};
+
+class EveryWindow : public ::testing::TestWithParam<Geraet> {
+  protected:
+    void SetUp() override {
+        ScriptBegin();
+        ZustandZuruecksetzen();
+        vFensterListeZuruecksetzen();
+        iSetLayoutMass(LAYOUT_ALLE, 0);
+        GeraetEinstellen(GetParam());
+    }
+    void TearDown() override {
+        vFensterListeZuruecksetzen();
+        ScriptEnd();
+    }
+};
+
+// Every record that the layout places on a built page has a control of its kind, with the value
+// of the data set and the record's dimming; no other record has one.
+TEST_P(EveryWindow, BuildsWithControlsMatchingItsRecords) {
+    for (const Fenster& fenster : kFenster) {
+        SCOPED_TRACE(fenster.code);
+        DialogFenster d(fenster);
+        ASSERT_EQ(d.Bauen(), 0);
+        const FensterFormat& f = *d.f_;
+        ASSERT_GT(f.iPanel[0], 0);
+        int controls = 0, gezaehlt = 0;
+        int gelistet[6] = {}, genommen[6] = {}, ausgelassen[6] = {};
+        for (int i = 0; i < d.anzahl_; ++i) {
+            const ParamEintrag& e = d.e_[i];
+            if (e.iPosition >= 0 && e.iPosition < d.anzahl_)
+                ++gelistet[e.iSeite >= 1 && e.iSeite <= 5 ? e.iSeite : 0];
+        }
+        for (int p = 0; p <= f.iAnzahlTabs; ++p)
+            for (int g = 0; g < f.iAnzahlGruppen[p]; ++g) genommen[p] += f.iGruppenEintraege[p][g];
+        for (int p = 0; p <= f.iAnzahlTabs; ++p) gezaehlt += f.iSeitenZaehler[p];
+        for (int i = 0; i < d.anzahl_; ++i) {
+            const ParamEintrag& e = d.e_[i];
+            SCOPED_TRACE(e.iNummer);
+            if (IstZahl(e.iTyp)) {
+                EXPECT_LE(e.dMin, e.dMax);
+            }
+            const int seite = e.iSeite >= 1 && e.iSeite <= 5 ? e.iSeite : 0;
+            const bool gebaut = f.iAnzahlTabs == 0 ? seite == 0 : seite >= 1 && seite <= f.iAnzahlTabs;
+            const bool platziert = e.iPosition >= 0 && e.iPosition < d.anzahl_ && e.bSichtbar != 0 && gebaut;
+            if (!platziert) {
+                EXPECT_EQ(e.iCtrl, 0);
+                continue;
+            }
+            if (e.iCtrl == 0) {
+                // Only a page whose groups take fewer records than it lists leaves records out.
+                ++ausgelassen[seite];
+                continue;
+            }
+            ++controls;
+            EXPECT_EQ(e.iPanel, f.iPanel[f.iAnzahlTabs == 0 ? 0 : seite]);
+            int stil = 0;
+            GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_CTRL_STYLE, &stil);
+            EXPECT_EQ(stil, e.iCtrlStyle);
+            int gesperrt = -1;
+            GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_DIMMED, &gesperrt);
+            EXPECT_EQ(gesperrt, e.bGesperrt != 0 ? 1 : 0);
+            if (stil != CTRL_NUMERIC && stil != CTRL_STRING) continue;
+            if (e.iTyp == PARAM_TYP_INT || e.iTyp == PARAM_TYP_INT_FELD) {
+                int v = 0;
+                GetCtrlVal(e.iPanel, e.iCtrl, &v);
+                EXPECT_EQ(v, *static_cast<const int*>(e.pWert[0]));
+            } else if (e.iTyp == PARAM_TYP_REAL || e.iTyp == PARAM_TYP_REAL_FELD) {
+                double v = 0;
+                GetCtrlVal(e.iPanel, e.iCtrl, &v);
+                EXPECT_DOUBLE_EQ(v, *static_cast<const double*>(e.pWert[0]));
+            } else if (e.iTyp == PARAM_TYP_TEXT) {
+                std::string v;
+                GetCtrlVal(e.iPanel, e.iCtrl, &v);
+                EXPECT_EQ(v, Utf8Cut(static_cast<const char*>(e.pWert[0]), 63));
+            }
+        }
+        EXPECT_EQ(controls, gezaehlt);
+        for (int p = 0; p < 6; ++p) EXPECT_LE(ausgelassen[p], std::max(gelistet[p] - genommen[p], 0)) << "page " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceStates, EveryWindow, ::testing::ValuesIn(kGeraete),
+                         [](const ::testing::TestParamInfo<Geraet>& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == '-') c = 'm';
+                             return n;
+                         });
+
+// Three windows as the user sees them, for a look by eye.
+TEST(WindowPictures, GrabbedIntoTheTestOutput) {
+    const char* ausgabe = std::getenv("TERV_TEST_OUTPUT");
+    if (!ausgabe) GTEST_SKIP() << "TERV_TEST_OUTPUT not set";
+    std::filesystem::create_directories(ausgabe);
+    ScriptBegin();
+    ZustandZuruecksetzen();
+    vFensterListeZuruecksetzen();
+    iSetLayoutMass(LAYOUT_ALLE, 0);
+    GeraetEinstellen({"", 1, 2, 4});
+    const Fenster fenster[] = {{"2", "p"}, {"B", "i"}, {"A", "v"}};
+    for (const Fenster& f : fenster) {
+        DialogFenster d(f);
+        ASSERT_EQ(d.Bauen(), 0);
+        const std::string pfad = std::string(ausgabe) + "/window_" + f.code + ".png";
+        EXPECT_EQ(ScriptGrabPanel(d.f_->iPanel[0], pfad), 0);
+        EXPECT_TRUE(std::filesystem::file_size(pfad) > 0);
+    }
+    vFensterListeZuruecksetzen();
+    ScriptEnd();
 }
 
 }  // namespace
