@@ -20,4 +20,3 @@ int iParamEintraegeSuchen(const char* fenster, const char* kartentyp, const char
 // `typen`[i] of each record i filled (either array may be null). Returns 0.
 int iParamEintraegeFuellen(const char* fenster, ParamEintrag* eintraege, int start, int ende, int* nummern,
                            int* typen);
-

@@ -10,7 +10,7 @@ const char* pcGetHilfeDatei();
 const char* pcGetSchrittHilfeDatei();
 
 // Help requests of a direct showHelp call (event -1).
-constexpr int HILFE_KONTEXT = 1;           // the topic of a context id
+constexpr int HILFE_KONTEXT = 1;               // the topic of a context id
 constexpr int HILFE_SCHRITT_FUER_SCHRITT = 2;  // the step-by-step help for the connected device
 
 // 1 when the help file (`welche` 1: the step-by-step file) exists; otherwise shows the

@@ -2,28 +2,28 @@
 // pages, frames, controls by style, unit texts and buttons.
 #include "ui/window_builder.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "app/frame_values.h"
 #include "platform/gui/gui.h"
+#include "ui/help.h"
 #include "ui/modeless.h"
 #include "ui/param_windows.h"
 #include "ui/window_callbacks.h"
-#include "ui/help.h"
 
 namespace {
 
-constexpr int kRand = 10;             // left of every frame; top and left of the tab control
-constexpr int kGruppenAbstand = 20;   // top of the first frame; gap between frames
-constexpr int kSpaltenZusatz = 40;    // added to every column width
-constexpr int kErsteSpalte = 30;      // left of the first column inside a frame
-constexpr int kErsteZeile = 20;       // top of the first row below the frame's top
-constexpr int kRahmenUnten = 10;      // below the last row of a frame
-constexpr int kTitelHoeher = 7;       // the caption stands above the frame's top
-constexpr int kTitelEinzug = 10;      // and right of its left
-constexpr int kEinheitTiefer = 2;     // the unit text below its control's top
+constexpr int kRand = 10;            // left of every frame; top and left of the tab control
+constexpr int kGruppenAbstand = 20;  // top of the first frame; gap between frames
+constexpr int kSpaltenZusatz = 40;   // added to every column width
+constexpr int kErsteSpalte = 30;     // left of the first column inside a frame
+constexpr int kErsteZeile = 20;      // top of the first row below the frame's top
+constexpr int kRahmenUnten = 10;     // below the last row of a frame
+constexpr int kTitelHoeher = 7;      // the caption stands above the frame's top
+constexpr int kTitelEinzug = 10;     // and right of its left
+constexpr int kEinheitTiefer = 2;    // the unit text below its control's top
 constexpr int kKnopfBreite = 76;
 constexpr int kKnopfHoehe = 24;
 constexpr int kKnopfSchritt = 100;
@@ -45,10 +45,10 @@ constexpr int kLampeStil = 262;
 constexpr int kCheckbox = 226;
 
 struct Metriken {
-    int breite;      // M1 control width
-    int abstand;     // M2 gap to the unit text
-    int einheit;     // M3 unit column
-    int zeile;       // M4 row pitch
+    int breite;   // M1 control width
+    int abstand;  // M2 gap to the unit text
+    int einheit;  // M3 unit column
+    int zeile;    // M4 row pitch
 };
 
 // Per page: the records in sort order, and per group the slice of them it takes.
@@ -144,7 +144,8 @@ int ControlAnlegen(ParamEintrag& e, int panel, int top, int left, const Seite& s
             SetCtrlAttribute(panel, c, ATTR_LABEL_TOP, VAL_AUTO_CENTER);
             DeleteListItem(panel, c, 0, -1);
             for (int q = 0; q < e.iAuswahlAnzahl && q < PARAM_AUSWAHL_MAX; ++q)
-                if (e.sAuswahlText[q][0] != '\0') InsertListItem(panel, c, -1, e.sAuswahlText[q], e.iAuswahlWert[q]);
+                if (e.sAuswahlText[q][0] != '\0')
+                    InsertListItem(panel, c, -1, e.sAuswahlText[q], e.iAuswahlWert[q]);
             if (EinheitZeigen(e.sEinheit))
                 e.iEinheitCtrl = NewCtrl(panel, CTRL_TEXT_MSG, e.sEinheit, top + kEinheitTiefer,
                                          feldLinks + m.breite + m.abstand);
@@ -347,8 +348,8 @@ int iParamFensterAufbauen(ParamEintrag* e, int anzahl, FensterFormat* format, in
             SetCtrlAttribute(f.iPanel[p], rahmenId, ATTR_WIDTH, rahmen);
             SetCtrlAttribute(f.iPanel[p], rahmenId, ATTR_HEIGHT, s[p].hoehe[g]);
             if (f.sGruppenText[p][g][0] != '\0')
-                f.iGruppenTitel[p][g] =
-                    NewCtrl(f.iPanel[p], CTRL_TEXT_MSG, f.sGruppenText[p][g], y - kTitelHoeher, kRand + kTitelEinzug);
+                f.iGruppenTitel[p][g] = NewCtrl(f.iPanel[p], CTRL_TEXT_MSG, f.sGruppenText[p][g],
+                                                y - kTitelHoeher, kRand + kTitelEinzug);
             y += s[p].hoehe[g] + kGruppenAbstand;
         }
     }

@@ -15,4 +15,5 @@ constexpr const char* TAB_PANEL_DATEI = "panelFormat.uir";
 // help action) and writes the ids of everything made into the records and the format. Values,
 // dimming and lists are left to iParamFensterAnzeigen. Returns 0 (also for null records or format,
 // where nothing is built); errors of the panel layer are stored where the id would go.
-int iParamFensterAufbauen(ParamEintrag* eintraege, int anzahl, FensterFormat* format, int hilfeKontext, int art);
+int iParamFensterAufbauen(ParamEintrag* eintraege, int anzahl, FensterFormat* format, int hilfeKontext,
+                          int art);

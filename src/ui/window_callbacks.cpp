@@ -44,10 +44,12 @@ int zebSetActivePanel(int panel, int event, void* /*callbackData*/, int /*eventD
     return 0;
 }
 
-int RunActivTab(int panel, int control, int event, void* /*callbackData*/, int eventData1, int /*eventData2*/) {
+int RunActivTab(int panel, int control, int event, void* /*callbackData*/, int eventData1,
+                int /*eventData2*/) {
     if (event != EVENT_ACTIVE_TAB_CHANGE) return 0;
     int seite = 0;
-    if (GetPanelHandleFromTabPage(panel, control, eventData1, &seite) >= 0 && seite > 0) SetActivePanel(seite);
+    if (GetPanelHandleFromTabPage(panel, control, eventData1, &seite) >= 0 && seite > 0)
+        SetActivePanel(seite);
     return 0;
 }
 

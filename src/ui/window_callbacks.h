@@ -25,7 +25,8 @@ void vPanelMerkerTauschen(int* panelAus, int* controlAus, int panelNeu, int cont
 
 // Control callback of modeless windows: a commit or a value change becomes the window's pending
 // event (vSetEvent); other events are ignored. Returns 0.
-int iParameterEingabe_cb(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int iParameterEingabe_cb(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 
 // Registers showHelp, iParameterEingabe_cb, zebSetActivePanel and RunActivTab by name, for panel
 // files and the message box. The program calls it once at start.

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,7 +81,8 @@ class EntrySelection : public ::testing::Test {
     // Selects the window of nr from record 0; returns the number of records made.
     int Auswahl(int nr, int platz = kPlatz) {
         const Wahl w = WahlFuer(nr);
-        return iParamEintraegeSuchen(w.code.c_str(), Kartentyp().c_str(), w.klasse.c_str(), e_.get(), 0, platz);
+        return iParamEintraegeSuchen(w.code.c_str(), Kartentyp().c_str(), w.klasse.c_str(), e_.get(), 0,
+                                     platz);
     }
     std::vector<int> Records(int nr, int n) const {
         std::vector<int> r;
@@ -110,15 +111,14 @@ struct Anzahl {
 
 TEST_F(EntrySelection, ElementCountsFollowTheDevice) {
     const Anzahl faelle[] = {
-        {0, 0, 0, 1010, 1}, {0, 2, 0, 1011, 1}, {1, 0, 0, 1010, 2}, {1, 1, 0, 1011, 2},
-        {1, 2, 0, 1010, 8}, {1, 2, 0, 1011, 4}, {0, 2, 1, 1010, 8}, {1, 0, 1, 1010, 8},
-        {1, 2, 0, 151, 8},  {1, 2, 0, 171, 4},  {0, 2, 0, 151, 1},  {0, 2, 0, 171, 1},
-        {1, 2, 0, 211, 10}, {1, 0, 0, 601, 15}, {1, 2, 0, 223, 11}, {1, 2, 0, 224, 11},
-        {1, 2, 0, 583, 1},  {1, 2, 0, 584, 1},
+        {0, 0, 0, 1010, 1}, {0, 2, 0, 1011, 1}, {1, 0, 0, 1010, 2}, {1, 1, 0, 1011, 2}, {1, 2, 0, 1010, 8},
+        {1, 2, 0, 1011, 4}, {0, 2, 1, 1010, 8}, {1, 0, 1, 1010, 8}, {1, 2, 0, 151, 8},  {1, 2, 0, 171, 4},
+        {0, 2, 0, 151, 1},  {0, 2, 0, 171, 1},  {1, 2, 0, 211, 10}, {1, 0, 0, 601, 15}, {1, 2, 0, 223, 11},
+        {1, 2, 0, 224, 11}, {1, 2, 0, 583, 1},  {1, 2, 0, 584, 1},
     };
     for (const Anzahl& f : faelle) {
-        SCOPED_TRACE(::testing::Message() << f.nr << " family two " << f.familieZwei << " card " << f.kartentyp
-                                          << " profiles " << f.profilgenerator);
+        SCOPED_TRACE(::testing::Message() << f.nr << " family two " << f.familieZwei << " card "
+                                          << f.kartentyp << " profiles " << f.profilgenerator);
         ZustandZuruecksetzen();
         Geraet(f.familieZwei, f.kartentyp, f.profilgenerator);
         e_.reset(pNewParamEintraege(kPlatz));

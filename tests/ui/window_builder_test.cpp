@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/gui/gui.h"
+#include "platform/gui/help_viewer.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/gui/scripted_user.h"
-#include "platform/gui/help_viewer.h"
 #include "platform/util/charset.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -127,7 +127,8 @@ TEST_F(WindowBuilder, SmallWindowIsLaidOutToThePixel) {
         int id;
         int links;
         int taste;
-    } knoepfe[] = {{f_->iHilfeButton, 542, VAL_F1_VKEY}, {f_->iAbbrechenButton, 442, VAL_ESC_VKEY},
+    } knoepfe[] = {{f_->iHilfeButton, 542, VAL_F1_VKEY},
+                   {f_->iAbbrechenButton, 442, VAL_ESC_VKEY},
                    {f_->iOkButton, 342, 0}};
     for (const auto& k : knoepfe) {
         EXPECT_EQ(Attr(w, k.id, ATTR_TOP), 145);
@@ -159,14 +160,14 @@ TEST_F(WindowBuilder, OnlyOkButtonKeepsGroupsAtTheButtonRowWidth) {
 }
 
 TEST_F(WindowBuilder, HiddenUnplacedAndReorderedRecords) {
-    Eintrag(0, 2);          // third on the page
-    Eintrag(1, 0);          // first
-    Eintrag(2, 1);          // hidden: counts in its group, takes no cell
+    Eintrag(0, 2);  // third on the page
+    Eintrag(1, 0);  // first
+    Eintrag(2, 1);  // hidden: counts in its group, takes no cell
     e_[2].bSichtbar = 0;
-    Eintrag(3, -1);         // no position: in no list
-    Eintrag(4, kAnzahl);    // position not below the count: in no list
-    Eintrag(5, 2);          // same position as record 0: after it
-    Eintrag(6, 3, 2);       // a tab page without tabs: never built
+    Eintrag(3, -1);       // no position: in no list
+    Eintrag(4, kAnzahl);  // position not below the count: in no list
+    Eintrag(5, 2);        // same position as record 0: after it
+    Eintrag(6, 3, 2);     // a tab page without tabs: never built
     f_->iGruppenEintraege[0][0] = 3;
     f_->iGruppenSpalten[0][0] = 1;
     f_->iAnzahlGruppen[0] = 2;
@@ -246,7 +247,7 @@ TEST_F(WindowBuilder, ControlKindsUnitsAndChoices) {
     f_->iGruppenSpalten[0][0] = 1;
     Bauen();
     const int w = Fenster();
-    const int stile[8] = {CTRL_NUMERIC, CTRL_NUMERIC, CTRL_RING,      CTRL_STRING,
+    const int stile[8] = {CTRL_NUMERIC, CTRL_NUMERIC,   CTRL_RING,           CTRL_STRING,
                           CTRL_LED,     CTRL_CHECK_BOX, CTRL_COMMAND_BUTTON, CTRL_TOGGLE_BUTTON};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Attr(w, e_[i].iCtrl, ATTR_CTRL_STYLE), stile[i]) << i;
 
@@ -337,7 +338,10 @@ TEST_F(WindowBuilder, TabPagesHoldTheirRecordsAndTheFirstControlIsActive) {
 }
 
 // A panel file with one large fixed page, as the characteristic-curve pages are.
-const PanelFileDesc kTabPanels{TAB_PANEL_DATEI, {{TAB_PANEL_KLK_MAGA, "A", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 420, 700, nullptr, {}}}, {}};
+const PanelFileDesc kTabPanels{
+    TAB_PANEL_DATEI,
+    {{TAB_PANEL_KLK_MAGA, "A", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 420, 700, nullptr, {}}},
+    {}};
 
 TEST_F(WindowBuilder, FixedTabPageSetsTheLeastWindowSize) {
     RegisterPanelFile(&kTabPanels);
@@ -424,10 +428,10 @@ struct Fenster {
     const char* klassen;
 };
 const Fenster kFenster[] = {
-    {"1", "vsp"}, {"2", "p"}, {"3", "p"}, {"G", "p"}, {"U", "p"}, {"R", "p"}, {"F", "p"}, {"V", "p"},
-    {"H", "p"},   {"L", "p"}, {"4", "p"}, {"8", "p"}, {"Q", "p"}, {"W", "p"}, {"5", "p"}, {"M", "p"},
-    {"O", "p"},   {"E", "p"}, {"0", "p"}, {"T", "e"}, {"S", "e"}, {"6", "t"}, {"7", "l"}, {"K", "l"},
-    {"B", "i"},   {"D", "m"}, {"A", "v"},
+    {"1", "vsp"}, {"2", "p"}, {"3", "p"}, {"G", "p"}, {"U", "p"}, {"R", "p"}, {"F", "p"},
+    {"V", "p"},   {"H", "p"}, {"L", "p"}, {"4", "p"}, {"8", "p"}, {"Q", "p"}, {"W", "p"},
+    {"5", "p"},   {"M", "p"}, {"O", "p"}, {"E", "p"}, {"0", "p"}, {"T", "e"}, {"S", "e"},
+    {"6", "t"},   {"7", "l"}, {"K", "l"}, {"B", "i"}, {"D", "m"}, {"A", "v"},
 };
 
 struct Geraet {
@@ -437,10 +441,10 @@ struct Geraet {
     int modus;  // parameter 41
 };
 const Geraet kGeraete[] = {
-    {"QmrAmplifier", 0, 0, 0},   {"QmrBasicController", 0, 1, 1}, {"QmrController", 0, 2, 4},
-    {"Vl6Amplifier", 1, 0, 0},   {"Vl6BasicController", 1, 1, 3}, {"Vl6Controller", 1, 2, 7},
-    {"Vl6Mode-3", 1, 2, -3},     {"Vl6Mode-4", 1, 2, -4},         {"Vl6Mode-9", 1, 1, -9},
-    {"Vl6Mode-10", 1, 2, -10},   {"QmrMode-9", 0, 2, -9},
+    {"QmrAmplifier", 0, 0, 0}, {"QmrBasicController", 0, 1, 1}, {"QmrController", 0, 2, 4},
+    {"Vl6Amplifier", 1, 0, 0}, {"Vl6BasicController", 1, 1, 3}, {"Vl6Controller", 1, 2, 7},
+    {"Vl6Mode-3", 1, 2, -3},   {"Vl6Mode-4", 1, 2, -4},         {"Vl6Mode-9", 1, 1, -9},
+    {"Vl6Mode-10", 1, 2, -10}, {"QmrMode-9", 0, 2, -9},
 };
 
 void GeraetEinstellen(const Geraet& g) {
@@ -453,7 +457,8 @@ void GeraetEinstellen(const Geraet& g) {
 }
 
 bool IstZahl(int typ) {
-    return typ == PARAM_TYP_INT || typ == PARAM_TYP_INT_FELD || typ == PARAM_TYP_REAL || typ == PARAM_TYP_REAL_FELD;
+    return typ == PARAM_TYP_INT || typ == PARAM_TYP_INT_FELD || typ == PARAM_TYP_REAL ||
+           typ == PARAM_TYP_REAL_FELD;
 }
 
 // One window as a dialog opens it: records selected and filled, layout, build, values shown.
@@ -573,7 +578,8 @@ TEST_P(EveryWindow, BuildsWithControlsMatchingItsRecords) {
             }
         }
         EXPECT_EQ(controls, gezaehlt);
-        for (int p = 0; p < 6; ++p) EXPECT_LE(ausgelassen[p], std::max(gelistet[p] - genommen[p], 0)) << "page " << p;
+        for (int p = 0; p < 6; ++p)
+            EXPECT_LE(ausgelassen[p], std::max(gelistet[p] - genommen[p], 0)) << "page " << p;
     }
 }
 
