@@ -1,3 +1,4 @@
+#include "state/range_table.h"
 #include "state/addressing.h"
 
 #include <algorithm>
@@ -137,22 +138,9 @@ constexpr Adressbereich kAdressen[] = {{1, 4, 0xD2, 0xC2, 0x20, kLauf},
                                        {11032, 11044, 0xE0, 0x00, 0x3E, kLauf},
                                        {20001, 20001, 0x00, 0x83, 0x20, kLauf}};
 
-constexpr bool Sortiert() {
-    for (std::size_t i = 0; i < std::size(kAdressen); ++i) {
-        if (kAdressen[i].von > kAdressen[i].bis) return false;
-        if (i > 0 && kAdressen[i - 1].bis >= kAdressen[i].von) return false;
-    }
-    return true;
-}
-static_assert(Sortiert());
+static_assert(BereicheSortiert(kAdressen));
 
-const Adressbereich* Suchen(int nr) {
-    const auto* it = std::upper_bound(std::begin(kAdressen), std::end(kAdressen), nr,
-                                      [](int n, const Adressbereich& e) { return n < e.von; });
-    if (it == std::begin(kAdressen)) return nullptr;
-    --it;
-    return nr <= it->bis ? it : nullptr;
-}
+const Adressbereich* Suchen(int nr) { return BereichSuchen(kAdressen, nr); }
 
 bool Wirkungsgrad() {
     return GET_WIRKUNGSGRAD_1() || GET_WIRKUNGSGRAD_2();

@@ -1,3 +1,4 @@
+#include "state/range_table.h"
 #include "state/factors.h"
 
 #include <algorithm>
@@ -87,22 +88,8 @@ constexpr FesterFaktor kFesteFaktoren[] = {
 };
 // clang-format on
 
-template <typename T, std::size_t N>
-constexpr bool Sortiert(const T (&t)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (t[i].von > t[i].bis) return false;
-        if (i > 0 && t[i - 1].bis >= t[i].von) return false;
-    }
-    return true;
-}
-static_assert(Sortiert(kFesteFaktoren));
+static_assert(BereicheSortiert(kFesteFaktoren));
 
-// The row of a range table that holds nr, or null.
-template <typename T, std::size_t N>
-const T* Suchen(const T (&t)[N], int nr) {
-    const T* p = std::lower_bound(t, t + N, nr, [](const T& e, int n) { return e.bis < n; });
-    return p != t + N && p->von <= nr ? p : nullptr;
-}
 
 // ---- Decimals -------------------------------------------------------------------------------------
 
@@ -153,7 +140,7 @@ constexpr NachkommaZeile kNachkomma[] = {
     {11043, 11044, kN1},
 };
 // clang-format on
-static_assert(Sortiert(kNachkomma));
+static_assert(BereicheSortiert(kNachkomma));
 
 // Decimals of the reference values by setpoint kind (row) and displayed unit (column).
 constexpr int kSkalierungsNachkomma[3][6] = {{2, 2, 2, 0, 0, 2}, {1, 1, 1, 1, 0, 2}, {2, 1, 1, 1, 1, 2}};
@@ -411,7 +398,7 @@ double TriggerFaktor() {
 int iGetParamFaktor(double* factor, int nr) {
     cNormierung = 0;
     Antwort a{1.0, 0, 0};
-    if (const FesterFaktor* f = Suchen(kFesteFaktoren, nr)) {
+    if (const FesterFaktor* f = BereichSuchen(kFesteFaktoren, nr)) {
         a.faktor = f->quelle == kKonstant ? f->wert : f->quelle == kPegel ? dFaktorPegel : P(f->quelle);
         a.marke = f->marke;
         a.art = f->art;
@@ -477,7 +464,7 @@ int iGetParamAnzeigeFaktor(double* factor, int nr) {
 }
 
 int iGetParamNachkomma(int* decimals, int nr) {
-    const NachkommaZeile* z = Suchen(kNachkomma, nr);
+    const NachkommaZeile* z = BereichSuchen(kNachkomma, nr);
     int d = 0;
     if (z) {
         switch (z->art) {

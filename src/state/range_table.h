@@ -1,12 +1,11 @@
-// Lookup in constant tables of inclusive number ranges sorted by number: each entry has the
-// members `von` and `bis`; ranges do not overlap.
+// Constant tables of number ranges: rows with the fields `von` and `bis` (first and last parameter
+// number of the row), sorted and without overlap, searched by parameter number.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 
-// True when the ranges are well formed and sorted without overlap (for static_assert).
+// True when every row's range is ordered and the rows are ascending without overlap (for static_assert).
 template <typename T, std::size_t N>
 constexpr bool BereicheSortiert(const T (&t)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -16,12 +15,9 @@ constexpr bool BereicheSortiert(const T (&t)[N]) {
     return true;
 }
 
-// The entry whose range holds nr, or null.
+// The row whose range holds nr, or null.
 template <typename T, std::size_t N>
 const T* BereichSuchen(const T (&t)[N], int nr) {
-    const T* it =
-        std::upper_bound(std::begin(t), std::end(t), nr, [](int n, const T& e) { return n < e.von; });
-    if (it == std::begin(t)) return nullptr;
-    --it;
-    return nr <= it->bis ? it : nullptr;
+    const T* p = std::lower_bound(t, t + N, nr, [](const T& e, int n) { return e.bis < n; });
+    return p != t + N && p->von <= nr ? p : nullptr;
 }

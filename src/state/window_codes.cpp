@@ -1,3 +1,4 @@
+#include "state/range_table.h"
 #include "state/window_codes.h"
 
 #include <algorithm>
@@ -178,25 +179,9 @@ constexpr Klassenbereich kKlassen[] = {{1, 2, kFest, "p012", ""},
                                        {11040, 11044, kParametersatz2, "v2", "v"},
                                        {20001, 20001, kParametersatz2, "012", ""}};
 
-template <typename T, std::size_t N>
-constexpr bool Sortiert(const T (&t)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (t[i].von > t[i].bis) return false;
-        if (i > 0 && t[i - 1].bis >= t[i].von) return false;
-    }
-    return true;
-}
-static_assert(Sortiert(kFenster));
-static_assert(Sortiert(kKlassen));
+static_assert(BereicheSortiert(kFenster));
+static_assert(BereicheSortiert(kKlassen));
 
-template <typename T, std::size_t N>
-const T* Suchen(const T (&t)[N], int nr) {
-    const T* it =
-        std::upper_bound(std::begin(t), std::end(t), nr, [](int n, const T& e) { return n < e.von; });
-    if (it == std::begin(t)) return nullptr;
-    --it;
-    return nr <= it->bis ? it : nullptr;
-}
 
 bool Bus() {
     return GET_BUSTYP() == 'B' || GET_BUSTYP() == 'C';
@@ -291,11 +276,11 @@ void Schreiben(char* text, const char* wert) {
 void iGetParamFenster(char* text, int nr) {
     if (nr == 541) return Schreiben(text, GET_VL6_FAMILIE() ? "BD" : "B");
     if (nr == 545) return Schreiben(text, GET_VL6_FAMILIE() ? "B" : "BD");
-    const Fensterbereich* f = Suchen(kFenster, nr);
+    const Fensterbereich* f = BereichSuchen(kFenster, nr);
     Schreiben(text, f ? f->codes : "?");
 }
 
 void iGetParamKlasse(char* text, int nr) {
-    const Klassenbereich* k = Suchen(kKlassen, nr);
+    const Klassenbereich* k = BereichSuchen(kKlassen, nr);
     Schreiben(text, k ? Klasse(*k) : "?");
 }

@@ -1,6 +1,7 @@
 // Computations behind validated numeric input: step rounding, dither frequency, value conversions,
 // limit checks between controls, last accepted values and range-message texts.
 #include "ui/input.h"
+#include "ui/step_width.h"
 
 #include <algorithm>
 #include <array>
@@ -37,14 +38,10 @@ void ValueTextSetzen(char* text, const std::string& s) {
     text[bytes] = '\0';
 }
 
-DitherDaten StandardDither() {
-    return {1, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-}
-
 DitherDaten (*gDitherQuelle)() = nullptr;
 
 DitherDaten DitherLesen() {
-    return gDitherQuelle != nullptr ? gDitherQuelle() : StandardDither();
+    return gDitherQuelle != nullptr ? gDitherQuelle() : DitherDatenLesen();
 }
 
 // The period for a realisable frequency: the period unit when the whole period does not exceed

@@ -31,8 +31,8 @@ double dSchrittweiteRechnen(double f, const DitherDaten& dither, int* zaehler);
 // 10-11 20; 8-9 25; 6-7 45; 4-5 85; below 4 250.
 int iSchrittweiteInkrement(int zaehler);
 
-// Sets where the dither data come from (the dictionary installs its lookup at start-up). Until one
-// is set, the period unit is 1 and the limits do not bind. Null restores that default.
+// Sets where the dither data come from (tests install their own). By default, and after null, they
+// come from the dictionary (DitherDatenLesen).
 void vSetDitherQuelle(DitherDaten (*quelle)());
 
 // Largest number of characters of a device value text.
@@ -143,11 +143,6 @@ const char* pSchreibgeschuetztText(int sprache);
 
 // --- input from the controls ----------------------------------------------------------------------
 
-// The realisable dither frequency for the frequency `f` as a whole number (dSchrittweiteRechnen
-// with the dictionary's dither data). With `setzen` set, the control's attribute `attribut` (its
-// increment) gets the step that suits the period count.
-double iSchrittweite(double f, int setzen, int panel, int control, int attribut);
-
 // Reads a real control once its value has stood still for 0.1 s (pending events run meanwhile),
 // clamps it into minimum and maximum (setting *aus and showing the setting range), rounds it
 // (`rundung` 1: to `raster` within the limits; 2: to a realisable dither frequency; other: none),
@@ -167,3 +162,12 @@ int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int 
 // Fits a panel onto the screen (iPanelAnpassungRechnen), with the caller's height and width where
 // not -1, and centres it. Returns 0, or -1 when the screen or panel size cannot be read.
 int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proportionen);
+
+// Checks a control's value against a limit taken from another control: with `kleiner` set it must
+// be less than the limit (`gleich` set: or equal), else greater (or equal). A break sets *ergebnis
+// to 1 (too large) or 2 (too small), shows "'own' has to be less/greater than 'other'", gives the
+// control the focus and writes limit - step (at least the parameter's minimum) or limit + step (at
+// most its maximum) into it; the parameter's limit counts only when `nr` is not 0. Without a
+// break *ergebnis is 0. Returns the control's (possibly corrected) value. `ergebnis` may be null.
+double dGrenzePruefen(int panel, int control, int nr, int idx, int* ergebnis, double grenze, int kleiner,
+                      double schritt, const char* eigenesLabel, const char* anderesLabel, int gleich);

@@ -5,8 +5,8 @@
 #include "ui/input.h"
 
 // What the dictionary says of the dither frequency now: the whole part of the factor of parameter
-// 111 as the period unit (at least 1) and the limits of 111. The frame installs it as the dither
-// source of the numeric input (vSetDitherQuelle) at start-up.
+// 111 as the period unit (at least 1) and the limits of 111. The numeric input's default dither
+// source.
 DitherDaten DitherDatenLesen();
 
 // Turns frequency `value` into the nearest lower frequency the device realises, as a whole number

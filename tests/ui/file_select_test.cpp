@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "box_answers.h"
+#include "support/box_answers.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 

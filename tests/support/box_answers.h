@@ -1,6 +1,7 @@
-// Answers to the message boxes of the code under test: each queued answer waits for the next box
-// to open, records its text and title, and presses one of its buttons. The answers run from the
-// scripted user's loop hook, so loops that run before a box opens (settling input) leave them be.
+// Answers to the message boxes (MELDUNG) of the code under test, for every test program: each
+// queued answer waits for the next box to open, records its text and title, and presses one of its
+// buttons. The answers run from the scripted user's loop hook (ScriptSetLoopHook, which they take
+// over), so loops that run before a box opens (settling input, transfers) leave them be.
 #pragma once
 
 #include <deque>
