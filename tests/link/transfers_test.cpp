@@ -239,3 +239,56 @@ TEST_P(Transfers, ACancelledWriteStillClosesTheBracket) {
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(bSchnittstelleFrei.load(), 1);
 }
+
+TEST_P(Transfers, TheRecorderGroupLeavesThePortOpen) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    ASSERT_EQ(GRUPPEN_SCHREIBEN(0x80, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 0) << "the recording exchange follows on the open port";
+    SER_SCHNITTSTELLE(0);
+    ASSERT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Transfers, ARunOfPositionsTakesOnlyThoseDelivered) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    // The first group with values at 20h to 22h: positions 21h and 22h from the card, 20h untouched.
+    int gruppe = 0;
+    std::vector<int> nr(3, 0);
+    for (gruppe = 0xD0; gruppe < 0xDF; ++gruppe) {
+        nr.assign(3, 0);
+        for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+            int g = 0;
+            const int p = iGetParamLeseBefehl(&g, ParameterNummern[i], 0);
+            if (g == gruppe && p >= 0x20 && p <= 0x22 && KlasseHat(ParameterNummern[i]))
+                nr[static_cast<std::size_t>(p - 0x20)] = ParameterNummern[i];
+        }
+        if (nr[0] && nr[1] && nr[2]) break;
+    }
+    ASSERT_LT(gruppe, 0xDF);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(TextZuWert("5", nr[static_cast<std::size_t>(p)], 0), 0);
+        sim->SetValue(gruppe, 0x20 + p, std::to_string(7 + p));
+    }
+    ASSERT_EQ(GRUPPEN_LESEN_2(gruppe, 2, 0x21, nullptr, nullptr, 0), 0);
+    const char* erwartet[3] = {"5", "8", "9"};
+    for (int p = 0; p < 3; ++p) {
+        char text[ANTWORT_SLOTGROESSE];
+        WertZuText(text, nr[static_cast<std::size_t>(p)], 0);
+        EXPECT_STREQ(text, erwartet[p]) << nr[static_cast<std::size_t>(p)];
+    }
+}
+
+TEST_P(Transfers, ASingleReadAnsweredNoKeepsTheStoredValue) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    int gelesen = 42;
+    sim->SetFaults({Fehler("no-echo")});
+    EXPECT_EQ(WERT_LESEN(1, &gelesen, 0xD0, 0x20, 0, 1.0), 1);
+    EXPECT_EQ(gelesen, 42);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("repeat"), 1);
+}
