@@ -575,13 +575,12 @@ int WERT_SENDEN(int type, void* value, int group, int position, char factorKind,
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
     if (!value) return 1;
+    // A position that no slot carries is refused before anything is sent, so that no transfer
+    // bracket is left open.
+    if (position < 0x1F || !SlotGueltig(position)) return 1;
     WarteCursor cursor(true);
     if (!PortOeffnen()) return 3;
     if (!SchreiberBefehl(BEF_OEFFNEN)) return 1;
-    if (position < 0x1F || !SlotGueltig(position)) {
-        SER_SCHNITTSTELLE(0);
-        return 1;
-    }
     bool nein = false;
     {
         Puffer puffer;

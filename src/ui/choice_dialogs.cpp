@@ -251,7 +251,7 @@ int RadioDialog(const RadioArt& art, bool* geklickt) {
 
 int g_sendeOption = 0;
 int g_parameterSenden = 1;
-std::string g_downloadAdresse = "www.morvelan.com";
+std::string g_downloadAdresse;
 
 T3 kTitelFunktion = {" Wahl der Funktion", " Selection of the function", " Choix de fonction"};
 T3 kFrageBeibehalten = {"Möchten Sie die aktuelle Konfiguration beibehalten?",
@@ -476,7 +476,9 @@ void VL7_NICHT_UNTERSTUETZT() {
     if (!d.Ok()) return;
     const int panel = d.Panel();
     SetPanelAttribute(panel, ATTR_TITLE, Wahl(kSwTitel));
-    SetCtrlVal(panel, VL7_TEXT, std::string(Wahl(text)) + "(" + g_downloadAdresse + ")");
+    std::string notiz = Wahl(text);
+    if (!g_downloadAdresse.empty()) notiz += "(" + g_downloadAdresse + ")";
+    SetCtrlVal(panel, VL7_TEXT, notiz);
     Label(panel, OK_TASTE, "OK");
     SetActiveCtrl(panel, OK_TASTE);
     d.Zeigen();

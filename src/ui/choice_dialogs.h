@@ -91,5 +91,6 @@ void VL7_NICHT_UNTERSTUETZT();
 // 0 send all (confirmed), 1 all but the valve-specific parameters, -1 cancelled.
 int PARAMETER_SENDEN_AUSWAHL();
 
-// The maker's download page named in the newer-generation notice (a setting).
+// The maker's download page named in brackets after the newer-generation notice (a setting; none
+// is named until it is set).
 void vSetDownloadAdresse(const char* address);
