@@ -296,7 +296,8 @@ TEST_P(Transfers, ASingleReadAnsweredNoKeepsTheStoredValue) {
 TEST_P(Transfers, ASingleWriteToNoPositionSendsNothing) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     int v = 3;
-    for (int position : {0x10, 0x1E, 0x51}) EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, position, 0, 1.0), 1) << position;
+    for (int position : {0x10, 0x1E, 0x51})
+        EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, position, 0, 1.0), 1) << position;
     EXPECT_EQ(Empfangen(BEF_OEFFNEN), 0) << "no bracket left open";
     EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, 0x20, 0, 1.0), 0);
     EXPECT_EQ(sim->Value(0xC0, 0x20), "3");
