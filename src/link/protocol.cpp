@@ -15,6 +15,7 @@
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/program_state.h"
+#include "ui/message_box.h"
 #include "ui/utilities.h"
 
 char* Antwortpuffer[ANTWORT_SLOTS] = {};
@@ -31,10 +32,11 @@ constexpr char kUeberspringen[] = "BnS";
 bool g_fortschritt = false;
 std::string g_fortschrittTitel;
 
-int KeinPanel(int, const char*, int, int) {
-    return 0;
+// The program's progress panel.
+int ProgrammPanel(int mode, const char* caption, int percent, int keepOpen) {
+    return FORTSCHRITT(mode, caption, percent, keepOpen);
 }
-FortschrittFunktion g_panel = KeinPanel;
+FortschrittFunktion g_panel = ProgrammPanel;
 
 // The result of a step whose tries all failed: the link's error, else 1 (which the link status
 // then holds too).
@@ -131,7 +133,7 @@ int SER_FORTSCHRITT(int mode, const char* caption, int percent, int keepOpen) {
 }
 
 void SER_FORTSCHRITT_SETZEN(FortschrittFunktion f) {
-    g_panel = f ? f : KeinPanel;
+    g_panel = f ? f : ProgrammPanel;
 }
 
 int ANTWORTPUFFER_ANLEGEN(char** slots, int create) {

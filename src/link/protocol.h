@@ -91,6 +91,6 @@ void TEXT_UMSETZEN(char* text, int kind);
 // The progress panel the group exchanges open (mode 1, caption), update (mode 2, percent; 1 when
 // the user cancelled) and close (mode 3, keep open = the exchange failed or was cancelled).
 int SER_FORTSCHRITT(int mode, const char* caption, int percent, int keepOpen);
-// Replaces the panel SER_FORTSCHRITT shows (tests); null restores it.
+// Replaces the panel SER_FORTSCHRITT shows (tests); null restores the program's progress panel.
 using FortschrittFunktion = int (*)(int mode, const char* caption, int percent, int keepOpen);
 void SER_FORTSCHRITT_SETZEN(FortschrittFunktion f);

@@ -52,6 +52,7 @@ void Card::InstallCommands() {
     auto bracket = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.Echo(b, out);
         c.bracket_ = b == code::kOpen;
+        if (b == code::kOpen) c.listStep_.clear();
     };
     auto device = [](Card& c, std::uint8_t b, std::vector<Answer>& out) { c.Echo(b, out); };
     RegisterCommand(code::kIdentify, "identify", false, rawRead);
@@ -126,6 +127,10 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
     Echo(b, out);
     group_ = b;
     step_ = Step::F1;
+    if (lists_.count(b)) {
+        auto it = listStep_.find(b);
+        listStep_[b] = it == listStep_.end() ? 0 : it->second + 1;
+    }
     mode_ = IsReadGroup(b) ? Mode::GroupRead : Mode::GroupWrite;
     NoteLine(std::string(mode_ == Mode::GroupRead ? "group read " : "group write ") + Hex(b));
 }
@@ -181,6 +186,12 @@ void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
         step_ = Step::F0;
     } else if (b == code::kSend && step_ != Step::Position && position_ != 0) {
         std::string v = Value(group_, position_);
+        if (auto list = lists_.find(group_); list != lists_.end()) {
+            const auto& steps = list->second;
+            const size_t s = static_cast<size_t>(listStep_[group_]);
+            const size_t k = static_cast<size_t>(position_ - 0x20);
+            v = s < steps.size() && k < steps[s].size() ? steps[s][k] : "0";
+        }
         NoteLine("read " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
                  Hex(static_cast<std::uint8_t>(position_)) + " '" + v + "'");
         Send(v + '\0', out);
@@ -286,6 +297,11 @@ void Card::SetValue(int group, int position, const std::string& cp1252) {
 void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {
     status_[0] = s1;
     status_[1] = s2;
+}
+
+void Card::SetList(int group, std::vector<std::vector<std::string>> steps) {
+    lists_[group] = std::move(steps);
+    listStep_.erase(group);
 }
 
 int Card::CommandCount(std::uint8_t code) const {

@@ -84,6 +84,10 @@ class Card {
     void SetStatus(std::uint8_t s1, std::uint8_t s2);
     std::uint8_t Control(int i) const { return control_[i & 1]; }
     void SetCodes(std::vector<int> codes) { codes_ = std::move(codes); }
+    // A descriptor list (read groups 90h-94h): each read of the group answers from the next step,
+    // position 20h on from the step's first text; A2h starts again at the first step. Steps
+    // beyond the list answer "0".
+    void SetList(int group, std::vector<std::vector<std::string>> steps);
     int CommandCount(std::uint8_t code) const;
     bool InBracket() const { return bracket_; }
     bool InCyclic() const { return mode_ == Mode::Cyclic; }
@@ -140,6 +144,8 @@ class Card {
     std::uint8_t status_[2];
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;
+    std::map<int, std::vector<std::vector<std::string>>> lists_;
+    std::map<int, int> listStep_;
 
     Mode mode_ = Mode::Command;
     Step step_ = Step::F1;

@@ -1,0 +1,46 @@
+// Failure side of the device link: the texts of communication errors (the RS-232 library's own
+// error texts, the USB transport's texts and the message kinds in three languages), the boxes
+// that show them, and the state the transfers share while they retry.
+//
+// Transfer results of every transfer of the link: 0 success; 1 transfer error (also after a No
+// to the retry question, the program is then OFF-Line); 2 cancelled by the user; 3 the port was
+// not opened (the program is then OFF-Line); -1 the program is OFF-Line and nothing was sent;
+// another negative number is an RS-232 error number. Every result other than 0 is a failure.
+#pragma once
+
+// Consecutive failures of the transfer in progress (set to 0 at its start and after each good
+// exchange; at 2 the communication message is shown).
+extern int iFehlerZaehler;
+// The language of this module's texts (0 German, 1 English, 2 French), refreshed on entry by the
+// operations that show texts; 0 before the first refresh.
+extern int iSprachIndex;
+
+// Room a caller's buffer needs for RS232_FEHLERTEXT (UTF-8 and terminator).
+constexpr int RS232_TEXT_GROESSE = 80;
+
+// Help context ids of the communication messages: device family two, and family one.
+constexpr int HILFE_KOMMUNIKATION_VL6 = 9600;
+constexpr int HILFE_KOMMUNIKATION_QMR = 103;
+
+// Writes the text of an error number into `text` (RS232_TEXT_GROESSE bytes): the RS-232 library's
+// English text, or while the USB interface is selected the USB status text in the language
+// iSprachIndex. Unknown numbers give the general text of the interface.
+void RS232_FEHLERTEXT(char* text, int number);
+
+// Builds the communication message of `kind` (0 unspecified, 1 port cannot be opened, 3
+// communication error, 4 check the connection or the card) for `number` into `text` of `size`
+// bytes, in the language iSprachIndex; over USB always kind 3 with number 0. Returns the MELDUNG
+// buttons mode the box needs (OK, or OK and Help for the kinds 3 and 4).
+int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
+
+// Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;
+// returns when the user has closed it.
+void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
+
+// With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.
+void SCHNITTSTELLEN_FEHLERMELDUNG(char flag);
+
+// Shows the message for a transfer result: 1 kind 4 (check the card), -99 (time-out) kind 4 (check
+// the RS-232 connection), another negative number kind 3 with that number; 0, 2, 3 and other
+// positive results show nothing.
+void KOMMUNIKATION_FEHLERMELDUNG(int result);

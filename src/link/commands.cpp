@@ -1,0 +1,370 @@
+// Device commands, the cyclic read of live values, the fieldbus exchanges, the status-code list and
+// the status and control bytes.
+#include "link/commands.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "link/comm_errors.h"
+#include "link/fieldbus_lists.h"
+#include "link/protocol.h"
+#include "link/search.h"
+#include "link/transport.h"
+#include "platform/gui/gui.h"
+#include "platform/util/charset.h"
+#include "platform/util/clock.h"
+#include "state/addressing.h"
+#include "state/device_ident.h"
+#include "state/factors.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "state/text_buffer.h"
+#include "state/window_codes.h"
+#include "ui/input.h"
+#include "ui/message_box.h"
+#include "ui/texts.h"
+#include "ui/utilities.h"
+
+namespace {
+
+constexpr int kRetryFrage = 25;
+constexpr int kPositionen = 100;
+constexpr int kAntwortText = 64;
+
+int Sprache() {
+    const int s = GET_SPRACHE();
+    return s >= 0 && s <= 2 ? s : 0;
+}
+
+// The state of the cyclic read between its calls.
+unsigned char g_positionen[kPositionen] = {};
+int g_zyklusFehler = 0;
+
+bool GanzLesen(const char* text, int* wert) {
+    char* ende = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &ende, 10);
+    if (ende == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *wert = static_cast<int>(v);
+    return true;
+}
+
+// The general error text after a failed cyclic read, in a warning box.
+void AllgemeinerFehler(int ergebnis) {
+    char text[ALLG_FEHLERTEXT_GROESSE];
+    if (ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+}
+
+// A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
+// it gave up (reported, OFF-Line).
+bool ZyklusSchritt(int (*schritt)()) {
+    for (;;) {
+        const int r = schritt();
+        if (r == 0) {
+            g_zyklusFehler = 0;
+            return true;
+        }
+        ++g_zyklusFehler;
+        if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
+        if (g_zyklusFehler >= 2 || KARTE_RESET(0) != 0) {
+            AllgemeinerFehler(r);
+            OFFLINE_SCHALTEN();
+            return false;
+        }
+    }
+}
+
+int A2() {
+    return SER_BEFEHL(BEF_OEFFNEN);
+}
+int E0() {
+    return SER_BEFEHL_E0();
+}
+int Stop() {
+    const int r = SER_BEFEHL(RAHMEN_ENDE);
+    return r != 0 ? r : SER_BEFEHL(BEF_SCHLIESSEN);
+}
+
+int Start(int first, int count, int numbers[]) {
+    g_zyklusFehler = 0;
+    for (int k = 0; k < count; ++k) {
+        const int index = first - 0x20 + k;
+        if (index < 0 || index >= kPositionen) continue;
+        int g = 0;
+        const int p = iGetParamLeseBefehl(&g, numbers[k], 0);
+        g_positionen[index] = static_cast<unsigned char>(p >= 0 && p <= 0xFF ? p : 0);
+    }
+    const int r = SER_SCHNITTSTELLE(1);
+    if (r != 0) {
+        SCHNITTSTELLEN_FEHLERMELDUNG(1);
+        AllgemeinerFehler(r);
+        return 1;
+    }
+    if (!ZyklusSchritt(A2) || !ZyklusSchritt(E0)) return 1;
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
+    return 0;
+}
+
+// Stores the answers of one cycle into the data set.
+void Auswerten(int first, int count, int numbers[], const char* key) {
+    int antwort = first - 0x20;
+    const int ende = first - 0x20 + count;
+    for (int i = 0; antwort < ende; ++i) {
+        const int nr = numbers[i];
+        char klasse[8];
+        iGetParamKlasse(klasse, nr);
+        int type = -1;
+        void* adresse = piGetParamAdresse(&type, nr, 0);
+        // Every entry was asked for one position: one that takes no part still uses its answer.
+        if (!key || !std::strstr(klasse, key) || !adresse) {
+            ++antwort;
+            continue;
+        }
+        const int elemente =
+            type == 3 || type == 4
+                ? iGetParamGroesse(type, nr) / static_cast<int>(type == 3 ? sizeof(int) : sizeof(double))
+                : 1;
+        for (int e = 0; e < elemente && antwort < ende; ++e, ++antwort) {
+            if (antwort < 0 || antwort >= kPositionen) continue;
+            const int slot = g_positionen[antwort] - 31;
+            if (slot < 1 || slot >= ANTWORT_SLOTS) continue;
+            const char* text = Antwortpuffer[slot];
+            void* ziel = piGetParamAdresse(&type, nr, e);
+            if (!ziel) continue;
+            if (type == 0) {
+                if (text[0] == '\x01') continue;
+                const int laenge = iGetParamTextLaenge(nr);
+                std::string t = Cp1252ToUtf8(text);
+                if (laenge > 0) t = Utf8Cut(t, static_cast<std::size_t>(laenge - 1));
+                iSetParamWert(nr, e, t.c_str(), 0, 0.0);
+            } else if (type == 1 || type == 3) {
+                GanzLesen(text, static_cast<int*>(ziel));
+            } else {
+                double v = 0.0;
+                if (!bRealLesen(text, &v)) continue;
+                double f = 1.0;
+                iGetParamFaktor(&f, nr);
+                *static_cast<double*>(ziel) = v * f;
+            }
+            if (type == 0) break;  // a text takes one answer
+        }
+    }
+}
+
+int Lesen(int first, int count, int numbers[], const char* key) {
+    for (;;) {
+        ANTWORTPUFFER_FUELLEN(Antwortpuffer, 0);
+        int r = Antwortpuffer[0] ? SER_LESE_TEXTE(first, count, Antwortpuffer, g_positionen) : 1;
+        if (r == 0) {
+            Auswerten(first, count, numbers, key);
+            g_zyklusFehler = 0;
+            return 0;
+        }
+        ++g_zyklusFehler;
+        if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
+        bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
+        while (!reset) {
+            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1) != 2) {
+                AllgemeinerFehler(r);
+                OFFLINE_SCHALTEN();
+                return 1;
+            }
+            g_zyklusFehler = 0;
+            reset = KARTE_RESET(0) == 0;
+        }
+        if (SER_BEFEHL(BEF_OEFFNEN) == 0) SER_BEFEHL_E0();
+        if (!Antwortpuffer[0]) ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
+    }
+}
+
+int Beenden() {
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
+    if (!ZyklusSchritt(Stop)) return 1;
+    SER_SCHNITTSTELLE(0);
+    return 0;
+}
+
+// One fieldbus exchange inside the cyclic mode: `anfrage` 36h or 37h; `nehmen` takes answer k and
+// says whether it is valid.
+template <typename Nehmen>
+int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
+    if (!Antwortpuffer[0] || count < 0 || count >= ANTWORT_SLOTS) return 3;
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        if (versuch > 0) {
+            Delay(1.0);
+            SER_SCHNITTSTELLE(3);
+        }
+        if (versuch > 0 || sendFirst) SER_TEXT_TRANSFER(anfrage, -1, Antwortpuffer);
+        bool gut = true;
+        for (int k = 1; k <= count && gut; ++k)
+            gut = SER_WARTE_ANTWORT(k, 1, Antwortpuffer) == 1 && nehmen(k, Antwortpuffer[k]);
+        if (gut) {
+            SER_TEXT_TRANSFER(anfrage, -1, Antwortpuffer);
+            return 4;
+        }
+    }
+    return 3;
+}
+
+// An attempt of a device command, status bytes or control bytes, with one retry after a reset.
+// `versuch` runs one attempt; `fehlschlag` runs after each failed attempt.
+template <typename Versuch, typename Fehlschlag>
+int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
+    int zaehler = 0;
+    for (;;) {
+        const int r = versuch();
+        if (r == 0) return 0;
+        fehlschlag();
+        ++zaehler;
+        if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
+        const bool reset = KARTE_RESET(1) == 0;
+        if (!reset || zaehler >= 2) return r;
+    }
+}
+
+class WarteCursor {
+  public:
+    WarteCursor() : vorher_(GetWaitCursorState()) { SetWaitCursor(1); }
+    ~WarteCursor() { SetWaitCursor(vorher_ > 0 ? 1 : 0); }
+    WarteCursor(const WarteCursor&) = delete;
+    WarteCursor& operator=(const WarteCursor&) = delete;
+
+  private:
+    int vorher_;
+};
+
+}  // namespace
+
+int KARTE_BEFEHL(int command) {
+    if (!GET_ONLINE()) return -1;
+    WarteCursor cursor;
+    int r = SER_SCHNITTSTELLE(1);
+    if (r != 0) {
+        KOMMUNIKATION_FEHLERTEXT(1, r);
+        SER_SCHNITTSTELLE(0);
+        return r;
+    }
+    auto versuch = [command]() {
+        if (command == BEF_UEBERNEHMEN) {
+            const int stempel = DATENSATZ_INFO_SCHREIBEN(0, ParameterTypen);
+            if (stempel != 0) return stempel;
+            SER_SCHNITTSTELLE(1);  // the stamp's group write closed the link
+        }
+        int e = SER_BEFEHL(BEF_OEFFNEN);
+        if (e == 0) e = SER_BEFEHL(command);
+        if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
+        return e;
+    };
+    auto leeren = []() {
+        for (int nr : {541, 561, 562, 563}) iSetParamWert(nr, 0, "", 0, 0.0);
+    };
+    r = ZweiVersuche(versuch, leeren);
+    SER_SCHNITTSTELLE(0);
+    return r;
+}
+
+int WERTE_LESEN(int mode, int firstPosition, int count, int group, int numbers[], int[] /* types */,
+                const char* classKey) {
+    if (count == -1) {
+        signed char n = 0;
+        iBefehlWertAnzahl(&n, group != 0 ? group : BEF_ZYKLUS);
+        count = n;
+    }
+    if (count < 0) count = 0;
+    if (count > kPositionen) count = kPositionen;
+    const bool start = mode == ZYKLUS_START_LESEN || mode == ZYKLUS_START || mode == ZYKLUS_EINMAL;
+    const bool lesen = mode == ZYKLUS_START_LESEN || mode == ZYKLUS_LESEN || mode == ZYKLUS_EINMAL;
+    const bool stop = mode == ZYKLUS_STOP || mode == ZYKLUS_EINMAL;
+    if (start && Start(firstPosition, count, numbers) != 0) return 1;
+    if (lesen && (!numbers || Lesen(firstPosition, count, numbers, classKey) != 0)) return 1;
+    if (stop) return Beenden();
+    return 0;
+}
+
+int FELDBUS_DIAGNOSE_LESEN(double values[], int sendFirst, int count, const double factors[]) {
+    return FeldbusAustausch(BUS_PZD_LESEN, sendFirst, count, [&](int k, const char* text) {
+        if (text[0] != '+' && text[0] != '-') return false;
+        values[k - 1] = factors[k - 1] * static_cast<double>(iAsciiZuInt(text));
+        return true;
+    });
+}
+
+int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count) {
+    return FeldbusAustausch(BUS_ZUSTAND_LESEN, sendFirst, count, [&](int k, const char* text) {
+        TextKopierenBegrenzt(texts[k - 1], kAntwortText, Cp1252ToUtf8(text).c_str());
+        return true;
+    });
+}
+
+int STATUS_LESEN_E1(int codes[]) {
+    int zaehler = 0;
+    if (!GET_ONLINE()) return -1;
+    const int offen = SER_SCHNITTSTELLE(1);
+    if (offen != 0) {
+        KOMMUNIKATION_FEHLERTEXT(1, offen);
+        OFFLINE_SCHALTEN();
+        SetWaitCursor(0);
+        return 3;
+    }
+    auto klammer = [&zaehler](int befehl) {
+        for (;;) {
+            const int r = SER_BEFEHL(befehl);
+            if (r == 0) {
+                zaehler = 0;
+                return true;
+            }
+            ++zaehler;
+            if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
+            if (KARTE_RESET(1) != 0 || zaehler >= 2) {
+                OFFLINE_SCHALTEN();
+                return false;
+            }
+        }
+    };
+    if (!klammer(BEF_OEFFNEN)) return 1;
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
+    if (Antwortpuffer[0]) {
+        ANTWORTPUFFER_FUELLEN(Antwortpuffer, 1);
+        SER_LESE_ZAHLENLISTE(BEF_CODELISTE, CODELISTE_ENDE, Antwortpuffer);
+        int zuletzt = 0;
+        for (int i = 1; i <= 9; ++i) {
+            int v = 0;
+            if (GanzLesen(Antwortpuffer[i], &v)) zuletzt = v;
+            codes[i] = zuletzt;
+            if (zuletzt == CODELISTE_ENDE) break;
+        }
+    }
+    const bool zu = klammer(BEF_SCHLIESSEN);
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
+    if (!zu) return 1;
+    SER_SCHNITTSTELLE(0);
+    return 0;
+}
+
+int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
+    if (!GET_ONLINE()) return -1;
+    int r = SER_SCHNITTSTELLE(1);
+    if (r != 0) {
+        KOMMUNIKATION_FEHLERTEXT(1, r);
+    } else {
+        auto versuch = [&]() {
+            int e = SER_BEFEHL(BEF_OEFFNEN);
+            if (e == 0)
+                e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count)
+                                   : SER_LESE_BYTES(command, bytes, count);
+            if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
+            return e;
+        };
+        r = ZweiVersuche(versuch, []() {});
+        if (r != 0) r = 1;
+    }
+    SER_SCHNITTSTELLE(0);
+    if (count >= 1 && !GET_VL6_FAMILIE() && !GET_TEMPERATUR()) bytes[0] &= 0x7F;
+    if (count >= 2 && !GET_FEATURE_BUSTYP()) bytes[1] &= 0x7F;
+    return r;
+}

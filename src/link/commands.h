@@ -1,0 +1,44 @@
+// Card exchanges that are not group transfers of stored parameters: the device commands (keep or
+// discard the changes, factory settings), the cyclic read of live values, the fieldbus process
+// data and state read inside the cyclic mode, the status-code list and the status and control
+// bytes. Results follow the transfer results of link/comm_errors.h unless stated.
+#pragma once
+
+// Sends a device command (A4h, A5h, A6h, A9h, ABh) between A2h and A3h; A4h first writes the data-
+// set stamp. Two attempts with a link reset between them; each failed attempt empties the texts of
+// 541, 561, 562 and 563, the second failure is reported. Returns 0, the failure's result, or -1
+// when OFF-Line (nothing sent).
+int KARTE_BEFEHL(int command);
+
+// Modes of WERTE_LESEN.
+constexpr int ZYKLUS_START_LESEN = 0;
+constexpr int ZYKLUS_LESEN = 1;
+constexpr int ZYKLUS_STOP = 2;
+constexpr int ZYKLUS_START = 3;
+constexpr int ZYKLUS_EINMAL = 4;
+
+// The cyclic read of live values: start (A2h, E0h), read (one cycle of the positions of the list's
+// parameters, stored scaled into the data set), stop (F2h, A3h), as `mode` says. `count` -1 takes
+// the number of values of group E0h. Only parameters whose class string holds `classKey` take
+// part. Returns 0, or 1 on failure (a failed start or stop, and a No to the repeat question,
+// switch OFF-Line; a port that does not open only reports).
+int WERTE_LESEN(int mode, int firstPosition, int count, int group, int numbers[], int types[],
+                const char* classKey);
+
+// Fieldbus process data inside a running cyclic mode: writes 36h (with `sendFirst`, and on a
+// second attempt), reads `count` signed base-128 answers into values[] times factors[], and
+// requests the next set. Returns 4 on success, 3 after two failed attempts.
+int FELDBUS_DIAGNOSE_LESEN(double values[], int sendFirst, int count, const double factors[]);
+// The same exchange with 37h: the state texts (at most 15 characters, UTF-8) into texts[], each of
+// at least 64 bytes.
+int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count);
+
+// The status-code list (E1h) into codes[1] to codes[9], ending with FBh. Returns 0, 1 (failure;
+// OFF-Line), 3 (port not opened; OFF-Line) or -1 when OFF-Line.
+int STATUS_LESEN_E1(int codes[]);
+
+// Direction 1 reads the status bytes (command A1h) into bytes[], 0 writes the control bytes
+// (AAh) from bytes[]; `count` bytes (2). Afterwards bit 7 of bytes[0] is cleared unless the device
+// is of family two or has the temperature feature, bit 7 of bytes[1] unless it has the fieldbus-
+// type feature. Returns 0, 1 after the retry, the open error, or -1 when OFF-Line.
+int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]);

@@ -1,0 +1,198 @@
+// OFF-Line switch, link reset and device search.
+#include "link/search.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "link/comm_errors.h"
+#include "link/fieldbus_lists.h"
+#include "link/protocol.h"
+#include "link/transport.h"
+#include "platform/gui/gui.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/choice_dialogs.h"
+#include "ui/message_box.h"
+#include "ui/texts.h"
+
+StatuszeileFunktion pfStatuszeileSchreiben = nullptr;
+
+namespace {
+
+constexpr int kKennungAntwort = 0x11;
+constexpr int kRetryFrage = 25;
+
+int Sprache() {
+    return iSprachIndex >= 0 && iSprachIndex <= 2 ? iSprachIndex : 0;
+}
+
+const char* const kFehlerWort[3] = {"Fehler", "Error", "Erreur"};
+const char* const kBitteWarten[3] = {
+    "Bitte warten, die Verbindung\nzur Morvelan-Elektronik wird geprüft.",
+    "Please wait, the connection to the\nMorvelan-Electronic is tested.",
+    "Veuillez patienter, la connexion du\nMorvelan-éléctronique est vérifiée."};
+const char* const kSucheGeraet[3] = {"Suche Gerät...", "Looking for device...", "Chercher appareil..."};
+const char* const kWunschFehlt[3] = {"Das mit dem Argument 'USB' gewählte Gerät ist nicht vorhanden!",
+                                     "The device selected with the argument 'USB' is not present!",
+                                     "L'appareil sélectionné avec l'argument 'USB' n'est pas présent!"};
+
+// Identifies the card: A0h answered by 11h. 0, or the failure's result (1 for another byte).
+int Identifizieren() {
+    unsigned char antwort = 0;
+    const int r = SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
+    if (r != 0) return r;
+    return antwort == kKennungAntwort ? 0 : 1;
+}
+
+void WunschFehltMelden() {
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", kWunschFehlt[Sprache()], -1);
+}
+
+// Selects the bridge of this attempt. 0 selected, 1 none to select (no try on the other
+// interface), 2 nothing matching was counted.
+int UsbWaehlen() {
+    USB_SCHNITTSTELLE(5);
+    int anzahl = 0, letzte = 0;
+    if (USB_GERAETE_ZAEHLEN(1, &anzahl, &letzte) != 0 || anzahl < 1) return 2;
+    const bool wunsch = USB_WUNSCHGERAET_GESETZT() != 0;
+    if (anzahl == 1 && !wunsch) {
+        USB_SET_GERAETENUMMER(letzte);
+        return 0;
+    }
+    if (!wunsch) {
+        const int gewaehlt = USB_GERAET_AUSWAHL(anzahl);
+        if (gewaehlt < 0) return 1;
+        USB_SET_GERAETENUMMER(gewaehlt);
+        return 0;
+    }
+    // A wanted device: the first bridge whose serial number equals its description.
+    int gesamt = 0;
+    USB_GERAETE_ZAEHLEN(0, &gesamt, nullptr);
+    const int bis = anzahl == 1 ? letzte + 1 : gesamt;
+    for (int i = anzahl == 1 ? letzte : 0; i < bis; ++i) {
+        char serie[USB_TEXT_LAENGE], beschreibung[USB_TEXT_LAENGE], vid[USB_TEXT_LAENGE],
+            pid[USB_TEXT_LAENGE];
+        if (USB_GERAETE_INFO(i, serie, beschreibung, vid, pid, nullptr, nullptr) != 0) continue;
+        if (strcasecmp(vid, "10C4") != 0 || strcasecmp(pid, "81C3") != 0) continue;
+        if (strcasecmp(serie, USB_GET_WUNSCHGERAET()) == 0) {
+            USB_SET_GERAETENUMMER(i);
+            return 0;
+        }
+    }
+    WunschFehltMelden();
+    return 1;
+}
+
+// One attempt on the current interface: 0 found, 1 not found, 2 not found and the other interface
+// must not be tried.
+int Versuch(char showMessages) {
+    bool offen = false;
+    if (GET_USB()) {
+        const int w = UsbWaehlen();
+        if (w == 1) return 2;
+        if (w == 0 && SER_SCHNITTSTELLE(2) == 0) offen = SER_SCHNITTSTELLE(2) == 0;
+    } else {
+        offen = SER_SCHNITTSTELLE(1) == 0;
+    }
+    iFehlerZaehler = 0;
+    if (!offen) {
+        if (showMessages) SCHNITTSTELLEN_FEHLERMELDUNG(1);
+        return 1;
+    }
+    for (;;) {
+        const int r = Identifizieren();
+        if (r == 0) return 0;
+        ++iFehlerZaehler;
+        if (iFehlerZaehler == 2 && showMessages) KOMMUNIKATION_FEHLERMELDUNG(r);
+        for (;;) {
+            if (iFehlerZaehler != 2 && KARTE_RESET(showMessages) == 0) break;  // identify again
+            if (!showMessages) return 1;
+            const int antwort =
+                MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1);
+            if (antwort != 2) {
+                char text[ALLG_FEHLERTEXT_GROESSE];
+                if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0))
+                    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+                return 1;
+            }
+            iFehlerZaehler = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void OFFLINE_SCHALTEN() {
+    SER_SCHNITTSTELLE(0);
+    SET_ONLINE(0);
+    if (GET_BUSADRESSE(0) == -1) SET_BUSADRESSE(1, 0);
+    FELDBUS_LISTE_90_LESEN(0);
+    FELDBUS_LISTE_91_LESEN(0);
+    iFeldbusListenNeuLesen = 1;
+    SET_STATUSBYTE(1, 0);
+    SET_STATUSBYTE(2, 0);
+    SET_STEUERBYTE(1, 0);
+    SET_STEUERBYTE(2, 0);
+    if (pfStatuszeileSchreiben) {
+        pfStatuszeileSchreiben("OFF-Line", 2, 1, 2);
+        for (int feld : {4, 8, 9, 10, 11}) pfStatuszeileSchreiben("", feld, 1, 0);
+    }
+    iSetParamWert(901, 0, nullptr, 0, 0.0);
+    iSetParamWert(902, 0, nullptr, 0, 0.0);
+    SET_USB(GET_VL6_FAMILIE() ? 1 : 0);
+}
+
+int KARTE_RESET(char showMessages) {
+    iSprachIndex = GET_SPRACHE();
+    int r = SER_SCHNITTSTELLE(2);
+    char fehler[RS232_TEXT_GROESSE];
+    RS232_FEHLERTEXT(fehler, SER_STATUS());
+    const std::string titel = std::string(" ") + kFehlerWort[Sprache()] + " '" + fehler + "'";
+    MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, titel.c_str(), kBitteWarten[Sprache()], -1);
+    if (r == 0) {
+        Delay(2.0);
+        r = SER_BEFEHL(BEF_RESET);
+    }
+    if (r == 0) {
+        Delay(1.0);
+        unsigned char antwort = 0;
+        r = SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
+    }
+    MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, "", "", -1);
+    if (showMessages && r != 0) KOMMUNIKATION_FEHLERMELDUNG(r);
+    return r;
+}
+
+int GERAET_SUCHEN(char showMessages, char mayTryOther) {
+    const int cursor = GetWaitCursorState();
+    SetWaitCursor(1);
+    const int startUsb = GET_USB();
+    bool gewechselt = false;
+    bool boxOffen = false;
+    int gefunden = 1;
+    for (;;) {
+        const int v = Versuch(showMessages);
+        SER_SCHNITTSTELLE(0);
+        if (v == 0) {
+            gefunden = 0;
+            break;
+        }
+        if (v == 2 || !mayTryOther) break;
+        if (gewechselt) {
+            SET_USB(startUsb);
+            break;
+        }
+        MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, "", kSucheGeraet[Sprache()], -1);
+        boxOffen = true;
+        Delay(3.0);
+        SET_USB(startUsb ? 0 : 1);
+        gewechselt = true;
+    }
+    if (boxOffen) MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, "", "", -1);
+    SetWaitCursor(cursor > 0 ? 1 : 0);
+    if (gefunden != 0) SET_PROGRAMMSTATUS(1);
+    return gefunden;
+}

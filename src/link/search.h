@@ -1,0 +1,23 @@
+// Switching OFF-Line, the link reset and the device search over the USB bridge and RS-232.
+#pragma once
+
+// Switches the program OFF-Line: closes the port, clears the ON-Line flag, repairs a fieldbus
+// address of -1, clears the fieldbus lists 90h and 91h, clears the status and control bytes,
+// shows "OFF-Line" in the status line, clears the set-up mode values and sets the USB flag from
+// the device family. Sends nothing and never fails.
+void OFFLINE_SCHALTEN();
+
+// Re-opens the link and resets the card (A8h after 2.0 s, then A0h after 1.0 s) under a please-
+// wait box. Returns the transfer result of the last step (0 success); with `showMessages` a
+// failure is also reported.
+int KARTE_RESET(char showMessages);
+
+// Searches the card on the selected interface (and, with `mayTryOther`, once on the other one)
+// and identifies it (A0h answered by 11h). Returns 0 when a card answered, else 1 (the program
+// status is then 1). The port is closed afterwards in every case.
+int GERAET_SUCHEN(char showMessages, char mayTryOther);
+
+// What the status line shows (text, field, text colour, back colour); the main window points it
+// at its status line. Null writes nothing.
+using StatuszeileFunktion = int (*)(const char* text, int field, int textColour, int backColour);
+extern StatuszeileFunktion pfStatuszeileSchreiben;

@@ -1,0 +1,116 @@
+// Answers every message box that the code under test shows while a link test runs: a planned
+// answer when one is queued, else No (or OK where there is no No), and records each box's title
+// and text. A box without buttons (a please-wait notice) is recorded once and left alone.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/scripted_user.h"
+#include "ui/message_box.h"
+
+struct GesehenerKasten {
+    std::string titel;
+    std::string text;
+    bool knoepfe = true;
+};
+
+class BoxWaechter {
+  public:
+    BoxWaechter() {
+        ScriptBegin();
+        ScriptSetLoopHook([this]() { Schleife(); });
+    }
+    ~BoxWaechter() {
+        ScriptSetLoopHook({});
+        ScriptEnd();
+    }
+    BoxWaechter(const BoxWaechter&) = delete;
+    BoxWaechter& operator=(const BoxWaechter&) = delete;
+
+    // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons whose
+    // text holds `teil` (any box for the empty text).
+    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil)}); }
+    // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
+    // one step per wait.
+    void Aktion(std::function<void()> f) { aktionen_.push_back(std::move(f)); }
+    int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
+    const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
+    // Boxes with buttons whose text holds `teil`.
+    int Anzahl(const std::string& teil) const {
+        int n = 0;
+        for (const auto& k : gesehen_)
+            if (k.knoepfe && k.text.find(teil) != std::string::npos) ++n;
+        return n;
+    }
+    int MitKnoepfen() const {
+        int n = 0;
+        for (const auto& k : gesehen_) n += k.knoepfe ? 1 : 0;
+        return n;
+    }
+    // Texts of the please-wait notices seen.
+    int Hinweise(const std::string& teil) const {
+        int n = 0;
+        for (const auto& k : gesehen_)
+            if (!k.knoepfe &&
+                (k.text.find(teil) != std::string::npos || k.titel.find(teil) != std::string::npos))
+                ++n;
+        return n;
+    }
+    void Vergessen() { gesehen_.clear(); }
+
+  private:
+    static bool Sichtbar(int panel, int knopf) {
+        int v = 0;
+        return GetCtrlAttribute(panel, knopf, ATTR_VISIBLE, &v) == 0 && v != 0;
+    }
+    static std::string Label(int panel, int knopf) {
+        std::string s;
+        GetCtrlAttribute(panel, knopf, ATTR_LABEL_TEXT, &s);
+        return s;
+    }
+    void Schleife() {
+        const int panel = iMeldungPanel();
+        if (panel <= 0 || panel == erledigt_) {
+            if (panel <= 0 && !aktionen_.empty()) {
+                auto f = std::move(aktionen_.front());
+                aktionen_.pop_front();
+                f();
+            }
+            return;
+        }
+        erledigt_ = panel;
+        GesehenerKasten k;
+        GetCtrlVal(panel, TEXTMSG, &k.text);
+        GetPanelAttribute(panel, ATTR_TITLE, &k.titel);
+        k.knoepfe = Sichtbar(panel, TASTE_JA) || Sichtbar(panel, TASTE_NEIN) || Sichtbar(panel, TASTE_ABBR);
+        gesehen_.push_back(k);
+        if (!k.knoepfe) return;
+        int knopf = 0;
+        if (!plan_.empty() && k.text.find(plan_.front().teil) != std::string::npos) {
+            knopf = plan_.front().knopf;
+            plan_.pop_front();
+        } else {
+            // No where there is one, else OK (the second button when OK stands alone).
+            const std::string nein = Label(panel, TASTE_NEIN);
+            const bool neinKnopf = nein.find("No") != std::string::npos ||
+                                   nein.find("Nein") != std::string::npos ||
+                                   nein.find("Non") != std::string::npos;
+            const bool okAllein = !Sichtbar(panel, TASTE_JA);
+            knopf = neinKnopf || okAllein ? TASTE_NEIN : TASTE_JA;
+        }
+        ScriptCommit(panel, knopf);
+    }
+
+    struct Geplant {
+        int knopf;
+        std::string teil;
+    };
+    std::deque<Geplant> plan_;
+    std::deque<std::function<void()>> aktionen_;
+    std::vector<GesehenerKasten> gesehen_;
+    int erledigt_ = 0;
+};

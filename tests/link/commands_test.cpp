@@ -1,0 +1,229 @@
+// Device commands, status and control bytes, the status-code list, the cyclic reads and the
+// fieldbus exchanges against the simulated card.
+#include <cmath>
+#include <vector>
+
+#include "link/commands.h"
+#include "link/fieldbus_lists.h"
+#include "link2_fixture.h"
+#include "state/factors.h"
+
+using devsim::Family;
+
+namespace {
+
+// Up to `n` process values of group E0h that exist on the connected card type.
+std::vector<int> Prozesswerte(int n) {
+    std::vector<int> out;
+    for (int nr = 1; nr < 20000 && static_cast<int>(out.size()) < n; ++nr) {
+        int g = 0, type = -1;
+        const int p = iGetParamLeseBefehl(&g, nr, 0);
+        if (g != 0xE0 || p < 0x20 || !KlasseHat(nr) || !piGetParamAdresse(&type, nr, 0)) continue;
+        if (type == 1 || type == 2) out.push_back(nr);
+    }
+    return out;
+}
+
+}  // namespace
+
+using Commands = Link2Test;
+INSTANTIATE_TEST_SUITE_P(Both, Commands, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
+
+TEST_P(Commands, EachDeviceCommandIsSentInsideItsBracket) {
+    SetClockSpeed(4);  // A4h, A5h, A6h and A9h wait 1.0 s for their echo
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    for (int befehl : {BEF_UEBERNEHMEN, BEF_VERWERFEN, BEF_WERKSEINST_LADEN, BEF_WERKSEINST_SPEICHERN,
+                       BEF_BUS_WERKSEINST_SPEICHERN}) {
+        EXPECT_EQ(KARTE_BEFEHL(befehl), 0) << std::hex << befehl;
+        EXPECT_EQ(sim->WithCard([befehl](devsim::Card& c) {
+            return c.CommandCount(static_cast<std::uint8_t>(befehl));
+        }),
+                  1)
+            << std::hex << befehl;
+    }
+    // A4h wrote the data-set stamp first: the card holds the time of parameter 563.
+    char zeit[PARAM_TEXT_MAX_BYTES];
+    iGetParamText(563, 0, zeit, sizeof zeit);
+    EXPECT_EQ(std::strlen(zeit), 6u);
+    EXPECT_EQ(sim->Value(0xB5, 0x22), zeit);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Commands, AFailingCommandTriesTwiceAndEmptiesTheStampTexts) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    for (int nr : {541, 561, 562, 563}) iSetParamWert(nr, 0, "x", 0, 0.0);
+    sim->SetFaults({Fehler("no-echo")});
+    EXPECT_NE(KARTE_BEFEHL(BEF_VERWERFEN), 0);
+    for (int nr : {541, 561, 562, 563}) {
+        char t[PARAM_TEXT_MAX_BYTES] = "?";
+        iGetParamText(nr, 0, t, sizeof t);
+        EXPECT_STREQ(t, "") << nr;
+    }
+    EXPECT_EQ(Empfangen(BEF_RESET, 1), 1) << "the reset fails too, which ends the command";
+    EXPECT_EQ(GET_ONLINE(), 1) << "going OFF-Line is the caller's decision";
+}
+
+TEST_P(Commands, StatusBytesKeepBitSevenOnlyWithTheirFeatures) {
+    struct Case {
+        Family family;
+        bool busTyp;
+        unsigned char erwartet[2];
+    } cases[] = {
+        {Family::Qmr, false, {0x05, 0x01}},
+        {Family::Vl6, false, {0x85, 0x01}},
+        {Family::Vl6, true, {0x85, 0x81}},
+    };
+    for (const auto& c : cases) {
+        devsim::ServeOptions o;
+        o.card.status[0] = 0x85;
+        o.card.status[1] = 0x81;
+        Geraet(c.family, 0, o);
+        SET_FEATURE_BUSTYP(c.busTyp ? 1 : 0);
+        unsigned char b[2] = {0, 0};
+        EXPECT_EQ(STATUSBYTES_TRANSFER(1, BEF_STATUS, 2, b), 0);
+        EXPECT_EQ(b[0], c.erwartet[0]);
+        EXPECT_EQ(b[1], c.erwartet[1]);
+        sim.reset();
+    }
+}
+
+TEST_P(Commands, ControlBytesReachTheCard) {
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    unsigned char b[2] = {0x03, 0x00};
+    EXPECT_EQ(STATUSBYTES_TRANSFER(0, BEF_STEUERBYTES, 2, b), 0);
+    EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0x03);
+    SET_ONLINE(0);
+    EXPECT_EQ(STATUSBYTES_TRANSFER(1, BEF_STATUS, 2, b), -1);
+}
+
+TEST_P(Commands, StatusCodeListEndsWithItsEndCode) {
+    struct Case {
+        std::vector<int> codes;
+        std::vector<int> erwartet;  // codes[1] on
+    } cases[] = {
+        {{}, {CODELISTE_ENDE}},
+        {{5, 7}, {5, 7, CODELISTE_ENDE}},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        devsim::ServeOptions o;
+        o.card.codes = c.codes;
+        Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+        int codes[10] = {};
+        EXPECT_EQ(STATUS_LESEN_E1(codes), 0);
+        for (std::size_t i = 0; i < c.erwartet.size(); ++i) EXPECT_EQ(codes[i + 1], c.erwartet[i]) << i + 1;
+        sim.reset();
+    }
+}
+
+TEST_P(Commands, CyclicReadStoresScaledLiveValues) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 2);
+    std::vector<int> nummern = Prozesswerte(4);
+    ASSERT_GE(nummern.size(), 2u);
+    std::vector<int> typen;
+    for (std::size_t k = 0; k < nummern.size(); ++k) {
+        int g = 0, type = -1;
+        piGetParamAdresse(&type, nummern[k], 0);
+        typen.push_back(type);
+        sim->SetValue(0xE0, iGetParamLeseBefehl(&g, nummern[k], 0), std::to_string(10 + k));
+    }
+    char key[4];
+    KARTENTYP_TEXT(key);
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_START_LESEN, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              0);
+    EXPECT_TRUE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); }));
+    for (std::size_t k = 0; k < nummern.size(); ++k) {
+        int i = 0;
+        double r = 0;
+        iGetParamWert(nummern[k], 0, nullptr, &i, &r);
+        double f = 1.0;
+        iGetParamFaktor(&f, nummern[k]);
+        if (typen[k] == 1)
+            EXPECT_EQ(i, static_cast<int>(10 + k)) << nummern[k];
+        else
+            EXPECT_NEAR(r, (10.0 + k) * f, 1e-9) << nummern[k];
+    }
+    // A real answer that does not scan leaves the stored value; polling keeps the mode.
+    int g = 0;
+    for (std::size_t k = 0; k < nummern.size(); ++k)
+        sim->SetValue(0xE0, iGetParamLeseBefehl(&g, nummern[k], 0), "x");
+    std::vector<double> vorher;
+    for (int nr : nummern) {
+        double r = 0;
+        iGetParamWert(nr, 0, nullptr, nullptr, &r);
+        vorher.push_back(r);
+    }
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_LESEN, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              0);
+    for (std::size_t k = 0; k < nummern.size(); ++k) {
+        if (typen[k] != 2) continue;
+        double r = 0;
+        iGetParamWert(nummern[k], 0, nullptr, nullptr, &r);
+        EXPECT_EQ(r, vorher[k]) << nummern[k];
+    }
+    EXPECT_EQ(WERTE_LESEN(ZYKLUS_STOP, 0x20, 0, 0, nullptr, nullptr, key), 0);
+    EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic() || c.InBracket(); }));
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+TEST_P(Commands, CyclicReadAnsweredNoGoesOffLine) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 2);
+    std::vector<int> nummern = Prozesswerte(2);
+    std::vector<int> typen(nummern.size(), 2);
+    char key[4];
+    KARTENTYP_TEXT(key);
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_START, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              0);
+    sim->SetFaults({Fehler("no-echo")});
+    sim->WithCard([](devsim::Card& c) {
+        c.RegisterCyclicRequest(devsim::code::kCycleEnd,
+                                [](devsim::Card&, std::uint8_t, std::vector<devsim::Answer>&) {});
+        return 0;
+    });
+    EXPECT_EQ(WERTE_LESEN(ZYKLUS_LESEN, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_GE(boxen->Anzahl("repeat"), 1);
+}
+
+TEST_P(Commands, FieldbusProcessDataAndStateInsideTheCyclicMode) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 2);
+    sim->WithCard([](devsim::Card& c) {
+        auto einmal = [](std::string antwort) {
+            return
+                [antwort, n = 0](devsim::Card& card, std::uint8_t, std::vector<devsim::Answer>& out) mutable {
+                    if (n++ == 0) card.Send(antwort, out);  // the follow-up request stays unanswered
+                };
+        };
+        c.RegisterCyclicRequest(0x36, einmal(std::string("+12\0-5\0", 7)));
+        c.RegisterCyclicRequest(0x37, einmal(std::string("Bereit\0Fehler \x84\0", 16)));
+        return 0;
+    });
+    std::vector<int> nummern = Prozesswerte(1);
+    std::vector<int> typen(nummern.size(), 2);
+    char key[4];
+    KARTENTYP_TEXT(key);
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_START, 0x20, 1, 0xE0, nummern.data(), typen.data(), key), 0);
+    double werte[2] = {0, 0};
+    const double faktoren[2] = {1.0, 0.5};
+    EXPECT_EQ(FELDBUS_DIAGNOSE_LESEN(werte, 1, 2, faktoren), 4);
+    EXPECT_EQ(werte[0], 257.0) << "\"+\" then digits 1 and 2 (least significant first)";
+    EXPECT_EQ(werte[1], -2.5);
+    char a[64], b[64];
+    char* texte[2] = {a, b};
+    EXPECT_EQ(FELDBUS_DIAGNOSE_SENDEN(texte, 1, 2), 4);
+    EXPECT_STREQ(a, "Bereit");
+    EXPECT_STREQ(b, "Fehler „");
+    SER_SCHNITTSTELLE(3);
+    EXPECT_EQ(WERTE_LESEN(ZYKLUS_STOP, 0x20, 0, 0, nullptr, nullptr, key), 0);
+}

@@ -1,0 +1,304 @@
+// Group and single transfers, the device search and the failure rules against the simulated card.
+#include <cstring>
+#include <vector>
+
+#include "app/frame_values.h"
+#include "link/commands.h"
+#include "link/search.h"
+#include "link/transfers.h"
+#include "link2_fixture.h"
+#include "state/factors.h"
+#include "state/limits.h"
+
+using devsim::Family;
+
+namespace {
+
+struct Element {
+    int nr, idx, type;
+};
+
+// The elements that a whole-data-set write sends and a read brings back for the connected card:
+// write and read position equal, the read group the pair of the write group, both offered.
+std::vector<Element> Rundreise() {
+    std::vector<Element> out;
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        const int type = ParameterTypen[i];
+        const int n = type == 3 || type == 4 ? iGetParamGroesse(type, nr) / (type == 3 ? 4 : 8) : 1;
+        for (int idx = 0; idx < n; ++idx) {
+            int wg = 0, rg = 0;
+            const int wp = iGetParamSchreibBefehl(&wg, nr, idx);
+            const int rp = iGetParamLeseBefehl(&rg, nr, idx);
+            // The profile group CFh/DFh moves the sequence being edited: the profile transfer's.
+            if (wp < 0x20 || wp != rp || wg < 0xC0 || wg >= 0xCF || rg != wg + 0x10) continue;
+            if (!iBefehlVerfuegbar(wg) || !iBefehlVerfuegbar(rg) || !KlasseHat(nr)) continue;
+            signed char n = 0;  // values the group carries on this card
+            iBefehlWertAnzahl(&n, wg);
+            if (wp - 0x20 >= n) continue;
+            out.push_back({nr, idx, type});
+        }
+    }
+    return out;
+}
+
+// Every element of the data set at its default, as a new data set starts.
+void Vorgaben() {
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        const int type = ParameterTypen[i];
+        const int n = type == 3 || type == 4 ? iGetParamGroesse(type, nr) / (type == 3 ? 4 : 8) : 1;
+        for (int idx = 0; idx < n; ++idx) {
+            int t = -1;
+            if (void* a = piGetParamAdresse(&t, nr, idx)) iGetParamDefault(a, nr, idx);
+        }
+    }
+}
+
+// Texts and integers that differ from their defaults; the reals keep their defaults, which hold the
+// scaling that every factor depends on.
+void Beschreiben(const std::vector<Element>& elemente) {
+    for (const auto& e : elemente) {
+        if (e.type == 0) {
+            iSetParamWert(e.nr, e.idx, ("T" + std::to_string(e.nr) + "ä").c_str(), 0, 0.0);
+        } else if (e.type == 1 || e.type == 3) {
+            int mx = 1, df = 0;
+            iGetParamDefault(&df, e.nr, e.idx);
+            if (!iGetParamMax(&mx, e.nr, e.idx) || mx == df) mx = df + 1;
+            iSetParamWert(e.nr, e.idx, nullptr, mx, 0.0);
+        }
+    }
+}
+
+struct Wert {
+    std::string text;
+    int i = 0;
+    double r = 0.0;
+    double f = 1.0;
+};
+
+Wert Lesen(const Element& e) {
+    Wert w;
+    iGetParamFaktorGesamt(&w.f, e.nr);
+    char t[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamWert(e.nr, e.idx, t, &w.i, &w.r);
+    w.text = e.type == 0 ? t : "";
+    return w;
+}
+
+}  // namespace
+
+using Transfers = Link2Test;
+INSTANTIATE_TEST_SUITE_P(Both, Transfers, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
+
+TEST_P(Transfers, SearchFindsTheCardOfTheInterface) {
+    SetClockSpeed(4);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    SET_ONLINE(0);
+    EXPECT_EQ(GERAET_SUCHEN(1, 1), 0);
+    EXPECT_EQ(GET_USB(), Usb() ? 1 : 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1) << "the search leaves the port closed";
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+TEST_P(Transfers, SearchWithoutAnswerTriesTheOtherInterfaceAndGivesUp) {
+    SetClockSpeed(20);
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-echo")};
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+    const int start = GET_USB();
+    EXPECT_EQ(GERAET_SUCHEN(0, 1), 1);
+    EXPECT_EQ(GET_USB(), start) << "the starting interface is restored";
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 1);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0) << "no messages were asked for";
+    EXPECT_GE(Empfangen(BEF_RESET, 1), 1) << "the first failure resets the card";
+}
+
+TEST_P(Transfers, SearchWithMessagesAsksAndReportsTheBrokenConnection) {
+    SetClockSpeed(20);
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-echo")};
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+    boxen->Antwort(TASTE_JA, "repeat");  // the first retry question: Yes
+    EXPECT_EQ(GERAET_SUCHEN(1, 0), 1);
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 2);
+    EXPECT_EQ(boxen->Anzahl("was broken off"), 1);
+}
+
+TEST_P(Transfers, EveryGroupOfEveryCardTypeReadsBackWhatWasWritten) {
+    SetClockSpeed(2);
+    for (int typ = 0; typ < 3; ++typ) {
+        SCOPED_TRACE("card type " + std::to_string(typ));
+        Geraet(Usb() ? Family::Vl6 : Family::Qmr, typ);
+        const auto elemente = Rundreise();
+        ASSERT_GE(elemente.size(), 20u);
+        Vorgaben();
+        dFaktorPegel = 2.0;  // the level factor the frame derives from parameter 521
+        Beschreiben(elemente);
+        std::vector<Wert> vorher;
+        for (const auto& e : elemente) vorher.push_back(Lesen(e));
+        ASSERT_EQ(
+            GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER),
+            0);
+        EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+        Vorgaben();
+        // The first read brings back the settings that the scaling of the reals depends on; the
+        // second reads the reals with the scaling they were written with.
+        for (int lesen = 0; lesen < 2; ++lesen)
+            ASSERT_EQ(GRUPPEN_LESEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), 0), 0);
+        for (std::size_t k = 0; k < elemente.size(); ++k) {
+            const auto& e = elemente[k];
+            const Wert w = Lesen(e);
+            if (e.type == 0) {
+                EXPECT_EQ(w.text, vorher[k].text) << e.nr;
+            } else if (e.type == 1 || e.type == 3) {
+                EXPECT_EQ(w.i, vorher[k].i) << e.nr << "[" << e.idx << "]";
+            } else {
+                double f = 1.0;
+                const int kind = iGetParamFaktorGesamt(&f, e.nr);
+                // The card's device factors, read with the data set, may change a scaling.
+                if (f != vorher[k].f) continue;
+                // A value travels as a multiple of its factor.
+                const double erwartet = kind == 1 && f > 0 ? std::round(vorher[k].r / f) * f : vorher[k].r;
+                EXPECT_NEAR(w.r, erwartet, std::fabs(f) * 1e-4 + std::fabs(vorher[k].r) * 1e-6)
+                    << e.nr << "[" << e.idx << "]";
+            }
+        }
+        EXPECT_EQ(boxen->MitKnoepfen(), 0);
+        sim.reset();
+    }
+}
+
+TEST_P(Transfers, RealsTravelDividedByTheirFactor) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    // The first real of group C0h with a linear factor other than 1.
+    for (int nr : {11, 12, 13, 14, 19}) {
+        int g = 0;
+        double f = 1.0;
+        const int p = iGetParamSchreibBefehl(&g, nr, 0);
+        int type = -1;
+        if (!piGetParamAdresse(&type, nr, 0) || type != 2 || iGetParamFaktorGesamt(&f, nr) != 1 || f == 1.0 ||
+            f <= 0.0 || p < 0x20 || !KlasseHat(nr))
+            continue;
+        double v = 37 * f;
+        ASSERT_EQ(PARAMETER_SCHREIBEN(nr, 0, &v), 0);
+        EXPECT_EQ(sim->Value(g, p), "37") << nr;
+        sim->SetValue(g, p, "41");
+        iSetParamWert(nr, 0, nullptr, 0, 0.0);
+        ASSERT_EQ(PARAMETER_LESEN(nr, 0, nullptr), 0);
+        double gelesen = 0;
+        iGetParamWert(nr, 0, nullptr, nullptr, &gelesen);
+        EXPECT_NEAR(gelesen, 41 * f, 1e-9) << nr;
+        return;
+    }
+    GTEST_SKIP() << "no scaled real in group C0h";
+}
+
+TEST_P(Transfers, OffLineTouchesNoPort) {
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    SET_ONLINE(0);
+    EXPECT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(GRUPPEN_LESEN(0xD0, 1, 0, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(KARTE_BEFEHL(BEF_VERWERFEN), -1);
+    EXPECT_EQ(Empfangen(BEF_OEFFNEN), 0);
+}
+
+TEST_P(Transfers, AReaderResetsOnceThenGoesOffLine) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    sim->SetFaults({Fehler("no-echo")});
+    EXPECT_EQ(GRUPPEN_LESEN(0xD0, 1, 0, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("repeat"), 0) << "a reader asks no question";
+    EXPECT_GE(Empfangen(BEF_RESET, 1), 1);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Transfers, AWriterAsksAndGoesOffLineOnNo) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    sim->SetFaults({Fehler("no-echo")});
+    boxen->Antwort(TASTE_JA, "repeat");
+    EXPECT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 2)
+        << "Yes asks again after the next failure";
+}
+
+TEST_P(Transfers, ACancelledWriteStillClosesTheBracket) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    // Cancel on the progress panel at its first report.
+    ScriptQueueAction([]() { ScriptCommit(iFortschrittPanel(), ABBR); });
+    EXPECT_EQ(
+        GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 2);
+    EXPECT_EQ(Empfangen(BEF_SCHLIESSEN, 1), 1);
+    EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InBracket(); }));
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Transfers, TheRecorderGroupLeavesThePortOpen) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    ASSERT_EQ(GRUPPEN_SCHREIBEN(0x80, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 0) << "the recording exchange follows on the open port";
+    SER_SCHNITTSTELLE(0);
+    ASSERT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Transfers, ARunOfPositionsTakesOnlyThoseDelivered) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    // The first group with values at 20h to 22h: positions 21h and 22h from the card, 20h untouched.
+    int gruppe = 0;
+    std::vector<int> nr(3, 0);
+    for (gruppe = 0xD0; gruppe < 0xDF; ++gruppe) {
+        nr.assign(3, 0);
+        for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+            int g = 0;
+            const int p = iGetParamLeseBefehl(&g, ParameterNummern[i], 0);
+            if (g == gruppe && p >= 0x20 && p <= 0x22 && KlasseHat(ParameterNummern[i]))
+                nr[static_cast<std::size_t>(p - 0x20)] = ParameterNummern[i];
+        }
+        if (nr[0] && nr[1] && nr[2]) break;
+    }
+    ASSERT_LT(gruppe, 0xDF);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(TextZuWert("5", nr[static_cast<std::size_t>(p)], 0), 0);
+        sim->SetValue(gruppe, 0x20 + p, std::to_string(7 + p));
+    }
+    ASSERT_EQ(GRUPPEN_LESEN_2(gruppe, 2, 0x21, nullptr, nullptr, 0), 0);
+    const char* erwartet[3] = {"5", "8", "9"};
+    for (int p = 0; p < 3; ++p) {
+        char text[ANTWORT_SLOTGROESSE];
+        WertZuText(text, nr[static_cast<std::size_t>(p)], 0);
+        EXPECT_STREQ(text, erwartet[p]) << nr[static_cast<std::size_t>(p)];
+    }
+}
+
+TEST_P(Transfers, ASingleReadAnsweredNoKeepsTheStoredValue) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    int gelesen = 42;
+    sim->SetFaults({Fehler("no-echo")});
+    EXPECT_EQ(WERT_LESEN(1, &gelesen, 0xD0, 0x20, 0, 1.0), 1);
+    EXPECT_EQ(gelesen, 42);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("repeat"), 1);
+}
+
+TEST_P(Transfers, ASingleWriteToNoPositionSendsNothing) {
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    int v = 3;
+    for (int position : {0x10, 0x1E, 0x51})
+        EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, position, 0, 1.0), 1) << position;
+    EXPECT_EQ(Empfangen(BEF_OEFFNEN), 0) << "no bracket left open";
+    EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, 0x20, 0, 1.0), 0);
+    EXPECT_EQ(sim->Value(0xC0, 0x20), "3");
+}
