@@ -44,14 +44,6 @@ int Sprache() {
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-bool GanzLesen(const char* text, int* wert) {
-    char* ende = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &ende, 10);
-    if (ende == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *wert = static_cast<int>(v);
-    return true;
-}
 
 // The general error text after a failed cyclic read, in a warning box.
 void AllgemeinerFehler(int ergebnis) {
@@ -143,7 +135,7 @@ void Auswerten(int first, int count, int numbers[], const char* key) {
                 if (laenge > 0) t = Utf8Cut(t, static_cast<std::size_t>(laenge - 1));
                 iSetParamWert(nr, e, t.c_str(), 0, 0.0);
             } else if (type == 1 || type == 3) {
-                GanzLesen(text, static_cast<int*>(ziel));
+                bGanzLesen(text, static_cast<int*>(ziel));
             } else {
                 double v = 0.0;
                 if (!bRealLesen(text, &v)) continue;
@@ -334,7 +326,7 @@ int STATUS_LESEN_E1(int codes[]) {
         int zuletzt = 0;
         for (int i = 1; i <= 9; ++i) {
             int v = 0;
-            if (GanzLesen(Antwortpuffer[i], &v)) zuletzt = v;
+            if (bGanzLesen(Antwortpuffer[i], &v)) zuletzt = v;
             codes[i] = zuletzt;
             if (zuletzt == CODELISTE_ENDE) break;
         }

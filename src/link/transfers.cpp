@@ -118,14 +118,6 @@ void WertText(char* slot, int type, const void* wert, int nr, int kind, double f
     SlotSchreiben(slot, text);
 }
 
-bool GanzLesen(const char* text, int* wert) {
-    char* ende = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &ende, 10);
-    if (ende == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *wert = static_cast<int>(v);
-    return true;
-}
 
 // Takes a wire text into `ziel` of `type`; false when it does not parse. A text target holds
 // PARAM_TEXT_MAX_BYTES bytes.
@@ -137,11 +129,11 @@ bool WertLesen(const char* slot, int type, void* ziel, int nr, int kind, double 
         TextKopierenBegrenzt(static_cast<char*>(ziel), PARAM_TEXT_MAX_BYTES, t.c_str());
         return true;
     }
-    if (type == 1 || type == 3) return GanzLesen(slot, static_cast<int*>(ziel));
+    if (type == 1 || type == 3) return bGanzLesen(slot, static_cast<int*>(ziel));
     double v = 0.0;
     if (nr == 304) {
         int roh = 0;
-        if (!GanzLesen(slot, &roh)) return false;
+        if (!bGanzLesen(slot, &roh)) return false;
         *static_cast<double*>(ziel) = (static_cast<double>(roh) + 32768.0) * f;
         return true;
     }

@@ -50,6 +50,10 @@ void vWertUmrechnen(char* text, double* wert, int art, int parameter, int richtu
 // Returns false when the text does not begin with a number.
 bool bRealLesen(const char* text, double* wert);
 
+// Reads a whole number in decimal from the start of `text` (leading blanks and a sign allowed).
+// False, with *wert untouched, when no number stands there or it does not fit 32 bits.
+bool bGanzLesen(const char* text, int* wert);
+
 // The limit check of a value against another control's value. `kleiner` set: the value must be
 // less than the limit (`gleich` set: or equal), a break gives *ergebnis 1 and the value becomes
 // limit - step, at least *paramGrenze when given. `kleiner` clear: it must be greater, a break
