@@ -44,19 +44,12 @@ int Sprache() {
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-bool GanzLesen(const char* text, int* wert) {
-    char* ende = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &ende, 10);
-    if (ende == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *wert = static_cast<int>(v);
-    return true;
-}
 
 // The general error text after a failed cyclic read, in a warning box.
 void AllgemeinerFehler(int ergebnis) {
     char text[ALLG_FEHLERTEXT_GROESSE];
-    if (ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis)) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+    if (ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
 }
 
 // A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
@@ -125,8 +118,9 @@ void Auswerten(int first, int count, int numbers[], const char* key) {
             continue;
         }
         const int elemente =
-            type == 3 || type == 4 ? iGetParamGroesse(type, nr) / static_cast<int>(type == 3 ? sizeof(int) : sizeof(double))
-                                   : 1;
+            type == 3 || type == 4
+                ? iGetParamGroesse(type, nr) / static_cast<int>(type == 3 ? sizeof(int) : sizeof(double))
+                : 1;
         for (int e = 0; e < elemente && antwort < ende; ++e, ++antwort) {
             if (antwort < 0 || antwort >= kPositionen) continue;
             const int slot = g_positionen[antwort] - 31;
@@ -141,7 +135,7 @@ void Auswerten(int first, int count, int numbers[], const char* key) {
                 if (laenge > 0) t = Utf8Cut(t, static_cast<std::size_t>(laenge - 1));
                 iSetParamWert(nr, e, t.c_str(), 0, 0.0);
             } else if (type == 1 || type == 3) {
-                GanzLesen(text, static_cast<int*>(ziel));
+                bGanzLesen(text, static_cast<int*>(ziel));
             } else {
                 double v = 0.0;
                 if (!bRealLesen(text, &v)) continue;
@@ -332,7 +326,7 @@ int STATUS_LESEN_E1(int codes[]) {
         int zuletzt = 0;
         for (int i = 1; i <= 9; ++i) {
             int v = 0;
-            if (GanzLesen(Antwortpuffer[i], &v)) zuletzt = v;
+            if (bGanzLesen(Antwortpuffer[i], &v)) zuletzt = v;
             codes[i] = zuletzt;
             if (zuletzt == CODELISTE_ENDE) break;
         }
@@ -352,7 +346,9 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
     } else {
         auto versuch = [&]() {
             int e = SER_BEFEHL(BEF_OEFFNEN);
-            if (e == 0) e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count) : SER_LESE_BYTES(command, bytes, count);
+            if (e == 0)
+                e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count)
+                                   : SER_LESE_BYTES(command, bytes, count);
             if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
             return e;
         };

@@ -232,12 +232,23 @@ int FELDBUS_LISTEN_LESEN(int group) {
     {
         EigenerPuffer puffer;
         switch (group) {
-            case 0x90: ergebnis = FELDBUS_LISTE_90_LESEN(1); break;
-            case 0x91: ergebnis = FELDBUS_LISTE_91_LESEN(1); break;
-            case 0x92: ergebnis = FELDBUS_LISTE_92_LESEN(1); break;
-            case 0x93: ergebnis = FELDBUS_LISTE_93_LESEN(1); break;
-            case 0x94: ergebnis = FELDBUS_LISTE_94_LESEN(1); break;
-            default: break;
+            case 0x90:
+                ergebnis = FELDBUS_LISTE_90_LESEN(1);
+                break;
+            case 0x91:
+                ergebnis = FELDBUS_LISTE_91_LESEN(1);
+                break;
+            case 0x92:
+                ergebnis = FELDBUS_LISTE_92_LESEN(1);
+                break;
+            case 0x93:
+                ergebnis = FELDBUS_LISTE_93_LESEN(1);
+                break;
+            case 0x94:
+                ergebnis = FELDBUS_LISTE_94_LESEN(1);
+                break;
+            default:
+                break;
         }
     }
     if (ergebnis < FELDBUS_INTERN) ergebnis = FELDBUS_INTERN;
@@ -295,7 +306,8 @@ int DATENSATZ_INFO_SCHREIBEN(char withName, int types[]) {
         iGetParamText(643, 0, datei, sizeof datei);
         char name[PARAM_TEXT_MAX_BYTES];
         DatensatzName(name, sizeof name, datei);
-        if (iGetParamText(561, 0, gespeichert, sizeof gespeichert) != 0 || std::strcmp(name, gespeichert) != 0)
+        if (iGetParamText(561, 0, gespeichert, sizeof gespeichert) != 0 ||
+            std::strcmp(name, gespeichert) != 0)
             iSetParamWert(561, 0, name, 0, 0.0);
         return GRUPPEN_SCHREIBEN(0xB6, 1, 0, typen, nummern, n);
     }

@@ -29,8 +29,8 @@ struct FeldbusListe {
 };
 
 struct FeldbusListenSatz {
-    FeldbusListe<FeldbusPzdEintrag> pzd;   // 90h
-    FeldbusListe<std::string> zustaende;   // 91h, names of at most 14 characters
+    FeldbusListe<FeldbusPzdEintrag> pzd;  // 90h
+    FeldbusListe<std::string> zustaende;  // 91h, names of at most 14 characters
     FeldbusListe<FeldbusWertepaar> liste92;
     FeldbusListe<std::int32_t> liste93;
     FeldbusListe<std::int32_t> liste94;

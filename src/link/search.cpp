@@ -30,9 +30,10 @@ int Sprache() {
 }
 
 const char* const kFehlerWort[3] = {"Fehler", "Error", "Erreur"};
-const char* const kBitteWarten[3] = {"Bitte warten, die Verbindung\nzur Morvelan-Elektronik wird geprüft.",
-                                     "Please wait, the connection to the\nMorvelan-Electronic is tested.",
-                                     "Veuillez patienter, la connexion du\nMorvelan-éléctronique est vérifiée."};
+const char* const kBitteWarten[3] = {
+    "Bitte warten, die Verbindung\nzur Morvelan-Elektronik wird geprüft.",
+    "Please wait, the connection to the\nMorvelan-Electronic is tested.",
+    "Veuillez patienter, la connexion du\nMorvelan-éléctronique est vérifiée."};
 const char* const kSucheGeraet[3] = {"Suche Gerät...", "Looking for device...", "Chercher appareil..."};
 const char* const kWunschFehlt[3] = {"Das mit dem Argument 'USB' gewählte Gerät ist nicht vorhanden!",
                                      "The device selected with the argument 'USB' is not present!",
@@ -72,7 +73,8 @@ int UsbWaehlen() {
     USB_GERAETE_ZAEHLEN(0, &gesamt, nullptr);
     const int bis = anzahl == 1 ? letzte + 1 : gesamt;
     for (int i = anzahl == 1 ? letzte : 0; i < bis; ++i) {
-        char serie[USB_TEXT_LAENGE], beschreibung[USB_TEXT_LAENGE], vid[USB_TEXT_LAENGE], pid[USB_TEXT_LAENGE];
+        char serie[USB_TEXT_LAENGE], beschreibung[USB_TEXT_LAENGE], vid[USB_TEXT_LAENGE],
+            pid[USB_TEXT_LAENGE];
         if (USB_GERAETE_INFO(i, serie, beschreibung, vid, pid, nullptr, nullptr) != 0) continue;
         if (strcasecmp(vid, "10C4") != 0 || strcasecmp(pid, "81C3") != 0) continue;
         if (strcasecmp(serie, USB_GET_WUNSCHGERAET()) == 0) {
@@ -108,8 +110,8 @@ int Versuch(char showMessages) {
         for (;;) {
             if (iFehlerZaehler != 2 && KARTE_RESET(showMessages) == 0) break;  // identify again
             if (!showMessages) return 1;
-            const int antwort = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "",
-                                        pTextAllg(kRetryFrage, Sprache()), -1);
+            const int antwort =
+                MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1);
             if (antwort != 2) {
                 char text[ALLG_FEHLERTEXT_GROESSE];
                 if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0))

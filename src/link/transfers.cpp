@@ -118,14 +118,6 @@ void WertText(char* slot, int type, const void* wert, int nr, int kind, double f
     SlotSchreiben(slot, text);
 }
 
-bool GanzLesen(const char* text, int* wert) {
-    char* ende = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &ende, 10);
-    if (ende == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *wert = static_cast<int>(v);
-    return true;
-}
 
 // Takes a wire text into `ziel` of `type`; false when it does not parse. A text target holds
 // PARAM_TEXT_MAX_BYTES bytes.
@@ -137,11 +129,11 @@ bool WertLesen(const char* slot, int type, void* ziel, int nr, int kind, double 
         TextKopierenBegrenzt(static_cast<char*>(ziel), PARAM_TEXT_MAX_BYTES, t.c_str());
         return true;
     }
-    if (type == 1 || type == 3) return GanzLesen(slot, static_cast<int*>(ziel));
+    if (type == 1 || type == 3) return bGanzLesen(slot, static_cast<int*>(ziel));
     double v = 0.0;
     if (nr == 304) {
         int roh = 0;
-        if (!GanzLesen(slot, &roh)) return false;
+        if (!bGanzLesen(slot, &roh)) return false;
         *static_cast<double*>(ziel) = (static_cast<double>(roh) + 32768.0) * f;
         return true;
     }
@@ -223,9 +215,9 @@ Liste ListeVon(int types[], int numbers[], int laenge) {
 // The groups a transfer moves, and in which mode.
 struct Auswahl {
     std::vector<int> gruppen;
-    bool ganz = true;    // groups moved whole
-    bool alle = false;   // every group under the progress panel
-    int anzahl = 0;      // values in the position mode
+    bool ganz = true;   // groups moved whole
+    bool alle = false;  // every group under the progress panel
+    int anzahl = 0;     // values in the position mode
     int erste = kErstePosition;
     bool cursor = true;  // show the wait cursor
 };
@@ -384,8 +376,7 @@ int TextZuWert(const char* text, int number, int index) {
     return Speichern(text, number, index) ? 0 : 1;
 }
 
-int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int numbers[],
-                      int listLength) {
+int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int numbers[], int listLength) {
     iSprachIndex = GET_SPRACHE();
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
@@ -415,7 +406,8 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
                     const int bereit = Vorbereiten(g, liste, kartentyp);
                     const int senden = a.ganz ? bereit : a.anzahl;
                     int r = 0;
-                    if (bereit > 0) r = SER_SCHREIBE_GRUPPE(g, a.ganz ? kErstePosition : a.erste, senden, Antwortpuffer);
+                    if (bereit > 0)
+                        r = SER_SCHREIBE_GRUPPE(g, a.ganz ? kErstePosition : a.erste, senden, Antwortpuffer);
                     if (r == 0) {
                         iFehlerZaehler = 0;
                         break;
@@ -452,8 +444,7 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
 namespace {
 
 // The common reader; `zweite` selects GRUPPEN_LESEN_2's behaviour.
-int Lesen(int group, int count, int firstPosition, int types[], int numbers[], int listLength,
-          bool zweite) {
+int Lesen(int group, int count, int firstPosition, int types[], int numbers[], int listLength, bool zweite) {
     iSprachIndex = GET_SPRACHE();
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
@@ -499,10 +490,12 @@ int Lesen(int group, int count, int firstPosition, int types[], int numbers[], i
                     if (a.ganz && g == 0xB1 && gi == 0) {
                         // Only the device factors that the data set holds for this card type.
                         n = 0;
-                        for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0 && n < kMaxPositionen; ++i) {
+                        for (int i = 0;
+                             i < ANZAHL_PARAMETER && ParameterNummern[i] != 0 && n < kMaxPositionen; ++i) {
                             int gg = 0;
                             const int p = iGetParamLeseBefehl(&gg, ParameterNummern[i], 0);
-                            if (gg == 0xB1 && p >= kErstePosition && KlasseHat(ParameterNummern[i], kartentyp))
+                            if (gg == 0xB1 && p >= kErstePosition &&
+                                KlasseHat(ParameterNummern[i], kartentyp))
                                 positionen[n++] = static_cast<unsigned char>(p);
                         }
                         liste_ = positionen;
@@ -566,8 +559,7 @@ int GRUPPEN_LESEN(int group, int count, int firstPosition, int types[], int numb
     return Lesen(group, count, firstPosition, types, numbers, listLength, false);
 }
 
-int GRUPPEN_LESEN_2(int group, int count, int firstPosition, int types[], int numbers[],
-                    int listLength) {
+int GRUPPEN_LESEN_2(int group, int count, int firstPosition, int types[], int numbers[], int listLength) {
     return Lesen(group, count, firstPosition, types, numbers, listLength, true);
 }
 
@@ -575,13 +567,12 @@ int WERT_SENDEN(int type, void* value, int group, int position, char factorKind,
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
     if (!value) return 1;
+    // A position that no slot carries is refused before anything is sent, so that no transfer
+    // bracket is left open.
+    if (position < 0x1F || !SlotGueltig(position)) return 1;
     WarteCursor cursor(true);
     if (!PortOeffnen()) return 3;
     if (!SchreiberBefehl(BEF_OEFFNEN)) return 1;
-    if (position < 0x1F || !SlotGueltig(position)) {
-        SER_SCHNITTSTELLE(0);
-        return 1;
-    }
     bool nein = false;
     {
         Puffer puffer;
@@ -629,7 +620,8 @@ int PARAMETER_SCHREIBEN(int number, int index, void* value) {
         int roh = GanzTeil(Geteilt(gerundet, f)) - 32768;
         return WERT_SENDEN(1, &roh, g, position, 0, 1.0);
     }
-    return WERT_SENDEN(type == 3 ? 1 : (type == 4 ? 2 : type), value, g, position, static_cast<char>(kind), f);
+    return WERT_SENDEN(type == 3 ? 1 : (type == 4 ? 2 : type), value, g, position, static_cast<char>(kind),
+                       f);
 }
 
 int WERT_LESEN(int type, void* value, int group, int position, char factorKind, double factor) {

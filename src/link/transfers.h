@@ -16,8 +16,7 @@ constexpr const char* SKIP_MARKE = "BnS";
 
 // Writes the values of the list's parameters. Returns 0, 1 (the user answered No to the retry
 // question; now OFF-Line), 2 (cancelled), 3 (port not opened; now OFF-Line) or -1 (OFF-Line).
-int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int numbers[],
-                      int listLength);
+int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int numbers[], int listLength);
 
 // Reads values into the data set; a list length of 0 stands for the 339 entries of
 // ParameterNummern. Returns 0, 1 (second failure or failed reset; now OFF-Line), 2, 3 or -1.
@@ -25,8 +24,7 @@ int GRUPPEN_LESEN(int group, int count, int firstPosition, int types[], int numb
 
 // As GRUPPEN_LESEN, for runs of positions that need not start at a group's first position: only
 // the entries whose value was delivered are taken.
-int GRUPPEN_LESEN_2(int group, int count, int firstPosition, int types[], int numbers[],
-                    int listLength);
+int GRUPPEN_LESEN_2(int group, int count, int firstPosition, int types[], int numbers[], int listLength);
 
 // Writes one value (text, int or double as `type` says) to one position inside its own transfer
 // bracket; factor kind 1 divides a real by `factor`, other kinds convert it as the dictionary's

@@ -1,8 +1,8 @@
-// The recording's channel labels and signal table are stand-ins until they are merged; each is then
-// pointed at its owner.
 #include "state/unit_links.h"
 
+#include "operation/signal_table.h"
 #include "state/names.h"
+#include "state/signals.h"
 #include "state/units.h"
 
 std::string ListenParamName(int nr, int idx) {
@@ -11,17 +11,23 @@ std::string ListenParamName(int nr, int idx) {
     return text;
 }
 
-std::string KanalBeschriftung(int /*kanal*/) {
-    return " ";
+std::string KanalBeschriftung(int kanal) {
+    char text[KANAL_NAME_GROESSE] = "";
+    vGetKanalName(text, sizeof text, kanal);
+    return text;
 }
 
-int SignalParameter(int /*signal*/) {
-    return -1;
+int SignalParameter(int signal) {
+    // The signal number comes from the data set (parameter 303): one outside the table is offered by
+    // no device.
+    if (signal < 0 || signal >= SIGNAL_TABELLE_GROESSE) return -1;
+    SignalEintrag tabelle[SIGNAL_TABELLE_GROESSE];
+    InitSignalTabelle(tabelle);
+    return tabelle[signal].parameter;
 }
 
 std::string SignalEinheit(int nr) {
-    if (nr == -1) return "n.a.";
-    char text[PARAM_EINHEIT_GROESSE] = "[?]";
-    iGetParamEinheit(text, nr, 0, 1, 0);
+    char text[SIGNAL_EINHEIT_GROESSE] = "";
+    GetSignalEinheit(text, nr);
     return text;
 }

@@ -51,13 +51,31 @@ CtrlDesc Bild(int top, int left) {
 
 std::vector<PanelDesc> AuswahlPanels() {
     std::vector<PanelDesc> p;
-    p.push_back(PanelDesc{P_FUNKTION, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 150, 300, nullptr,
+    p.push_back(PanelDesc{P_FUNKTION,
+                          "",
+                          VAL_AUTO_CENTER,
+                          VAL_AUTO_CENTER,
+                          150,
+                          300,
+                          nullptr,
                           {Wahlknopf(EINGABE_1, 30, 60), Knopf(OK_TASTE, 90, 105)}});
-    p.push_back(PanelDesc{P_ACHSR_PR, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 230, 510, nullptr,
+    p.push_back(PanelDesc{P_ACHSR_PR,
+                          "",
+                          VAL_AUTO_CENTER,
+                          VAL_AUTO_CENTER,
+                          230,
+                          510,
+                          nullptr,
                           {Knopf(TASTE_UEB, 190, 60), Knopf(TASTE_PR, 190, 210), Knopf(TASTE_ABBR, 190, 360),
                            Bild(16, 14), Text(TEXTMSG, 16, 60)}});
     {
-        PanelDesc d{P_USB, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 170, 500, nullptr,
+        PanelDesc d{P_USB,
+                    "",
+                    VAL_AUTO_CENTER,
+                    VAL_AUTO_CENTER,
+                    170,
+                    500,
+                    nullptr,
                     {Text(T_TITEL, 10, 60), Bild(10, 14), Text(T_SNR, 50, 10), Text(T_BESCHR, 50, 207),
                      Text(T_PID, 50, 347), Text(T_VID, 50, 415),
                      CtrlDesc{SELECTION, CTRL_RING, "", 70, 10, -1, 480, nullptr, {}, {}, {}},
@@ -70,16 +88,23 @@ std::vector<PanelDesc> AuswahlPanels() {
         d.controls.push_back(Knopf(OK_TASTE, 180, 165));
         p.push_back(d);
     }
-    p.push_back(PanelDesc{PARAM_SEND, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 260, 640, nullptr,
-                          {Text(TEXTMSG, 15, 60), Bild(15, 14), Wahlknopf(SEND_ALL, 140, 60),
-                           Wahlknopf(SEND_NOT_ALL, 170, 60), Knopf(OK_TASTE, 215, 160),
-                           Knopf(ABBR_TASTE, 215, 275), Knopf(HELP_TASTE, 215, 390)}});
+    p.push_back(PanelDesc{
+        PARAM_SEND,
+        "",
+        VAL_AUTO_CENTER,
+        VAL_AUTO_CENTER,
+        260,
+        640,
+        nullptr,
+        {Text(TEXTMSG, 15, 60), Bild(15, 14), Wahlknopf(SEND_ALL, 140, 60), Wahlknopf(SEND_NOT_ALL, 170, 60),
+         Knopf(OK_TASTE, 215, 160), Knopf(ABBR_TASTE, 215, 275), Knopf(HELP_TASTE, 215, 390)}});
     {
         PanelDesc d{P_FWAHL, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 440, 620, nullptr, {}};
-        const int texte[] = {FW_TEXT1, FW_TEXT2, FW_TEXT2_1, FW_TEXT2_2, FW_TEXT2_3,
-                             FW_TEXT2_4, FW_TEXT3, FW_TEXT4, FW_TEXT5};
+        const int texte[] = {FW_TEXT1,   FW_TEXT2, FW_TEXT2_1, FW_TEXT2_2, FW_TEXT2_3,
+                             FW_TEXT2_4, FW_TEXT3, FW_TEXT4,   FW_TEXT5};
         const int textOben[] = {10, 150, 175, 200, 225, 250, 285, 340, 395};
-        for (int i = 0; i < 9; ++i) d.controls.push_back(Text(texte[i], textOben[i], i >= 2 && i <= 5 ? 30 : 10));
+        for (int i = 0; i < 9; ++i)
+            d.controls.push_back(Text(texte[i], textOben[i], i >= 2 && i <= 5 ? 30 : 10));
         for (int i = 0; i < 5; ++i) d.controls.push_back(Wahlknopf(WAHL_1_1 + i, 30 + 22 * i, 30));
         for (int i = 0; i < 4; ++i) {
             d.controls.push_back(Wahlknopf(WAHL_2_1_1 + 2 * i, 175 + 25 * i, 120));
@@ -95,7 +120,13 @@ std::vector<PanelDesc> AuswahlPanels() {
         d.controls.push_back(Knopf(HELP_TASTE, 80, 500));
         p.push_back(d);
     }
-    p.push_back(PanelDesc{P_VL7, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 230, 560, nullptr,
+    p.push_back(PanelDesc{P_VL7,
+                          "",
+                          VAL_AUTO_CENTER,
+                          VAL_AUTO_CENTER,
+                          230,
+                          560,
+                          nullptr,
                           {Text(VL7_TEXT, 15, 20), Knopf(OK_TASTE, 190, 235)}});
     return p;
 }
@@ -220,7 +251,7 @@ int RadioDialog(const RadioArt& art, bool* geklickt) {
 
 int g_sendeOption = 0;
 int g_parameterSenden = 1;
-std::string g_downloadAdresse = "www.morvelan.com";
+std::string g_downloadAdresse;
 
 T3 kTitelFunktion = {" Wahl der Funktion", " Selection of the function", " Choix de fonction"};
 T3 kFrageBeibehalten = {"Möchten Sie die aktuelle Konfiguration beibehalten?",
@@ -293,8 +324,8 @@ int KARTENTYP_AUSWAHL(int currentCardType, char* solenoid) {
     std::vector<std::string> labels;
     for (std::size_t i = 0; i < maske.size(); ++i)
         labels.push_back(maske[i] == '1' ? GET_KARTENTYPNAME(static_cast<int>(i)) : "");
-    RadioArt art{Wahl(kTitelFunktion), labels, currentCardType, 60, false,
-                 [&ergebnis](int i) { ergebnis = i; }};
+    RadioArt art{
+        Wahl(kTitelFunktion), labels, currentCardType, 60, false, [&ergebnis](int i) { ergebnis = i; }};
     RadioDialog(art, nullptr);
     MAGNETANZAHL_AUSWAHL(solenoid);
     return ergebnis;
@@ -305,20 +336,21 @@ int SENDE_OPTION_DIALOG() {
     static T3 alle = {"alle Parameter", "all parameters", "tous les paramètres"};
     static T3 kl = {"nur Kennlinienoptimierungs-Parameter", "only characteristic optimisation parameters",
                     "seulement les paramètres d'optimisation de caractéristique"};
-    RadioArt art{Wahl(titel), {Wahl(alle), Wahl(kl)}, g_sendeOption, 40, true,
-                 [](int i) { g_sendeOption = i; }};
+    RadioArt art{Wahl(titel), {Wahl(alle), Wahl(kl)},          g_sendeOption, 40,
+                 true,        [](int i) { g_sendeOption = i; }};
     const int r = RadioDialog(art, nullptr);
     return r < 0 ? -1 : g_sendeOption;
 }
 
 int ONLINE_DATEN_AUSWAHL() {
     static T3 titel = {" On Line gehen", " Activate On Line", " Activer On Line"};
-    static T3 text = {"Möchten Sie die Daten\nvon der Morvelan-Elektronik übernehmen\n\noder\n\ndie "
-                      "Morvelan-Elektronik neu\nmit den aktuellen Daten\nprogrammieren?",
-                      "Do you want to take over\nthe Morvelan-Electronic data\n\nor\n\ndo you want to "
-                      "progam\nthe Morvelan-Electronic with the new\nactual data?",
-                      "Voulez-vous importer les données\nde la Morvelan-Electronic\n\nou\n\nvoulez-vous "
-                      "reprogrammer\nla Morvelan-Electronic avec\nles nouvelles données actuelles?"};
+    static T3 text = {
+        "Möchten Sie die Daten\nvon der Morvelan-Elektronik übernehmen\n\noder\n\ndie "
+        "Morvelan-Elektronik neu\nmit den aktuellen Daten\nprogrammieren?",
+        "Do you want to take over\nthe Morvelan-Electronic data\n\nor\n\ndo you want to "
+        "progam\nthe Morvelan-Electronic with the new\nactual data?",
+        "Voulez-vous importer les données\nde la Morvelan-Electronic\n\nou\n\nvoulez-vous "
+        "reprogrammer\nla Morvelan-Electronic avec\nles nouvelles données actuelles?"};
     Dialog d(P_ACHSR_PR, true);
     if (!d.Ok()) return 0;
     const int panel = d.Panel();
@@ -338,11 +370,12 @@ int ONLINE_DATEN_AUSWAHL() {
 
 int USB_GERAET_AUSWAHL(int count) {
     static T3 titel = {" USB-Geräte", " USB-Devices", " Appareils USB"};
-    static T3 kopf = {"Es wurden mehrere Morvelan-Geräte am USB-Bus gefunden\nBitte wählen Sie das gewünschte "
-                      "Gerät aus:",
-                      "Several Morvelan devices are found on the USB-Bus\nPlease select the desired device:",
-                      "Plusieurs d'appareils Morvelan sont trouvés en bus USB\nVeuillez s.v.p. choisir "
-                      "l'appareil désirable:"};
+    static T3 kopf = {
+        "Es wurden mehrere Morvelan-Geräte am USB-Bus gefunden\nBitte wählen Sie das gewünschte "
+        "Gerät aus:",
+        "Several Morvelan devices are found on the USB-Bus\nPlease select the desired device:",
+        "Plusieurs d'appareils Morvelan sont trouvés en bus USB\nVeuillez s.v.p. choisir "
+        "l'appareil désirable:"};
     static T3 snr = {"Serienummer", "Serial number", "Numéro de serie"};
     static T3 beschr = {"Beschreibung", "Description", "Description"};
     const int gespeichert = USB_GET_GERAETENUMMER();
@@ -354,7 +387,8 @@ int USB_GERAET_AUSWAHL(int count) {
     Label(panel, ABBR_TASTE, pTextAllg(kAbbrechen, Sprache()));
     Label(panel, HELP_TASTE, pTextAllg(kHilfe, Sprache()));
     static int hilfeVl6 = 9500, hilfeQmr = 104;
-    InstallCtrlCallback(panel, HELP_TASTE, FindCtrlCallback("showHelp"), GET_VL6_FAMILIE() ? &hilfeVl6 : &hilfeQmr);
+    InstallCtrlCallback(panel, HELP_TASTE, FindCtrlCallback("showHelp"),
+                        GET_VL6_FAMILIE() ? &hilfeVl6 : &hilfeQmr);
     SetCtrlVal(panel, T_TITEL, Wahl(kopf));
     SetCtrlVal(panel, T_SNR, Wahl(snr));
     SetCtrlVal(panel, T_BESCHR, Wahl(beschr));
@@ -423,20 +457,28 @@ void vSetDownloadAdresse(const char* address) {
 
 void VL7_NICHT_UNTERSTUETZT() {
     static T3 text = {
-        "Die angeschlossene Morvelan-Elektronik ist eine VL7 Karte.\n\nDiese TERV Software unterstützt nur VL6 "
-        "Karten!\n\nUm mit der angeschlossenen VL7 Karte zu kommunizieren, wird das\nTERV VL7 benötigt. Bitte "
+        "Die angeschlossene Morvelan-Elektronik ist eine VL7 Karte.\n\nDiese TERV Software unterstützt nur "
+        "VL6 "
+        "Karten!\n\nUm mit der angeschlossenen VL7 Karte zu kommunizieren, wird das\nTERV VL7 benötigt. "
+        "Bitte "
         "installieren Sie die neuste TERV VL7 Software\n",
-        "The connected Morvelan-Electronic is a VL7 card.\n\nThis TERV Software supports only VL6 cards!\n\nTo "
-        "communicate with the connected VL7 card, the TERV VL7 is needed.\nPlease install the newest TERV VL7 "
+        "The connected Morvelan-Electronic is a VL7 card.\n\nThis TERV Software supports only VL6 "
+        "cards!\n\nTo "
+        "communicate with the connected VL7 card, the TERV VL7 is needed.\nPlease install the newest TERV "
+        "VL7 "
         "Software ",
-        "L'éléctronique connectée est une carte VL7.\n\nCette logiciel TERV ne supporte que les cartes VL6!\n\n"
-        "Pour communiquer avec la carte VL7 connectée, le TERV VL7 est nécessaire.\nVeuillez s.v.p. installer le "
+        "L'éléctronique connectée est une carte VL7.\n\nCette logiciel TERV ne supporte que les cartes "
+        "VL6!\n\n"
+        "Pour communiquer avec la carte VL7 connectée, le TERV VL7 est nécessaire.\nVeuillez s.v.p. "
+        "installer le "
         "logiciel TERV VL7 le plus nouveau\n"};
     Dialog d(P_VL7, true);
     if (!d.Ok()) return;
     const int panel = d.Panel();
     SetPanelAttribute(panel, ATTR_TITLE, Wahl(kSwTitel));
-    SetCtrlVal(panel, VL7_TEXT, std::string(Wahl(text)) + "(" + g_downloadAdresse + ")");
+    std::string notiz = Wahl(text);
+    if (!g_downloadAdresse.empty()) notiz += "(" + g_downloadAdresse + ")";
+    SetCtrlVal(panel, VL7_TEXT, notiz);
     Label(panel, OK_TASTE, "OK");
     SetActiveCtrl(panel, OK_TASTE);
     d.Zeigen();
@@ -446,14 +488,19 @@ void VL7_NICHT_UNTERSTUETZT() {
 int PARAMETER_SENDEN_AUSWAHL() {
     static T3 titel = {" Parameter Senden", " Send parameter", " Transmettre paramètre"};
     static T3 text = {
-        "Die ventilspezifischen Parameter Imin, Imax, Dither Frequenz, Dither Pegel und Totband\nwurden ab Werk "
-        "optimal aufs Ventil abgeglichen. Werden diese Parameter\nüberschrieben, wird die Ventil-Charakeristik "
+        "Die ventilspezifischen Parameter Imin, Imax, Dither Frequenz, Dither Pegel und Totband\nwurden ab "
+        "Werk "
+        "optimal aufs Ventil abgeglichen. Werden diese Parameter\nüberschrieben, wird die "
+        "Ventil-Charakeristik "
         "verändert.\n\nBitte wählen Sie, welche Parameter überschrieben werden sollen:",
-        "The valve specific parameters Imin, Imax, Dither frequency, Dither level and deadband\nare aligned to "
+        "The valve specific parameters Imin, Imax, Dither frequency, Dither level and deadband\nare aligned "
+        "to "
         "the valve from the factory. If these parameters will be overwritten,\nthe valve charakeristik will "
         "changed\n\nPlease select which parameters to be preserved:",
-        "Les paramètres spécifiques de la valve Imin, Imax, Dither fréqunce, Dither niveau et bande morte\nsont "
-        "mis au mieux de valve en cours de l'usine. Si ces paramètres sont remplacés, la charakeristik\nde la "
+        "Les paramètres spécifiques de la valve Imin, Imax, Dither fréqunce, Dither niveau et bande "
+        "morte\nsont "
+        "mis au mieux de valve en cours de l'usine. Si ces paramètres sont remplacés, la charakeristik\nde "
+        "la "
         "valve change.\n\nVeuillez choisir les paramètres qui doivent être remplacés:"};
     static T3 alle = {"alle Parameter senden", "send all parameters", "transmettre tous les paramètres"};
     static T3 ohne = {"alle Parameter senden ohne die ventilspezifischen Parameter",
@@ -549,18 +596,22 @@ int OFFLINE_KARTENTYP_WAHL(char* typeCode) {
     };
     static const Knopf kKnoepfe[] = {
         {WAHL_1_1, {"Verstärker", "Amplifier", "Amplificateur"}},
-        {WAHL_1_2, {"Verstärker mit Handbedienung", "Amplifier with manual operation",
-                    "Amplificateur avec service manuel"}},
-        {WAHL_1_3, {"Verstärker mit Fest-Sollwerten", "Amplifier with fixed command values",
-                    "Amplificateur avec valeur de consigne fixe"}},
+        {WAHL_1_2,
+         {"Verstärker mit Handbedienung", "Amplifier with manual operation",
+          "Amplificateur avec service manuel"}},
+        {WAHL_1_3,
+         {"Verstärker mit Fest-Sollwerten", "Amplifier with fixed command values",
+          "Amplificateur avec valeur de consigne fixe"}},
         {WAHL_1_4, {"Basic Regler", "Basic Controller", "Régulateur Basic"}},
         {WAHL_1_5, {"Enhanced Regler", "Enhanced Controller", "Régulateur Enhanced"}},
         {WAHL_3_1, {"1-Magnet", "1-solenoid", "1-bobine"}},
         {WAHL_3_2, {"2-Magnet", "2-solenoid", "2-bobine"}},
-        {WAHL_4_1, {"ohne Betriebsart 'Magnet einzeln'", "without mode of operation 'Solenoid single'",
-                    "sans genre de service 'Bobine seule'"}},
-        {WAHL_4_2, {"mit Betriebsart 'Magnet einzeln'", "with mode of operation 'Solenoid single'",
-                    "avec genre de service 'Bobine seule'"}},
+        {WAHL_4_1,
+         {"ohne Betriebsart 'Magnet einzeln'", "without mode of operation 'Solenoid single'",
+          "sans genre de service 'Bobine seule'"}},
+        {WAHL_4_2,
+         {"mit Betriebsart 'Magnet einzeln'", "with mode of operation 'Solenoid single'",
+          "avec genre de service 'Bobine seule'"}},
         {WAHL_5_1, {"ohne Feldbus", "without Fieldbus", "sans bus de terrain"}},
         {WAHL_5_2, {"mit Profibus DP", "with Profibus DP", "avec Profibus DP"}},
     };
@@ -580,7 +631,8 @@ int OFFLINE_KARTENTYP_WAHL(char* typeCode) {
     w.modell = GET_KARTENTYP();
     if (GET_PROFILGENERATOR()) w.modell = 3;
     if (GET_FEATURE_57()) w.modell = 4;
-    for (int i = 0; i < 4; ++i) w.strom[i] = typeCode && std::strlen(typeCode) > static_cast<std::size_t>(i) && typeCode[i] == 'I';
+    for (int i = 0; i < 4; ++i)
+        w.strom[i] = typeCode && std::strlen(typeCode) > static_cast<std::size_t>(i) && typeCode[i] == 'I';
     w.magnete = GET_ANZAHL_MAGNETE() < 2 ? 1 : 2;
     w.einzeln = GET_FEATURE_IDENT_BIT2() ? 1 : 0;
     w.profibus = GET_BUSTYP() == 'B' ? 1 : 0;
@@ -608,17 +660,39 @@ int OFFLINE_KARTENTYP_WAHL(char* typeCode) {
         if (c == ABBR_TASTE) return -1;
         if (c == OK_TASTE) break;
         switch (c) {
-            case WAHL_1_1: w.modell = 0; break;
-            case WAHL_1_2: w.modell = 4; break;
-            case WAHL_1_3: w.modell = 3; break;
-            case WAHL_1_4: w.modell = 1; break;
-            case WAHL_1_5: w.modell = 2; break;
-            case WAHL_3_1: w.magnete = 1; break;
-            case WAHL_3_2: w.magnete = 2; break;
-            case WAHL_4_1: w.einzeln = 0; break;
-            case WAHL_4_2: w.einzeln = 1; break;
-            case WAHL_5_1: w.profibus = 0; break;
-            case WAHL_5_2: w.profibus = 1; break;
+            case WAHL_1_1:
+                w.modell = 0;
+                break;
+            case WAHL_1_2:
+                w.modell = 4;
+                break;
+            case WAHL_1_3:
+                w.modell = 3;
+                break;
+            case WAHL_1_4:
+                w.modell = 1;
+                break;
+            case WAHL_1_5:
+                w.modell = 2;
+                break;
+            case WAHL_3_1:
+                w.magnete = 1;
+                break;
+            case WAHL_3_2:
+                w.magnete = 2;
+                break;
+            case WAHL_4_1:
+                w.einzeln = 0;
+                break;
+            case WAHL_4_2:
+                w.einzeln = 1;
+                break;
+            case WAHL_5_1:
+                w.profibus = 0;
+                break;
+            case WAHL_5_2:
+                w.profibus = 1;
+                break;
             default:
                 if (c >= WAHL_2_1_1 && c <= WAHL_2_4_2) w.strom[(c - WAHL_2_1_1) / 2] = (c - WAHL_2_1_1) % 2;
                 break;

@@ -61,10 +61,10 @@ int MAGNETANZAHL_AUSWAHL(char* solenoid);
 
 // The seven choice values of the model choice.
 struct KartentypWahl {
-    int modell = 0;                         // 0 amplifier, 1 basic, 2 enhanced, 3 fixed setpoints, 4 manual
-    int strom[4] = {0, 0, 0, 0};            // inputs 1-4: 1 current, 0 voltage
-    int magnete = 1;                        // 1 or 2
-    int einzeln = 0;                        // single-solenoid mode
+    int modell = 0;               // 0 amplifier, 1 basic, 2 enhanced, 3 fixed setpoints, 4 manual
+    int strom[4] = {0, 0, 0, 0};  // inputs 1-4: 1 current, 0 voltage
+    int magnete = 1;              // 1 or 2
+    int einzeln = 0;              // single-solenoid mode
     int profibus = 0;
 };
 // Model choice of device family two on the 16-character type code (in and out): -1 cancelled,
@@ -91,5 +91,6 @@ void VL7_NICHT_UNTERSTUETZT();
 // 0 send all (confirmed), 1 all but the valve-specific parameters, -1 cancelled.
 int PARAMETER_SENDEN_AUSWAHL();
 
-// The maker's download page named in the newer-generation notice (a setting).
+// The maker's download page named in brackets after the newer-generation notice (a setting; none
+// is named until it is set).
 void vSetDownloadAdresse(const char* address);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -100,6 +102,16 @@ int iSchrittweiteInkrement(int zaehler) {
 
 void vSetDitherQuelle(DitherDaten (*quelle)()) {
     gDitherQuelle = quelle;
+}
+
+bool bGanzLesen(const char* text, int* wert) {
+    if (text == nullptr || wert == nullptr) return false;
+    char* ende = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &ende, 10);
+    if (ende == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *wert = static_cast<int>(v);
+    return true;
 }
 
 bool bRealLesen(const char* text, double* wert) {

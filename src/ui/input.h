@@ -50,6 +50,10 @@ void vWertUmrechnen(char* text, double* wert, int art, int parameter, int richtu
 // Returns false when the text does not begin with a number.
 bool bRealLesen(const char* text, double* wert);
 
+// Reads a whole number in decimal from the start of `text` (leading blanks and a sign allowed).
+// False, with *wert untouched, when no number stands there or it does not fit 32 bits.
+bool bGanzLesen(const char* text, int* wert);
+
 // The limit check of a value against another control's value. `kleiner` set: the value must be
 // less than the limit (`gleich` set: or equal), a break gives *ergebnis 1 and the value becomes
 // limit - step, at least *paramGrenze when given. `kleiner` clear: it must be greater, a break
@@ -143,7 +147,6 @@ const char* pSchreibgeschuetztText(int sprache);
 
 // --- input from the controls ----------------------------------------------------------------------
 
-
 // Reads a real control once its value has stood still for 0.1 s (pending events run meanwhile),
 // clamps it into minimum and maximum (setting *aus and showing the setting range), rounds it
 // (`rundung` 1: to `raster` within the limits; 2: to a realisable dither frequency; other: none),
@@ -163,3 +166,12 @@ int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int 
 // Fits a panel onto the screen (iPanelAnpassungRechnen), with the caller's height and width where
 // not -1, and centres it. Returns 0, or -1 when the screen or panel size cannot be read.
 int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proportionen);
+
+// Checks a control's value against a limit taken from another control: with `kleiner` set it must
+// be less than the limit (`gleich` set: or equal), else greater (or equal). A break sets *ergebnis
+// to 1 (too large) or 2 (too small), shows "'own' has to be less/greater than 'other'", gives the
+// control the focus and writes limit - step (at least the parameter's minimum) or limit + step (at
+// most its maximum) into it; the parameter's limit counts only when `nr` is not 0. Without a
+// break *ergebnis is 0. Returns the control's (possibly corrected) value. `ergebnis` may be null.
+double dGrenzePruefen(int panel, int control, int nr, int idx, int* ergebnis, double grenze, int kleiner,
+                      double schritt, const char* eigenesLabel, const char* anderesLabel, int gleich);

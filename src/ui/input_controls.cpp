@@ -4,8 +4,11 @@
 #include "platform/gui/gui.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
+#include "state/limits.h"
+#include "state/parameters.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
+#include "ui/param_entry.h"
 #include "ui/step_width.h"
 
 namespace {
@@ -135,4 +138,38 @@ int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proport
     SetPanelAttribute(panel, ATTR_PANEL_VSCROLL, (a.iScrollBalken & SCROLL_VERTIKAL) ? 1 : 0);
     SetPanelPos(panel, VAL_AUTO_CENTER, VAL_AUTO_CENTER);
     return 0;
+}
+
+double dGrenzePruefen(int panel, int control, int nr, int idx, int* ergebnis, double grenze, int kleiner,
+                      double schritt, const char* eigenesLabel, const char* anderesLabel, int gleich) {
+    double wert = 0.0;
+    GetCtrlVal(panel, control, &wert);
+    int bruch = 0;
+    // The parameter's own limit on the side the correction moves to, in the parameter's type.
+    double paramGrenze = 0.0;
+    bool hatGrenze = false;
+    if (nr != 0) {
+        int typ = -1;
+        if (piGetParamAdresse(&typ, nr, idx) != nullptr) {
+            if (typ == PARAM_TYP_INT || typ == PARAM_TYP_INT_FELD) {
+                int g = 0;
+                hatGrenze = (kleiner ? iGetParamMin(&g, nr, idx) : iGetParamMax(&g, nr, idx)) == 1;
+                paramGrenze = g;
+            } else if (typ == PARAM_TYP_REAL || typ == PARAM_TYP_REAL_FELD) {
+                hatGrenze = (kleiner ? iGetParamMin(&paramGrenze, nr, idx)
+                                     : iGetParamMax(&paramGrenze, nr, idx)) == 1;
+            }
+        }
+    }
+    const double korrigiert =
+        dGrenzeBerechnen(wert, &bruch, grenze, kleiner, schritt, gleich, hatGrenze ? &paramGrenze : nullptr);
+    if (ergebnis) *ergebnis = bruch;
+    if (bruch == 0) return wert;
+    const std::string text = sGrenzeMeldung(bruch, eigenesLabel ? eigenesLabel : "",
+                                            anderesLabel ? anderesLabel : "", GET_SPRACHE());
+    MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", text.c_str(), 0);
+    SetActivePanel(panel);
+    SetActiveCtrl(panel, control);
+    SetCtrlVal(panel, control, korrigiert);
+    return korrigiert;
 }

@@ -186,7 +186,6 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
         modus = static_cast<int>(bits & 0x0FFFFFFFu);
     }
     if (modus == -2) {
-        if (gMeldungPanel == gWartenPanel) gMeldungPanel = 0;
         Entfernen(gWartenPanel);
         gWartenPanel = 0;
         return 0;
@@ -211,7 +210,6 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     const int panel = LoadPanel(iHauptPanel, MELDUNG_DATEI, art.panel);
     if (panel < 0) return ende(0);
     if (modus == -1 && gWartenPanel) {  // a second notice replaces the first
-        if (gMeldungPanel == gWartenPanel) gMeldungPanel = 0;
         Entfernen(gWartenPanel);
         gWartenPanel = 0;
     }

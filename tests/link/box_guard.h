@@ -55,7 +55,8 @@ class BoxWaechter {
     int Hinweise(const std::string& teil) const {
         int n = 0;
         for (const auto& k : gesehen_)
-            if (!k.knoepfe && (k.text.find(teil) != std::string::npos || k.titel.find(teil) != std::string::npos))
+            if (!k.knoepfe &&
+                (k.text.find(teil) != std::string::npos || k.titel.find(teil) != std::string::npos))
                 ++n;
         return n;
     }
@@ -95,7 +96,8 @@ class BoxWaechter {
         } else {
             // No where there is one, else OK (the second button when OK stands alone).
             const std::string nein = Label(panel, TASTE_NEIN);
-            const bool neinKnopf = nein.find("No") != std::string::npos || nein.find("Nein") != std::string::npos ||
+            const bool neinKnopf = nein.find("No") != std::string::npos ||
+                                   nein.find("Nein") != std::string::npos ||
                                    nein.find("Non") != std::string::npos;
             const bool okAllein = !Sichtbar(panel, TASTE_JA);
             knopf = neinKnopf || okAllein ? TASTE_NEIN : TASTE_JA;

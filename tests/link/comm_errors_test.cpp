@@ -62,8 +62,9 @@ TEST_F(CommErrors, UsbStatusTextsFollowTheLanguage) {
         int sprache, status;
         const char* text;
     } cases[] = {
-        {0, 2, "Lesen Fehler"},          {1, 3, "Write error"},       {2, 13, "Heure de départ lire"},
-        {0, 14, "Zeitüberschreitung Senden"}, {1, -99, "General USB Error"}, {2, 99, "Erreur général USB"},
+        {0, 2, "Lesen Fehler"},          {1, 3, "Write error"},
+        {2, 13, "Heure de départ lire"}, {0, 14, "Zeitüberschreitung Senden"},
+        {1, -99, "General USB Error"},   {2, 99, "Erreur général USB"},
     };
     for (const auto& c : cases) {
         iSprachIndex = c.sprache;

@@ -35,7 +35,9 @@ TEST_P(Commands, EachDeviceCommandIsSentInsideItsBracket) {
     for (int befehl : {BEF_UEBERNEHMEN, BEF_VERWERFEN, BEF_WERKSEINST_LADEN, BEF_WERKSEINST_SPEICHERN,
                        BEF_BUS_WERKSEINST_SPEICHERN}) {
         EXPECT_EQ(KARTE_BEFEHL(befehl), 0) << std::hex << befehl;
-        EXPECT_EQ(sim->WithCard([befehl](devsim::Card& c) { return c.CommandCount(static_cast<std::uint8_t>(befehl)); }),
+        EXPECT_EQ(sim->WithCard([befehl](devsim::Card& c) {
+            return c.CommandCount(static_cast<std::uint8_t>(befehl));
+        }),
                   1)
             << std::hex << befehl;
     }
@@ -147,7 +149,8 @@ TEST_P(Commands, CyclicReadStoresScaledLiveValues) {
     }
     // A real answer that does not scan leaves the stored value; polling keeps the mode.
     int g = 0;
-    for (std::size_t k = 0; k < nummern.size(); ++k) sim->SetValue(0xE0, iGetParamLeseBefehl(&g, nummern[k], 0), "x");
+    for (std::size_t k = 0; k < nummern.size(); ++k)
+        sim->SetValue(0xE0, iGetParamLeseBefehl(&g, nummern[k], 0), "x");
     std::vector<double> vorher;
     for (int nr : nummern) {
         double r = 0;
@@ -176,13 +179,18 @@ TEST_P(Commands, CyclicReadAnsweredNoGoesOffLine) {
     std::vector<int> typen(nummern.size(), 2);
     char key[4];
     KARTENTYP_TEXT(key);
-    ASSERT_EQ(WERTE_LESEN(ZYKLUS_START, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(), typen.data(), key), 0);
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_START, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              0);
     sim->SetFaults({Fehler("no-echo")});
     sim->WithCard([](devsim::Card& c) {
-        c.RegisterCyclicRequest(devsim::code::kCycleEnd, [](devsim::Card&, std::uint8_t, std::vector<devsim::Answer>&) {});
+        c.RegisterCyclicRequest(devsim::code::kCycleEnd,
+                                [](devsim::Card&, std::uint8_t, std::vector<devsim::Answer>&) {});
         return 0;
     });
-    EXPECT_EQ(WERTE_LESEN(ZYKLUS_LESEN, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(), typen.data(), key), 1);
+    EXPECT_EQ(WERTE_LESEN(ZYKLUS_LESEN, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              1);
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_GE(boxen->Anzahl("repeat"), 1);
 }
@@ -192,9 +200,10 @@ TEST_P(Commands, FieldbusProcessDataAndStateInsideTheCyclicMode) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 2);
     sim->WithCard([](devsim::Card& c) {
         auto einmal = [](std::string antwort) {
-            return [antwort, n = 0](devsim::Card& card, std::uint8_t, std::vector<devsim::Answer>& out) mutable {
-                if (n++ == 0) card.Send(antwort, out);  // the follow-up request stays unanswered
-            };
+            return
+                [antwort, n = 0](devsim::Card& card, std::uint8_t, std::vector<devsim::Answer>& out) mutable {
+                    if (n++ == 0) card.Send(antwort, out);  // the follow-up request stays unanswered
+                };
         };
         c.RegisterCyclicRequest(0x36, einmal(std::string("+12\0-5\0", 7)));
         c.RegisterCyclicRequest(0x37, einmal(std::string("Bereit\0Fehler \x84\0", 16)));

@@ -35,17 +35,23 @@ TEST_P(FieldbusLists, ListsAreCheckedStepByStep) {
         {"no list", 0x91, {{"-1"}}, 0, false},
         {"count at the limit", 0x90, {{"16"}}, FELDBUS_UNGUELTIG, true},
         {"negative count", 0x93, {{"-4"}}, FELDBUS_UNGUELTIG, true},
-        {"gap in the indices", 0x90, {{"3"}, Pzd(0, "a", "b"), Pzd(1, "c", "d"), Pzd(3, "e", "f")}, FELDBUS_UNGUELTIG, true},
+        {"gap in the indices",
+         0x90,
+         {{"3"}, Pzd(0, "a", "b"), Pzd(1, "c", "d"), Pzd(3, "e", "f")},
+         FELDBUS_UNGUELTIG,
+         true},
         {"92h holds one entry", 0x92, {{"1"}}, FELDBUS_UNGUELTIG, true},
         {"92h", 0x92, {{"0"}, {"0", "7", "-9"}}, 1, false},
         {"value not a number", 0x93, {{"0"}, {"0", "x"}}, FELDBUS_UNGUELTIG, true},
-        {"restarting forever", 0x94, {{"1"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
-                                      {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
-                                      {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
-                                      {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
-                                      {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
-                                      {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}},
-         FELDBUS_UNGUELTIG, true},
+        {"restarting forever",
+         0x94,
+         {{"1"},      {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
+          {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
+          {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
+          {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"},
+          {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}, {"0", "5"}},
+         FELDBUS_UNGUELTIG,
+         true},
     };
     int (*const leser[])(int) = {FELDBUS_LISTE_90_LESEN, FELDBUS_LISTE_91_LESEN, FELDBUS_LISTE_92_LESEN,
                                  FELDBUS_LISTE_93_LESEN, FELDBUS_LISTE_94_LESEN};
@@ -79,7 +85,13 @@ TEST_P(FieldbusLists, EntriesAreConvertedAndClearedOffLine) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     sim->WithCard([](devsim::Card& card) {
         // "\x81" is "ü" in code page 437; ESC stands for a blank.
-        card.SetList(0x90, {{"1"}, Pzd(0, "Dr\x81" "ck\x1b" "A   ", "bar"), Pzd(1, "Fluss", "-1")});
+        card.SetList(0x90, {{"1"},
+                            Pzd(0,
+                                "Dr\x81"
+                                "ck\x1b"
+                                "A   ",
+                                "bar"),
+                            Pzd(1, "Fluss", "-1")});
         card.SetList(0x91, {{"0"}, {"0", "Bereit"}});
         return 0;
     });
@@ -109,8 +121,12 @@ TEST(DataSetStamp, NameComesFromTheFileName) {
         const char* datei;
         const char* name;
     } cases[] = {
-        {"abc.par", "abc"},           {"abcdefg.par", "abcdefg"}, {"abcdefgh.par", "abcdefg»"},
-        {"Ölpumpe_12.par", "Ölpumpe»"}, {"ohne", "ohne"},           {"", ""},
+        {"abc.par", "abc"},
+        {"abcdefg.par", "abcdefg"},
+        {"abcdefgh.par", "abcdefg»"},
+        {"Ölpumpe_12.par", "Ölpumpe»"},
+        {"ohne", "ohne"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         char name[64];

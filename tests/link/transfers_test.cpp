@@ -137,7 +137,9 @@ TEST_P(Transfers, EveryGroupOfEveryCardTypeReadsBackWhatWasWritten) {
         Beschreiben(elemente);
         std::vector<Wert> vorher;
         for (const auto& e : elemente) vorher.push_back(Lesen(e));
-        ASSERT_EQ(GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 0);
+        ASSERT_EQ(
+            GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER),
+            0);
         EXPECT_EQ(bSchnittstelleFrei.load(), 1);
         Vorgaben();
         // The first read brings back the settings that the scaling of the reals depends on; the
@@ -177,8 +179,8 @@ TEST_P(Transfers, RealsTravelDividedByTheirFactor) {
         double f = 1.0;
         const int p = iGetParamSchreibBefehl(&g, nr, 0);
         int type = -1;
-        if (!piGetParamAdresse(&type, nr, 0) || type != 2 || iGetParamFaktorGesamt(&f, nr) != 1 || f == 1.0 || f <= 0.0 ||
-            p < 0x20 || !KlasseHat(nr))
+        if (!piGetParamAdresse(&type, nr, 0) || type != 2 || iGetParamFaktorGesamt(&f, nr) != 1 || f == 1.0 ||
+            f <= 0.0 || p < 0x20 || !KlasseHat(nr))
             continue;
         double v = 37 * f;
         ASSERT_EQ(PARAMETER_SCHREIBEN(nr, 0, &v), 0);
@@ -221,7 +223,8 @@ TEST_P(Transfers, AWriterAsksAndGoesOffLineOnNo) {
     boxen->Antwort(TASTE_JA, "repeat");
     EXPECT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 2) << "Yes asks again after the next failure";
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 2)
+        << "Yes asks again after the next failure";
 }
 
 TEST_P(Transfers, ACancelledWriteStillClosesTheBracket) {
@@ -229,9 +232,73 @@ TEST_P(Transfers, ACancelledWriteStillClosesTheBracket) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     // Cancel on the progress panel at its first report.
     ScriptQueueAction([]() { ScriptCommit(iFortschrittPanel(), ABBR); });
-    EXPECT_EQ(GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 2);
+    EXPECT_EQ(
+        GRUPPEN_SCHREIBEN(0, -1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER), 2);
     EXPECT_EQ(Empfangen(BEF_SCHLIESSEN, 1), 1);
     EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InBracket(); }));
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Transfers, TheRecorderGroupLeavesThePortOpen) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    ASSERT_EQ(GRUPPEN_SCHREIBEN(0x80, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 0) << "the recording exchange follows on the open port";
+    SER_SCHNITTSTELLE(0);
+    ASSERT_EQ(GRUPPEN_SCHREIBEN(0xC0, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
+TEST_P(Transfers, ARunOfPositionsTakesOnlyThoseDelivered) {
+    SetClockSpeed(2);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    Vorgaben();
+    // The first group with values at 20h to 22h: positions 21h and 22h from the card, 20h untouched.
+    int gruppe = 0;
+    std::vector<int> nr(3, 0);
+    for (gruppe = 0xD0; gruppe < 0xDF; ++gruppe) {
+        nr.assign(3, 0);
+        for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+            int g = 0;
+            const int p = iGetParamLeseBefehl(&g, ParameterNummern[i], 0);
+            if (g == gruppe && p >= 0x20 && p <= 0x22 && KlasseHat(ParameterNummern[i]))
+                nr[static_cast<std::size_t>(p - 0x20)] = ParameterNummern[i];
+        }
+        if (nr[0] && nr[1] && nr[2]) break;
+    }
+    ASSERT_LT(gruppe, 0xDF);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(TextZuWert("5", nr[static_cast<std::size_t>(p)], 0), 0);
+        sim->SetValue(gruppe, 0x20 + p, std::to_string(7 + p));
+    }
+    ASSERT_EQ(GRUPPEN_LESEN_2(gruppe, 2, 0x21, nullptr, nullptr, 0), 0);
+    const char* erwartet[3] = {"5", "8", "9"};
+    for (int p = 0; p < 3; ++p) {
+        char text[ANTWORT_SLOTGROESSE];
+        WertZuText(text, nr[static_cast<std::size_t>(p)], 0);
+        EXPECT_STREQ(text, erwartet[p]) << nr[static_cast<std::size_t>(p)];
+    }
+}
+
+TEST_P(Transfers, ASingleReadAnsweredNoKeepsTheStoredValue) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    int gelesen = 42;
+    sim->SetFaults({Fehler("no-echo")});
+    EXPECT_EQ(WERT_LESEN(1, &gelesen, 0xD0, 0x20, 0, 1.0), 1);
+    EXPECT_EQ(gelesen, 42);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("repeat"), 1);
+}
+
+TEST_P(Transfers, ASingleWriteToNoPositionSendsNothing) {
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    int v = 3;
+    for (int position : {0x10, 0x1E, 0x51})
+        EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, position, 0, 1.0), 1) << position;
+    EXPECT_EQ(Empfangen(BEF_OEFFNEN), 0) << "no bracket left open";
+    EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, 0x20, 0, 1.0), 0);
+    EXPECT_EQ(sim->Value(0xC0, 0x20), "3");
 }

@@ -58,7 +58,13 @@ TEST_F(SignalTable, UnitText) {
     GetSignalEinheit(text, -1);
     EXPECT_STREQ(text, "n.a.");
     GetSignalEinheit(text, 1006);
-    EXPECT_STREQ(text, "[?]");
+    EXPECT_STREQ(text, "[mA]");
+    GetSignalEinheit(text, 1001);
+    EXPECT_STREQ(text, "[V]");
+    GetSignalEinheit(text, 1010);
+    EXPECT_STREQ(text, "") << "the digital word has no unit in either form";
+    GetSignalEinheit(text, 9999);
+    EXPECT_STREQ(text, "n.a.");
 }
 
 }  // namespace

@@ -882,3 +882,33 @@ TEST_F(Units, NameOfTheAnalogOutputValueHoldsItsSignal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Units, RecordingChannelsShowTheirSignal) {
+    // Family one amplifier: signal 13 is 1001 (V), signal 9 is 1006 (mA), signal 6 a controller signal.
+    Geraet('A', 0, 1);
+    Int(303, 13, 0);
+    Int(303, 9, 2);
+    Int(303, 6, 5);
+    Int(303, 77, 4);
+    Int(302, 0);
+    EXPECT_EQ(E(304), "[V]");
+    EXPECT_EQ(E(305, 0, 1), "[V]") << "already bracketed";
+    Int(302, 5);
+    EXPECT_EQ(E(304), "n.a.") << "a signal the device does not offer";
+    Int(302, 4);
+    EXPECT_EQ(E(305), "n.a.") << "a signal number outside the table";
+    Int(307, 2);
+    EXPECT_EQ(E(308), "[mA]");
+    EXPECT_EQ(E(307), "3");
+    // The channel label names the signal's parameter.
+    Int(302, 0);
+    char name[PARAM_NAME_GROESSE] = "";
+    ASSERT_EQ(iGetParamName(name, 1001, 0, 0), 1);
+    ASSERT_NE(name[0], '\0');
+    EXPECT_EQ(E(303), name);
+    EXPECT_EQ(E(303, 0, 1), "[" + std::string(name) + "]");
+}
+
+}  // namespace

@@ -36,7 +36,6 @@ class ChoiceDialogs : public ::testing::Test {
     std::optional<BoxWaechter> boxen;
 };
 
-
 int Oben() {
     return gui::PopupStack().empty() ? 0 : gui::PopupStack().back();
 }
@@ -46,7 +45,9 @@ int NachLabel(const std::string& label) {
     const int panel = Oben();
     for (int c = 1; c < 80; ++c) {
         std::string l;
-        if (GetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, &l) == 0 && l == label) return c;
+        if (GetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, &l) != 0) continue;
+        for (auto p = l.find("__"); p != std::string::npos; p = l.find("__")) l.erase(p, 2);
+        if (l == label) return c;
     }
     return 0;
 }
@@ -100,7 +101,8 @@ TEST_F(ChoiceDialogs, SendOptionRemembersTheLastClickAlsoAfterCancel) {
     Klick("only characteristic optimisation parameters");
     g_boxen->Aktion([]() { ScriptCommit(Oben(), NachLabel("Cancel")); });
     EXPECT_EQ(SENDE_OPTION_DIALOG(), -1);
-    Ansehen([](int panel) { EXPECT_TRUE(An(panel, NachLabel("only characteristic optimisation parameters"))); });
+    Ansehen(
+        [](int panel) { EXPECT_TRUE(An(panel, NachLabel("only characteristic optimisation parameters"))); });
     Druecken(OK_TASTE);
     EXPECT_EQ(SENDE_OPTION_DIALOG(), 1);
     Klick("all parameters");

@@ -7,10 +7,11 @@
 
 #include <string>
 
-#include "support/box_answers.h"
 #include "platform/util/clock.h"
+#include "state/limits.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/box_answers.h"
 #include "ui/input.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 class InputControls : public ::testing::Test {
   protected:
     void SetUp() override {
+        ZustandZuruecksetzen();
         ScriptBegin();
         ClearBoxAnswers();
         SET_DIALOGE_SCHLIESSEN(0);
@@ -158,7 +160,8 @@ TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
     };
     // With the period unit 1 and limits that do not bind.
     vSetDitherQuelle([]() {
-        return DitherDaten{1, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        return DitherDaten{1, -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::infinity()};
     });
     for (const Fall& f : {Fall{333.0, 330.0, 250.0}, Fall{15.0, 14.0, 2.0}}) {
         SCOPED_TRACE(f.getippt);
@@ -169,6 +172,64 @@ TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
         EXPECT_EQ(inkrement, f.inkrement);
     }
     vSetDitherQuelle(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputControls, LimitBetweenTwoControlsCorrectsByOneStepWithBothLabels) {
+    struct Fall {
+        const char* name;
+        int sprache;
+        double getippt, grenze;
+        int kleiner, gleich;
+        int ergebnis;
+        double wert;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"equal not allowed", 0, 2.0, 2.0, 0, 0, 2, 2.1, "'Maximum' muss grösser sein als 'Minimum'"},
+        {"equal allowed", 1, 2.0, 2.0, 0, 1, 0, 2.0, nullptr},
+        {"must be less", 1, 5.0, 4.0, 1, 1, 1, 3.9, "'Maximum' has to be less than 'Minimum'"},
+        {"already less", 2, 3.0, 4.0, 1, 0, 0, 3.0, nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ClearBoxAnswers();
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        SetCtrlVal(panel_, real_, f.getippt);
+        if (f.meldung) AnswerOk();
+        int ergebnis = -1;
+        EXPECT_DOUBLE_EQ(dGrenzePruefen(panel_, real_, 0, 0, &ergebnis, f.grenze, f.kleiner, 0.1, "Maximum",
+                                        "Minimum", f.gleich),
+                         f.wert);
+        EXPECT_EQ(ergebnis, f.ergebnis);
+        EXPECT_DOUBLE_EQ(Real(real_), f.wert);
+        ASSERT_EQ(BoxesSeen().size(), f.meldung ? 1u : 0u);
+        if (f.meldung) {
+            EXPECT_EQ(BoxesSeen()[0].text, f.meldung);
+            EXPECT_EQ(GetActiveCtrl(panel_), real_);
+        }
+    }
+}
+
+TEST_F(InputControls, LimitCorrectionStaysInsideTheParametersOwnRange) {
+    // Parameter 11 (a real) has the minimum 0: a correction below it stops there.
+    SetCtrlVal(panel_, real_, 1.0);
+    AnswerOk();
+    int ergebnis = -1;
+    EXPECT_EQ(dGrenzePruefen(panel_, real_, 11, 0, &ergebnis, 0.05, 1, 0.1, "A", "B", 1), 0.0);
+    EXPECT_EQ(ergebnis, 1);
+    // And its maximum (the value of parameter 801) caps a correction upwards.
+    ASSERT_EQ(iSetParamWert(801, 0, nullptr, 0, 2500.0), 0);
+    double maximum = 0.0;
+    ASSERT_EQ(iGetParamMax(&maximum, 11, 0), 1);
+    ASSERT_EQ(maximum, 2500.0);
+    SetCtrlVal(panel_, real_, 0.0);
+    AnswerOk();
+    EXPECT_EQ(dGrenzePruefen(panel_, real_, 11, 0, &ergebnis, maximum - 0.05, 0, 0.1, "A", "B", 1), maximum);
+    EXPECT_EQ(ergebnis, 2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Step rounding, dither frequency, value conversions, limit checks and range-message texts.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -281,4 +283,20 @@ TEST(Input, DateiPfadPruefen) {
     EXPECT_STREQ(pDateiMuster(1), "*.txt");
     EXPECT_STREQ(pDateiMuster(2), "*.mhx");
     EXPECT_STREQ(pDateiMuster(7), "*.par");
+}
+
+TEST(Input, WholeNumbersFromCardAnswers) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {{"42", true, 42},         {" -7x", true, -7},           {"", false, 0},
+                 {"abc", false, 0},        {"2147483647", true, INT_MAX}, {"2147483648", false, 0},
+                 {"-2147483649", false, 0}, {"99999999999999999999", false, 0}};
+    for (const auto& c : cases) {
+        int v = 0;
+        EXPECT_EQ(bGanzLesen(c.text, &v), c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_FALSE(bGanzLesen(nullptr, nullptr));
 }

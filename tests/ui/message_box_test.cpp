@@ -371,6 +371,13 @@ TEST_F(MessageBox, WaitNoticeStaysUntilModeMinusTwo) {
     EXPECT_EQ(GetPanelAttribute(panel, ATTR_HEIGHT, &h), UIE_BAD_PANEL);
     // Closing again is harmless.
     EXPECT_EQ(MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, nullptr, nullptr, 0), 0);
+    // A second notice replaces the first instead of leaving it on screen for good.
+    MELDUNG(MELDUNG_WARTEN_ZEIGEN, 0, 0, "", "Eins", -1);
+    const int erste = iMeldungPanel();
+    MELDUNG(MELDUNG_WARTEN_ZEIGEN, 0, 0, "", "Zwei", -1);
+    EXPECT_EQ(GetPanelAttribute(erste, ATTR_HEIGHT, &h), UIE_BAD_PANEL);
+    MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(iMeldungPanel(), 0);
 }
 
 TEST_F(MessageBox, WaitCursorIsOffWhileTheBoxWaits) {
