@@ -4,6 +4,7 @@
 
 #include "state/device_ident.h"
 #include "state/signals.h"
+#include "state/units.h"
 
 int InitSignalTabelle(SignalEintrag* table) {
     if (!table) return 0;
@@ -25,5 +26,10 @@ int InitSignalTabelle(SignalEintrag* table) {
 
 void GetSignalEinheit(char* text, int nr) {
     if (!text) return;
-    std::strcpy(text, nr == -1 ? "n.a." : "[?]");
+    if (nr == -1) {
+        std::strcpy(text, "n.a.");
+        return;
+    }
+    std::strcpy(text, "[?]");
+    iGetParamEinheit(text, SIGNAL_EINHEIT_GROESSE, nr, 0, 1, 0);
 }

@@ -57,8 +57,10 @@ TEST_F(SignalTable, UnitText) {
     char text[SIGNAL_EINHEIT_GROESSE] = "";
     GetSignalEinheit(text, -1);
     EXPECT_STREQ(text, "n.a.");
-    GetSignalEinheit(text, 1006);
-    EXPECT_STREQ(text, "[?]");
+    GetSignalEinheit(text, 1006);  // solenoid current command
+    EXPECT_STREQ(text, "[mA]");
+    GetSignalEinheit(text, 1001);  // supply voltage
+    EXPECT_STREQ(text, "[V]");
 }
 
 }  // namespace
