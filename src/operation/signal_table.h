@@ -24,6 +24,6 @@ int InitSignalTabelle(SignalEintrag* table);
 // Buffer size GetSignalEinheit needs.
 constexpr std::size_t SIGNAL_EINHEIT_GROESSE = 320;
 
-// Writes the bracketed unit of process-value parameter nr ("[V]") into `text`
-// (SIGNAL_EINHEIT_GROESSE bytes), or "n.a." for the parameter -1.
+// Writes the unit of parameter nr in brackets (element 0) into `text` (SIGNAL_EINHEIT_GROESSE
+// bytes) as the unit lookup gives it, "[?]" when the lookup writes nothing, "n.a." for the number -1.
 void GetSignalEinheit(char* text, int nr);

@@ -3,9 +3,13 @@
 #include "state/limits.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/units.h"
 #include "ui/step_width.h"
 
 namespace {
+
+char gSignalparameterText[PARAM_EINHEIT_GROESSE];
+char gComportName[PARAM_EINHEIT_GROESSE];
 
 // Stores `value` into parameter nr when it lies within the parameter's limits; 0 stored, 1 refused.
 int ImBereichSetzen(int nr, int value) {
@@ -33,6 +37,17 @@ int SET_MAGNET(int value) {
 
 int SET_PARAMETER_121(int value) {
     return ImBereichSetzen(121, value);
+}
+
+const char* SIGNALPARAMETER_TEXT(int kind) {
+    const int nr = kind == 1 ? 124 : kind == 2 ? 126 : 122;
+    iGetParamEinheit(gSignalparameterText, sizeof gSignalparameterText, nr, 0, 0, iGetParamInt(nr, 0));
+    return gSignalparameterText;
+}
+
+const char* COMPORT_NAME(int value) {
+    iGetParamEinheit(gComportName, sizeof gComportName, 53, 0, 0, value);
+    return gComportName;
 }
 
 void SET_FEATURE_SKALIERUNG(int value) {

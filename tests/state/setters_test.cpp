@@ -81,4 +81,32 @@ TEST_F(Setters, ScalingCapabilityIgnoresOtherValues) {
     EXPECT_DOUBLE_EQ(RealVon(527), 2.0);
 }
 
+TEST_F(Setters, ListTexts) {
+    EXPECT_STREQ(COMPORT_NAME(3), "COM3");
+    EXPECT_STREQ(COMPORT_NAME(10), "COM10");
+    EXPECT_STREQ(COMPORT_NAME(0), "");
+    EXPECT_STREQ(COMPORT_NAME(11), "");
+    EXPECT_STREQ(COMPORT_NAME(-2), "");
+    const char* port = COMPORT_NAME(1);
+
+    Int(61, 0);
+    Int(124, 0);
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(1), "U/min");
+    Int(61, 1);
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(1), "r/min");
+    iSetParamWert(125, 0, "l/s", 0, 0.0);
+    Int(124, 1);  // the user's own unit
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(1), "l/s");
+    iSetParamWert(123, 0, "bar", 0, 0.0);
+    Int(122, 5);
+    Int(126, 0);
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(0), "bar");
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(7), "bar");  // any other kind reads 122
+    Int(126, 5);
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(2), "bar");
+    Int(122, 40);  // outside the list
+    EXPECT_STREQ(SIGNALPARAMETER_TEXT(0), "");
+    EXPECT_STREQ(port, "COM1");  // the other getter keeps its own buffer
+}
+
 }  // namespace
