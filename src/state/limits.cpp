@@ -10,8 +10,9 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/signals.h"
+#include "ui/message_box.h"
 
-MeldungFunktion pfSkalierungsMeldung = nullptr;
+MeldungFunktion pfSkalierungsMeldung = MELDUNG;
 
 namespace {
 

@@ -22,7 +22,7 @@ void vSkalierungDefault(int mode);
 double dSollwertBereich(int kind, int unit);
 
 // The message box through which vSkalierungDefault shows its warning (buttons mode, icon kind,
-// flag, title, text, help id); null shows nothing. The frame points it at the program's message box.
+// flag, title, text, help id): the program's message box; null shows nothing. Tests may replace it.
 using MeldungFunktion = int (*)(int buttons, int icon, int flag, const char* title, const char* text,
                                 int help);
 extern MeldungFunktion pfSkalierungsMeldung;

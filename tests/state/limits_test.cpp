@@ -15,6 +15,8 @@
 #include "state/limits_table.h"
 #include "state/signals.h"
 #include "state_fixture.h"
+#include "support/box_answers.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -655,6 +657,7 @@ int MeldungMerken(int buttons, int icon, int flag, const char* title, const char
 
 TEST_F(Limits, ScalingReset) {
     gMeldungen.clear();
+    const MeldungFunktion vorher = pfSkalierungsMeldung;
     pfSkalierungsMeldung = MeldungMerken;
     const int nummern[] = {131, 132, 133, 134, 139, 140, 141, 142, 143,  144,  126,  122, 124,
                            193, 194, 195, 196, 197, 198, 199, 200, 1201, 1202, 1203, 1204};
@@ -687,7 +690,21 @@ TEST_F(Limits, ScalingReset) {
     Int(61, 9);  // a language outside the table
     vSkalierungDefault(1);
     EXPECT_EQ(gMeldungen.back().text, "Die Skalierungs-Parameter werden auf Defaultwerte gesetzt!");
-    pfSkalierungsMeldung = nullptr;
+    pfSkalierungsMeldung = vorher;
+}
+
+TEST_F(Limits, ScalingResetShowsTheMessageBox) {
+    ASSERT_EQ(pfSkalierungsMeldung, &MELDUNG);
+    ScriptBegin();
+    ClearBoxAnswers();
+    AnswerOk();
+    SET_ONLINE(1);
+    Int(61, 1);
+    vSkalierungDefault(1);
+    ASSERT_EQ(BoxesSeen().size(), 1u);
+    EXPECT_EQ(BoxesSeen()[0].text, "The scaling parameters will be set to default values!");
+    ClearBoxAnswers();
+    ScriptEnd();
 }
 
 }  // namespace
