@@ -36,7 +36,7 @@ const char* Usage() {
            "  --dump FILE              write the memory there when ending\n"
            "  --trace FILE             trace log of every byte, note and fault\n"
            "  --pace                   send at the pace of 9600 baud 8N1 (program clock)\n"
-           "  --fault SPEC             no-echo, wrong-echo, late=MS, garbage, vanish=N,\n"
+           "  --fault FAULT            no-echo, wrong-echo, late=MS, garbage, vanish=N,\n"
            "                           case-echo, wrong-text, no-nul; '@COUNT' limits it\n"
            "  --link PATH              serve under this path (a symbolic link to the pseudo-terminal)\n"
            "  --bridge SERIAL,DESC     also print the TERV_USB_BRIDGES entry of a pseudo bridge\n"

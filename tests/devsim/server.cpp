@@ -59,23 +59,23 @@ const char* FaultName(FaultKind kind) {
 }
 
 bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
-    std::string spec = text;
+    std::string desc = text;
     fault = Fault{};
-    size_t at = spec.find('@');
+    size_t at = desc.find('@');
     if (at != std::string::npos) {
-        if (!ParseInt(spec.substr(at + 1), fault.count)) {
+        if (!ParseInt(desc.substr(at + 1), fault.count)) {
             error = "fault '" + text + "': the count after '@' must be a number";
             return false;
         }
-        spec.resize(at);
+        desc.resize(at);
     }
-    size_t eq = spec.find('=');
-    std::string name = spec.substr(0, eq);
+    size_t eq = desc.find('=');
+    std::string name = desc.substr(0, eq);
     for (const auto& f : kFaultNames) {
         if (name != f.name) continue;
         fault.kind = f.kind;
         if (f.needsValue != (eq != std::string::npos) ||
-            (f.needsValue && !ParseInt(spec.substr(eq + 1), fault.value))) {
+            (f.needsValue && !ParseInt(desc.substr(eq + 1), fault.value))) {
             error = "fault '" + text + "': " + (f.needsValue ? "needs =NUMBER" : "takes no value");
             return false;
         }

@@ -47,7 +47,7 @@ TEST(DevSimServer, AnswersIdentificationOverItsPseudoTerminal) {
 
 TEST(DevSimServer, EachFaultSpoilsTheAnswerAsNamed) {
     struct Case {
-        const char* spec;
+        const char* desc;
         std::string in;
         std::string expected;  // what the client reads within 0.3 s
     } cases[] = {
@@ -61,22 +61,22 @@ TEST(DevSimServer, EachFaultSpoilsTheAnswerAsNamed) {
     for (const auto& c : cases) {
         Fault fault;
         std::string error;
-        ASSERT_TRUE(devsim::ParseFault(c.spec, fault, error)) << error;
+        ASSERT_TRUE(devsim::ParseFault(c.desc, fault, error)) << error;
         ServeOptions options;
         options.faults = {fault};
         auto sim = Serve(options);
         ASSERT_TRUE(sim);
         RawClient client(sim->Path());
-        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.spec;
-        std::string name = c.spec;
+        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.desc;
+        std::string name = c.desc;
         name = name.substr(0, name.find_first_of("=@"));
-        EXPECT_TRUE(sim->TraceHas("fault " + name)) << c.spec;
+        EXPECT_TRUE(sim->TraceHas("fault " + name)) << c.desc;
     }
 }
 
 TEST(DevSimServer, TextFaultsSpoilOnlyValueTexts) {
     struct Case {
-        const char* spec;
+        const char* desc;
         std::string in;
         std::string expected;
     } cases[] = {
@@ -91,13 +91,13 @@ TEST(DevSimServer, TextFaultsSpoilOnlyValueTexts) {
     for (const auto& c : cases) {
         Fault fault;
         std::string error;
-        ASSERT_TRUE(devsim::ParseFault(c.spec, fault, error)) << error;
+        ASSERT_TRUE(devsim::ParseFault(c.desc, fault, error)) << error;
         ServeOptions options;
         options.faults = {fault};
         auto sim = Serve(options);
         ASSERT_TRUE(sim);
         RawClient client(sim->Path());
-        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.spec;
+        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.desc;
     }
 }
 
@@ -169,7 +169,7 @@ TEST(DevSimServer, LinkPathThatExistsIsRefused) {
     EXPECT_NE(error.find("taken"), std::string::npos);
 }
 
-TEST(DevSimOptions, FaultSpecifications) {
+TEST(DevSimOptions, FaultDescriptions) {
     struct Case {
         const char* text;
         bool ok;

@@ -119,9 +119,9 @@ class LinkTest : public ::testing::TestWithParam<Weg> {
     std::optional<devsim::ScopedEnv> env_;
 };
 
-inline devsim::Fault Fehler(const char* spec) {
+inline devsim::Fault Fehler(const char* desc) {
     devsim::Fault f;
     std::string error;
-    EXPECT_TRUE(devsim::ParseFault(spec, f, error)) << error;
+    EXPECT_TRUE(devsim::ParseFault(desc, f, error)) << error;
     return f;
 }
