@@ -105,7 +105,7 @@ constexpr Dreisprachig kKartePruefen = {"Bitte Steuerkarte überprüfen\noder r�
                                         "Veuillez contrôler ou remettre en service\nla carte digitale!"};
 
 int Sprache() {
-    return iSprachIndex >= 0 && iSprachIndex <= 2 ? iSprachIndex : 0;
+    return iSprachZeile(iSprachIndex);
 }
 
 // The text, with the RS-232 text of `number` as its second line when `zweiteZeile` is set.

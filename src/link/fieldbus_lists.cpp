@@ -252,7 +252,7 @@ int FELDBUS_LISTEN_LESEN(int group) {
         }
     }
     if (ergebnis < FELDBUS_INTERN) ergebnis = FELDBUS_INTERN;
-    const int s = iSprachIndex >= 0 && iSprachIndex <= 2 ? iSprachIndex : 0;
+    const int s = iSprachZeile(iSprachIndex);
     const char* text = nullptr;
     if (ergebnis == FELDBUS_UNGUELTIG) text = kUngueltig[s];
     if (ergebnis == FELDBUS_SPEICHER) text = kSpeicher[s];

@@ -26,7 +26,7 @@ constexpr int kKennungAntwort = 0x11;
 constexpr int kRetryFrage = 25;
 
 int Sprache() {
-    return iSprachIndex >= 0 && iSprachIndex <= 2 ? iSprachIndex : 0;
+    return iSprachZeile(iSprachIndex);
 }
 
 const char* const kFehlerWort[3] = {"Fehler", "Error", "Erreur"};

@@ -38,7 +38,7 @@ constexpr int kRetryFrage = 25;  // TEXT_ALLG row of the retry question
 constexpr int kMaxPositionen = 100;
 
 int Sprache() {
-    return iSprachIndex >= 0 && iSprachIndex <= 2 ? iSprachIndex : 0;
+    return iSprachZeile(iSprachIndex);
 }
 
 const char* Dreisprachig(const char* const texte[3]) {

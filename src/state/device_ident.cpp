@@ -111,7 +111,7 @@ const char* GET_FAMILIENNAME(int family, int standalone) {
 const char* GET_KARTENTYPNAME(int type) {
     if (type < 0 || type > 2) type = 0;
     int sprache = GET_SPRACHE();
-    if (sprache < 0 || sprache > 2) sprache = 0;
+    sprache = iSprachZeile(sprache);
     return kKartentypNamen[type][sprache];
 }
 
@@ -239,6 +239,9 @@ int GET_COMPORT() {
 }
 int GET_SPRACHE() {
     return iGetParamInt(61, 0);
+}
+int iSprachZeile(int sprache) {
+    return sprache >= 0 && sprache <= 2 ? sprache : 0;
 }
 int GET_PARAMETER_121() {
     return iGetParamInt(121, 0);

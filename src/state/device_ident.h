@@ -60,6 +60,9 @@ int GET_ANALOGAUSGANG_PARAM(int i);
 int GET_BETRIEBSART();    // 41
 int GET_COMPORT();        // 53
 int GET_SPRACHE();        // 61
+// A language index as a row of the three-language text tables: 0-2 as given, German (0) for any
+// other value (parameter 61 can come from a damaged file).
+int iSprachZeile(int sprache);
 int GET_PARAMETER_121();  // 121
 int GET_MAGNET();         // 221
 int GET_PARAMETER_252();  // 252

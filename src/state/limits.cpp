@@ -646,7 +646,7 @@ void vSkalierungDefault(int mode) {
         "Les paramètres d'échelle sont assis sur les valeurs par défaut!"};
     const int sprache = GET_SPRACHE();
     if (pfSkalierungsMeldung)
-        pfSkalierungsMeldung(0, 3, 0, "", kText[sprache >= 0 && sprache <= 2 ? sprache : 0], 0);
+        pfSkalierungsMeldung(0, 3, 0, "", kText[iSprachZeile(sprache)], 0);
     for (const int nr : kSkalierungsParameter) {
         int typ = -1;
         void* adresse = piGetParamAdresse(&typ, nr, 0);

@@ -232,8 +232,7 @@ bool Liste(const T3 (&tabelle)[N], int q, std::string& text) {
 }  // namespace
 
 int Sprache() {
-    const int sprache = GET_SPRACHE();
-    return sprache >= 0 && sprache <= 2 ? sprache : 0;
+    return iSprachZeile(GET_SPRACHE());
 }
 
 std::string RegelgroessenEinheit(int art, int auswahl) {

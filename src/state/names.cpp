@@ -31,8 +31,7 @@ bool IstModus910(int modus) {
 
 // The language index; a value outside 0..2 (from a damaged file) reads as German.
 int Sprache() {
-    int sprache = GET_SPRACHE();
-    return sprache >= 0 && sprache <= 2 ? sprache : 0;
+    return iSprachZeile(GET_SPRACHE());
 }
 
 NamenZustand ZustandLesen(bool fenster) {

@@ -272,7 +272,7 @@ void HILFEDATEIEN_SETZEN() {
     int typ = GET_KARTENTYP();
     if (typ < 0 || typ > 2) typ = 0;
     int sprache = GET_SPRACHE();
-    if (sprache < 0 || sprache > 2) sprache = 0;
+    sprache = iSprachZeile(sprache);
 
     static char hilfe[VERZEICHNIS_PUFFER + kNameLaenge + 1];
     static char schritt[VERZEICHNIS_PUFFER + kNameLaenge + 1];

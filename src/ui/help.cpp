@@ -69,7 +69,7 @@ int iHilfeDateiPruefen(int welche) {
     std::error_code fehler;
     if (pfad[0] != '\0' && std::filesystem::is_regular_file(std::filesystem::path(pfad), fehler)) return 1;
     int sprache = GET_SPRACHE();
-    if (sprache < 0 || sprache > 2) sprache = 0;
+    sprache = iSprachZeile(sprache);
     const FehlendTexte& t = kFehlend[sprache];
     std::string text = t.vorher;
     text += '"';

@@ -102,7 +102,7 @@ const char* const TEXT_ALLG[TEXT_ALLG_ANZAHL][4] = {
 
 const char* pTextWahl(const TextZeile* zeile, int sprache) {
     if (zeile == nullptr) return "";
-    if (sprache < 0 || sprache >= SPRACHEN_ANZAHL) sprache = SPRACHE_DEUTSCH;
+    sprache = iSprachZeile(sprache);
     const char* text = (*zeile)[sprache];
     return text != nullptr ? text : "";
 }

@@ -2,6 +2,8 @@
 // the integer tables of the live-data window.
 #include "ui/window_texts.h"
 
+#include "state/device_ident.h"
+
 // A row with one triple.
 #define T1(de, en, fr)                \
     {                                 \
@@ -153,7 +155,7 @@ const char* const FensterTexte[FENSTER_TEXTE_ANZAHL][2][3] = {
 
 const char* pFensterText(int zeile, int sprache, int variante) {
     if (zeile < 0 || zeile >= FENSTER_TEXTE_ANZAHL) return "";
-    if (sprache < 0 || sprache > 2) sprache = 0;
+    sprache = iSprachZeile(sprache);
     if (variante != 1 || FensterTexte[zeile][1][0] == nullptr) variante = 0;
     return FensterTexte[zeile][variante][sprache];
 }
