@@ -9,6 +9,7 @@
 
 #include "link_fixture.h"
 #include "platform/serial/rs232.h"
+#include "platform/serial_fake_usb.h"
 
 using Transport = LinkTest;
 INSTANTIATE_TEST_SUITE_P(Both, Transport, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
@@ -185,6 +186,30 @@ TEST_F(Bridges, IdentificationTexts) {
     EXPECT_STREQ(beschreibung, "No Device available");
     EXPECT_STREQ(vid, "----");
     EXPECT_STREQ(pid, "----");
+}
+
+// A bridge whose flush fails is closed before it is opened anew: a chip keeps the old handle's
+// claim, so the new open would fail, and the old handle would be lost.
+TEST(TransportUsb, OpenAfterAFailedFlushClosesTheOldHandleFirst) {
+    FakeUsb usb;
+    usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
+    usb.state->claimOnce = true;
+    devsim::ScopedEnv env("TERV_USB_BRIDGES", std::nullopt);
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    SET_USB(1);
+    std::uint32_t n = 0;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    USB_SET_GERAETENUMMER(0);
+    ASSERT_EQ(SER_SCHNITTSTELLE(1), 0);
+    usb.state->failRequest = bridge_request::kPurge;  // the flush of mode 1 fails
+    EXPECT_EQ(SER_SCHNITTSTELLE(1), 0) << "opened anew";
+    EXPECT_EQ(usb.state->openLinks, 1);
+    usb.state->failRequest = -1;
+    EXPECT_EQ(SER_SCHNITTSTELLE(0), 0);
+    EXPECT_EQ(usb.state->openLinks, 0);
+    LinkZuruecksetzen();
+    ZustandZuruecksetzen();
 }
 
 TEST(TransportUsb, WantedDevice) {
