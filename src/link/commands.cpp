@@ -44,7 +44,6 @@ int Sprache() {
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-
 // The general error text after a failed cyclic read, in a warning box.
 void AllgemeinerFehler(int ergebnis) {
     char text[ALLG_FEHLERTEXT_GROESSE];
@@ -93,6 +92,9 @@ int Start(int first, int count, int numbers[]) {
     }
     const int r = SER_SCHNITTSTELLE(1);
     if (r != 0) {
+        // The failed open holds the link (lock taken, link-free flag clear): let it go, or the
+        // status timer would stay idle for good and a removal would wait forever.
+        SER_SCHNITTSTELLE(0);
         SCHNITTSTELLEN_FEHLERMELDUNG(1);
         AllgemeinerFehler(r);
         return 1;
