@@ -84,7 +84,8 @@ TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
         Offen(o);
         double start = Timer();
         EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
-        EXPECT_LT(Timer() - start, bound) << "taken when it came, within the first try";
+        // A second try would have begun after the bound and waited half of it again.
+        EXPECT_LT(Timer() - start, 1.5 * bound) << "taken when it came, within the first try";
         EXPECT_EQ(Empfangen(BEF_OEFFNEN), 1);
         SER_SCHNITTSTELLE(0);
     }

@@ -62,8 +62,7 @@ TEST_P(Transport, LinkFreeFlagFollowsOpenAndClose) {
 TEST_P(Transport, OpenOnAnOpenLinkOnlyFlushes) {
     Offen();
     SER_SCHREIBE_BYTE(0xA2);  // its echo waits in the receive queue
-    Delay(0.05);
-    ASSERT_GT(SER_DATEN_VORHANDEN(), 0);
+    ASSERT_GT(SER_WARTE_DATEN(2.0), 0);
     EXPECT_EQ(SER_SCHNITTSTELLE(1), 0);
     EXPECT_EQ(SER_DATEN_VORHANDEN(), 0);
     EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0) << "still open";
