@@ -26,7 +26,7 @@ class ParFensterTest : public Link2Test {
   protected:
     void SetUp() override {
         Link2Test::SetUp();
-        SetClockSpeed(10);
+        SetClockSpeed(4);
         iSetParamWert(61, 0, nullptr, 0, 0.0);  // German
         ParTabMerkerSollGenPQ = ParTabMerkerRegler = ParTabMerkerAllgemein = 0;
         RegSymmetrisch[0] = RegSymmetrisch[1] = 0;
