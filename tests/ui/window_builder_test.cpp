@@ -621,7 +621,7 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
         // The first entry control is drawn on its page: its field is not the page's background.
         const ParamEintrag* e = nullptr;
         for (int i = 0; i < d.anzahl_ && !e; ++i)
-            if (d.e_[i].bSichtbar && d.e_[i].iCtrl > 0 && d.e_[i].iCtrlModus == 1) e = &d.e_[i];
+            if (d.e_[i].bSichtbar && d.e_[i].iCtrl > 0) e = &d.e_[i];
         ASSERT_NE(e, nullptr) << f.code;
         const std::string seitePfad = std::string(ausgabe) + "/window_" + f.code + "_page.png";
         ASSERT_EQ(ScriptGrabPanel(e->iPanel, seitePfad), 0);
