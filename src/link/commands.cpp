@@ -35,11 +35,6 @@ constexpr int kRetryFrage = 25;
 constexpr int kPositionen = 100;
 constexpr int kAntwortText = 64;
 
-int Sprache() {
-    const int s = GET_SPRACHE();
-    return s >= 0 && s <= 2 ? s : 0;
-}
-
 // The state of the cyclic read between its calls.
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;

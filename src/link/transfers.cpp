@@ -38,12 +38,8 @@ constexpr int kErstePosition = 0x20;
 constexpr int kRetryFrage = 25;  // TEXT_ALLG row of the retry question
 constexpr int kMaxPositionen = 100;
 
-int Sprache() {
-    return iSprachZeile(iSprachIndex);
-}
-
 const char* Dreisprachig(const char* const texte[3]) {
-    return texte[Sprache()];
+    return texte[iSprachIndexZeile()];
 }
 
 // The wait cursor on for a transfer, and its state restored at the end.
@@ -244,7 +240,8 @@ Auswahl Auswaehlen(int group, int count, int first, int ersteGruppeAlle) {
 
 // The retry question; true for Yes.
 bool RetryFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1) == 2;
+    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, iSprachIndexZeile()), -1) ==
+           2;
 }
 
 enum class Regel { Oeffnen, Uebertragung, Schliessen };

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/device_notify.h"
 #include "link/transport_intern.h"
 #include "platform/util/clock.h"
 #include "state/program_state.h"
@@ -204,6 +205,7 @@ void LinkZuruecksetzen() {
     Rs232Zuruecksetzen();
     UsbZuruecksetzen();
     LockReset();
+    DEVNOTIFY_ZURUECKSETZEN();
     g_status = 0;
     bSchnittstelleFrei = 0;
 }

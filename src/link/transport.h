@@ -151,6 +151,7 @@ void USB_ENTFERNT_CALLBACK(int arrived, const char* name);
 // The link name of the bridge opened last (empty before the first open).
 const char* USB_LINKNAME();
 
-// Returns the link's module state to its program-start values (closing an open port or bridge).
-// Only tests call it, between cases.
+// Returns the link's module state to its program-start values (closing an open port or bridge,
+// withdrawing the removal notification and stopping the device-notify worker, so that the next
+// USB_SCHNITTSTELLE(5) registers afresh). Only tests call it, between cases.
 void LinkZuruecksetzen();

@@ -109,7 +109,9 @@ int USB_SCHNITTSTELLE(int mode) {
                 g_anmeldung = DEVNOTIFY_REGISTRIEREN(kBridgeInterfaceClass, Entfernt);
                 // At exit this runs before the worker is stopped, so a handler waiting for
                 // the link cannot hold the exit up.
-                if (g_anmeldung) std::atexit(link_intern::LockBeenden);
+                static bool exitHook = false;
+                if (g_anmeldung && !exitHook) std::atexit(link_intern::LockBeenden);
+                if (g_anmeldung) exitHook = true;
                 g_angemeldet = true;  // tried once per run, also when it failed
             }
             break;
@@ -307,7 +309,9 @@ void UsbZuruecksetzen() {
     g_geraet = 0;
     g_letzterStatus = 0;
     g_wunschgeraet = kKeinWunschgeraet;
-    // The notification stays registered for the whole run.
+    if (g_anmeldung) DEVNOTIFY_ABMELDEN(g_anmeldung);
+    g_anmeldung = nullptr;
+    g_angemeldet = false;
 }
 
 }  // namespace link_intern

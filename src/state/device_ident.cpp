@@ -243,6 +243,9 @@ int GET_SPRACHE() {
 int iSprachZeile(int sprache) {
     return sprache >= 0 && sprache <= 2 ? sprache : 0;
 }
+int Sprache() {
+    return iSprachZeile(GET_SPRACHE());
+}
 int GET_PARAMETER_121() {
     return iGetParamInt(121, 0);
 }
@@ -289,6 +292,12 @@ int GET_SOLLWERTART() {
     return modus < 16 ? kSollwertart[modus] : 0;
 }
 
+bool IstModus910(int modus) {
+    return modus == -9 || modus == -10;
+}
+bool Modus910() {
+    return IstModus910(GET_BETRIEBSART());
+}
 int GET_MODUS_MINUS3() {
     return GET_WIRKUNGSGRAD_1() && GET_BETRIEBSART() == -3 ? 1 : 0;
 }

@@ -57,12 +57,14 @@ int GET_SIGNALTYP(int i);
 int GET_ANALOGAUSGANG_PARAM(int i);
 
 // Parameter-backed getters and setters (0 when the parameter has no storage).
-int GET_BETRIEBSART();    // 41
-int GET_COMPORT();        // 53
-int GET_SPRACHE();        // 61
+int GET_BETRIEBSART();  // 41
+int GET_COMPORT();      // 53
+int GET_SPRACHE();      // 61
 // A language index as a row of the three-language text tables: 0-2 as given, German (0) for any
 // other value (parameter 61 can come from a damaged file).
 int iSprachZeile(int sprache);
+// The current language (parameter 61) as such a row: iSprachZeile(GET_SPRACHE()).
+int Sprache();
 int GET_PARAMETER_121();  // 121
 int GET_MAGNET();         // 221
 int GET_PARAMETER_252();  // 252
@@ -76,6 +78,10 @@ int GET_REGLERART();
 int GET_SOLLWERTART();
 int GET_MODUS_MINUS3();
 int GET_MODUS_MINUS4();
+// Controller mode -9 or -10 (position and pressure axes together): of the mode value given, and of
+// parameter 41 now.
+bool IstModus910(int modus);
+bool Modus910();
 int GET_SKALIERUNG_NEUTRAL();
 
 // Texts.

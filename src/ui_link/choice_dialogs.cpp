@@ -24,10 +24,6 @@ namespace {
 
 using T3 = const char* const[3];
 
-int Sprache() {
-    const int s = GET_SPRACHE();
-    return s >= 0 && s <= 2 ? s : 0;
-}
 const char* Wahl(T3& t) {
     return t[Sprache()];
 }

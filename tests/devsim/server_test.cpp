@@ -175,16 +175,17 @@ TEST(DevSimServer, PacedCardHearsEachByteOneByteTimeLate) {
 
 TEST(DevSimServer, LateAnswerComesAfterItsDelay) {
     ServeOptions options;
-    options.faults = {Fault{FaultKind::Late, 150, 1}};
+    // A delay long enough that a prompt answer stays well below it on a loaded machine.
+    options.faults = {Fault{FaultKind::Late, 1000, 1}};
     auto sim = Serve(options);
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
     double start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1), Bytes({0xA2}));
-    EXPECT_GE(Timer() - start, 0.15);
+    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1, 3.0), Bytes({0xA2}));
+    EXPECT_GE(Timer() - start, 1.0);
     start = Timer();
     EXPECT_EQ(client.Ask(Bytes({0xA3}), 1), Bytes({0xA3}));  // only the first answer was late
-    EXPECT_LT(Timer() - start, 0.15);
+    EXPECT_LT(Timer() - start, 1.0);
 }
 
 TEST(DevSimServer, VanishedPortLosesItsPathAndHangsUp) {

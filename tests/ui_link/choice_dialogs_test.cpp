@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "link/box_guard.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/scripted_user.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/box_answers.h"
 #include "ui/message_box.h"
 
 namespace {
