@@ -252,6 +252,7 @@ int RadioDialog(const RadioArt& art, bool* geklickt) {
 int g_sendeOption = 0;
 int g_parameterSenden = 1;
 std::string g_downloadAdresse;
+std::string g_vertriebsAdresse;
 
 T3 kTitelFunktion = {" Wahl der Funktion", " Selection of the function", " Choix de fonction"};
 T3 kFrageBeibehalten = {"Möchten Sie die aktuelle Konfiguration beibehalten?",
@@ -453,6 +454,18 @@ void FIRMWARE_VERSION_FEHLER(const char* text1, const char* text2, const char* t
 
 void vSetDownloadAdresse(const char* address) {
     g_downloadAdresse = address ? address : "";
+}
+
+const char* pGetDownloadAdresse() {
+    return g_downloadAdresse.c_str();
+}
+
+void vSetVertriebsAdresse(const char* address) {
+    g_vertriebsAdresse = address ? address : "";
+}
+
+const char* pGetVertriebsAdresse() {
+    return g_vertriebsAdresse.c_str();
 }
 
 void VL7_NICHT_UNTERSTUETZT() {
