@@ -1,5 +1,6 @@
 #include "app/defaults.h"
 
+#include <cstring>
 #include <string>
 
 #include "app/frame_values.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr int kDurchlaeufe = 4;
 constexpr const char* kTypTexte[3][2] = {{"PX830", "VL630"}, {"PX830", "VL633"}, {"PX830", "VL636"}};
 
 int NichtGespeichert(int, char*, int, const char*, const char*) {
@@ -37,20 +39,56 @@ void BusTabellenFreigeben() {
 }
 BusTabellenInitFunktion gBusTabellenInit = BusTabellenFreigeben;
 
-// Every element of one parameter, in the selected set and solenoid row, to its default.
-void ElementeSetzen(int nr, int typ) {
+// Every element of one parameter, in the selected set and solenoid row, to its default. Returns true
+// when a value changed.
+bool ElementeSetzen(int nr, int typ) {
     if (typ == 0) {
         char text[PARAM_TEXT_MAX_BYTES] = "";
-        if (iGetParamDefault(text, nr, 0)) iSetParamWert(nr, 0, text, 0, 0.0);
-        return;
+        char vorher[PARAM_TEXT_MAX_BYTES] = "";
+        if (!iGetParamDefault(text, nr, 0)) return false;
+        iGetParamText(nr, 0, vorher, sizeof vorher);
+        iSetParamWert(nr, 0, text, 0, 0.0);
+        iGetParamText(nr, 0, text, sizeof text);
+        return std::strcmp(text, vorher) != 0;
     }
+    bool geaendert = false;
     const int breite = (typ == 1 || typ == 3) ? 4 : 8;
     const int elemente = iGetParamGroesse(typ, nr) / breite;
     for (int e = 0; e < elemente; ++e) {
         int t = -1;
         void* adresse = piGetParamAdresse(&t, nr, e);
-        if (adresse && t == typ) iGetParamDefault(adresse, nr, e);
+        if (!adresse || t != typ) continue;
+        unsigned char vorher[8];
+        std::memcpy(vorher, adresse, static_cast<std::size_t>(breite));
+        iGetParamDefault(adresse, nr, e);
+        geaendert = geaendert || std::memcmp(vorher, adresse, static_cast<std::size_t>(breite)) != 0;
     }
+    return geaendert;
+}
+
+// One pass over the data set in list order. Returns true when a value changed.
+bool StandardDurchlauf() {
+    bool geaendert = false;
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        const int typ = ParameterTypen[i];
+        if (typ == 0) {
+            geaendert = ElementeSetzen(nr, 0) || geaendert;
+            continue;
+        }
+        int art = 0;
+        const int saetze = iGetParamSatzAnzahl(nr, &art);
+        for (int s = 0; s < saetze; ++s) {
+            piSetParamSatz(art == 1 ? s : 0);
+            geaendert = ElementeSetzen(nr, typ) || geaendert;
+            if (nr == 223 || nr == 224) {
+                SET_MAGNET(1);
+                geaendert = ElementeSetzen(nr, typ) || geaendert;
+                SET_MAGNET(0);
+            }
+        }
+    }
+    return geaendert;
 }
 
 double Wert(int nr) {
@@ -80,25 +118,10 @@ void vSetBusTabellenInit(BusTabellenInitFunktion funktion) {
 void PARAMETER_INITIALISIEREN(int mode) {
     if (mode == 0) SET_FEATURE_SKALIERUNG(1);
 
-    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
-        const int nr = ParameterNummern[i];
-        const int typ = ParameterTypen[i];
-        if (typ == 0) {
-            ElementeSetzen(nr, 0);
-            continue;
-        }
-        int art = 0;
-        const int saetze = iGetParamSatzAnzahl(nr, &art);
-        for (int s = 0; s < saetze; ++s) {
-            piSetParamSatz(art == 1 ? s : 0);
-            ElementeSetzen(nr, typ);
-            if (nr == 223 || nr == 224) {
-                SET_MAGNET(1);
-                ElementeSetzen(nr, typ);
-                SET_MAGNET(0);
-            }
-        }
-    }
+    // Some defaults follow parameters that come later in the list (the analog output range follows
+    // the output signal): further passes give each the default that goes with the others' defaults.
+    for (int durchlauf = 0; durchlauf < kDurchlaeufe; ++durchlauf)
+        if (!StandardDurchlauf()) break;
 
     iEingangZuordnungPruefen(0, 0, 0);
     iEingangZuordnungPruefen(0, 0, 1);
