@@ -535,3 +535,23 @@ TEST_P(IdentCard, IdentReadFromTheCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, IdentCard, ::testing::Values(Weg::Rs232), WegName);
+
+// No answer to the ident read: the retry question is declined, the default ident stays and passes
+// the check; the program is OFF-Line, so nothing more goes to the card.
+TEST_P(IdentCard, IdentReadWithoutAnswerKeepsTheDefault) {
+    devsim::ServeOptions o;
+    o.card.family = devsim::Family::Vl6;
+    o.card.cardType = 2;
+    o.card.ident = "IMIMXX2X0A212003";
+    o.faults = {Fehler("silent:ident-code,onward")};
+    LinkTest::Karte(o);
+    SET_ONLINE(1);
+    SET_VL6_FAMILIE(1);
+    iSetParamWert(542, 0, "1.1.3.4", 0, 0.0);
+    SET_GERAETEKENNUNG(kVl62);
+    EXPECT_EQ(KENNUNG_AUSWERTEN("VL636", 0, 0), 0);
+    EXPECT_STREQ(GET_GERAETEKENNUNG(0), kVl62);
+    EXPECT_EQ(boxen->Anzahl("Communication error!"), 1);
+    EXPECT_EQ(boxen->Anzahl("Hardwareconfiguration"), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+}
