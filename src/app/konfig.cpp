@@ -1,10 +1,8 @@
 #include "app/konfig.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "app/ident.h"
 #include "platform/util/charset.h"
@@ -16,85 +14,6 @@
 #include "ui_link/plausibility.h"
 
 namespace {
-
-constexpr std::size_t kZeichenJeZeile = 19;
-constexpr std::size_t kZeilen = 6;
-
-// Collects the lines of the file byte by byte: the first 19 characters of each of the first six
-// lines; a CR before the LF ends the line too.
-class Zeilenleser {
-  public:
-    // False once six lines are complete (the rest of the file is not needed).
-    bool Weiter() const { return zeilen_.size() < kZeilen; }
-
-    void Byte(unsigned char c) {
-        if (!Weiter()) return;
-        if (c == '\n') {
-            Abschliessen();
-            return;
-        }
-        offen_ = true;
-        ++laenge_;
-        if (aktuell_.size() <= kZeichenJeZeile) aktuell_ += static_cast<char>(c);
-    }
-
-    std::vector<std::string> Ende() {
-        if (offen_ && Weiter()) Abschliessen();
-        return std::move(zeilen_);
-    }
-
-  private:
-    void Abschliessen() {
-        if (laenge_ <= kZeichenJeZeile + 1 && !aktuell_.empty() && aktuell_.back() == '\r')
-            aktuell_.pop_back();
-        if (aktuell_.size() > kZeichenJeZeile) aktuell_.resize(kZeichenJeZeile);
-        zeilen_.push_back(std::move(aktuell_));
-        aktuell_.clear();
-        laenge_ = 0;
-        offen_ = false;
-    }
-
-    std::vector<std::string> zeilen_;
-    std::string aktuell_;
-    std::size_t laenge_ = 0;
-    bool offen_ = false;
-};
-
-// The decimal number at the start of a line (blanks before it allowed), 0 without one. The value is
-// held up to far beyond 32 bits, so that a huge number stays huge and is refused by its setter.
-std::int64_t Zahl(const std::string& zeile) {
-    std::size_t i = 0;
-    while (i < zeile.size() && (zeile[i] == ' ' || zeile[i] == '\t')) ++i;
-    bool negativ = false;
-    if (i < zeile.size() && (zeile[i] == '-' || zeile[i] == '+')) negativ = zeile[i++] == '-';
-    std::int64_t wert = 0;
-    constexpr std::int64_t kGrenze = std::int64_t{1} << 40;
-    for (; i < zeile.size() && zeile[i] >= '0' && zeile[i] <= '9'; ++i) {
-        if (wert < kGrenze) wert = wert * 10 + (zeile[i] - '0');
-    }
-    return negativ ? -wert : wert;
-}
-
-// The first word of a line (blanks before it skipped), converted from Windows-1252.
-std::string Wort(const std::string& zeile) {
-    std::size_t a = 0;
-    while (a < zeile.size() && std::isspace(static_cast<unsigned char>(zeile[a]))) ++a;
-    std::size_t e = a;
-    while (e < zeile.size() && zeile[e] != '\0' && !std::isspace(static_cast<unsigned char>(zeile[e]))) ++e;
-    return Cp1252ToUtf8(zeile.substr(a, e - a));
-}
-
-bool Zerlegen(std::vector<std::string> zeilen, KonfigWerte& werte) {
-    if (zeilen.size() < 4) return false;
-    zeilen.resize(kZeilen);
-    werte.sprache = Zahl(zeilen[0]);
-    werte.comport = Zahl(zeilen[1]);
-    werte.kennung = Wort(zeilen[2]);
-    werte.regler = Zahl(zeilen[3]);
-    werte.usb = Zahl(zeilen[4]);
-    werte.familie = Zahl(zeilen[5]);
-    return true;
-}
 
 // A value for a setter that takes an int: one outside the int range is never passed on.
 bool Passt(std::int64_t wert, std::int64_t min, std::int64_t max) {
@@ -120,13 +39,6 @@ struct DateiZu {
 
 }  // namespace
 
-bool KonfigZerlegen(std::string_view bytes, KonfigWerte& werte) {
-    Zeilenleser leser;
-    for (std::size_t i = 0; i < bytes.size() && leser.Weiter(); ++i)
-        leser.Byte(static_cast<unsigned char>(bytes[i]));
-    return Zerlegen(leser.Ende(), werte);
-}
-
 int KONFIG_LESEN() {
     KonfigWerte werte;
     bool gelesen = false;
@@ -134,12 +46,12 @@ int KONFIG_LESEN() {
     if (!pfad.empty()) {
         std::unique_ptr<std::FILE, DateiZu> datei(std::fopen(pfad.c_str(), "rb"));
         if (datei) {
-            Zeilenleser leser;
+            KonfigLeser leser;
             int c;
             while (leser.Weiter() && (c = std::fgetc(datei.get())) != EOF)
                 leser.Byte(static_cast<unsigned char>(c));
             // A read error (a folder in place of the file) counts as a missing file.
-            if (!std::ferror(datei.get())) gelesen = Zerlegen(leser.Ende(), werte);
+            if (!std::ferror(datei.get())) gelesen = leser.Ende(werte);
         }
     }
 

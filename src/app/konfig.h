@@ -4,28 +4,9 @@
 // when written and in CR LF or LF when read.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "app/konfig_reader.h"
 
 constexpr const char* KONFIG_DATEI = "konfig.kon";
-
-// The values of a configuration file as read, before the setters decide what is taken. Numbers
-// beyond 32 bits are held whole so that they can be refused.
-struct KonfigWerte {
-    std::int64_t sprache = 0;
-    std::int64_t comport = 0;
-    std::string kennung;  // the first word of line 3 (at most 19 characters), as UTF-8
-    std::int64_t regler = 0;
-    std::int64_t usb = 0;
-    std::int64_t familie = 0;
-};
-
-// Reads the bytes of a configuration file: at most 19 characters of each line count, the rest of a
-// longer line is skipped; lines 1, 2, 4, 5, 6 give the decimal number at their start (0 without
-// one), line 3 its first word; lines 5 and 6 may be missing (0). Returns true when the file holds at
-// least four lines, false when it counts as missing.
-bool KonfigZerlegen(std::string_view bytes, KonfigWerte& werte);
 
 // Reads the file and stores what the setters take (family first, then the ident check; an invalid
 // ident becomes the configured family's default), then evaluates the ident. Returns 1 when the file
