@@ -445,7 +445,22 @@ void FIRMWARE_VERSION_FEHLER(const char* text1, const char* text2, const char* t
     const int panel = d.Panel();
     SetPanelAttribute(panel, ATTR_TITLE, Wahl(kSwTitel));
     const char* texte[5] = {text1, text2, text3, text4, text5};
-    for (int i = 0; i < 5; ++i) SetCtrlVal(panel, SW_TEXT + i, texte[i] ? texte[i] : "");
+    // The panel grows with its longest text, so that no label is cut.
+    int breite = 420;
+    for (int i = 0; i < 5; ++i) {
+        SetCtrlVal(panel, SW_TEXT + i, texte[i] ? texte[i] : "");
+        int w = 0;
+        GetCtrlAttribute(panel, SW_TEXT + i, ATTR_WIDTH, &w);
+        breite = std::max(breite, w + 40);
+    }
+    if (breite > 420) {
+        int hoehe = 0;
+        int knopf = 0;
+        GetPanelAttribute(panel, ATTR_HEIGHT, &hoehe);
+        GetCtrlAttribute(panel, OK_TASTE, ATTR_WIDTH, &knopf);
+        SetPanelSize(panel, hoehe, breite);
+        SetCtrlAttribute(panel, OK_TASTE, ATTR_LEFT, (breite - knopf) / 2);
+    }
     Label(panel, OK_TASTE, "OK");
     SetActiveCtrl(panel, OK_TASTE);
     d.Zeigen();

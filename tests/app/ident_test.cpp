@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -554,4 +556,29 @@ TEST_P(IdentCard, IdentReadWithoutAnswerKeepsTheDefault) {
     EXPECT_EQ(boxen->Anzahl("Communication error!"), 1);
     EXPECT_EQ(boxen->Anzahl("Hardwareconfiguration"), 0);
     EXPECT_EQ(GET_ONLINE(), 0);
+}
+
+// The firmware-version refusals and the used-input notice as the user sees them, in German and
+// English, for a look by eye.
+TEST_F(IdentTest, RefusalsGrabbedIntoTheTestOutput) {
+    const char* ausgabe = std::getenv("TERV_TEST_OUTPUT");
+    if (!ausgabe) GTEST_SKIP() << "TERV_TEST_OUTPUT not set";
+    std::filesystem::create_directories(ausgabe);
+    for (int sprache : {0, 1}) {
+        for (const char* firmware : {"0.9.9.9", "1.4.0.0"}) {
+            ZustandZuruecksetzen();
+            iSetParamWert(61, 0, nullptr, sprache, 0.0);
+            SET_ONLINE(1);
+            iSetParamWert(542, 0, firmware, 0, 0.0);
+            const std::string pfad = std::string(ausgabe) + "/firmware_" +
+                                     (firmware[0] == '0' ? "old_" : "new_") + (sprache == 0 ? "de" : "en") +
+                                     ".png";
+            boxen->Aktion([pfad]() {
+                EXPECT_EQ(ScriptGrabPanel(Oben(), pfad), 0);
+                ScriptCommit(Oben(), OK_TASTE);
+            });
+            EXPECT_EQ(KENNUNG_AUSWERTEN("PX830", 1, 0), 1);
+            EXPECT_TRUE(std::filesystem::file_size(pfad) > 0);
+        }
+    }
 }
