@@ -22,6 +22,7 @@
 #include "state/profiles.h"
 #include "state/program_state.h"
 #include "state/setters.h"
+#include "support/popup_steps.h"
 #include "ui/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
@@ -111,17 +112,6 @@ class DefaultsTest : public ::testing::Test {
         ASSERT_EQ(KENNUNG_AUSWERTEN(pKartenTypText(familie, kartentyp), 1, 0), 0);
     }
 
-    static int Oben() { return gui::PopupStack().empty() ? 0 : gui::PopupStack().back(); }
-    static int NachLabel(const std::string& label) {
-        const int panel = Oben();
-        for (int c = 1; c < 80; ++c) {
-            std::string l;
-            if (GetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, &l) != 0) continue;
-            for (auto p = l.find("__"); p != std::string::npos; p = l.find("__")) l.erase(p, 2);
-            if (l == label) return c;
-        }
-        return 0;
-    }
     void Klick(const std::string& label) {
         boxen->Aktion([label]() {
             const int c = NachLabel(label);

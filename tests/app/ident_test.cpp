@@ -19,6 +19,7 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/popup_steps.h"
 #include "ui/choice_dialogs.h"
 
 namespace {
@@ -104,8 +105,6 @@ class IdentTest : public ::testing::Test {
         ZustandZuruecksetzen();
         vKennungAuswertungZuruecksetzen();
     }
-
-    static int Oben() { return gui::PopupStack().empty() ? 0 : gui::PopupStack().back(); }
 
     // Queues the OK of the firmware or newer-generation dialog and records its texts.
     void DialogBestaetigen(Dialog d) {
