@@ -13,7 +13,7 @@
 #include "state/profiles.h"
 #include "state/program_state.h"
 #include "state/setters.h"
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"

@@ -9,7 +9,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/setters.h"
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui_link/plausibility.h"
 

@@ -23,7 +23,7 @@
 #include "state/program_state.h"
 #include "state/setters.h"
 #include "support/popup_steps.h"
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 

@@ -20,7 +20,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "support/popup_steps.h"
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 
 namespace {
 
