@@ -13,11 +13,10 @@
 #include "state/profiles.h"
 #include "state/program_state.h"
 #include "state/setters.h"
-#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"
-#include "ui_link/limit_check.h"
+#include "ui_link/choice_dialogs.h"
 #include "ui_link/plausibility.h"
 
 namespace {
@@ -38,6 +37,11 @@ void BusTabellenFreigeben() {
     }
 }
 BusTabellenInitFunktion gBusTabellenInit = BusTabellenFreigeben;
+
+char OhneGrenzwertPruefung(const char*, int) {
+    return 0;
+}
+GrenzwertPruefungFunktion gGrenzwertPruefung = OhneGrenzwertPruefung;
 
 // Every element of one parameter, in the selected set and solenoid row, to its default. Returns true
 // when a value changed.
@@ -115,6 +119,10 @@ void vSetBusTabellenInit(BusTabellenInitFunktion funktion) {
     gBusTabellenInit = funktion ? funktion : BusTabellenFreigeben;
 }
 
+void vSetGrenzwertPruefung(GrenzwertPruefungFunktion funktion) {
+    gGrenzwertPruefung = funktion ? funktion : OhneGrenzwertPruefung;
+}
+
 void PARAMETER_INITIALISIEREN(int mode) {
     if (mode == 0) SET_FEATURE_SKALIERUNG(1);
 
@@ -179,7 +187,7 @@ int NEUER_DATENSATZ(int ask, int choose) {
     iLoescheAlleProfile();
     SET_DATEI_ZUGEORDNET(0);
     PARAMETER_INITIALISIEREN(0);
-    iGrenzwertPruefung("p", 0);
+    gGrenzwertPruefung("p", 0);
     vMenueAktualisieren(1);
     if (wahl != -1) KENNUNG_AUSWERTEN("-1", -1, 0);
     return 1;

@@ -32,3 +32,9 @@ void vSetParameterSpeichern(ParameterSpeichernFunktion funktion);
 // released (marked as not read), so that no list of an earlier device stays behind.
 using BusTabellenInitFunktion = void (*)();
 void vSetBusTabellenInit(BusTabellenInitFunktion funktion);
+
+// The limit check of a new data set (class letter, read group): every checkable parameter of the
+// class outside its limits is set to its default without being shown. Start-up installs the check;
+// until then (and after a null) nothing is checked.
+using GrenzwertPruefungFunktion = char (*)(const char* klasse, int gruppe);
+void vSetGrenzwertPruefung(GrenzwertPruefungFunktion funktion);

@@ -23,9 +23,9 @@
 #include "state/program_state.h"
 #include "state/setters.h"
 #include "support/popup_steps.h"
-#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
+#include "ui_link/choice_dialogs.h"
 
 namespace {
 
@@ -319,8 +319,14 @@ TEST_F(DefaultsTest, SaveQuestionTable) {
 // A new data set: no file, no profiles, the menu bar rebuilt, the ident evaluated again.
 TEST_F(DefaultsTest, NewDataSetWithoutQuestions) {
     static std::vector<int> menue;
+    static std::string pruefung;
     menue.clear();
+    pruefung.clear();
     vSetMenueAktualisieren([](int neu) { menue.push_back(neu); });
+    vSetGrenzwertPruefung([](const char* klasse, int gruppe) -> char {
+        pruefung = std::string(klasse) + std::to_string(gruppe);
+        return 0;
+    });
     Geraet(1, 2);
     SET_DATEI_ZUGEORDNET(1);
     iSetParamWert(643, 0, "x.par", 0, 0.0);
@@ -328,6 +334,8 @@ TEST_F(DefaultsTest, NewDataSetWithoutQuestions) {
     EXPECT_EQ(Text(643), "noname");
     EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 0);
     EXPECT_EQ(menue, std::vector<int>{1});
+    EXPECT_EQ(pruefung, "p0");
+    vSetGrenzwertPruefung(nullptr);
     EXPECT_EQ(GET_PARAMETERSATZ_2(), 1);
     EXPECT_EQ(Text(542), "1.1.3.4");
 }
