@@ -58,6 +58,19 @@ int KartentypIndex() {
 
 void SET_GERAETEKENNUNG(const char* ident) {
     TextKopierenBegrenzt(Geraetekennung, sizeof Geraetekennung, ident, KENNUNG_ZEICHEN);
+    vKennungGespeichertZaehlen();
+}
+
+namespace {
+unsigned gKennungGespeichert = 0;
+}
+
+unsigned iKennungGespeichert() {
+    return gKennungGespeichert;
+}
+
+void vKennungGespeichertZaehlen() {
+    ++gKennungGespeichert;
 }
 
 const char* GET_GERAETEKENNUNG(int mapped) {
@@ -336,6 +349,7 @@ void TEXT_KOPIEREN(char* out, int size, const char* in) {
 
 void GeraetZustandZuruecksetzen() {
     std::memset(Geraetekennung, 0, sizeof Geraetekennung);
+    vKennungGespeichertZaehlen();
     std::memset(StatusBytes, 0, sizeof StatusBytes);
     std::memset(SteuerBytes, 0, sizeof SteuerBytes);
     for (auto& zeile : ZuordnungErlaubt) std::memcpy(zeile, "00000000", sizeof zeile);

@@ -14,6 +14,11 @@ void SET_GERAETEKENNUNG(const char* ident);
 // mapped 0: the ident itself; else a copy (overwritten by the next call) with characters 0-3
 // "M"/"U" read as "0" and "I" as "1".
 const char* GET_GERAETEKENNUNG(int mapped);
+// How many times the ident has been stored since program start (SET_GERAETEKENNUNG, a text stored
+// into parameter 544, the reset). Equal counts mean the ident has not been stored in between.
+unsigned iKennungGespeichert();
+// Counts one store of the ident; the writers of the ident's storage call it.
+void vKennungGespeichertZaehlen();
 int GET_BUSTYP();          // character 9, the fieldbus letter
 int GET_KARTENTYP();       // character 10 minus "0"; below 0 gives 0
 int GET_ANZAHL_MAGNETE();  // character 11 minus "0"; below 0 gives 1

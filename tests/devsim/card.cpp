@@ -131,6 +131,10 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
     where_ = Where{b, ++exchanges_};
     if (!group) {
         NoteLine("command " + Hex(b) + " " + it->second.name);
+        Exchange e;
+        e.kind = Exchange::Kind::Command;
+        e.code = b;
+        log_.push_back(e);
         it->second.handler(*this, b, out);
         return;
     }
@@ -224,6 +228,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             SetValue(group_, position_, text_);
+            log_.push_back({Exchange::Kind::Write, group_, position_, text_, paramSet_, 0});
             NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
                      Hex(static_cast<std::uint8_t>(position_)) + " '" + text_ + "'");
             step_ = Step::F1;

@@ -51,6 +51,19 @@ struct Answer {
     Where where = {};   // set by OnByte
 };
 
+// One exchange in the card's log, in the order the card completed them. Writes carry the command
+// group as sent, the position, the value text (Windows-1252 bytes as received) and the parameter
+// set the value went to; commands carry their byte (A4h keep, A2h/A3h the bracket, ...).
+struct Exchange {
+    enum class Kind { Write, Command };
+    Kind kind = Kind::Write;
+    int group = 0;
+    int position = 0;
+    std::string value;
+    int set = 0;
+    std::uint8_t code = 0;  // commands only
+};
+
 // Protocol bytes.
 namespace code {
 constexpr std::uint8_t kIdentify = 0xA0, kStatus = 0xA1, kOpen = 0xA2, kClose = 0xA3, kKeep = 0xA4,
@@ -109,6 +122,12 @@ class Card {
     // beyond the list answer "0".
     void SetList(int group, std::vector<std::vector<std::string>> steps);
     int CommandCount(std::uint8_t code) const;
+    // The exchange log since the start (or the last ClearLog).
+    const std::vector<Exchange>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
+    // The parameter set that writes go to (0 or 1); 0 at the start.
+    int ParamSet() const { return paramSet_; }
+    void SetParamSet(int set) { paramSet_ = set; }
     bool InBracket() const { return bracket_; }
     bool InCyclic() const { return mode_ == Mode::Cyclic; }
 
@@ -170,6 +189,8 @@ class Card {
     std::map<std::uint8_t, Command> commands_;
     std::map<std::uint8_t, CyclicHandler> cyclic_;
     std::map<std::uint8_t, int> counts_;
+    std::vector<Exchange> log_;
+    int paramSet_ = 0;
     std::uint8_t status_[2];
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;

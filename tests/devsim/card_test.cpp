@@ -117,6 +117,38 @@ TEST(SimCard, ControlBytesAndCommandCounts) {
     EXPECT_EQ(card.CommandCount(0xA4), 1);
 }
 
+TEST(SimCard, LogListsWritesAndCommandsInOrder) {
+    Card card(CardConfig{});
+    // A write retried after a bad echo is logged each time the card took a whole text; a refused
+    // command (outside the bracket) is not logged.
+    Feed(card, Bytes({0xA4, 0xA2, 0xC2, 0xF1, 0x21, 0xF1}) + Text("7") + Bytes({0xF1, 0x21, 0xF1}) +
+                   Text("8") + Bytes({0xF2}));
+    card.SetParamSet(1);
+    Feed(card, Bytes({0xC5, 0xF1, 0x30, 0xF1}) + Text("\xe9") + Bytes({0xF2, 0xA4, 0xA3}));
+    using K = devsim::Exchange::Kind;
+    struct Want {
+        K kind;
+        int group, position;
+        std::string value;
+        int set, code;
+    } want[] = {{K::Command, 0, 0, "", 0, 0xA2},   {K::Write, 0xC2, 0x21, "7", 0, 0},
+                {K::Write, 0xC2, 0x21, "8", 0, 0}, {K::Write, 0xC5, 0x30, "\xe9", 1, 0},
+                {K::Command, 0, 0, "", 0, 0xA4},   {K::Command, 0, 0, "", 0, 0xA3}};
+    const auto& log = card.Log();
+    ASSERT_EQ(log.size(), std::size(want));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].kind, want[i].kind) << i;
+        EXPECT_EQ(log[i].group, want[i].group) << i;
+        EXPECT_EQ(log[i].position, want[i].position) << i;
+        EXPECT_EQ(log[i].value, want[i].value) << i;
+        EXPECT_EQ(log[i].set, want[i].set) << i;
+        EXPECT_EQ(log[i].code, want[i].code) << i;
+    }
+    EXPECT_EQ(card.CommandCount(0xA4), 1);
+    card.ClearLog();
+    EXPECT_TRUE(card.Log().empty());
+}
+
 TEST(SimCard, IdentificationGroupMatchesWhatTheToolEvaluates) {
     // The tool finds the family by "PX8" or "VL6" in the type text, reads the card type from
     // character 10 of the 16-character ident and accepts versions up to 1.3 (QMR) or 1.1 (VL6).

@@ -136,6 +136,19 @@ std::vector<std::string> DevSim::Trace() {
     return trace_;
 }
 
+std::vector<Exchange> DevSim::Log() {
+    std::lock_guard lock(mutex_);
+    return card_.Log();
+}
+
+std::vector<Exchange> DevSim::Writes() {
+    std::lock_guard lock(mutex_);
+    std::vector<Exchange> writes;
+    for (const auto& e : card_.Log())
+        if (e.kind == Exchange::Kind::Write) writes.push_back(e);
+    return writes;
+}
+
 bool DevSim::TraceHas(const std::string& text) {
     std::lock_guard lock(mutex_);
     for (const auto& line : trace_)

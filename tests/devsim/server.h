@@ -57,6 +57,10 @@ class DevSim {
     std::string Value(int group, int position);
     void SetValue(int group, int position, const std::string& cp1252);
     std::vector<std::string> Trace();
+    // The card's exchange log (card.h), copied under the lock.
+    std::vector<Exchange> Log();
+    // The writes of the log alone, in order.
+    std::vector<Exchange> Writes();
     // True when a trace line holds `text`.
     bool TraceHas(const std::string& text);
 
