@@ -10,12 +10,35 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devsim/special.h"
 #include "platform/util/clock.h"
 
 namespace devsim {
 namespace {
 
-constexpr double kByteTime = 10.0 / 9600.0;  // start bit, 8 data bits, stop bit
+// The speed the tool set on the pseudo-terminal (the master reports the terminal's settings).
+long LineBaud(int fd) {
+    termios t{};
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return 9600;
+    switch (cfgetospeed(&t)) {
+        case B1200:
+            return 1200;
+        case B2400:
+            return 2400;
+        case B4800:
+            return 4800;
+        case B19200:
+            return 19200;
+        case B38400:
+            return 38400;
+        case B57600:
+            return 57600;
+        case B115200:
+            return 115200;
+        default:
+            return 9600;
+    }
+}
 
 struct NamedFault {
     FaultKind kind;
@@ -177,6 +200,15 @@ void DevSim::Vanish() {
     if (wake_[1] >= 0) (void)!::write(wake_[1], "v", 1);
 }
 
+void DevSim::Restart() {
+    std::lock_guard lock(mutex_);
+    if (vanished_) return;
+    lineBaud_ = LineBaud(master_);
+    card_.SetLineBaud(lineBaud_.load());
+    EnterLoader(card_, pending_);
+    if (wake_[1] >= 0) (void)!::write(wake_[1], "r", 1);
+}
+
 void DevSim::SetFaults(std::vector<Fault> faults) {
     std::lock_guard lock(mutex_);
     faults_ = std::move(faults);
@@ -249,7 +281,8 @@ bool DevSim::WriteByte(std::uint8_t b) {
     if (options_.pace) {
         // The line is busy for one byte time per byte; waiting for an absolute time keeps the
         // average rate right even when a single wait overshoots.
-        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + kByteTime;
+        // Start bit, 8 data bits, stop bit at the line's speed.
+        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + 10.0 / static_cast<double>(lineBaud_.load());
         if (!Sleep(lineFreeAt_ - Timer())) return false;
     }
     std::lock_guard lock(mutex_);
@@ -347,6 +380,12 @@ void DevSim::Run() {
         if (p[0].revents & POLLIN) {
             char drain[16];
             (void)!::read(wake_[0], drain, sizeof drain);
+            std::vector<Answer> own;
+            {
+                std::lock_guard lock(mutex_);
+                own.swap(pending_);
+            }
+            for (const auto& a : own) SendAnswer(a);
             continue;
         }
         if (master < 0 || !(p[1].revents & POLLIN)) {
@@ -365,6 +404,8 @@ void DevSim::Run() {
             {
                 std::lock_guard lock(mutex_);
                 Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))));
+                lineBaud_ = LineBaud(master_);
+                card_.SetLineBaud(lineBaud_.load());
                 card_.OnByte(buffer[i], answers);
             }
             for (const auto& a : answers) SendAnswer(a);

@@ -39,7 +39,7 @@ struct ServeOptions {
     std::string memoryText;  // initial memory (memory-file format of Card::LoadMemory)
     std::string tracePath;   // trace log file; empty: none (the trace is kept in memory all the same)
     std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
-    bool pace = false;       // 9600 baud 8N1: about 1.04 ms of program time per byte sent
+    bool pace = false;       // at the line's speed (9600 baud 8N1: about 1.04 ms per byte sent)
     std::vector<Fault> faults;
 };
 
@@ -60,6 +60,9 @@ class DevSim {
     // Closes the port at once, as when the device is unplugged: the path disappears.
     void Vanish();
     bool Vanished() const { return vanished_.load(); }
+
+    // The card is switched off and on: it enters its boot loader and announces itself.
+    void Restart();
 
     // Faults in force (replacing the ones of the options).
     void SetFaults(std::vector<Fault> faults);
@@ -97,7 +100,9 @@ class DevSim {
     int slave_ = -1;  // kept open so the card never sees a hang-up between the tool's opens
     int wake_[2] = {-1, -1};
     long sent_ = 0;
-    double lineFreeAt_ = 0;  // program time when the paced line has sent its last byte
+    double lineFreeAt_ = 0;             // program time when the paced line has sent its last byte
+    std::atomic<long> lineBaud_{9600};  // the speed the tool set on the line
+    std::vector<Answer> pending_;       // what the card sends of itself (the restart), under mutex_
     std::atomic<bool> stop_{false};
     std::atomic<bool> vanished_{false};
     std::thread thread_;
