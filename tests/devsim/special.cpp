@@ -48,6 +48,7 @@ void AnswerSequence(Card& card, int flag) {
     const auto& faults = m.profileFaults;
     const auto& profile = m.work.profiles[static_cast<size_t>(m.readProfile)];
     m.answer.clear();
+    for (int position = 0x24; position <= 0x2D; ++position) m.answer[position] = "0";
     m.answer[0x21] = std::to_string(m.readProfile);
     m.answer[0x22] = std::to_string(m.readSequence + (flag == 5 && faults.notEchoed ? 1 : 0));
     m.answer[0x23] = std::to_string(flag);
@@ -77,6 +78,7 @@ void ProfileWriteEnded(Card& card) {
         return s;
     };
     auto& profiles = m.work.profiles;
+    if (flag == -1 || flag == 3 || flag == 4) m.answer.clear();
     switch (flag) {
         case 9: {
             int mask = 0, total = 0;
@@ -229,17 +231,17 @@ void Card::InstallSpecial() {
             return true;
         });
     // Profiles: a write collects its positions and acts on its flag at its end; a read answers
-    // from the last request.
+    // from the last list or sequence request, else from the values last written.
     RegisterGroupStore(
         kProfile,
         [](const Card& c, int position) -> std::optional<std::string> {
             const auto& a = c.Special().answer;
             auto it = a.find(position);
-            return it == a.end() ? std::string("0") : it->second;
+            return it == a.end() ? std::nullopt : std::optional<std::string>(it->second);
         },
         [](Card& c, int position, const std::string& text) {
             c.Special().written[position] = text;
-            return true;
+            return false;  // the plain memory keeps the last value of each position too
         });
     RegisterGroupEnd(kProfileWrite, ProfileWriteEnded);
 }
