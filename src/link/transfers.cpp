@@ -118,6 +118,7 @@ void WertText(char* slot, int type, const void* wert, int nr, int kind, double f
     SlotSchreiben(slot, text);
 }
 
+
 // Takes a wire text into `ziel` of `type`; false when it does not parse. A text target holds
 // PARAM_TEXT_MAX_BYTES bytes.
 bool WertLesen(const char* slot, int type, void* ziel, int nr, int kind, double f) {
