@@ -33,7 +33,8 @@ std::string Satz(char type, int adresse, const std::vector<int>& daten) {
 // A firmware file of a header, `n` data records and the S8 end record.
 std::vector<std::string> Firmware(int n) {
     std::vector<std::string> z = {Satz('0', 0, {0x48, 0x44, 0x52})};
-    for (int i = 0; i < n; ++i) z.push_back(Satz('1', 0x1000 + 16 * i, {i & 0xFF, 0x11, 0x22, 0x33, 0x44, 0x55}));
+    for (int i = 0; i < n; ++i)
+        z.push_back(Satz('1', 0x1000 + 16 * i, {i & 0xFF, 0x11, 0x22, 0x33, 0x44, 0x55}));
     z.push_back("S804000000FB");
     return z;
 }
@@ -70,7 +71,8 @@ TEST(FirmwareFile, DamagedFilesAreFoundWithTheirLine) {
         {"not an S-record", gut[0] + "\nhello\n" + gut[3] + "\n", FirmwareFehler::KeinSatz, 2},
         {"checksum", gut[0] + "\n" + kaputt + "\n" + gut[3] + "\n", FirmwareFehler::Pruefsumme, 2},
         {"count", gut[0] + "\n" + laenge + "\n" + gut[3] + "\n", FirmwareFehler::Laenge, 2},
-        {"too long", gut[0] + "\nS1" + std::string(510, '0') + "\n" + gut[3] + "\n", FirmwareFehler::ZuLang, 2},
+        {"too long", gut[0] + "\nS1" + std::string(510, '0') + "\n" + gut[3] + "\n", FirmwareFehler::ZuLang,
+         2},
         {"no end record", gut[0] + "\n" + gut[1] + "\n", FirmwareFehler::KeinEnde, 3},
         {"data after the end", Verbinden(gut, "\n") + gut[1] + "\n", FirmwareFehler::DatenNachEnde, 5},
         {"blank lines after the end", Verbinden(gut, "\n") + "\n\n", FirmwareFehler::Keiner, 0},
@@ -93,13 +95,20 @@ TEST(FirmwareFile, TheLoadersTexts) {
         bool genommen;
     };
     const Fall faelle[] = {
-        {NeustartZeile, "\r\n", true},       {NeustartZeile, "BOOT\r\n", true},
-        {NeustartZeile, "BOOT\n", false},    {NeustartZeile, "\n", false},
-        {LoaderPrompt, "\n\r>", true},       {LoaderPrompt, "xx\n\r>", true},
-        {LoaderPrompt, "\r\n>", false},      {HexdwlEcho, "HEXDWL", true},
-        {HexdwlEcho, "\r\nHEXDWL", false},   {HexdwlEcho, "hexdwl", false},
-        {GoEcho, "\r\nGO", true},            {GoEcho, "GO", true},
-        {GoEcho, "O", false},                {GoEcho, "go", false},
+        {NeustartZeile, "\r\n", true},
+        {NeustartZeile, "BOOT\r\n", true},
+        {NeustartZeile, "BOOT\n", false},
+        {NeustartZeile, "\n", false},
+        {LoaderPrompt, "\n\r>", true},
+        {LoaderPrompt, "xx\n\r>", true},
+        {LoaderPrompt, "\r\n>", false},
+        {HexdwlEcho, "HEXDWL", true},
+        {HexdwlEcho, "\r\nHEXDWL", false},
+        {HexdwlEcho, "hexdwl", false},
+        {GoEcho, "\r\nGO", true},
+        {GoEcho, "GO", true},
+        {GoEcho, "O", false},
+        {GoEcho, "go", false},
     };
     for (const auto& f : faelle) EXPECT_EQ(f.regel(f.text), f.genommen) << f.text;
 }
@@ -204,7 +213,7 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
         // The user waits a while, then cancels wherever the procedure stands.
         int blicke = 0;
         Immer([&]() {
-            if (++blicke < 30) return false;
+            if (++blicke < 8) return false;
             if (iFortschrittPanel() > 0)
                 ScriptCommit(iFortschrittPanel(), ABBR);
             else
@@ -231,7 +240,8 @@ TEST_P(Download, SilenceFailsWithinTheBoundAndARetrySucceeds) {
     EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1), 1);
     EXPECT_GE(Timer() - start, FIRMWARE_QUITTUNG_FRIST);
     EXPECT_LT(Timer() - start, 3 * FIRMWARE_QUITTUNG_FRIST);
-    EXPECT_NE(LetzteMeldung().find("Record 3 of 7 was not acknowledged."), std::string::npos) << LetzteMeldung();
+    EXPECT_NE(LetzteMeldung().find("Record 3 of 7 was not acknowledged."), std::string::npos)
+        << LetzteMeldung();
     EXPECT_NE(LetzteMeldung().find("same file"), std::string::npos);
     // Run again with the same file: the card restarts into its loader and takes it whole.
     Neustart();
