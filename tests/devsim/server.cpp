@@ -203,9 +203,9 @@ void DevSim::Vanish() {
 void DevSim::Restart() {
     std::lock_guard lock(mutex_);
     if (vanished_) return;
-    lineBaud_ = LineBaud(master_);
-    card_.SetLineBaud(lineBaud_.load());
+    card_.SetLineBaud(LineBaud(master_));
     EnterLoader(card_, pending_);
+    pacedBaud_ = card_.LineBaud();
     if (wake_[1] >= 0) (void)!::write(wake_[1], "r", 1);
 }
 
@@ -281,8 +281,8 @@ bool DevSim::WriteByte(std::uint8_t b) {
     if (options_.pace) {
         // The line is busy for one byte time per byte; waiting for an absolute time keeps the
         // average rate right even when a single wait overshoots.
-        // Start bit, 8 data bits, stop bit at the line's speed.
-        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + 10.0 / static_cast<double>(lineBaud_.load());
+        // Start bit, 8 data bits, stop bit.
+        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + 10.0 / static_cast<double>(pacedBaud_.load());
         if (!Sleep(lineFreeAt_ - Timer())) return false;
     }
     std::lock_guard lock(mutex_);
@@ -404,9 +404,10 @@ void DevSim::Run() {
             {
                 std::lock_guard lock(mutex_);
                 Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))));
-                lineBaud_ = LineBaud(master_);
-                card_.SetLineBaud(lineBaud_.load());
+                card_.SetLineBaud(LineBaud(master_));
                 card_.OnByte(buffer[i], answers);
+                // The protocol runs at 9600 baud; the boot loader at the speed the tool set.
+                pacedBaud_ = card_.Special().loader ? card_.LineBaud() : 9600;
             }
             for (const auto& a : answers) SendAnswer(a);
         }

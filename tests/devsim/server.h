@@ -39,7 +39,7 @@ struct ServeOptions {
     std::string memoryText;  // initial memory (memory-file format of Card::LoadMemory)
     std::string tracePath;   // trace log file; empty: none (the trace is kept in memory all the same)
     std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
-    bool pace = false;       // at the line's speed (9600 baud 8N1: about 1.04 ms per byte sent)
+    bool pace = false;       // 9600 baud 8N1 (about 1.04 ms per byte sent); the loader at its line's speed
     std::vector<Fault> faults;
 };
 
@@ -100,9 +100,9 @@ class DevSim {
     int slave_ = -1;  // kept open so the card never sees a hang-up between the tool's opens
     int wake_[2] = {-1, -1};
     long sent_ = 0;
-    double lineFreeAt_ = 0;             // program time when the paced line has sent its last byte
-    std::atomic<long> lineBaud_{9600};  // the speed the tool set on the line
-    std::vector<Answer> pending_;       // what the card sends of itself (the restart), under mutex_
+    double lineFreeAt_ = 0;              // program time when the paced line has sent its last byte
+    std::atomic<long> pacedBaud_{9600};  // 9600, or in the boot loader the line's speed
+    std::vector<Answer> pending_;        // what the card sends of itself (the restart), under mutex_
     std::atomic<bool> stop_{false};
     std::atomic<bool> vanished_{false};
     std::thread thread_;

@@ -1,6 +1,7 @@
 #include "devsim/special.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace devsim {
 namespace {
@@ -23,16 +24,27 @@ int ValueOf(const std::map<int, std::string>& values, int position) {
     return it == values.end() ? 0 : Int(it->second);
 }
 
+// The parameter groups that the kept and factory memories hold; identification, stamp and
+// fieldbus texts stay as they are.
+bool IsParameterGroup(int readGroup) {
+    return (readGroup >= 0xD0 && readGroup <= 0xDF) || readGroup == 0x81 || readGroup == 0x85 ||
+           readGroup == 0x89 || readGroup == 0x8C;
+}
+
 SpecialMemory::Store Current(Card& card) {
     SpecialMemory::Store s = card.Special().work;
-    s.plain = card.RawMemory();
+    for (const auto& [key, value] : card.RawMemory())
+        if (IsParameterGroup(key.first)) s.plain[key] = value;
     return s;
 }
 
 void Restore(Card& card, const SpecialMemory::Store& from) {
     card.Special().work = from;
     card.Special().work.plain.clear();
-    card.RawMemory() = from.plain;
+    auto& memory = card.RawMemory();
+    for (auto it = memory.begin(); it != memory.end();)
+        it = IsParameterGroup(it->first.first) ? memory.erase(it) : std::next(it);
+    for (const auto& [key, value] : from.plain) memory[key] = value;
 }
 
 // The channel or solenoid that selects the row of a per-row group.

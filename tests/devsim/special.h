@@ -1,5 +1,6 @@
-// The simulated card's memories beyond the plain parameter memory: the kept and factory copies
-// (A4h keeps the working memory, A5h restores the kept one, A6h loads the factory set), the
+// The simulated card's memories beyond the plain parameter memory: the kept and factory copies of
+// the parameter groups (A4h keeps the working memory, A5h restores the kept one, A6h loads the
+// factory set, the memory the card started with; identification and stamp texts stay), the
 // recorder channels (303 to 305 per channel 302), the per-solenoid rows (C9h/D9h per solenoid
 // 221), the seven motion profiles with their processing flags (CFh/DFh), and the firmware boot
 // loader entered by a restart.

@@ -1,6 +1,8 @@
 // Firmware download against the simulated card's boot loader: the file check, the loader's texts,
 // records with acknowledgements, cancel, silence, NAK and a vanishing port.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -239,7 +241,8 @@ TEST_P(Download, SilenceFailsWithinTheBoundAndARetrySucceeds) {
     const double start = Timer();
     EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1), 1);
     EXPECT_GE(Timer() - start, FIRMWARE_QUITTUNG_FRIST);
-    EXPECT_LT(Timer() - start, 3 * FIRMWARE_QUITTUNG_FRIST);
+    // Within the bound and the procedure's own steps, not after hours of reads.
+    EXPECT_LT(Timer() - start, 10 * FIRMWARE_QUITTUNG_FRIST);
     EXPECT_NE(LetzteMeldung().find("Record 3 of 7 was not acknowledged."), std::string::npos)
         << LetzteMeldung();
     EXPECT_NE(LetzteMeldung().find("same file"), std::string::npos);
@@ -279,4 +282,25 @@ TEST_P(Download, APortThatVanishesEndsTheDownload) {
     EXPECT_LT(Empfangen().size(), 30u);
     EXPECT_NE(LetzteMeldung().find("Programm Download nicht OK"), std::string::npos);
     EXPECT_NE(LetzteMeldung().find("nicht bestätigt"), std::string::npos) << LetzteMeldung();
+}
+
+// The restart request as the user sees it, in German and English, for a look by eye.
+TEST_P(Download, RestartRequestPictures) {
+    const char* ausgabe = std::getenv("TERV_TEST_OUTPUT");
+    if (!ausgabe) GTEST_SKIP() << "TERV_TEST_OUTPUT not set";
+    std::filesystem::create_directories(ausgabe);
+    Karte();
+    const std::string pfad = Datei(Firmware(2));
+    for (int sprache : {0, 1}) {
+        const std::string bild =
+            std::string(ausgabe) + "/firmware_restart_" + (sprache ? "en" : "de") + ".png";
+        Immer([&]() {
+            if (Oben() <= 0) return false;
+            EXPECT_EQ(ScriptGrabPanel(Oben(), bild), 0);
+            ScriptCommit(Oben(), DWL_MSG_ABBR);
+            return true;
+        });
+        EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), sprache), 4);
+        EXPECT_TRUE(std::filesystem::exists(bild));
+    }
 }

@@ -1,6 +1,9 @@
 // Profile transfer against the simulated card: round trips with 12 and 14 values, the list
 // example, bad answers of the card, cancel and failure while sending.
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,4 +268,33 @@ TEST_P(Profiles, CancelledOrFailedSendKeepsNothing) {
     sim->SetFaults({});
     EXPECT_EQ(Behalten(), 0);
     EXPECT_EQ(Behaltene(), alt);
+}
+
+// The progress panel as the user sees it, in German and English, for a look by eye.
+TEST_P(Profiles, ProgressPanelPictures) {
+    const char* ausgabe = std::getenv("TERV_TEST_OUTPUT");
+    if (!ausgabe) GTEST_SKIP() << "TERV_TEST_OUTPUT not set";
+    std::filesystem::create_directories(ausgabe);
+    SetClockSpeed(10);
+    for (int sprache : {0, 1}) {
+        Karte2(false);
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        Profile p;
+        p[0] = {KartenSequenz(0), KartenSequenz(1)};
+        p[2] = {KartenSequenz(2)};
+        KartenProfile(p);
+        const std::string pfad =
+            std::string(ausgabe) + "/profile_transfer_" + (sprache ? "en" : "de") + ".png";
+        int blicke = 0;
+        std::function<void()> bild = [&]() {
+            if (!gui::PopupStack().empty() && ++blicke == 3) {
+                EXPECT_EQ(ScriptGrabPanel(gui::PopupStack().back(), pfad), 0);
+                return;
+            }
+            boxen->Aktion(bild);
+        };
+        boxen->Aktion(bild);
+        EXPECT_EQ(PROFILDATEN_UEBERTRAGEN(0), 0);
+        EXPECT_TRUE(std::filesystem::exists(pfad));
+    }
 }

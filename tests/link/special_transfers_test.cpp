@@ -280,3 +280,13 @@ TEST_P(Special, ScaledValuesAreRoundedAndWrittenOneByOne) {
     EXPECT_EQ(SKALIERTE_PARAMETER_SENDEN(1, 1), -1);
     EXPECT_EQ(g_pruefungen, 1);
 }
+
+TEST_P(Special, ScaledValuesCancelledUnderTheProgressPanel) {
+    Geraet(Family::Vl6, 1);
+    boxen->Aktion([]() { ScriptCommit(iFortschrittPanel(), ABBR); });
+    boxen->Antwort(TASTE_JA, "interrupt");
+    EXPECT_EQ(SKALIERTE_PARAMETER_SENDEN(2, 1), 2);
+    EXPECT_EQ(boxen->Anzahl("Communication was stopped!"), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(iFortschrittPanel(), 0);
+}
