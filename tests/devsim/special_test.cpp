@@ -9,19 +9,9 @@
 using devsim::Bytes;
 using devsim::Card;
 using devsim::CardConfig;
+using devsim::Feed;
 
 namespace {
-
-std::string Feed(Card& card, const std::string& in) {
-    std::string out;
-    std::vector<devsim::Answer> answers;
-    for (unsigned char b : in) {
-        answers.clear();
-        card.OnByte(b, answers);
-        for (const auto& a : answers) out += a.bytes;
-    }
-    return out;
-}
 
 // One value written at (group, position) inside its bracket.
 std::string Write(int group, int position, const std::string& text) {

@@ -119,7 +119,7 @@ class Download : public Link2Test {
   protected:
     void SetUp() override {
         Link2Test::SetUp();
-        SetClockSpeed(20);
+        SetClockSpeed(4);
     }
     // Writes the firmware file; returns its path.
     std::string Datei(const std::vector<std::string>& zeilen, const char* ende = "\r\n") {
@@ -231,7 +231,7 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
 }
 
 TEST_P(Download, SilenceFailsWithinTheBoundAndARetrySucceeds) {
-    SetClockSpeed(200);
+    SetClockSpeed(50);
     Karte();
     const auto zeilen = Firmware(5);
     const std::string pfad = Datei(zeilen);
@@ -247,6 +247,7 @@ TEST_P(Download, SilenceFailsWithinTheBoundAndARetrySucceeds) {
         << LetzteMeldung();
     EXPECT_NE(LetzteMeldung().find("same file"), std::string::npos);
     // Run again with the same file: the card restarts into its loader and takes it whole.
+    SetClockSpeed(4);
     Neustart();
     EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1), 0);
     EXPECT_EQ(Empfangen(), zeilen);

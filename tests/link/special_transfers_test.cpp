@@ -250,7 +250,7 @@ TEST_P(Special, RecordingParametersChannelByChannel) {
 }
 
 TEST_P(Special, RecordingCommandKeepsTheLinkOpenOnlyAfterSuccess) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);
     Geraet(Family::Vl6, 1);
     EXPECT_EQ(KARTE_BEFEHL_2(BEF_UEBERNEHMEN), 0);
     EXPECT_EQ(bSchnittstelleFrei.load(), 0);
