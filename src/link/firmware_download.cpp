@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/frame_values.h"
 #include "link/download_file.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
@@ -161,7 +160,7 @@ class Ablauf {
     // Restart request: until the loader's first line or ABBR.
     int Neustart() {
         iDownloadDateiRegistrieren();
-        const int panel = LoadPanel(iHauptPanel, DOWNLOAD_DATEI, DWL_MSG);
+        const int panel = LoadPanel(pfHauptPanel(), DOWNLOAD_DATEI, DWL_MSG);
         if (panel <= 0) return 1;
         SetCtrlVal(panel, DWL_MSG_TEXTMSG, kNeustart[s_]);
         SetCtrlAttribute(panel, DWL_MSG_ABBR, ATTR_LABEL_TEXT,

@@ -2,7 +2,6 @@
 // the progress panel and the checks of what the card sends.
 #include "link/profile_transfer.h"
 
-#include "app/frame_values.h"
 #include "link/comm_errors.h"
 #include "link/commands.h"
 #include "link/profile_file.h"
@@ -77,7 +76,7 @@ class Panel {
   public:
     explicit Panel(int richtung) {
         iProfilDateiRegistrieren();
-        panel_ = LoadPanel(iHauptPanel, PROFIL_DATEI, P_UEB_PROF);
+        panel_ = LoadPanel(pfHauptPanel(), PROFIL_DATEI, P_UEB_PROF);
         if (panel_ <= 0) return;
         const int s = Sprache();
         SetPanelAttribute(panel_, ATTR_TITLE, kTitel[s]);

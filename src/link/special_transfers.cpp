@@ -17,7 +17,6 @@
 #include "state/setters.h"
 #include "state/signals.h"
 #include "state/window_codes.h"
-#include "ui/choice_dialogs.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
 #include "ui/texts.h"
@@ -34,6 +33,12 @@ constexpr int kMaxKanaele = 6;
 
 void KeinePruefung() {}
 GrenzwertPruefungFunktion g_grenzwertPruefung = KeinePruefung;
+
+}  // namespace
+
+int (*pfParameterSendenAuswahl)() = [] { return -1; };
+
+namespace {
 
 const char* const kTitelAnpassen[3] = {"Aktualisieren Parameterwerte", "Adapting parameters",
                                        "Adapter valeurs de paramètres"};
@@ -221,7 +226,7 @@ int MAGNETWEISE_UEBERTRAGEN(int direction, int types[], int numbers[]) {
 }
 
 int VENTILPARAMETER_LESEN(int progress) {
-    const int wahl = PARAMETER_SENDEN_AUSWAHL();
+    const int wahl = pfParameterSendenAuswahl();
     if (wahl != 1) return wahl == 0 ? 0 : -1;
     if (!GET_ONLINE()) return -1;
     return ListeUebertragen(

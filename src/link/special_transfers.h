@@ -44,6 +44,10 @@ int ANTRIEB_PARAMETER_LESEN();
 // transfer's result; it does not switch OFF-Line itself.
 int AUFZEICHNUNG_PARAMETER_UEBERTRAGEN(int direction);
 
+// The send-choice dialog (0 send all, 1 keep the valve-specific settings, -1 cancelled); start-up
+// points it at the dialog. The default answers -1: nothing is read or sent.
+extern int (*pfParameterSendenAuswahl)();
+
 // The limit check of the stored parameters of class "p": corrects the values out of range and
 // shows their list. Start-up points it at the program's check; the default checks nothing.
 using GrenzwertPruefungFunktion = void (*)();

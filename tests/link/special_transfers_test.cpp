@@ -15,7 +15,7 @@
 #include "state/factors.h"
 #include "state/limits.h"
 #include "state/setters.h"
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 
 using devsim::Family;
 
