@@ -38,6 +38,7 @@ Card::Card(const CardConfig& config) : config_(config), status_{config.status[0]
     const std::string ids[] = {type, firmware, "1.0", ident, "SIM-VALVE", "0000000", "SIM0001"};
     for (int i = 0; i < 7; ++i) memory_[{0xB2, 0x20 + i}] = ids[i];
     InstallCommands();
+    InstallParamSets();
     InstallSpecial();
     cyclic_[code::kCycleEnd] = [](Card& c, std::uint8_t, std::vector<Answer>& out) {
         c.Send(std::string("1998") + static_cast<char>(code::kEtx), out);
@@ -324,15 +325,14 @@ std::string Card::Value(int group, int position) const {
     if (auto store = stores_.find(ReadGroupOf(group)); store != stores_.end() && store->second.first) {
         if (auto v = store->second.first(*this, position)) return *v;
     }
-    auto it = memory_.find({ReadGroupOf(group), position});
-    return it == memory_.end() ? "0" : it->second;
+    return ValueInSet(ActiveSet(), group, position);
 }
 
 void Card::SetValue(int group, int position, const std::string& cp1252) {
     if (auto store = stores_.find(ReadGroupOf(group)); store != stores_.end() && store->second.second) {
         if (store->second.second(*this, position, cp1252)) return;
     }
-    memory_[{ReadGroupOf(group), position}] = cp1252;
+    SetValueInSet(ActiveSet(), group, position, cp1252);
 }
 
 void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {

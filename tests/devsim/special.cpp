@@ -26,7 +26,8 @@ int ValueOf(const std::map<int, std::string>& values, int position) {
 
 // The parameter groups that the kept and factory memories hold; identification, stamp and
 // fieldbus texts stay as they are.
-bool IsParameterGroup(int readGroup) {
+bool IsParameterGroup(int key) {
+    const int readGroup = key & 0xFF;  // a second parameter set's values carry 100h
     return (readGroup >= 0xD0 && readGroup <= 0xDF) || readGroup == 0x81 || readGroup == 0x85 ||
            readGroup == 0x89 || readGroup == 0x8C;
 }
