@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +85,8 @@ bool IsWriteGroup(int code);
 std::string DefaultIdent(Family family, int cardType);
 std::string DefaultTypeText(Family family, int cardType);
 std::string DefaultFirmware(Family family);
+
+struct SpecialMemory;  // devsim/special.h
 
 class Card {
   public:
@@ -156,6 +160,28 @@ class Card {
         if (note_) note_(text);
     }
 
+    // A value store of its own for a read group (recorder channels, per-solenoid rows, profiles):
+    // Value and SetValue of the group's positions ask it first; a read without a value
+    // (nullopt) and a write it does not take (false) use the plain memory.
+    using StoreRead = std::function<std::optional<std::string>(const Card&, int position)>;
+    using StoreWrite = std::function<bool(Card&, int position, const std::string&)>;
+    void RegisterGroupStore(int readGroup, StoreRead read, StoreWrite write);
+    // Runs when a group write of `writeGroup` ends with F2h.
+    using GroupEnd = std::function<void(Card&)>;
+    void RegisterGroupEnd(int writeGroup, GroupEnd end);
+    // While set, takes every byte in place of the protocol (the boot loader).
+    using ByteHandler = std::function<void(Card&, std::uint8_t, std::vector<Answer>&)>;
+    void SetByteHandler(ByteHandler handler) { byteHandler_ = std::move(handler); }
+    // The line speed the tool has set, told by the server before each byte.
+    void SetLineBaud(long baud) { lineBaud_ = baud; }
+    long LineBaud() const { return lineBaud_; }
+    // The kept, working and factory memories, the profiles, the recorder channels, the
+    // per-solenoid rows, the actuation state and the boot loader (devsim/special.cpp).
+    SpecialMemory& Special() { return *special_; }
+    const SpecialMemory& Special() const { return *special_; }
+    // Working memory of the plain store, for the special memories.
+    std::map<std::pair<int, int>, std::string>& RawMemory() { return memory_; }
+
   private:
     enum class Mode { Command, RawRead, RawWrite, GroupRead, GroupWrite, NumberList, Cyclic };
     enum class Step { F1, Position, F0, F1Again, Text, DataByte };
@@ -175,6 +201,7 @@ class Card {
     // A known command byte where a framing byte was due: the exchange is given up.
     bool Abandon(std::uint8_t b, std::vector<Answer>& out);
     void InstallCommands();
+    void InstallSpecial();  // devsim/special.cpp
     void InstallParamSets();
     // The memory key of a value in a set: (read group, position), + 100h on the group for the
     // second set of a position kept per set.
@@ -207,6 +234,12 @@ class Card {
     std::string raw_;
     size_t rawIndex_ = 0;
     std::string text_;
+
+    std::map<int, std::pair<StoreRead, StoreWrite>> stores_;
+    std::map<int, GroupEnd> groupEnds_;
+    ByteHandler byteHandler_;
+    long lineBaud_ = 9600;
+    std::shared_ptr<SpecialMemory> special_;
 };
 
 }  // namespace devsim

@@ -7,13 +7,9 @@
 using devsim::Bytes;
 using devsim::Card;
 using devsim::CardConfig;
+using devsim::Feed;
 
 namespace {
-
-void Feed(Card& card, const std::string& in) {
-    std::vector<devsim::Answer> answers;
-    for (unsigned char b : in) card.OnByte(b, answers);
-}
 
 std::string Write(int group, int position, const std::string& text) {
     return Bytes({0xA2, group, 0xF1, position, 0xF1}) + text + '\0' + Bytes({0xF2, 0xA3});

@@ -8,20 +8,9 @@ using devsim::Bytes;
 using devsim::Card;
 using devsim::CardConfig;
 using devsim::Family;
+using devsim::Feed;
 
 namespace {
-
-// Feeds the bytes and returns everything the card sends back.
-std::string Feed(Card& card, const std::string& in) {
-    std::string out;
-    std::vector<devsim::Answer> answers;
-    for (unsigned char b : in) {
-        answers.clear();
-        card.OnByte(b, answers);
-        for (const auto& a : answers) out += a.bytes;
-    }
-    return out;
-}
 
 std::string Text(const std::string& s) {
     return s + '\0';

@@ -105,4 +105,15 @@ std::string Bytes(std::initializer_list<int> values) {
     return out;
 }
 
+std::string Feed(Card& card, const std::string& in) {
+    std::string out;
+    std::vector<Answer> answers;
+    for (unsigned char b : in) {
+        answers.clear();
+        card.OnByte(b, answers);
+        for (const auto& a : answers) out += a.bytes;
+    }
+    return out;
+}
+
 }  // namespace devsim
