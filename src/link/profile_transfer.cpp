@@ -46,11 +46,6 @@ const char* const kAktualisieren[3] = {"Bitte etwas Geduld. Die Profile werden a
                                        "Please wait. The profiles will be updated",
                                        "Veuillez patienter. Les profils sont actualisés"};
 
-int Sprache() {
-    const int s = GET_SPRACHE();
-    return s >= 0 && s <= 2 ? s : 0;
-}
-
 int Int(int nr) {
     return iGetParamInt(nr, 0);
 }

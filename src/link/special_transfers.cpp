@@ -49,9 +49,10 @@ const char* const kTitelAufzLesen[3] = {"Lesen Signalaufzeichnungs - Parameter",
                                         "Loading signal recording parameters",
                                         "Charger paramètres d'enregistrement du signal"};
 
-int Sprache() {
+// The link's language index follows parameter 61; the text row comes from the one rule.
+int SprachZeileSetzen() {
     iSprachIndex = GET_SPRACHE();
-    return iSprachIndex >= 0 && iSprachIndex <= 2 ? iSprachIndex : 0;
+    return iSprachIndexZeile();
 }
 
 bool KlasseHat(int nr, const char* kartentyp) {
@@ -62,7 +63,7 @@ bool KlasseHat(int nr, const char* kartentyp) {
 
 // The question whether to interrupt the communication; true for Yes.
 bool AbbrechenFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, Sprache()), -1) == 2;
+    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, SprachZeileSetzen()), -1) == 2;
 }
 
 // Updates the progress panel; after a Cancel asks whether to stop and, on Yes, says that the card
@@ -70,7 +71,7 @@ bool AbbrechenFrage() {
 bool FortschrittAbgebrochen(int prozent) {
     if (FORTSCHRITT(2, "", prozent, 0) != 1) return false;
     if (!AbbrechenFrage()) return false;
-    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kAbgebrochenMeldung, Sprache()), -1);
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kAbgebrochenMeldung, SprachZeileSetzen()), -1);
     return true;
 }
 
@@ -81,7 +82,7 @@ template <typename Nimmt, typename Schritt>
 int ListeUebertragen(int progress, Nimmt nimmt, Schritt schritt) {
     char kartentyp[4];
     KARTENTYP_TEXT(kartentyp);
-    if (progress) FORTSCHRITT(1, kTitelAnpassen[Sprache()], 0, 0);
+    if (progress) FORTSCHRITT(1, kTitelAnpassen[SprachZeileSetzen()], 0, 0);
     int ergebnis = 0;
     for (int i = 0; i < ANZAHL_PARAMETER && ergebnis == 0; ++i) {
         const int nr = ParameterNummern[i];
@@ -257,7 +258,7 @@ int ANTRIEB_PARAMETER_LESEN() {
 }
 
 int AUFZEICHNUNG_PARAMETER_UEBERTRAGEN(int direction) {
-    const int sprache = Sprache();
+    const int sprache = SprachZeileSetzen();
     std::vector<int> nummern;
     std::vector<int> typen;
     for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0; ++i) {

@@ -13,7 +13,7 @@
 
 #include "app/frame_values.h"
 #include "app/ident.h"
-#include "link/box_guard.h"
+#include "support/box_answers.h"
 #include "link/fieldbus_lists.h"
 #include "platform/gui/gui_internal.h"
 #include "state/device_ident.h"

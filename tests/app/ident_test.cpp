@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "link/box_guard.h"
+#include "support/box_answers.h"
 #include "link/link_fixture.h"
 #include "platform/gui/gui_internal.h"
 #include "state/device_ident.h"

@@ -13,7 +13,7 @@
 #include "app/defaults.h"
 #include "app/ident.h"
 #include "devsim/testing.h"
-#include "link/box_guard.h"
+#include "support/box_answers.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"

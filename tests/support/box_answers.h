@@ -41,7 +41,12 @@ class BoxWaechter {
     void AntwortOk() { Antwort(TASTE_NEIN); }
     // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
     // one step per wait.
-    void Aktion(std::function<void()> f) { aktionen_.push_back(std::move(f)); }
+    void Aktion(std::function<void()> f) { aktionen_.push_back({std::move(f), {}}); }
+    // As Aktion, run only at a wait where `bereit` holds (a dialog back in its own loop); the steps
+    // behind it wait too.
+    void Aktion(std::function<void()> f, std::function<bool()> bereit) {
+        aktionen_.push_back({std::move(f), std::move(bereit)});
+    }
     int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
     // Planned answers that no box has taken yet.
     int OffeneAntworten() const { return static_cast<int>(plan_.size()); }
@@ -94,8 +99,9 @@ class BoxWaechter {
     void Schleife() {
         const int panel = iMeldungPanel();
         if (panel <= 0 || panel == erledigt_) {
-            if (panel <= 0 && !aktionen_.empty()) {
-                auto f = std::move(aktionen_.front());
+            if (panel <= 0 && !aktionen_.empty() &&
+                (!aktionen_.front().bereit || aktionen_.front().bereit())) {
+                auto f = std::move(aktionen_.front().f);
                 aktionen_.pop_front();
                 f();
             }
@@ -129,7 +135,11 @@ class BoxWaechter {
         std::string teil;
     };
     std::deque<Geplant> plan_;
-    std::deque<std::function<void()>> aktionen_;
+    struct Schritt {
+        std::function<void()> f;
+        std::function<bool()> bereit;
+    };
+    std::deque<Schritt> aktionen_;
     std::vector<GesehenerKasten> gesehen_;
     int erledigt_ = 0;
 };
