@@ -245,7 +245,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             SetValue(group_, position_, text_);
-            log_.push_back({Exchange::Kind::Write, group_, position_, text_, paramSet_, 0});
+            log_.push_back({Exchange::Kind::Write, group_, position_, text_, ActiveSet(), 0});
             NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
                      Hex(static_cast<std::uint8_t>(position_)) + " '" + text_ + "'");
             step_ = Step::F1;

@@ -129,9 +129,6 @@ class Card {
     // The exchange log since the start (or the last ClearLog).
     const std::vector<Exchange>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
-    // The parameter set that writes go to (0 or 1); 0 at the start.
-    int ParamSet() const { return paramSet_; }
-    void SetParamSet(int set) { paramSet_ = set; }
     bool InBracket() const { return bracket_; }
     bool InCyclic() const { return mode_ == Mode::Cyclic; }
 
@@ -217,7 +214,6 @@ class Card {
     std::map<std::uint8_t, CyclicHandler> cyclic_;
     std::map<std::uint8_t, int> counts_;
     std::vector<Exchange> log_;
-    int paramSet_ = 0;
     std::uint8_t status_[2];
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;

@@ -112,7 +112,8 @@ TEST(SimCard, LogListsWritesAndCommandsInOrder) {
     // command (outside the bracket) is not logged.
     Feed(card, Bytes({0xA4, 0xA2, 0xC2, 0xF1, 0x21, 0xF1}) + Text("7") + Bytes({0xF1, 0x21, 0xF1}) +
                    Text("8") + Bytes({0xF2}));
-    card.SetParamSet(1);
+    // The set choice (83h/20h) sends the following write to parameter set 1.
+    Feed(card, Bytes({0x83, 0xF1, 0x20, 0xF1}) + Text("1") + Bytes({0xF2}));
     Feed(card, Bytes({0xC5, 0xF1, 0x30, 0xF1}) + Text("\xe9") + Bytes({0xF2, 0xA4, 0xA3}));
     using K = devsim::Exchange::Kind;
     struct Want {
@@ -120,9 +121,10 @@ TEST(SimCard, LogListsWritesAndCommandsInOrder) {
         int group, position;
         std::string value;
         int set, code;
-    } want[] = {{K::Command, 0, 0, "", 0, 0xA2},   {K::Write, 0xC2, 0x21, "7", 0, 0},
-                {K::Write, 0xC2, 0x21, "8", 0, 0}, {K::Write, 0xC5, 0x30, "\xe9", 1, 0},
-                {K::Command, 0, 0, "", 0, 0xA4},   {K::Command, 0, 0, "", 0, 0xA3}};
+    } want[] = {{K::Command, 0, 0, "", 0, 0xA2},      {K::Write, 0xC2, 0x21, "7", 0, 0},
+                {K::Write, 0xC2, 0x21, "8", 0, 0},    {K::Write, 0x83, 0x20, "1", 1, 0},
+                {K::Write, 0xC5, 0x30, "\xe9", 1, 0}, {K::Command, 0, 0, "", 0, 0xA4},
+                {K::Command, 0, 0, "", 0, 0xA3}};
     const auto& log = card.Log();
     ASSERT_EQ(log.size(), std::size(want));
     for (size_t i = 0; i < log.size(); ++i) {

@@ -546,4 +546,40 @@ TEST_P(PlausibilityCard, DigitalOutputTwoWritesElementOne) {
     }
 }
 
+TEST_P(PlausibilityCard, AFailedWriteAmongTheFifteenEndsTheRunOffLine) {
+    Geraet(devsim::Family::Vl6, 2);
+    Set(41, -10);
+    Set(131, 7);
+    Set(132, 1);
+    Set(10131, 7);
+    Set(10132, 1);
+    // The writes the run makes, computed on the defaults; the fifth one fails on the line.
+    std::vector<std::pair<int, int>> alt;
+    for (int nr : kSkalierung) alt.push_back({nr, Int(nr)});
+    std::vector<Write> alle;
+    for (int nr : kSkalierung) {
+        int typ = -1;
+        void* a = piGetParamAdresse(&typ, nr, 0);
+        ASSERT_TRUE(a);
+        iGetParamDefault(a, nr, 0);
+        if (auto w = Erwartet(nr, 0)) alle.push_back(*w);
+    }
+    ASSERT_GE(alle.size(), 6u);
+    Set(131, 7);
+    Set(132, 1);
+    Set(10131, 7);
+    Set(10132, 1);
+    const Write fuenfte = alle[4];
+    sim->SetFaults({devsim::Fault(devsim::FaultKind::NoEcho, 0, -1,
+                                  devsim::FaultTarget::Slot(fuenfte.group, fuenfte.position))});
+    boxen->Antwort(TASTE_JA, "Some parameters of the command value signal scaling");
+    EXPECT_EQ(iParamAbhaengigkeitPruefen(41, 4, 0), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Geschrieben(), std::vector<Write>(alle.begin(), alle.begin() + 4));
+    // The link asked its retry question (answered No); the check adds no message of its own.
+    EXPECT_GE(boxen->MitKnoepfen(), 2);
+    EXPECT_EQ(boxen->Anzahl("Some parameters of the command value signal scaling"), 1);
+    for (int nr : kSkalierung) EXPECT_TRUE(HatDefault(nr)) << nr;
+}
+
 INSTANTIATE_TEST_SUITE_P(Link, PlausibilityCard, ::testing::Values(Weg::Rs232), WegName);
