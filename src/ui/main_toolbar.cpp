@@ -8,8 +8,8 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/toolbar.h"
 #include "platform/util/charset.h"
+#include "platform/util/files.h"
 #include "state/device_ident.h"
-#include "state/program_state.h"
 
 ToolbarEintrag ToolbarTabelle[TOOLBAR_MAX_EINTRAEGE] = {};
 
@@ -54,11 +54,9 @@ std::string Tip(int menuPunkt) {
     return label;
 }
 
-// The icon file beside the program; the bare name when the program folder is not known.
+// The icon file beside the program.
 std::string IconPfad(const char* name) {
-    const std::string ordner = GET_PROJEKTVERZEICHNIS();
-    if (ordner.empty()) return name;
-    return ordner + (ordner.back() == '/' ? "" : "/") + name;
+    return JoinPath(ProgramDirectory(), name);
 }
 
 // Inserts the item of table index i at `position` (0: after the last), made as the build makes it.

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/gui/gui.h"
 #include "platform/gui/scripted_user.h"
 #include "platform/gui/toolbar.h"
+#include "platform/util/files.h"
 #include "ui/main_file.h"
 
 namespace {
@@ -216,6 +219,38 @@ TEST_F(MainToolbar, ErrorTextsOfTheFirstCodes) {
     EXPECT_EQ(ScriptPopups()[1].text,
               "Fehler 2\n\nToolbar wurde schon Initialisiert!\nBitte zuerst die Funktion 'DeleteToolbar' "
               "aufrufen!");
+}
+
+// The main window's bar with its icons, as a user sees it, in German and English.
+TEST_F(MainToolbar, PicturesInGermanAndEnglish) {
+    const char* ausgabe = std::getenv("TERV_TEST_OUTPUT");
+    // The test program lies in <build>/tests; the icons in resources/icons of the source tree.
+    const std::string icons = JoinPath(ProgramDirectory(), "../../resources/icons");
+    if (!ausgabe || !std::filesystem::exists(icons + "/help.ico"))
+        GTEST_SKIP() << "no output folder or icons";
+    std::filesystem::create_directories(ausgabe);
+    SetProgramDirectory(icons);
+    struct Sprache {
+        const char* name;
+        const char* texte[10];
+    };
+    const int ids[10] = {3, 4, 5, 7, 10, 18, 56, 57, 59, 63};
+    const Sprache sprachen[] = {
+        {"de",
+         {"__Neu", "__Laden...", "__Speichern", "D__rucken...", "__On Line gehen... ", "__Generator",
+          "Da__ten", "__Signalaufzeichnung", "__Diagnose", "__Inhalt"}},
+        {"en",
+         {"__New", "__Open...", "__Save", "__Print...", "Activate __On Line... ", "__Generator", " __Values",
+          "__Signal recording", "__Diagnostics", "__Contents"}},
+    };
+    for (const Sprache& s : sprachen) {
+        for (int i = 0; i < 10; ++i) SetMenuBarAttribute(bar_, ids[i], ATTR_ITEM_NAME, s.texte[i]);
+        SetMenuBarAttribute(bar_, 7, ATTR_ITEM_DIMMED, 1);
+        ASSERT_EQ(TOOLBAR_ERSTELLEN(panel_, kMenuPunkte), 0);
+        ASSERT_EQ(TOOLBAR_AKTUALISIEREN(0, kAlleDa), 0);
+        EXPECT_EQ(ScriptGrabPanel(panel_, std::string(ausgabe) + "/main_toolbar_" + s.name + ".png"), 0);
+    }
+    SetProgramDirectory("");
 }
 
 }  // namespace
