@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/frame_values.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "state/device_ident.h"
@@ -193,7 +192,7 @@ int KW_EIN(int panel, int, int event, void*, int eventData1, int) {
 int iPasswortDialog(PasswortEinstellung erstes, PasswortEinstellung zweites, int grossKlein, int sprache) {
     (void)grossKlein;  // hashes of the folded text cannot compare with case
     iPassDateiRegistrieren();
-    const int panel = LoadPanel(iHauptPanel, PASS_DATEI, P_KENNW);
+    const int panel = LoadPanel(pfHauptPanel(), PASS_DATEI, P_KENNW);
     if (panel < 0) return 0;
     SetPanelAttribute(panel, ATTR_TITLE, pTextWahl(&kTitel, sprache));
     SetPanelAttribute(panel, ATTR_PANEL_CAN_MINIMIZE, 0);
