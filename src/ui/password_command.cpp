@@ -21,7 +21,7 @@ int g_echoTerminal = -1;
 struct termios g_echoGespeichert;
 
 void EchoZurueckUndBeenden(int signal) {
-    if (g_echoTerminal >= 0) tcsetattr(g_echoTerminal, TCSAFLUSH, &g_echoGespeichert);
+    if (g_echoTerminal >= 0) tcsetattr(g_echoTerminal, TCSANOW, &g_echoGespeichert);
     ::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -50,11 +50,12 @@ class OhneEcho {
         aktion.sa_handler = EchoZurueckUndBeenden;
         sigemptyset(&aktion.sa_mask);
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &aktion, &vorher_[Index(s)]);
-        aktiv_ = tcsetattr(terminal, TCSAFLUSH, &neu) == 0;
+        // TCSANOW: what the user already typed after the prompt is kept, not thrown away.
+        aktiv_ = tcsetattr(terminal, TCSANOW, &neu) == 0;
     }
     ~OhneEcho() {
         if (g_echoTerminal != terminal_) return;
-        tcsetattr(terminal_, TCSAFLUSH, &alt_);
+        tcsetattr(terminal_, TCSANOW, &alt_);
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &vorher_[Index(s)], nullptr);
         g_echoTerminal = -1;
     }
@@ -93,11 +94,12 @@ bool ZeileLesen(int terminal, std::string& zeile, bool& zuLang) {
 // The password read with the echo off after the prompt; false when it could not
 // be read.
 bool Abfragen(int terminal, int ausgabe, const std::string& frage, std::string& passwort, bool& zuLang) {
-    Schreiben(ausgabe, frage);
     bool ok = false;
     {
+        // The echo goes off before the prompt shows, so nothing typed after it is ever echoed.
         OhneEcho ohneEcho(terminal);
         if (!ohneEcho.Aktiv()) return false;
+        Schreiben(ausgabe, frage);
         ok = ZeileLesen(terminal, passwort, zuLang);
     }
     Schreiben(ausgabe, "\n");
