@@ -426,6 +426,10 @@ void piSetParamSatz(int set) {
     *SatzWert() = ZweiterSatzVorhanden() ? set : 0;
 }
 
+int iZweiterSatzVorhanden() {
+    return ZweiterSatzVorhanden() ? 1 : 0;
+}
+
 int iGetParamSatz() {
     return ZweiterSatzVorhanden() ? *SatzWert() : 0;
 }

@@ -36,6 +36,7 @@ Card::Card(const CardConfig& config) : config_(config), status_{config.status[0]
     const std::string ids[] = {type, firmware, "1.0", ident, "SIM-VALVE", "0000000", "SIM0001"};
     for (int i = 0; i < 7; ++i) memory_[{0xB2, 0x20 + i}] = ids[i];
     InstallCommands();
+    InstallParamSets();
     cyclic_[code::kCycleEnd] = [](Card& c, std::uint8_t, std::vector<Answer>& out) {
         c.Send(std::string("1998") + static_cast<char>(code::kEtx), out);
     };
@@ -303,12 +304,11 @@ void Card::OnCyclic(std::uint8_t b, std::vector<Answer>& out) {
 }
 
 std::string Card::Value(int group, int position) const {
-    auto it = memory_.find({ReadGroupOf(group), position});
-    return it == memory_.end() ? "0" : it->second;
+    return ValueInSet(ActiveSet(), group, position);
 }
 
 void Card::SetValue(int group, int position, const std::string& cp1252) {
-    memory_[{ReadGroupOf(group), position}] = cp1252;
+    SetValueInSet(ActiveSet(), group, position, cp1252);
 }
 
 void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {

@@ -29,6 +29,9 @@ struct CardConfig {
     std::uint8_t status[2] = {0, 0};
     std::vector<int> codes;  // status codes of the code list (the end code FBh is added)
     bool lenient = false;    // also accept writes, device commands and the cyclic mode outside A2h/A3h
+    // (write or read group, position) of the values the card keeps once per parameter set; empty
+    // takes the default list (card_param_sets.cpp). The last value written to 83h/20h chooses the set.
+    std::vector<std::pair<int, int>> setPositions;
 };
 
 // Where in the protocol an answer falls, for faults aimed at one exchange or value (faults.h).
@@ -85,6 +88,13 @@ class Card {
     // Parameter memory, texts as Windows-1252 bytes, keyed by read group (write groups map).
     std::string Value(int group, int position) const;
     void SetValue(int group, int position, const std::string& cp1252);
+    // The two parameter-set memories: Value and SetValue reach the set that the last value written
+    // to 83h/20h chooses (1 the second set, anything else the first); these reach either set.
+    // Second-set values live in Memory() under their read group + 100h.
+    int ActiveSet() const;
+    std::string ValueInSet(int set, int group, int position) const;
+    void SetValueInSet(int set, int group, int position, const std::string& cp1252);
+    bool IsSetPosition(int group, int position) const;
     const std::map<std::pair<int, int>, std::string>& Memory() const { return memory_; }
     // Memory file: lines "GG PP text" (hex group and position, UTF-8 text); '#' starts a comment.
     // Returns false with the line number and reason in `error`.
@@ -146,6 +156,10 @@ class Card {
     // A known command byte where a framing byte was due: the exchange is given up.
     bool Abandon(std::uint8_t b, std::vector<Answer>& out);
     void InstallCommands();
+    void InstallParamSets();
+    // The memory key of a value in a set: (read group, position), + 100h on the group for the
+    // second set of a position kept per set.
+    std::pair<int, int> KeyInSet(int set, int group, int position) const;
 
     using ModeHandler = void (Card::*)(std::uint8_t, std::vector<Answer>&);
     static const std::map<Mode, ModeHandler> kModeHandlers;

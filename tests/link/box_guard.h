@@ -36,7 +36,12 @@ class BoxWaechter {
     void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil)}); }
     // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
     // one step per wait.
-    void Aktion(std::function<void()> f) { aktionen_.push_back(std::move(f)); }
+    void Aktion(std::function<void()> f) { aktionen_.push_back({std::move(f), {}}); }
+    // As Aktion, run only at a wait where `bereit` holds (a dialog back in its own loop); the steps
+    // behind it wait too.
+    void Aktion(std::function<void()> f, std::function<bool()> bereit) {
+        aktionen_.push_back({std::move(f), std::move(bereit)});
+    }
     int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
     const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
     // Boxes with buttons whose text holds `teil`.
@@ -75,8 +80,9 @@ class BoxWaechter {
     void Schleife() {
         const int panel = iMeldungPanel();
         if (panel <= 0 || panel == erledigt_) {
-            if (panel <= 0 && !aktionen_.empty()) {
-                auto f = std::move(aktionen_.front());
+            if (panel <= 0 && !aktionen_.empty() &&
+                (!aktionen_.front().bereit || aktionen_.front().bereit())) {
+                auto f = std::move(aktionen_.front().f);
                 aktionen_.pop_front();
                 f();
             }
@@ -110,7 +116,11 @@ class BoxWaechter {
         std::string teil;
     };
     std::deque<Geplant> plan_;
-    std::deque<std::function<void()>> aktionen_;
+    struct Schritt {
+        std::function<void()> f;
+        std::function<bool()> bereit;
+    };
+    std::deque<Schritt> aktionen_;
     std::vector<GesehenerKasten> gesehen_;
     int erledigt_ = 0;
 };

@@ -82,6 +82,9 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
             if (t == c->text) return;
             c->text = t;
         } else {
+            // Leaving a field whose text is still the one shown for its value is no change, also
+            // when the value holds more decimals than the field shows.
+            if (field->shownText() == FormatNumber(*c)) return;
             double v = 0.0;
             if (!ParseNumber(*c, field->shownText(), &v)) {
                 SyncWidget(*c);
