@@ -385,6 +385,15 @@ void SyncWidget(Control& c) {
             auto* edit = static_cast<QLineEdit*>(w);
             edit->setReadOnly(c.mode == 0);
             edit->setMaxLength(c.maxLength >= 0 ? std::max(c.maxLength, 0) : 32767);
+            const auto hidden = c.kept.find(ATTR_TEXT_HIDDEN);
+            if (hidden != c.kept.end() && hidden->second) {
+                edit->setEchoMode(QLineEdit::NoEcho);  // no text, no length, no copy or drag
+                edit->setContextMenuPolicy(Qt::NoContextMenu);
+                edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+            } else {
+                edit->setEchoMode(QLineEdit::Normal);
+                edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+            }
             edit->setAlignment(Align(c.justify));
             if (ToStd(edit->text()) != c.text) edit->setText(ToQString(c.text));
             break;
