@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "link/box_guard.h"
+#include "support/box_answers.h"
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
 #include "platform/gui/gui.h"
