@@ -12,7 +12,7 @@ using devsim::Feed;
 namespace {
 
 std::string Write(int group, int position, const std::string& text) {
-    return Bytes({0xA2, group, 0xF1, position, 0xF1}) + text + '\0' + Bytes({0xF2, 0xA3});
+    return devsim::WriteValue(group, position, text);
 }
 
 }  // namespace

@@ -63,4 +63,7 @@ std::string Bytes(std::initializer_list<int> values);
 // Feeds the bytes to the card's protocol engine and returns everything it sends back.
 std::string Feed(Card& card, const std::string& in);
 
+// One text value written at (group, position) inside its transfer bracket, as the program sends it.
+std::string WriteValue(int group, int position, const std::string& text);
+
 }  // namespace devsim
