@@ -9,8 +9,8 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/setters.h"
-#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
+#include "ui_link/choice_dialogs.h"
 #include "ui_link/plausibility.h"
 
 namespace {

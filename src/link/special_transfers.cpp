@@ -32,7 +32,7 @@ constexpr int kAbgebrochenMeldung = 18;  // TEXT_ALLG: communication stopped
 constexpr int kMaxKanaele = 6;
 
 void KeinePruefung() {}
-GrenzwertPruefungFunktion g_grenzwertPruefung = KeinePruefung;
+GrenzwertPruefungPFunktion g_grenzwertPruefung = KeinePruefung;
 
 }  // namespace
 
@@ -63,7 +63,8 @@ bool KlasseHat(int nr, const char* kartentyp) {
 
 // The question whether to interrupt the communication; true for Yes.
 bool AbbrechenFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, SprachZeileSetzen()), -1) == 2;
+    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, SprachZeileSetzen()),
+                   -1) == 2;
 }
 
 // Updates the progress panel; after a Cancel asks whether to stop and, on Yes, says that the card
@@ -97,7 +98,7 @@ int ListeUebertragen(int progress, Nimmt nimmt, Schritt schritt) {
 
 }  // namespace
 
-void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungFunktion f) {
+void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungPFunktion f) {
     g_grenzwertPruefung = f ? f : KeinePruefung;
 }
 

@@ -323,7 +323,7 @@ TEST_F(DefaultsTest, NewDataSetWithoutQuestions) {
     menue.clear();
     pruefung.clear();
     vSetMenueAktualisieren([](int neu) { menue.push_back(neu); });
-    vSetGrenzwertPruefung([](const char* klasse, int gruppe) -> char {
+    vSetGrenzwertPruefung([](const char* klasse, int gruppe) -> signed char {
         pruefung = std::string(klasse) + std::to_string(gruppe);
         return 0;
     });
