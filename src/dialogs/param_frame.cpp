@@ -221,3 +221,17 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
         ParDialog.iKomFehler = 0;
     }
 }
+
+void ParSatzDialog::VorSchreiben(int i) {
+    if (zweiSeiten_) {
+        merker_ = iParEintragSatz(i);
+        iParSatzSenden();
+    } else if (!pq_ && !satzGesendet_ && iZweiterSatzVorhanden()) {
+        iParSatzSenden();
+        satzGesendet_ = true;
+    }
+}
+
+void ParSatzDialog::DurchlaufEnde(ModalZustand& /*zustand*/) {
+    merker_ = iParSeitenSatz(merker_);
+}

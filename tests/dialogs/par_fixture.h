@@ -103,7 +103,9 @@ class ParFensterTest : public Link2Test {
         const int i = Index(nr, welches);
         return i < 0 ? nullptr : &ParFenster.pEintraege[i];
     }
-    void Tippen(int nr, double v, int welches = 0) {
+    // Types a real or picks a list value in the control of parameter `nr`.
+    template <typename T>
+    void Eingeben(int nr, T v, int welches) {
         boxen->Aktion(
             [=]() {
                 const ParamEintrag* e = Eintrag(nr, welches);
@@ -112,15 +114,8 @@ class ParFensterTest : public Link2Test {
             },
             Bereit);
     }
-    void Waehlen(int nr, int v, int welches = 0) {
-        boxen->Aktion(
-            [=]() {
-                const ParamEintrag* e = Eintrag(nr, welches);
-                ASSERT_TRUE(e && e->iCtrl > 0) << nr;
-                EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, v), 0) << nr;
-            },
-            Bereit);
-    }
+    void Tippen(int nr, double v, int welches = 0) { Eingeben(nr, v, welches); }
+    void Waehlen(int nr, int v, int welches = 0) { Eingeben(nr, v, welches); }
     void Tun(std::function<void()> f) { boxen->Aktion(std::move(f), Bereit); }
     void Seite(int index) {
         Tun([=]() { SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, index); });
