@@ -93,13 +93,18 @@ class ParSatzDialog : public ParFensterDialog {
 // the language, writes the card-type text, notes the data-modified mark and sets the dialog-open
 // flag. False, after the memory-error popup and with nothing else done, when memory is short.
 bool bParFensterAnlegen(int kapazitaet);
+// The same in two steps, for a window that asks something in between (a password): the records
+// and the language (false as above), then the card-type text, the noted mark and the flag.
+bool bParSpeicherAnlegen(int kapazitaet);
+void vParFensterOeffnen();
 // Selects the entries of window `code`, class `klasse` and the card type from record `start` on;
 // returns the index after the last one.
 int iParWaehlen(const char* code, const char* klasse, int start);
 // Fills records `von` to `bis` - 1 for window `code`, with the window's number and type lists.
 void vParFuellen(const char* code, int von, int bis);
-// Gets the layout of `code`; false after the internal-error popup with `nichtGefunden`.
-bool bParLayout(const char* code, const char* nichtGefunden);
+// Gets the layout of `code`; false after the internal-error popup with `nichtGefunden`, before
+// which `vorMeldung` runs when given.
+bool bParLayout(const char* code, const char* nichtGefunden, void (*vorMeldung)() = nullptr);
 // Builds the window as a modal popup with the help id (-1 no help).
 void vParAufbauen(int hilfeId);
 // Shows the values of class `klasse`, dimmed entries as 0.
