@@ -273,8 +273,7 @@ void DATENSATZ_SENDEN(int mode) {
             2) {
             MELDUNG(MELDUNG_OK_HILFE, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgKeineKommunikation, sprache),
                     GET_VL6_FAMILIE() ? HILFE_KOMMUNIKATION_VL6 : HILFE_KOMMUNIKATION_QMR);
-            gSendeErgebnis = 1;
-            break;
+            break;  // nothing sent: the search has left program status 1
         }
     }
     while (gefunden) {

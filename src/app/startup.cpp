@@ -81,7 +81,9 @@ int iProgrammLauf(const Befehlszeile& b) {
         INITIALISIERUNG(2, noshow);
         OFFLINE_SCHALTEN();
         std::vector<char> name = Puffer(b.ladeDatei);
-        if (iParameterLaden(name.data(), kNameGrenze, PROGRAMM_TITEL, SOFTWARE_VERSION, 1) && b.senden)
+        if (!iParameterLaden(name.data(), kNameGrenze, PROGRAMM_TITEL, SOFTWARE_VERSION, 1))
+            SET_PROGRAMMSTATUS(4);
+        else if (b.senden)
             DATENSATZ_SENDEN(2);
     } else {
         INITIALISIERUNG(1, noshow);

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ident.h"
+#include "app/initialisation.h"
 #include "devsim/plausible.h"
 #include "devsim/server.h"
 #include "devsim/testing.h"
@@ -23,6 +27,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "support/box_answers.h"
+#include "support/popup_steps.h"
 #include "ui/message_box.h"
 #include "ui_link/limit_check.h"
 
@@ -122,6 +127,35 @@ class SpineTest : public ::testing::Test {
                 return titel.find("Limiting error") != std::string::npos;
             });
     }
+    // Runs `f` on the top popup once a popup whose title holds `titel` is on top (another popup than
+    // the one the previous such step ran on: a dialog shown again is a new popup).
+    void Im(const std::string& titel, std::function<void(int panel)> f) {
+        boxen->Aktion(
+            [this, f] {
+                letztes_ = Oben();
+                f(letztes_);
+            },
+            [this, titel] {
+                std::string t;
+                return Oben() > 0 && Oben() != letztes_ && GetPanelAttribute(Oben(), ATTR_TITLE, &t) == 0 &&
+                       t.find(titel) != std::string::npos;
+            });
+    }
+    // The file a test may write its window grab to (TERV_TEST_OUTPUT), or "" without that folder.
+    static std::string Ausgabe(const std::string& name) {
+        const char* base = std::getenv("TERV_TEST_OUTPUT");
+        if (!base || !*base) return {};
+        std::filesystem::create_directories(base);
+        return std::string(base) + "/" + name;
+    }
+    // Reads the whole group of the card as the program did in a reading: a card read, then OFF-Line.
+    void Gelesen() {
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        INITIALISIERUNG(1, 0);
+        ASSERT_EQ(GET_ONLINE(), 1);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+    }
     static bool Hat(const std::vector<std::string>& ist, const std::string& praefix) {
         for (const auto& s : ist)
             if (s.rfind(praefix, 0) == 0) return true;
@@ -133,4 +167,5 @@ class SpineTest : public ::testing::Test {
     std::vector<std::unique_ptr<devsim::ScopedEnv>> env_;
     std::optional<BoxWaechter> boxen;
     std::vector<std::string> listen;  // rows of the correction lists closed
+    int letztes_ = 0;                 // the popup the last Im step ran on
 };
