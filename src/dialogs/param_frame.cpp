@@ -32,6 +32,12 @@ ParamEintrag* Eintraege() {
 }  // namespace
 
 bool bParFensterAnlegen(int kapazitaet, int zusatz) {
+    if (!bParSpeicherAnlegen(kapazitaet, zusatz)) return false;
+    vParFensterOeffnen();
+    return true;
+}
+
+bool bParSpeicherAnlegen(int kapazitaet, int zusatz) {
     ParFenster = ParFensterDaten{};
     ParamEintrag* weitere = zusatz > 0 ? pNewParamEintraege(zusatz) : nullptr;
     ParamEintrag* eintraege = pNewParamEintraege(kapazitaet);
@@ -51,10 +57,13 @@ bool bParFensterAnlegen(int kapazitaet, int zusatz) {
     ParFenster.pFormat = format;
     ParFenster.pZusatz = weitere;
     ParFenster.iKapazitaet = kapazitaet;
+    return true;
+}
+
+void vParFensterOeffnen() {
     ParFenster.iGeaendertAlt = GET_DATEN_GEAENDERT();
     KARTENTYP_TEXT(ParDialog.sKartentyp);
     SET_DIALOG_OFFEN(1);
-    return true;
 }
 
 int iParWaehlen(const char* code, const char* klasse, int start) {
@@ -67,8 +76,9 @@ void vParFuellen(const char* code, int von, int bis) {
     iParamEintraegeFuellen(code, Eintraege(), von, bis, ParDialog.iFensterNummern, ParDialog.iFensterTypen);
 }
 
-bool bParLayout(const char* code, const char* nichtGefunden) {
+bool bParLayout(const char* code, const char* nichtGefunden, void (*vorMeldung)()) {
     if (iGetFensterFormat(code, ParFenster.pFormat) == 0) return true;
+    if (vorMeldung) vorMeldung();
     MessagePopup(" Interner Fehler!", nichtGefunden);
     return false;
 }
@@ -184,7 +194,7 @@ void ParFensterDialog::Abbrechen(ModalZustand& zustand) {
     // program goes OFF-Line below.
     const bool fehler = ParDialog.iKomFehler != 0;
     if (fehler)
-        AbschlussFreigeben(false, false);
+        AbschlussFreigeben(false, zustand.iErzwungen != 0);
     else if (!AbschlussFreigeben(!zustand.iErzwungen, zustand.iErzwungen != 0))
         return;
     if (GET_DATEN_GEAENDERT()) {
@@ -251,4 +261,18 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
         OFFLINE_SCHALTEN();
         ParDialog.iKomFehler = 0;
     }
+}
+
+void ParSatzDialog::VorSchreiben(int i) {
+    if (zweiSeiten_) {
+        merker_ = iParEintragSatz(i);
+        iParSatzSenden();
+    } else if (!pq_ && !satzGesendet_ && iZweiterSatzVorhanden()) {
+        iParSatzSenden();
+        satzGesendet_ = true;
+    }
+}
+
+void ParSatzDialog::DurchlaufEnde(ModalZustand& /*zustand*/) {
+    merker_ = iParSeitenSatz(merker_);
 }
