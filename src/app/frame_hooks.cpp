@@ -4,7 +4,6 @@
 #include <cstring>
 
 void (*pfInfoFenster)(int, const char*, const char*, const char*) = nullptr;
-void (*pfKartenStatus)() = nullptr;
 int (*pfHauptPanelLaden)() = nullptr;
 void (*pfStatusTimer)(double, int) = nullptr;
 

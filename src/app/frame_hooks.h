@@ -6,8 +6,6 @@
 // The start splash: mode 0 shows it with the program title, the software and firmware versions,
 // mode 2 closes it. Null: nothing is shown.
 extern void (*pfInfoFenster)(int mode, const char* title, const char* software, const char* firmware);
-// The status update of the status timer, run once at start. Null: nothing.
-extern void (*pfKartenStatus)();
 // Loads the main panel and returns its handle (< 0 when it cannot be loaded). Null: a plain
 // top-level window with the program title.
 extern int (*pfHauptPanelLaden)();

@@ -15,6 +15,7 @@
 #include "platform/gui/gui.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
+#include "state/hooks.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "ui/modeless.h"
@@ -108,7 +109,7 @@ int iProgrammLauf(const Befehlszeile& b) {
         DisplayPanel(iHauptPanel);
         vMenueAktualisieren(1);
         if (pfStatusTimer) pfStatusTimer(2.0, 1);
-        if (pfKartenStatus) pfKartenStatus();
+        pfKartenStatus(iHauptPanel, 0, EVENT_TIMER_TICK, nullptr, 0, 0);
         ResumeTimerCallbacks();
         RunUserInterface();
         DiscardPanel(iHauptPanel);
