@@ -2,8 +2,12 @@
 // questions, and every failure ending OFF-Line on a new data set with program status 2.
 #include "app/initialisation.h"
 
+#include "devsim/special.h"
 #include "spine_fixture.h"
+#include "state/addressing.h"
 #include "state/device_ident.h"
+#include "state/limits.h"
+#include "state/window_codes.h"
 
 namespace {
 
@@ -37,6 +41,204 @@ TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
     EXPECT_EQ(GET_STEUERBYTE(1), 0);
     EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0);
     EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), ident);
+}
+
+}  // namespace
+
+namespace {
+
+// The first stored parameter of class `klasse` read from `group` (an integer or real with a
+// maximum), and its read position; for planting a value beyond every limit.
+std::pair<int, int> Verletzbar(const char* klasse, int group) {
+    for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0; ++i) {
+        const int nr = ParameterNummern[i];
+        char k[16];
+        iGetParamKlasse(k, nr);
+        int g = 0;
+        const int pos = iGetParamLeseBefehl(&g, nr, 0);
+        double max = 0;
+        if (k[0] != klasse[0] || g != group || pos < 0x20 || (ParameterTypen[i] != 1 && ParameterTypen[i] != 2))
+            continue;
+        if (iGetParamMax(&max, nr, 0) == 0) continue;
+        return {nr, pos};
+    }
+    return {0, 0};
+}
+
+class ReadingTest : public SpineTest {
+  protected:
+    void Vl6Typ2() {
+        std::string ident = devsim::DefaultIdent(Family::Vl6, 2);
+        ident[9] = 'C';
+        Karte(Family::Vl6, 2, ident);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        ParameterTypenFuellen();
+    }
+    void Fehlschlag(const std::string& meldung) {
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_PROGRAMMSTATUS(), 2);
+        if (!meldung.empty()) {
+            EXPECT_EQ(boxen->Anzahl(meldung), 1) << meldung;
+        }
+    }
+};
+
+// What a card offers decides what is read: a family-one amplifier without status bytes has no AAh,
+// the group 89h only where the card has it.
+TEST_F(ReadingTest, WhatTheCardOffers) {
+    struct Fall {
+        Family family;
+        int cardType;
+    } faelle[] = {{Family::Qmr, 0}, {Family::Vl6, 0}, {Family::Vl6, 1}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(devsim::DefaultIdent(f.family, f.cardType));
+        Karte(f.family, f.cardType);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        INITIALISIERUNG(1, 0);
+        const auto s = Schritte();
+        ASSERT_EQ(GET_ONLINE(), 1) << Liste(s);
+        EXPECT_EQ(Hat(s, "cmd AA"), GET_STATUS_VERFUEGBAR() != 0) << Liste(s);
+        EXPECT_EQ(Hat(s, "read 89"), GET_FEATURE_57() != 0) << Liste(s);
+        EXPECT_EQ(Hat(s, "read DF"), false) << Liste(s);
+        EXPECT_EQ(InFolge(s, {"read B2 20-23", "read DB", "read D5", "read B1", "read B3", "read D0", "read B5",
+                              "read B2 24-24"}),
+                  "")
+            << Liste(s);
+    }
+}
+
+// A card that stops answering: at its identification, or inside the parameter groups. Nothing is
+// read after the failure; No to the repeat question ends OFF-Line on a new data set, status 2.
+TEST_F(ReadingTest, CardStopsAnswering) {
+    struct Fall {
+        const char* name;
+        const char* fehler;
+        const char* danachNicht;
+    } faelle[] = {
+        {"at B2h", "silent:code=B2,onward", "read DB"},
+        {"within D0h-DEh", "silent:code=D3,onward", "read D4"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Vl6Typ2();
+        boxen->Leeren();
+        Fehler(f.fehler);
+        INITIALISIERUNG(1, 0);
+        EXPECT_FALSE(Hat(Schritte(), f.danachNicht)) << Liste(Schritte());
+        EXPECT_FALSE(Hat(Schritte(), "write")) << Liste(Schritte());
+        EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
+        Fehlschlag("The communication to the connected");
+        EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
+    }
+}
+
+// The last control-byte write fails: Yes to the repeat question resets the card and reads it
+// again; No ends OFF-Line.
+TEST_F(ReadingTest, RepeatAfterTheLastControlBytes) {
+    for (const bool ja : {true, false}) {
+        SCOPED_TRACE(ja ? "Yes" : "No");
+        Vl6Typ2();
+        boxen->Leeren();
+        devsim::Fault f1, f2;
+        std::string e;
+        ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=3", f1, e));
+        ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=4", f2, e));
+        sim->SetFaults({f1, f2});
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        if (ja) {
+            boxen->Antwort(TASTE_JA, "repeat the process");
+            boxen->Antwort(TASTE_JA, "characteristic correction");
+        }
+        INITIALISIERUNG(1, 0);
+        const auto alle = sim->Steps();
+        if (ja) {
+            EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}), "")
+                << Liste(alle);
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
+        } else {
+            EXPECT_FALSE(Hat(alle, "cmd A8")) << Liste(alle);
+            Fehlschlag("The communication to the connected");
+        }
+    }
+}
+
+// Another card type than the configured one: No ends OFF-Line on the configured type without an
+// error message; a run without window takes the card's type.
+TEST_F(ReadingTest, AnotherCardType) {
+    for (const char noshow : {0, 1}) {
+        SCOPED_TRACE(noshow ? "noshow" : "window");
+        Karte(Family::Vl6, 2, {}, {}, devsim::DefaultIdent(Family::Vl6, 1));
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        INITIALISIERUNG(1, noshow);
+        if (noshow) {
+            EXPECT_EQ(boxen->Anzahl("does not correspond to the current"), 0);
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(GET_KARTENTYP(), 2);
+        } else {
+            EXPECT_EQ(boxen->Anzahl("does not correspond to the current"), 1);
+            EXPECT_EQ(boxen->MitKnoepfen(), 1);
+            EXPECT_FALSE(Hat(Schritte(), "read DB")) << Liste(Schritte());
+            Fehlschlag("");
+            EXPECT_EQ(GET_KARTENTYP(), 1);
+        }
+    }
+}
+
+// Values beyond their limits on the card: the corrections offered and what each answer leads to.
+TEST_F(ReadingTest, Corrections) {
+    struct Fall {
+        const char* name;
+        const char* klasse;
+        int gruppe;
+        int antwort;          // TASTE_JA, TASTE_NEIN; 0 the list only
+        const char* meldung;  // the failure message, "" success
+    } faelle[] = {
+        {"DBh, Yes: written and kept", "p", 0xDB, TASTE_JA, ""},
+        {"DBh, No", "p", 0xDB, TASTE_NEIN, "Communication was stopped"},
+        {"device factors", "f", 0xB1, 0, "scaling factors are invalid"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Vl6Typ2();
+        const auto [nr, pos] = Verletzbar(f.klasse, f.gruppe);
+        ASSERT_NE(nr, 0);
+        sim->SetValue(f.gruppe, pos, "99999999");
+        boxen->Leeren();
+        ListeSchliessen();
+        if (f.antwort) boxen->Antwort(f.antwort, "update the changed");
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        INITIALISIERUNG(1, 0);
+        const auto s = Schritte();
+        if (*f.meldung) {
+            Fehlschlag(f.meldung);
+        } else {
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(InFolge(s, {"read DB", "write CB", "cmd A4", "read D5"}), "") << Liste(s);
+            EXPECT_NE(sim->Value(f.gruppe, pos), "99999999");
+        }
+    }
+}
+
+// Recorder and characteristic corrections declined: result 1 (the repeat question, then OFF-Line)
+// and 7 (the invalid-values message).
+TEST_F(ReadingTest, DeclinedRecorderAndCharacteristic) {
+    Vl6Typ2();
+    boxen->Leeren();
+    INITIALISIERUNG(1, 0);  // the guard answers No to the characteristic question
+    Fehlschlag("Some parameter values of the Morvelan-Electronic");
+    EXPECT_FALSE(Hat(Schritte(), "read 81")) << Liste(Schritte());
+
+    Vl6Typ2();
+    sim->WithCard([](devsim::Card& c) { c.Special().work.recorder[{0, 0x22}] = "99999999"; });
+    boxen->Leeren();
+    boxen->Antwort(TASTE_JA, "characteristic correction");
+    INITIALISIERUNG(1, 0);
+    EXPECT_EQ(boxen->Anzahl("signal recording parameters"), 1);
+    EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
+    Fehlschlag("The communication to the connected");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "link/search.h"
 #include "spine_fixture.h"
 #include "state/device_ident.h"
+#include "ui_link/choice_dialogs.h"
 
 namespace {
 
@@ -124,6 +125,36 @@ TEST_F(SendingTest, FailuresStopTheSending) {
             EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
         }
     }
+}
+
+// Family one from the going-ON-Line choice, keeping the card's valve-specific settings: they are
+// read before anything is written; LVDT settings and temperature statistics where the card has them.
+TEST_F(SendingTest, FamilyOneKeepsTheValveSettings) {
+    Karte(Family::Qmr, 1);
+    Gelesen();
+    OFFLINE_SCHALTEN();
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    Im("Activate On Line", [](int panel) { ScriptCommit(panel, TASTE_PR); });
+    boxen->Antwort(TASTE_JA, "really want to reprogram");
+    Im("Send parameter", [](int panel) {
+        int ohne = 0;
+        GetCtrlVal(panel, SEND_NOT_ALL, &ohne);
+        if (!ohne) ScriptCommit(panel, SEND_NOT_ALL);
+        ScriptCommit(panel, OK_TASTE);
+    });
+    DATENSATZ_SENDEN(0);
+    const auto s = Schritte();
+    EXPECT_EQ(GET_ONLINE(), 1) << Liste(s);
+    EXPECT_EQ(iSendeErgebnis(), 0);
+    // Single reads between the identification and the first write: the valve-specific settings.
+    std::size_t erstesSchreiben = 0, einzeln = 0;
+    while (erstesSchreiben < s.size() && s[erstesSchreiben].rfind("write", 0) != 0) ++erstesSchreiben;
+    for (std::size_t i = 2; i < erstesSchreiben; ++i)
+        if (s[i].rfind("read", 0) == 0) ++einzeln;
+    EXPECT_GT(einzeln, 0u) << Liste(s);
+    EXPECT_EQ(Hat(s, "read DE"), GET_LVDT() != 0) << Liste(s);
+    EXPECT_EQ(Hat(s, "read DD"), GET_TEMPERATUR() != 0) << Liste(s);
+    EXPECT_EQ(InFolge(s, {"write C0", "write B6", "cmd A4", "read B2 24-24"}), "") << Liste(s);
 }
 
 }  // namespace
