@@ -10,7 +10,7 @@
 
 #include "platform/gui/graph.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/gui/stripchart.h"
 
 namespace {

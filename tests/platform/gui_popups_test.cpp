@@ -9,7 +9,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 
 namespace {
 

@@ -24,6 +24,7 @@ namespace gui {
 struct ListItem {
     std::string label;
     int value = 0;
+    bool checked = false;  // list box: the line's check mark
 };
 
 struct Control {
@@ -74,12 +75,17 @@ struct Control {
     bool visible = true;
     std::string font = VAL_DIALOG_FONT;
     std::string imagePath;
-    std::map<int, int> kept;  // attributes stored for the caller without visible effect
-    std::vector<int> pages;   // tab control: panel handle of each page
+    std::map<int, int> kept;        // attributes stored for the caller without visible effect
+    std::vector<int> pages;         // tab control: panel handle of each page
+    std::vector<int> columnStarts;  // list box: where the second, third ... column begins
+    std::vector<int> columnLines;   // list box: vertical lines between columns
+    int radioGroup = 0;             // radio button: exclusive with the panel's others of this group
+    bool password = false;          // text entry: the text is never shown
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;
-    bool syncing = false;  // set while the layer writes the widget (no events then)
+    bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
+    bool syncing = false;      // set while the layer writes the widget (no events then)
 };
 
 struct Panel {
@@ -146,6 +152,8 @@ void DispatchMenuPick(int menuBar, int item);
 // Key press on a control (control 0: the panel): the callback may swallow or replace the key; an
 // unswallowed key that is a control's shortcut commits that control. Returns 1 when swallowed.
 int DeliverKey(int panel, int control, int key, int* finalKey);
+// DeliverKey's result for the last key event that reached a watched widget.
+int LastKeyResult();
 void QueueUserEvent(int event, int panel, int control);
 void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
@@ -174,6 +182,11 @@ void RunTick(int panel, int control);  // one tick, whatever the suspension
 bool TimersSuspended();
 // Key code of a Qt key event (0 when it has none).
 int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);
+
+// Waits: installs the event-loop wait of the GUI thread (at application start).
+void InstallGuiWaits();
+// True during the pass that paints what was shown before a wait; timer ticks then are dropped.
+bool PaintingBeforeWait();
 
 // Popup stack.
 std::vector<int>& PopupStack();

@@ -1,7 +1,11 @@
 // A scripted user for headless runs (tests, QT_QPA_PLATFORM=offscreen): answers popups from a
-// queue and records what each showed; performs commits, value changes, key presses, closes and
-// menu picks, either at once or when the next event loop waits (GetUserEvent, ProcessSystemEvents),
-// so that a dialog that runs its own loop can be driven; fires timers; grabs panels into PNG files.
+// queue and records what each showed; clicks, types and presses keys as real Qt input events to the
+// controls' widgets (so a test also proves the widget -> signal -> callback path), closes panels and
+// picks menu items, either at once or when the next event loop waits (GetUserEvent,
+// ProcessSystemEvents), so that a dialog that runs its own loop can be driven; fires timers; grabs
+// panels into PNG files. A dialog that waits for the user when the script has nothing left to do
+// fails the running test at once and gets no event. Test programs only: the program has no part
+// of it.
 #pragma once
 
 #include <functional>
@@ -9,12 +13,7 @@
 #include <string_view>
 #include <vector>
 
-struct PopupRecord {
-    std::string kind;  // "message", "confirm", "generic", "prompt", "file"
-    std::string title;
-    std::string text;                  // message; for "file" the pattern
-    std::vector<std::string> buttons;  // button labels as shown (mnemonic marks removed)
-};
+#include "platform/gui/stand_in.h"
 
 // Starts scripting: from now on popups do not show but take the queued answers. A popup without
 // a queued answer is recorded as unanswered and returns its cancel result.
@@ -42,17 +41,28 @@ int ScriptPendingActions();
 // A hook called on every loop wait (after the queued action, if any); empty function clears it.
 void ScriptSetLoopHook(std::function<void()> hook);
 
-// Immediate actions as a user would do them. Return 0, or the layer's negative error codes.
-// Commit: the control's callback gets EVENT_COMMIT and, unswallowed, the commit is queued.
+// Immediate actions as a user would do them. Return 0, or the layer's negative error codes
+// (UIE_BAD_STATE for a control that a user cannot operate: dimmed, hidden or display-only).
+// Commit: a button, check box, radio button, toggle or lamp is clicked with the mouse; a text or
+// numeric field gets the Enter key; other kinds get EVENT_COMMIT directly.
 int ScriptCommit(int panel, int control);
-// Value change: sets the value, then EVENT_VAL_CHANGED and EVENT_COMMIT.
+// Value change: the user types the value into a text or numeric field and presses Enter, clicks a
+// check box, radio button or toggle when it is to change, picks the item of that value from a
+// ring's or list box's list; other kinds get the value set, then EVENT_VAL_CHANGED and EVENT_COMMIT.
 int ScriptSetValue(int panel, int control, int value);
 int ScriptSetValue(int panel, int control, double value);
 int ScriptSetValue(int panel, int control, std::string_view value);
-// A mouse event (EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK); control 0: panel.
+// A mouse click (EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK,
+// EVENT_RIGHT_DOUBLE_CLICK) on the middle of the control's widget; control 0: the panel.
 int ScriptClick(int panel, int control, int event);
-// Key press on a control (0: on the panel). Returns 1 when a callback swallowed it, else 0.
+// Key press (a key code of the layer) on a control's widget (0: on the panel). Returns 1 when a
+// callback swallowed it, else 0.
 int ScriptKey(int panel, int control, int keyCode);
+// The same events, without the script's checks (input that a wait of the GUI thread must hold
+// back): a left click on a control's widget. Returns 0 or UIE_BAD_CONTROL.
+int ScriptRealClick(int panel, int control);
+// Direct path for tests that need it: the control's callback gets EVENT_COMMIT without any widget.
+int ScriptCommitDirect(int panel, int control);
 int ScriptFocus(int panel, int control);
 int ScriptClose(int panel);
 int ScriptMenuPick(int menuBar, int item);
@@ -61,10 +71,3 @@ int ScriptMenuPick(int menuBar, int item);
 int ScriptFireTimer(int panel, int control);
 // Renders the panel into a PNG file. Returns 0, UIE_BAD_PANEL, UIE_NOT_FOUND when writing fails.
 int ScriptGrabPanel(int panel, std::string_view pngPath);
-
-namespace gui {
-// For the layer: called by popups; true when scripting answered (out filled).
-bool ScriptTakePopupAnswer(PopupRecord record, int* button, std::string* text);
-// For the layer: called on every loop wait; true when an action ran.
-bool ScriptOnLoopWait();
-}  // namespace gui
