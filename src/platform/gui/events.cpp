@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
@@ -132,14 +133,26 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 Panel* p = FindPanel(panel);
                 auto* r = static_cast<QResizeEvent*>(event);
                 if (p && p->window == object) {
-                    int bar = p->client ? p->client->y() : 0;
+                    // The menu bar stands above the client area (or its scroll area).
+                    const int bar = p->scroller ? p->scroller->y() : (p->client ? p->client->y() : 0);
                     int h = r->size().height() - bar, w = r->size().width();
                     if (h != p->height || w != p->width) {
                         p->height = h;
                         p->width = w;
-                        if (p->client) p->client->resize(w, h);
+                        FitPanelClient(*p);  // the menu bar and the client follow the window
                         DispatchPanelEvent(panel, EVENT_PANEL_SIZE, 0, 0);
                     }
+                }
+            }
+            return false;
+        case QEvent::Move:
+            if (control == 0 && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow() &&
+                static_cast<QWidget*>(object)->isVisible()) {
+                Panel* p = FindPanel(panel);
+                if (p && p->window == object) {
+                    const int top = p->top, left = p->left;
+                    TrackPanelPlace(*p);  // the user moved the window
+                    if (p->top != top || p->left != left) DispatchPanelEvent(panel, EVENT_PANEL_MOVE, 0, 0);
                 }
             }
             return false;

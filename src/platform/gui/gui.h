@@ -41,6 +41,9 @@ int RemovePopup(int all);
 int DiscardPanel(int panel);
 int SetPanelPos(int panel, int top, int left);
 int SetPanelSize(int panel, int height, int width);
+// Sets the panel's size with its contents scaled along: every control's place, size and font (and
+// its label) by the ratio of the new size to the old. Returns 0, UIE_BAD_PANEL, UIE_BAD_VALUE.
+int ScalePanelContents(int panel, int height, int width);
 int SetPanelAttribute(int panel, int attribute, int value);
 int SetPanelAttribute(int panel, int attribute, std::string_view value);
 int GetPanelAttribute(int panel, int attribute, int* value);
@@ -52,7 +55,7 @@ int GetActivePanel();
 // The panel's active (focus) control; GetActiveCtrl returns its id, 0 none, or UIE_BAD_PANEL.
 int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
-// Screen size in pixels (the primary screen).
+// Size in pixels of the screen's area that windows may use (the active panel's screen).
 int GetScreenSize(int* height, int* width);
 
 // ---------------- Controls ----------------

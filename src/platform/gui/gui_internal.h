@@ -18,6 +18,7 @@ class QMenuBar;
 class QMenu;
 class QAction;
 class QTabWidget;
+class QScrollArea;
 
 namespace gui {
 
@@ -93,8 +94,9 @@ struct Panel {
     int parent = 0;
     int tabOwnerPanel = 0;  // a tab page: the panel and control of its tab control
     int tabOwnerCtrl = 0;
-    QPointer<QWidget> window;  // top-level window, or the page widget of a tab page
-    QPointer<QWidget> client;  // area that holds the controls
+    QPointer<QWidget> window;        // top-level window, or the page widget of a tab page
+    QPointer<QWidget> client;        // area that holds the controls
+    QPointer<QScrollArea> scroller;  // holds the client when the panel scrolls
     std::string title;
     int top = 0;
     int left = 0;
@@ -171,6 +173,11 @@ void SyncWidget(Control& ctrl);  // value and looks from the record into the wid
 void PlaceLabel(Panel& panel, Control& ctrl);
 void ApplyPanelFlags(Panel& panel);
 void PlacePanelWindow(Panel& panel);
+// The place of a panel's window as the handle API reads it (top, left against its parent's client
+// area or the screen's available area), from where the window stands now.
+void TrackPanelPlace(Panel& panel);
+// Fits the client area (and its scroll area) to the panel's size after a resize.
+void FitPanelClient(Panel& panel);
 QString ToQString(std::string_view text);
 std::string ToStd(const QString& text);
 int ControlDefaultHeight(int style);
