@@ -103,7 +103,15 @@ void Card::BeginRawRead(std::string data) {
 }
 
 void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) {
+    const size_t before = out.size();
     (this->*kModeHandlers.at(mode_))(b, out);
+    for (size_t i = before; i < out.size(); ++i) out[i].where = where_;
+}
+
+void Card::EnterPosition(int position) {
+    if (where_.value == 0 || position != where_.position) ++where_.value;
+    where_.position = position;
+    if (where_.first == 0) where_.first = position;
 }
 
 void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
@@ -119,6 +127,7 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
         return;
     }
     ++counts_[b];
+    where_ = Where{b, ++exchanges_};
     if (!group) {
         NoteLine("command " + Hex(b) + " " + it->second.name);
         it->second.handler(*this, b, out);
@@ -126,6 +135,7 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
     }
     Echo(b, out);
     group_ = b;
+    position_ = 0;
     step_ = Step::F1;
     if (lists_.count(b)) {
         auto it = listStep_.find(b);
@@ -145,6 +155,7 @@ bool Card::Abandon(std::uint8_t b, std::vector<Answer>& out) {
 
 void Card::OnRawRead(std::uint8_t b, std::vector<Answer>& out) {
     if (b == code::kSend) {
+        NextValue();
         std::uint8_t next = rawIndex_ < raw_.size() ? static_cast<std::uint8_t>(raw_[rawIndex_++]) : 0;
         Send(std::string(1, static_cast<char>(next)), out);
     } else if (b == code::kEnd) {
@@ -157,6 +168,7 @@ void Card::OnRawRead(std::uint8_t b, std::vector<Answer>& out) {
 
 void Card::OnRawWrite(std::uint8_t b, std::vector<Answer>& out) {
     if (step_ == Step::DataByte) {
+        NextValue();
         Echo(b, out);
         if (rawIndex_ < 2) control_[rawIndex_] = b;
         NoteLine("control byte " + std::to_string(rawIndex_ + 1) + " = " + Hex(b));
@@ -181,6 +193,7 @@ void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
         Echo(b, out);
         mode_ = Mode::Command;
     } else if (IsPosition(b) && step_ != Step::F1) {
+        EnterPosition(b);
         Echo(b, out);
         position_ = b;
         step_ = Step::F0;
@@ -232,6 +245,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             if (IsPosition(b)) {
+                EnterPosition(b);
                 Echo(b, out);
                 position_ = b;
                 step_ = Step::F1Again;
@@ -246,6 +260,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             if (IsPosition(b)) {  // repeated position
+                EnterPosition(b);
                 Echo(b, out);
                 position_ = b;
                 return;
@@ -259,6 +274,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
 
 void Card::OnNumberList(std::uint8_t b, std::vector<Answer>& out) {
     if (b == code::kSend) {
+        NextValue();
         int next = rawIndex_ < codes_.size() ? codes_[rawIndex_] : code::kListEnd;
         if (rawIndex_ <= codes_.size()) ++rawIndex_;
         Send(std::string(1, static_cast<char>(next & 0xFF)), out);
@@ -275,6 +291,7 @@ void Card::OnCyclic(std::uint8_t b, std::vector<Answer>& out) {
     if (it != cyclic_.end()) {
         it->second(*this, b, out);
     } else if (IsPosition(b)) {
+        EnterPosition(b);
         Send(Value(code::kCyclic, b) + static_cast<char>(code::kEtx), out);
     } else if (b == code::kEnd) {
         Echo(b, out);

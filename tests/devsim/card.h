@@ -31,11 +31,21 @@ struct CardConfig {
     bool lenient = false;    // also accept writes, device commands and the cyclic mode outside A2h/A3h
 };
 
+// Where in the protocol an answer falls, for faults aimed at one exchange or value (faults.h).
+struct Where {
+    int code = 0;      // the command or group code that opened the exchange
+    long nth = 0;      // the card's running number of that exchange
+    int position = 0;  // the position addressed (group exchanges, cyclic requests); 0 none
+    int value = 0;     // the k-th value of the exchange (1 first); 0 none yet
+    int first = 0;     // the first position of the exchange; 0 none yet
+};
+
 // One piece of what the card sends back.
 struct Answer {
     std::string bytes;
     bool echo = false;  // the echo of a command, framing or text byte (the faults on echoes apply)
     bool text = false;  // the echo of a byte of a value text being written
+    Where where = {};   // set by OnByte
 };
 
 // Protocol bytes.
@@ -108,6 +118,11 @@ class Card {
     void Send(const std::string& bytes, std::vector<Answer>& out) { out.push_back({bytes, false}); }
     void BeginRawRead(std::string data);
     void BackToCommands() { mode_ = Mode::Command; }
+    // A position addressed in the running exchange: counts the exchange's values (a repeat of the
+    // position stays one value).
+    void EnterPosition(int position);
+    // The next value of the running exchange (raw reads and writes: one per byte).
+    void NextValue() { ++where_.value; }
     void NoteLine(const std::string& text) const {
         if (note_) note_(text);
     }
@@ -149,6 +164,8 @@ class Card {
 
     Mode mode_ = Mode::Command;
     Step step_ = Step::F1;
+    Where where_;  // of the running exchange
+    long exchanges_ = 0;
     bool bracket_ = false;
     int group_ = 0;
     int position_ = 0;

@@ -17,74 +17,7 @@ namespace {
 
 constexpr double kByteTime = 10.0 / 9600.0;  // start bit, 8 data bits, stop bit
 
-struct NamedFault {
-    FaultKind kind;
-    const char* name;
-    bool needsValue;
-};
-
-constexpr NamedFault kFaultNames[] = {
-    {FaultKind::NoEcho, "no-echo", false},
-    {FaultKind::WrongEcho, "wrong-echo", false},
-    {FaultKind::Late, "late", true},
-    {FaultKind::Garbage, "garbage", false},
-    {FaultKind::Vanish, "vanish", true},
-    {FaultKind::CaseEcho, "case-echo", false},
-    {FaultKind::WrongText, "wrong-text", false},
-    {FaultKind::NoNul, "no-nul", false},
-};
-
-std::string HexBytes(const std::string& bytes) {
-    std::string out;
-    char t[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(t, sizeof t, "%s%02X", out.empty() ? "" : " ", c);
-        out += t;
-    }
-    return out;
-}
-
-bool ParseInt(const std::string& s, int& v) {
-    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    v = std::stoi(s);
-    return true;
-}
-
 }  // namespace
-
-const char* FaultName(FaultKind kind) {
-    for (const auto& f : kFaultNames)
-        if (f.kind == kind) return f.name;
-    return "?";
-}
-
-bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
-    std::string desc = text;
-    fault = Fault{};
-    size_t at = desc.find('@');
-    if (at != std::string::npos) {
-        if (!ParseInt(desc.substr(at + 1), fault.count)) {
-            error = "fault '" + text + "': the count after '@' must be a number";
-            return false;
-        }
-        desc.resize(at);
-    }
-    size_t eq = desc.find('=');
-    std::string name = desc.substr(0, eq);
-    for (const auto& f : kFaultNames) {
-        if (name != f.name) continue;
-        fault.kind = f.kind;
-        if (f.needsValue != (eq != std::string::npos) ||
-            (f.needsValue && !ParseInt(desc.substr(eq + 1), fault.value))) {
-            error = "fault '" + text + "': " + (f.needsValue ? "needs =NUMBER" : "takes no value");
-            return false;
-        }
-        return true;
-    }
-    error = "unknown fault '" + name +
-            "' (no-echo, wrong-echo, late=MS, garbage, vanish=N, case-echo, wrong-text, no-nul)";
-    return false;
-}
 
 DevSim::DevSim(const ServeOptions& options)
     : card_(options.card), options_(options), faults_(options.faults) {}
@@ -180,6 +113,11 @@ void DevSim::Vanish() {
 void DevSim::SetFaults(std::vector<Fault> faults) {
     std::lock_guard lock(mutex_);
     faults_ = std::move(faults);
+    for (auto& f : faults_) {
+        f.triggered = false;
+        f.seen = 0;
+        f.lastSeen = -1;
+    }
     sent_ = 0;
 }
 
@@ -238,7 +176,7 @@ bool DevSim::WriteByte(std::uint8_t b) {
         std::lock_guard lock(mutex_);
         if (vanished_) return false;
         for (const auto& f : faults_) {
-            if (f.kind == FaultKind::Vanish && sent_ >= f.value) {
+            if (f.kind == FaultKind::Vanish && f.target.Any() && !f.onward && sent_ >= f.value) {
                 Log(std::string("fault ") + FaultName(FaultKind::Vanish) + " after " + std::to_string(sent_) +
                     " bytes");
                 CloseDevice();
@@ -267,69 +205,20 @@ bool DevSim::WriteByte(std::uint8_t b) {
 }
 
 void DevSim::SendAnswer(const Answer& answer) {
-    std::string bytes = answer.bytes;
-    double delay = 0;
+    Spoilt spoilt;
     {
         std::lock_guard lock(mutex_);
-        for (auto& f : faults_) {
-            if (f.count == 0 || f.kind == FaultKind::Vanish) continue;
-            bool applies = false;
-            switch (f.kind) {
-                case FaultKind::Late:
-                case FaultKind::Garbage:
-                    applies = true;
-                    break;
-                case FaultKind::CaseEcho:
-                case FaultKind::WrongText:
-                    applies = answer.text;
-                    break;
-                case FaultKind::NoNul:
-                    applies = !answer.echo && bytes.size() > 1 && bytes.back() == '\0';
-                    break;
-                default:
-                    applies = answer.echo;
-                    break;
-            }
-            if (!applies) continue;
-            if (f.count > 0) --f.count;
-            std::string what = std::string("fault ") + FaultName(f.kind) + " on " + HexBytes(answer.bytes);
-            switch (f.kind) {
-                case FaultKind::NoEcho:
-                    bytes.clear();
-                    break;
-                case FaultKind::WrongEcho:
-                    if (!bytes.empty()) bytes[0] = static_cast<char>(bytes[0] ^ 0x5A);
-                    break;
-                case FaultKind::Late:
-                    delay += f.value / 1000.0;
-                    break;
-                case FaultKind::Garbage:
-                    bytes.insert(bytes.begin(), static_cast<char>(kGarbageByte));
-                    break;
-                case FaultKind::CaseEcho:
-                    for (char& c : bytes) {
-                        if (c >= 'a' && c <= 'z')
-                            c = static_cast<char>(c - 'a' + 'A');
-                        else if (c >= 'A' && c <= 'Z')
-                            c = static_cast<char>(c - 'A' + 'a');
-                    }
-                    break;
-                case FaultKind::WrongText:
-                    for (char& c : bytes)
-                        if (c != '\0') c = '?';
-                    break;
-                case FaultKind::NoNul:
-                    bytes.pop_back();
-                    break;
-                default:
-                    break;
-            }
-            Log(what);
+        spoilt = ApplyFaults(faults_, answer);
+        for (const auto& note : spoilt.notes) Log(note);
+        if (spoilt.vanish) {
+            Log(std::string("fault ") + FaultName(FaultKind::Vanish));
+            CloseDevice();
+            return;
         }
-        if (!bytes.empty()) Log("tx " + HexBytes(bytes));
+        if (!spoilt.bytes.empty()) Log("tx " + HexBytes(spoilt.bytes));
     }
-    if (delay > 0 && !Sleep(delay)) return;
-    for (unsigned char c : bytes)
+    if (spoilt.delay > 0 && !Sleep(spoilt.delay)) return;
+    for (unsigned char c : spoilt.bytes)
         if (!WriteByte(c)) return;
 }
 
@@ -360,7 +249,14 @@ void DevSim::Run() {
             if (vanished_) continue;
             got = ::read(master_, buffer, sizeof buffer);
         }
+        const double readAt = Timer();
         for (ssize_t i = 0; i < got && !stop_; ++i) {
+            if (options_.pace) {
+                // The tool's bytes travel the line one after another: each arrives one byte time
+                // after it was written, and not before the one ahead of it has arrived.
+                inFreeAt_ = std::max(inFreeAt_, readAt) + kByteTime;
+                if (!Sleep(inFreeAt_ - Timer())) break;
+            }
             answers.clear();
             {
                 std::lock_guard lock(mutex_);

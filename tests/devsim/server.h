@@ -1,6 +1,7 @@
 // The simulated card served on a pseudo-terminal from its own thread: it answers byte by byte
 // through the protocol engine (card.h), optionally paced at 9600 baud 8N1 on the program clock,
-// with named faults, a trace log and a memory dump. Tests start it in-process; terv-devsim wraps it.
+// with named and aimed faults (faults.h), a trace log and a memory dump. Tests start it in-process;
+// terv-devsim wraps it.
 #pragma once
 
 #include <atomic>
@@ -11,35 +12,18 @@
 #include <vector>
 
 #include "devsim/card.h"
+#include "devsim/faults.h"
 
 namespace devsim {
-
-// Faults, by the names that options, tests and the trace log share. Besides the echo faults:
-// case-echo swaps the letter case of the echoed bytes of a value text being written, wrong-text
-// turns them into '?' (the closing NUL stays), no-nul drops the NUL that ends a value text read.
-enum class FaultKind { NoEcho, WrongEcho, Late, Garbage, Vanish, CaseEcho, WrongText, NoNul };
-
-struct Fault {
-    FaultKind kind = FaultKind::NoEcho;
-    int value = 0;   // late: milliseconds of program time; vanish: bytes sent before the port goes
-    int count = -1;  // answers it applies to (-1 all); unused for vanish
-};
-
-const char* FaultName(FaultKind kind);
-// Parses "no-echo", "wrong-echo", "garbage", "late=MS", "vanish=N", "case-echo", "wrong-text",
-// "no-nul", each optionally followed by
-// "@COUNT" (the number of answers it spoils). Returns false with a reason in `error`.
-bool ParseFault(const std::string& text, Fault& fault, std::string& error);
-
-// The byte that the garbage fault puts in front of an answer.
-constexpr std::uint8_t kGarbageByte = 0xEE;
 
 struct ServeOptions {
     CardConfig card;
     std::string memoryText;  // initial memory (memory-file format of Card::LoadMemory)
     std::string tracePath;   // trace log file; empty: none (the trace is kept in memory all the same)
     std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
-    bool pace = false;       // 9600 baud 8N1: about 1.04 ms of program time per byte sent
+    // 9600 baud 8N1 in both directions: a byte takes about 1.04 ms of program time on the line,
+    // from the card as from the tool (a byte the tool writes reaches the card one byte time later).
+    bool pace = false;
     std::vector<Fault> faults;
 };
 
@@ -98,6 +82,7 @@ class DevSim {
     int wake_[2] = {-1, -1};
     long sent_ = 0;
     double lineFreeAt_ = 0;  // program time when the paced line has sent its last byte
+    double inFreeAt_ = 0;    // program time when the last byte from the tool has arrived
     std::atomic<bool> stop_{false};
     std::atomic<bool> vanished_{false};
     std::thread thread_;

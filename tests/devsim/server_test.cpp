@@ -101,6 +101,78 @@ TEST(DevSimServer, TextFaultsSpoilOnlyValueTexts) {
     }
 }
 
+TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
+    const std::string read2 = Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21, 0xF0, 0xF2});
+    const std::string write = Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, 'b', 0, 0xF2});
+    const std::string value = std::string("0") + '\0';
+    struct Case {
+        const char* desc;
+        std::string in;
+        std::string expected;
+    } cases[] = {
+        {"no-echo:code=A2", Bytes({0xA2, 0xA3, 0xA2}), Bytes({0xA3})},
+        {"no-echo:code=A2,nth=2", Bytes({0xA2, 0xA3, 0xA2, 0xA3}), Bytes({0xA2, 0xA3, 0xA3})},
+        {"wrong-echo:code=A3", Bytes({0xA2, 0xA3}), Bytes({0xA2, 0xA3 ^ 0x5A})},
+        {"silent:code=D5,value=2", read2, Bytes({0xD5, 0xF1, 0x20}) + value + Bytes({0xF1, 0x21, 0xF2})},
+        {"garbage=2@1:code=D5,value=2,part=echo", read2,
+         Bytes({0xD5, 0xF1, 0x20}) + value + Bytes({0xF1, 0xEE, 0xEE, 0x21}) + value + Bytes({0xF2})},
+        {"garbage:code=D5,pos=21", read2,
+         Bytes({0xD5, 0xF1, 0x20}) + value + Bytes({0xF1, 0x21, 0xEE}) + value + Bytes({0xF2})},
+        {"late=5000:value=1", read2, Bytes({0xD5, 0xF1, 0x20})},
+        {"wrong-text:code=C5,pos=21", write,
+         Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, '?', 0, 0xF2})},
+        {"silent:ident-code,onward",
+         Bytes({0xB2, 0xF1, 0x20, 0xF0, 0xF2, 0xB2, 0xF1, 0x23, 0xF0, 0xF2, 0xA0}),
+         Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
+        {"no-echo:code=A2,onward", Bytes({0xA3, 0xA2, 0xA3}), Bytes({0xA3})},
+    };
+    SetClockSpeed(5);  // the waits for what does not come
+    for (const auto& c : cases) {
+        Fault fault;
+        std::string error;
+        ASSERT_TRUE(devsim::ParseFault(c.desc, fault, error)) << error;
+        EXPECT_EQ(devsim::FaultText(fault), c.desc);
+        ServeOptions options;
+        options.card.family = devsim::Family::Qmr;
+        options.faults = {fault};
+        auto sim = Serve(options);
+        ASSERT_TRUE(sim);
+        RawClient client(sim->Path());
+        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.desc;
+        EXPECT_TRUE(sim->TraceHas(std::string("fault ") + c.desc)) << c.desc;
+    }
+}
+
+TEST(DevSimServer, AimedVanishAndLateAnswer) {
+    SetClockSpeed(5);
+    ServeOptions options;
+    options.faults = {Fault{FaultKind::Vanish, 0, -1, devsim::FaultTarget::Code(0xA4)},
+                      Fault{FaultKind::Late, 200, -1, devsim::FaultTarget::Value(2, 0xD5)}};
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    RawClient client(sim->Path());
+    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21}), 7),
+              Bytes({0xD5, 0xF1, 0x20, '0', 0, 0xF1, 0x21}));
+    double start = Timer();
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 2), std::string("0") + '\0');
+    EXPECT_GE(Timer() - start, 0.2);
+    EXPECT_EQ(client.Ask(Bytes({0xF2, 0xA2}), 2), Bytes({0xF2, 0xA2}));
+    EXPECT_FALSE(sim->Vanished());
+    client.Ask(Bytes({0xA4}), 1, 0.5);
+    EXPECT_TRUE(sim->Vanished());
+}
+
+TEST(DevSimServer, PacedCardHearsEachByteOneByteTimeLate) {
+    ServeOptions options;
+    options.pace = true;
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    RawClient client(sim->Path());
+    double start = Timer();
+    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1), Bytes({0xA2}));
+    EXPECT_GE(Timer() - start, 2 * 10.0 / 9600.0);  // the request's byte time, then the echo's
+}
+
 TEST(DevSimServer, LateAnswerComesAfterItsDelay) {
     ServeOptions options;
     options.faults = {Fault{FaultKind::Late, 150, 1}};
@@ -190,6 +262,15 @@ TEST(DevSimOptions, FaultDescriptions) {
         {"garbage@", false, {}, 0, 0},
         {"melt", false, {}, 0, 0},
         {"vanish=-1", false, {}, 0, 0},
+        {"vanish", true, FaultKind::Vanish, 0, -1},
+        {"garbage=3", true, FaultKind::Garbage, 3, -1},
+        {"silent:code=A2", true, FaultKind::Silent, 0, -1},
+        {"late=5:value=0", false, {}, 0, 0},
+        {"late=5:nth=2", false, {}, 0, 0},
+        {"late=5:code=XYZ", false, {}, 0, 0},
+        {"late=5:part=some", false, {}, 0, 0},
+        {"late=5:somewhere", false, {}, 0, 0},
+        {"late=5:pos", false, {}, 0, 0},
     };
     for (const auto& c : cases) {
         Fault f;
@@ -203,8 +284,23 @@ TEST(DevSimOptions, FaultDescriptions) {
         EXPECT_EQ(f.value, c.value) << c.text;
         EXPECT_EQ(f.count, c.count) << c.text;
         EXPECT_EQ(std::string(devsim::FaultName(f.kind)),
-                  std::string(c.text).substr(0, std::string(c.text).find_first_of("=@")));
+                  std::string(c.text).substr(0, std::string(c.text).find_first_of("=@:")));
+        EXPECT_EQ(devsim::FaultText(f), c.text);
     }
+}
+
+TEST(DevSimOptions, FaultTargets) {
+    Fault f;
+    std::string error;
+    ASSERT_TRUE(devsim::ParseFault("late=300:group=C5,pos=24,once", f, error)) << error;
+    EXPECT_EQ(f.count, 1);
+    EXPECT_EQ(f.target.code, 0xC5);
+    EXPECT_EQ(f.target.position, 0x24);
+    EXPECT_EQ(devsim::FaultText(f), "late=300@1:code=C5,pos=24");
+    ASSERT_TRUE(devsim::ParseFault("silent:ident-code,onward", f, error)) << error;
+    EXPECT_EQ(f.target.code, 0xB2);
+    EXPECT_EQ(f.target.first, 0x23);
+    EXPECT_TRUE(f.onward);
 }
 
 TEST(DevSimOptions, CommandLine) {

@@ -197,7 +197,7 @@ TEST(Rs232, TerminatedReadOfAGroupValue) {
 }
 
 TEST(Rs232, TimeOutsEndReadsWithWhatCame) {
-    SetClockSpeed(10);  // the port time-outs below are program time
+    SetClockSpeed(2);  // the port time-outs below are program time; the card answers within them
     CardOnCom4 card;
     ASSERT_TRUE(card.sim);
     ASSERT_EQ(Open(), 0);
