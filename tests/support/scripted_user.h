@@ -8,6 +8,10 @@
 // of it.
 #pragma once
 
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,3 +75,13 @@ int ScriptMenuPick(int menuBar, int item);
 int ScriptFireTimer(int panel, int control);
 // Renders the panel into a PNG file. Returns 0, UIE_BAD_PANEL, UIE_NOT_FOUND when writing fails.
 int ScriptGrabPanel(int panel, std::string_view pngPath);
+
+// The colour of a grabbed panel's image at a place given in the panel's own pixels: the image holds
+// device pixels (twice as many at QT_SCALE_FACTOR=2), read at the middle of the place's square.
+inline int ScriptDevicePixel(double logical) {
+    const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return static_cast<int>(std::floor(logical * ratio + (ratio - 1.0) / 2.0));
+}
+inline QColor ScriptPixelColor(const QImage& image, int x, int y) {
+    return image.pixelColor(ScriptDevicePixel(x), ScriptDevicePixel(y));
+}
