@@ -14,11 +14,12 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
-#include "ui/choice_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/texts.h"
 
 StatuszeileFunktion pfStatuszeileSchreiben = nullptr;
+
+int (*pfUsbGeraetAuswahl)(int) = [](int) { return -1; };
 
 namespace {
 
@@ -63,7 +64,7 @@ int UsbWaehlen() {
         return 0;
     }
     if (!wunsch) {
-        const int gewaehlt = USB_GERAET_AUSWAHL(anzahl);
+        const int gewaehlt = pfUsbGeraetAuswahl(anzahl);
         if (gewaehlt < 0) return 1;
         USB_SET_GERAETENUMMER(gewaehlt);
         return 0;

@@ -21,3 +21,7 @@ int GERAET_SUCHEN(char showMessages, char mayTryOther);
 // at its status line. Null writes nothing.
 using StatuszeileFunktion = int (*)(const char* text, int field, int textColour, int backColour);
 extern StatuszeileFunktion pfStatuszeileSchreiben;
+
+// The choice among `count` matching USB bridges: the device number of the chosen one, or -1 when
+// cancelled. Start-up points it at the USB device dialog; the default chooses none (-1).
+extern int (*pfUsbGeraetAuswahl)(int count);

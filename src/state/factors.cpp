@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/frame_values.h"
 #include "state/device_ident.h"
+#include "state/hooks.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/signals.h"
@@ -49,7 +49,7 @@ bool ZehnfachB() {
 // ---- Fixed factors ------------------------------------------------------------------------------
 
 constexpr int kKonstant = 0;  // the factor is `wert`
-constexpr int kPegel = -1;    // the factor is dFaktorPegel
+constexpr int kPegel = -1;    // the factor is the frame's level factor
 
 struct FesterFaktor {
     int von;
@@ -399,7 +399,7 @@ int iGetParamFaktor(double* factor, int nr) {
     cNormierung = 0;
     Antwort a{1.0, 0, 0};
     if (const FesterFaktor* f = BereichSuchen(kFesteFaktoren, nr)) {
-        a.faktor = f->quelle == kKonstant ? f->wert : f->quelle == kPegel ? dFaktorPegel : P(f->quelle);
+        a.faktor = f->quelle == kKonstant ? f->wert : f->quelle == kPegel ? pfFaktorPegel() : P(f->quelle);
         a.marke = f->marke;
         a.art = f->art;
     } else if (nr == 308) {

@@ -6,13 +6,11 @@
 
 #include "state/device_ident.h"
 #include "state/factors.h"
+#include "state/hooks.h"
 #include "state/limits_table.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/signals.h"
-#include "ui/message_box.h"
-
-MeldungFunktion pfSkalierungsMeldung = MELDUNG;
 
 namespace {
 
@@ -645,8 +643,7 @@ void vSkalierungDefault(int mode) {
         "The scaling parameters will be set to default values!",
         "Les paramètres d'échelle sont assis sur les valeurs par défaut!"};
     const int sprache = GET_SPRACHE();
-    if (pfSkalierungsMeldung)
-        pfSkalierungsMeldung(0, 3, 0, "", kText[iSprachZeile(sprache)], 0);
+    pfMeldung(0, 3, 0, "", kText[iSprachZeile(sprache)], 0);
     for (const int nr : kSkalierungsParameter) {
         int typ = -1;
         void* adresse = piGetParamAdresse(&typ, nr, 0);

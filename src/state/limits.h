@@ -20,9 +20,3 @@ void vSkalierungDefault(int mode);
 // The range of a setpoint or feedback quantity by setpoint kind (row 0-2) and display unit (column
 // 0-5). Both indexes come from the data set; a value outside the table is clamped into it.
 double dSollwertBereich(int kind, int unit);
-
-// The message box through which vSkalierungDefault shows its warning (buttons mode, icon kind,
-// flag, title, text, help id): the program's message box; null shows nothing. Tests may replace it.
-using MeldungFunktion = int (*)(int buttons, int icon, int flag, const char* title, const char* text,
-                                int help);
-extern MeldungFunktion pfSkalierungsMeldung;

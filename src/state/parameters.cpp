@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "state/device_ident.h"
+#include "state/hooks.h"
 #include "state/program_state.h"
 #include "state/text_buffer.h"
-#include "ui/error_log.h"
 
 constexpr int ParameterNummern[ANZAHL_PARAMETER + 1] = {
     641,   642,   643,   644,   645,   646,   647,   648,   1,     2,     3,     4,     11,    12,    13,
@@ -267,7 +267,7 @@ const Beschreibung* TextZiel(int nr) {
 }
 
 void* Verweigern(int nr, int idx) {
-    iFehlerLogSchreiben(nr, idx, -2);
+    pfFehlerLogSchreiben(nr, idx, -2);
     return nullptr;
 }
 

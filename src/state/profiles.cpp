@@ -4,16 +4,12 @@
 #include <cstring>
 #include <new>
 
-#include "link/transfers.h"
-#include "operation/profile_params.h"
-#include "platform/gui/gui.h"
 #include "state/addressing.h"
 #include "state/device_ident.h"
+#include "state/hooks.h"
 #include "state/limits.h"
 #include "state/names.h"
 #include "state/program_state.h"
-#include "ui/message_box.h"
-#include "ui/utilities.h"
 
 SequenzDaten* ProfilListen[PROFIL_ANZAHL];
 ProfilGrenzwerte ProfilGrenzen[2];
@@ -45,7 +41,7 @@ int Sprache() {
 // A warning box with one OK button; the help id carries the language index.
 void Warnung(Text3 text) {
     const int s = Sprache();
-    MELDUNG(0, 4, 1, "", text[s], s);
+    pfMeldung(0, 4, 1, "", text[s], s);
 }
 
 bool IstEnde(const SequenzDaten* n) {
@@ -313,7 +309,7 @@ void Einzelheiten(int profil, int sequenz, int feld) {
     char text[3 * PARAM_NAME_GROESSE];
     std::snprintf(text, sizeof text, "%s%d   %s%d\n%s\n%s", kProfilnummer[s], profil, kSequenznummer[s],
                   sequenz, name, kAusserhalb[s]);
-    MELDUNG(0, 4, 1, "", text, s);
+    pfMeldung(0, 4, 1, "", text, s);
 }
 
 }  // namespace
@@ -333,7 +329,7 @@ int iPruefeProfilGrenzwerte(int mode) {
                 return 1;
             case 2: {
                 const int s = Sprache();
-                return MELDUNG(1, 4, 0, "", kGrenzwertWarnung[s], s) == 0 ? 2 : 1;
+                return pfMeldung(1, 4, 0, "", kGrenzwertWarnung[s], s) == 0 ? 2 : 1;
             }
             case 3:
                 Einzelheiten(p, index, feld);
@@ -344,44 +340,4 @@ int iPruefeProfilGrenzwerte(int mode) {
         }
     }
     return verletzt ? 1 : 0;
-}
-
-int iSequenzStopzeitSenden(int mode, int* zustand) {
-    int ohneZustand = 0;
-    if (!zustand) zustand = &ohneZustand;
-    if (!GET_ONLINE()) return 0;
-    const SequenzDaten* erste = Kopf(iGetParamInt(182, 0));
-    if (!erste || erste->dStopzeit != 0.0) return 0;
-    double stopzeit = 0.0;
-    if (mode == 1) {
-        if (*zustand != 0) return 0;
-        stopzeit = 0.1;
-        *zustand = 1;
-    } else if (mode == 0) {
-        if (*zustand == 0) return 0;
-        *zustand = 0;
-    }
-
-    signed char anzahl = 0;
-    iBefehlWertAnzahl(&anzahl, 0xCF);
-    const int sequenzNr = iGetParamInt(183, 0);
-    const int bearbeitung = iGetParamInt(184, 0);
-    const SequenzDaten gesichert = SequenzEdit;
-
-    SequenzEdit = *erste;
-    iSetParamWert(183, 0, nullptr, 0, 0.0);
-    iSetParamWert(184, 0, nullptr, 2, 0.0);
-    SequenzEdit.dStopzeit = stopzeit;
-    const int ergebnis =
-        GRUPPEN_SCHREIBEN(0xCF, anzahl, 0x21, ProfilParamTypen, ProfilParamNummern, PROFIL_PARAM_ANZAHL);
-
-    iSetParamWert(183, 0, nullptr, sequenzNr, 0.0);
-    iSetParamWert(184, 0, nullptr, bearbeitung, 0.0);
-    SequenzEdit = gesichert;
-    return ergebnis == 0 ? 1 : -1;
-}
-
-int SEQ_NUMMER(int panel, int control, int event, void*, int, int) {
-    if (event == EVENT_VAL_CHANGED) iTastenBeschleunigung(panel, control, 1, 100, 0);
-    return 0;
 }

@@ -3,11 +3,10 @@
 #include <atomic>
 #include <cstring>
 
-#include "app/frame_values.h"
 #include "state/device_ident.h"
+#include "state/hooks.h"
 #include "state/parameters.h"
 #include "state/text_buffer.h"
-#include "ui/help.h"
 
 namespace {
 
@@ -177,7 +176,7 @@ int GET_DEMO() {
 
 void SET_VL6_FAMILIE(int value) {
     if (!Speichern(kVl6Familie, value)) return;
-    if (PanelCallback) PanelCallback(0, -1, nullptr, 0, 0);
+    if (pfPanelCallback) pfPanelCallback(0, -1, nullptr, 0, 0);
 }
 int GET_VL6_FAMILIE() {
     return Lesen(kVl6Familie);
@@ -278,7 +277,7 @@ void HILFEDATEIEN_SETZEN() {
     static char schritt[VERZEICHNIS_PUFFER + kNameLaenge + 1];
     PfadBauen(hilfe, sizeof hilfe, HilfeDateiTabelle.name[zeile][typ][sprache]);
     PfadBauen(schritt, sizeof schritt, kSchrittHilfe[sprache]);
-    vSetHilfeDateien(hilfe, schritt);
+    pfHilfeDateienSetzen(hilfe, schritt);
 }
 
 void ZustandZuruecksetzen() {
@@ -288,7 +287,7 @@ void ZustandZuruecksetzen() {
     gProjektverzeichnis[0] = '\0';
     gDatenverzeichnis[0] = '\0';
     HilfeDateiTabelle = kHilfeStart;
-    vSetHilfeDateien("", "");
+    pfHilfeDateienSetzen("", "");
     GeraetZustandZuruecksetzen();
     ParameterSpeicherLeeren();
 }

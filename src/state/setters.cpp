@@ -1,10 +1,10 @@
 #include "state/setters.h"
 
+#include "state/hooks.h"
 #include "state/limits.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/units.h"
-#include "ui/step_width.h"
 
 namespace {
 
@@ -55,5 +55,5 @@ void SET_FEATURE_SKALIERUNG(int value) {
     int typ = -1;
     if (void* faktor = piGetParamAdresse(&typ, 527, 0)) iGetParamDefault(faktor, 527, 0);
     if (auto* frequenz = static_cast<double*>(piGetParamAdresse(&typ, 111, 0)); frequenz && typ == 2)
-        *frequenz = iSchrittweite(*frequenz, 0, 0, 0, 0);
+        *frequenz = pfSchrittweite(*frequenz, 0, 0, 0, 0);
 }

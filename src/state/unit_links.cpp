@@ -1,6 +1,6 @@
 #include "state/unit_links.h"
 
-#include "operation/signal_table.h"
+#include "state/signal_table.h"
 #include "state/names.h"
 #include "state/signals.h"
 #include "state/units.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/frame_values.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/gui/standard_icons.h"
@@ -16,6 +15,8 @@
 #include "state/program_state.h"
 #include "ui/input.h"
 #include "ui/texts.h"
+
+int (*pfHauptPanel)() = [] { return 0; };
 
 namespace {
 
@@ -207,7 +208,7 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     iMeldungDateiRegistrieren();
     const SymbolArt art = ArtVon(symbol);
     const bool mitSymbol = art.icon != STANDARD_ICON_NONE;
-    const int panel = LoadPanel(iHauptPanel, MELDUNG_DATEI, art.panel);
+    const int panel = LoadPanel(pfHauptPanel(), MELDUNG_DATEI, art.panel);
     if (panel < 0) return ende(0);
     if (modus == -1 && gWartenPanel) {  // a second notice replaces the first
         Entfernen(gWartenPanel);
@@ -349,7 +350,7 @@ int FORTSCHRITT(int modus, const char* text, int prozent, int offenLassen) {
             Entfernen(gFortschritt);
             gFortschritt = 0;
             iMeldungDateiRegistrieren();
-            const int panel = LoadPanel(iHauptPanel, MELDUNG_DATEI, P_STATUS);
+            const int panel = LoadPanel(pfHauptPanel(), MELDUNG_DATEI, P_STATUS);
             if (panel < 0) break;
             gFortschritt = panel;
             iPanelAnpassen(panel, 60, -1, -1, 1);

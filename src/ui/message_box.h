@@ -68,6 +68,11 @@ constexpr int TEXTMSG = 7;
 constexpr int PROZENT = 2;
 constexpr int ABBR = 3;
 
+// The main window's panel, the parent of every popup and parameter window; 0 while no main window
+// exists (popups are then top-level windows). Start-up points it at the frame's value; the default
+// gives 0.
+extern int (*pfHauptPanel)();
+
 // Registers the message panel file with the panel layer (done by MELDUNG and FORTSCHRITT on first
 // use; repeated calls do nothing). Returns 0.
 int iMeldungDateiRegistrieren();

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/frame_values.h"
 #include "platform/gui/gui.h"
 #include "ui/help.h"
+#include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/param_windows.h"
 #include "ui/window_callbacks.h"
@@ -257,7 +257,7 @@ int iParamFensterAufbauen(ParamEintrag* e, int anzahl, FensterFormat* format, in
             }
 
     // 4. The window.
-    f.iPanel[0] = NewPanel(iHauptPanel, f.sText[0], VAL_AUTO_CENTER, VAL_AUTO_CENTER, 10, 10);
+    f.iPanel[0] = NewPanel(pfHauptPanel(), f.sText[0], VAL_AUTO_CENTER, VAL_AUTO_CENTER, 10, 10);
     const int fenster = f.iPanel[0];
     SetPanelAttribute(fenster, ATTR_PANEL_SIZABLE, 0);
     SetPanelAttribute(fenster, ATTR_PANEL_MOVABLE, 1);
@@ -289,7 +289,7 @@ int iParamFensterAufbauen(ParamEintrag* e, int anzahl, FensterFormat* format, in
     int fest[FENSTER_TABS] = {};
     for (int t = 0; t < tabs; ++t) {
         if (f.iTabPanelRes[t] <= 0) continue;
-        fest[t] = LoadPanel(iHauptPanel, TAB_PANEL_DATEI, f.iTabPanelRes[t]);
+        fest[t] = LoadPanel(pfHauptPanel(), TAB_PANEL_DATEI, f.iTabPanelRes[t]);
         if (fest[t] <= 0) continue;
         int h = 0, w = 0;
         GetPanelAttribute(fest[t], ATTR_HEIGHT, &h);

@@ -6,7 +6,7 @@
 #include "link/search.h"
 #include "link2_fixture.h"
 #include "platform/gui/gui_internal.h"
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/frame_values.h"
 #include "dict_helpers.h"
 #include "state/signals.h"
 #include "state_fixture.h"

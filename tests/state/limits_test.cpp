@@ -12,6 +12,7 @@
 
 #include "dict_helpers.h"
 #include "state/factors.h"
+#include "state/hooks.h"
 #include "state/limits_table.h"
 #include "state/signals.h"
 #include "state_fixture.h"
@@ -657,8 +658,8 @@ int MeldungMerken(int buttons, int icon, int flag, const char* title, const char
 
 TEST_F(Limits, ScalingReset) {
     gMeldungen.clear();
-    const MeldungFunktion vorher = pfSkalierungsMeldung;
-    pfSkalierungsMeldung = MeldungMerken;
+    const MeldungFunktion vorher = pfMeldung;
+    pfMeldung = MeldungMerken;
     const int nummern[] = {131, 132, 133, 134, 139, 140, 141, 142, 143,  144,  126,  122, 124,
                            193, 194, 195, 196, 197, 198, 199, 200, 1201, 1202, 1203, 1204};
     for (int nr : nummern) iSetParamWert(nr, 0, nullptr, 5, 5.5);
@@ -690,11 +691,11 @@ TEST_F(Limits, ScalingReset) {
     Int(61, 9);  // a language outside the table
     vSkalierungDefault(1);
     EXPECT_EQ(gMeldungen.back().text, "Die Skalierungs-Parameter werden auf Defaultwerte gesetzt!");
-    pfSkalierungsMeldung = vorher;
+    pfMeldung = vorher;
 }
 
 TEST_F(Limits, ScalingResetShowsTheMessageBox) {
-    ASSERT_EQ(pfSkalierungsMeldung, &MELDUNG);
+    ASSERT_EQ(pfMeldung, &MELDUNG) << "start-up points the hook at the message box";
     ScriptBegin();
     ClearBoxAnswers();
     AnswerOk();

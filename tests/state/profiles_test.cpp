@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "link/link2_fixture.h"
-#include "operation/profile_params.h"
 #include "platform/util/clock.h"
 #include "state/factors.h"
 #include "state/limits.h"
 #include "state/names.h"
+#include "state/profile_params.h"
 #include "state/profiles.h"
 #include "state_fixture.h"
 #include "support/box_answers.h"
 #include "ui/utilities.h"
+#include "ui_link/profile_sequences.h"
 
 namespace {
 

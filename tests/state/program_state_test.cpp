@@ -196,7 +196,7 @@ TEST_F(StateFlags, FamilyChangeLaysOutTheMainWindowOnlyWhenOneExists) {
     EXPECT_EQ(GET_VL6_FAMILIE(), 1);
 
     gPanelCalls.clear();
-    PanelCallback = RecordPanel;
+    pfPanelCallback = RecordPanel;
     SET_VL6_FAMILIE(2);
     EXPECT_TRUE(gPanelCalls.empty()) << "a refused value does no further work";
     SET_VL6_FAMILIE(0);

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/frame_values.h"
+#include "state/hooks.h"
 #include "state/program_state.h"
 
 class TempWorkingDir : public ::testing::Environment {
@@ -41,10 +41,10 @@ class StateTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ZustandZuruecksetzen();
-        PanelCallback = nullptr;
+        pfPanelCallback = nullptr;
         std::filesystem::remove("ZEB_Error.err");
     }
-    void TearDown() override { PanelCallback = nullptr; }
+    void TearDown() override { pfPanelCallback = nullptr; }
 
     // The error log's whole text ("" when it does not exist).
     static std::string LogText() {

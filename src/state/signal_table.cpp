@@ -1,4 +1,4 @@
-#include "operation/signal_table.h"
+#include "state/signal_table.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The choice dialogs: their panels as data, and the dialogs that run on them.
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 
 #include <strings.h>
 
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_values.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
@@ -143,7 +142,7 @@ class Dialog {
             SetWaitCursor(0);
         }
         iAuswahlDateiRegistrieren();
-        panel_ = LoadPanel(iHauptPanel, MELDUNG_DATEI, id);
+        panel_ = LoadPanel(pfHauptPanel(), MELDUNG_DATEI, id);
     }
     ~Dialog() {
         if (panel_ > 0) DiscardPanel(panel_);

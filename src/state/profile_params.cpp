@@ -1,4 +1,4 @@
-#include "operation/profile_params.h"
+#include "state/profile_params.h"
 
 #include "state/parameters.h"
 #include "state/window_codes.h"

@@ -1,5 +1,5 @@
 // The choice dialogs, each answered by the scripted user.
-#include "ui/choice_dialogs.h"
+#include "ui_link/choice_dialogs.h"
 
 #include <gtest/gtest.h>
 

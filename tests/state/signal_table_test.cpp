@@ -1,5 +1,5 @@
 // The recording's table of signals and the unit text of a signal.
-#include "operation/signal_table.h"
+#include "state/signal_table.h"
 
 #include <gtest/gtest.h>
 
