@@ -1,6 +1,8 @@
-// A group read of 50 values (two groups of 25) from the simulated card pacing its bytes at
-// 9600 baud, over RS-232 and over a pseudo bridge. The counter "ratio" is the elapsed time over
-// the wire time of the bytes of both directions (10 bits per byte at 9600 baud); goal: 1.15.
+// A group read of 50 values (two groups of 25) from the simulated card pacing the line at 9600
+// baud in both directions (a byte the program writes reaches the card one byte time later, and
+// each byte the card sends takes one byte time), over RS-232 and over a pseudo bridge. The
+// counter "ratio" is the elapsed time over the wire time of the bytes of both directions (10 bits
+// per byte at 9600 baud); it cannot be below 1, goal: at most 1.15.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -2,6 +2,7 @@
 
 #include "app/frame_values.h"
 #include "link/search.h"
+#include "link/special_transfers.h"
 #include "state/hooks.h"
 #include "ui/error_log.h"
 #include "ui/help.h"
@@ -17,4 +18,5 @@ void vHooksSetzen() {
     pfFaktorPegel = [] { return dFaktorPegel; };
     pfHauptPanel = [] { return iHauptPanel; };
     pfUsbGeraetAuswahl = USB_GERAET_AUSWAHL;
+    pfParameterSendenAuswahl = PARAMETER_SENDEN_AUSWAHL;
 }

@@ -13,6 +13,10 @@
 int iFehlerZaehler = 0;
 int iSprachIndex = 0;
 
+int iSprachIndexZeile() {
+    return iSprachZeile(iSprachIndex);
+}
+
 namespace {
 
 struct FehlerText {
@@ -104,10 +108,6 @@ constexpr Dreisprachig kKartePruefen = {"Bitte Steuerkarte überprüfen\noder r�
                                         "Please check or reset\nthe controller card!",
                                         "Veuillez contrôler ou remettre en service\nla carte digitale!"};
 
-int Sprache() {
-    return iSprachZeile(iSprachIndex);
-}
-
 // The text, with the RS-232 text of `number` as its second line when `zweiteZeile` is set.
 void Zusammensetzen(char* text, int size, const char* erste, bool zweiteZeile, int number) {
     if (!zweiteZeile) {
@@ -125,9 +125,9 @@ void RS232_FEHLERTEXT(char* text, int number) {
     if (!text) return;
     const char* t = nullptr;
     if (GET_USB()) {
-        t = kUsbAllgemein[Sprache()];
+        t = kUsbAllgemein[iSprachIndexZeile()];
         for (const auto& u : kUsbTexte)
-            if (u.status == number) t = u.text[Sprache()];
+            if (u.status == number) t = u.text[iSprachIndexZeile()];
     } else {
         t = kRs232Allgemein;
         auto it = std::lower_bound(std::begin(kRs232Texte), std::end(kRs232Texte), number,
@@ -143,7 +143,7 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
         kind = 3;
         number = 0;
     }
-    const int s = Sprache();
+    const int s = iSprachIndexZeile();
     switch (kind) {
         case 1:
             if (number == 1)

@@ -14,6 +14,8 @@ extern int iFehlerZaehler;
 // The language of this module's texts (0 German, 1 English, 2 French), refreshed on entry by the
 // operations that show texts; 0 before the first refresh.
 extern int iSprachIndex;
+// iSprachIndex as a row of the three-language text tables (iSprachZeile).
+int iSprachIndexZeile();
 
 // Room a caller's buffer needs for RS232_FEHLERTEXT (UTF-8 and terminator).
 constexpr int RS232_TEXT_GROESSE = 80;

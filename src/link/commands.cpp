@@ -35,15 +35,9 @@ constexpr int kRetryFrage = 25;
 constexpr int kPositionen = 100;
 constexpr int kAntwortText = 64;
 
-int Sprache() {
-    const int s = GET_SPRACHE();
-    return s >= 0 && s <= 2 ? s : 0;
-}
-
 // The state of the cyclic read between its calls.
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
-
 
 // The general error text after a failed cyclic read, in a warning box.
 void AllgemeinerFehler(int ergebnis) {
@@ -93,6 +87,9 @@ int Start(int first, int count, int numbers[]) {
     }
     const int r = SER_SCHNITTSTELLE(1);
     if (r != 0) {
+        // The failed open holds the link (lock taken, link-free flag clear): let it go, or the
+        // status timer would stay idle for good and a removal would wait forever.
+        SER_SCHNITTSTELLE(0);
         SCHNITTSTELLEN_FEHLERMELDUNG(1);
         AllgemeinerFehler(r);
         return 1;
@@ -232,7 +229,13 @@ class WarteCursor {
 
 }  // namespace
 
-int KARTE_BEFEHL(int command) {
+namespace {
+
+// A device command in its bracket with two attempts. `stempel`: A4h first writes the data-set
+// stamp. `offenLassen`: after a success the link stays open (the recording exchange follows);
+// after a failure it is closed all the same, so that the status timer and a bridge removal are
+// not held up by a link that nothing would close.
+int Befehl(int command, bool stempel, bool offenLassen) {
     if (!GET_ONLINE()) return -1;
     WarteCursor cursor;
     int r = SER_SCHNITTSTELLE(1);
@@ -241,10 +244,10 @@ int KARTE_BEFEHL(int command) {
         SER_SCHNITTSTELLE(0);
         return r;
     }
-    auto versuch = [command]() {
-        if (command == BEF_UEBERNEHMEN) {
-            const int stempel = DATENSATZ_INFO_SCHREIBEN(0, ParameterTypen);
-            if (stempel != 0) return stempel;
+    auto versuch = [command, stempel]() {
+        if (stempel && command == BEF_UEBERNEHMEN) {
+            const int s = DATENSATZ_INFO_SCHREIBEN(0, ParameterTypen);
+            if (s != 0) return s;
             SER_SCHNITTSTELLE(1);  // the stamp's group write closed the link
         }
         int e = SER_BEFEHL(BEF_OEFFNEN);
@@ -256,8 +259,18 @@ int KARTE_BEFEHL(int command) {
         for (int nr : {541, 561, 562, 563}) iSetParamWert(nr, 0, "", 0, 0.0);
     };
     r = ZweiVersuche(versuch, leeren);
-    SER_SCHNITTSTELLE(0);
+    if (r != 0 || !offenLassen) SER_SCHNITTSTELLE(0);
     return r;
+}
+
+}  // namespace
+
+int KARTE_BEFEHL(int command) {
+    return Befehl(command, true, false);
+}
+
+int KARTE_BEFEHL_2(int command) {
+    return Befehl(command, false, true);
 }
 
 int WERTE_LESEN(int mode, int firstPosition, int count, int group, int numbers[], int[] /* types */,

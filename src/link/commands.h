@@ -10,6 +10,11 @@
 // when OFF-Line (nothing sent).
 int KARTE_BEFEHL(int command);
 
+// The variant the signal recording uses: no data-set stamp, and after a success the link stays
+// open for the recording exchange. A failed open or a second failure closes the link. Returns
+// as KARTE_BEFEHL.
+int KARTE_BEFEHL_2(int command);
+
 // Modes of WERTE_LESEN.
 constexpr int ZYKLUS_START_LESEN = 0;
 constexpr int ZYKLUS_LESEN = 1;

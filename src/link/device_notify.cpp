@@ -26,6 +26,7 @@ struct Notify {
     std::mutex dispatch;  // held while handlers run, so a withdrawal can wait for them
     std::vector<DEVNOTIFY_EINTRAG*> eintraege;
     DeviceWatcher* watcher = nullptr;
+    bool exitHook = false;  // WorkerBeenden is registered once for the process
 };
 
 // Lives until the process ends: the worker runs until then. An exit hook stops the worker first,
@@ -71,7 +72,8 @@ bool WorkerStarten(Notify& s) {
         return false;
     }
     s.watcher = w;
-    std::atexit(WorkerBeenden);
+    if (!s.exitHook) std::atexit(WorkerBeenden);
+    s.exitHook = true;
     return true;
 }
 
@@ -88,6 +90,26 @@ DEVNOTIFY_EINTRAG* DEVNOTIFY_REGISTRIEREN(const DEVNOTIFY_KLASSE& klasse, DEVNOT
     e->klasse = klasse;
     s.eintraege.push_back(e);
     return e;
+}
+
+void DEVNOTIFY_ZURUECKSETZEN() {
+    Notify& s = State();
+    DeviceWatcher* w;
+    {
+        std::lock_guard lock(s.mutex);
+        w = s.watcher;
+        s.watcher = nullptr;
+    }
+    // Stopped outside the list mutex: a delivery in progress takes it.
+    if (w) w->Stop();
+    delete w;
+    std::lock_guard running(s.dispatch);
+    std::lock_guard lock(s.mutex);
+    for (auto* e : s.eintraege) {
+        e->tag = 0;
+        delete e;
+    }
+    s.eintraege.clear();
 }
 
 int DEVNOTIFY_ABMELDEN(DEVNOTIFY_EINTRAG* eintrag) {

@@ -1,7 +1,8 @@
 // Arrival and removal of devices of one device-interface class, reported on a worker thread.
 // One worker serves every registration of the process; it starts with the first registration and
-// runs until the program ends. The handler is called on that worker with (arrived 1 or 0, the
-// device's link name), concurrently with the main thread: what it touches, its owner must guard.
+// runs until the program ends or DEVNOTIFY_ZURUECKSETZEN stops it. The handler is called on that worker with
+// (arrived 1 or 0, the device's link name), concurrently with the main thread: what it touches, its owner
+// must guard.
 //
 // On this platform the hot-plug watcher reports the cards' USB bridges (and the pseudo bridges of
 // TERV_USB_BRIDGES), so the bridge driver's class is the one class that can be registered.
@@ -33,3 +34,8 @@ DEVNOTIFY_EINTRAG* DEVNOTIFY_REGISTRIEREN(const DEVNOTIFY_KLASSE& klasse, DEVNOT
 // Withdraws a registration: once it returns the handler is not called again and the record is
 // freed. Returns 1 when it was registered, 0 for null or an unknown record.
 int DEVNOTIFY_ABMELDEN(DEVNOTIFY_EINTRAG* eintrag);
+
+// Stops the worker and withdraws every registration, as at program start (their records are freed;
+// no handler is called once it returns). The next registration starts a new worker, which reads
+// TERV_USB_BRIDGES afresh. Lets one process run several independent starts, as a test program does.
+void DEVNOTIFY_ZURUECKSETZEN();

@@ -138,7 +138,7 @@ bool Int32Lesen(int slot, std::int32_t* wert) {
 std::string SignalEinheit(int index) {
     char text[PARAM_EINHEIT_GROESSE];
     const int modus = GET_BETRIEBSART();
-    if ((index == 2 || index == 5) && (modus == -9 || modus == -10))
+    if ((index == 2 || index == 5) && IstModus910(modus))
         iGetParamEinheit(text, 10153, 0, 0, GET_SIGNALPARAMETER(3));
     else
         iGetParamEinheit(text, 122, 0, 0, GET_SIGNALPARAMETER(0));

@@ -29,7 +29,12 @@ constexpr int kErsterSlot = 1;
 constexpr int kLetzterSlot = ANTWORT_SLOTS - 1;
 constexpr char kUeberspringen[] = "BnS";
 
+// How long after a request its answer may still begin: the port time-out of the exchange.
+constexpr double kRuhe = 0.02;  // quiet time that ends a burst of unexpected bytes
+constexpr double kRuheHoechstens = 0.5;
+
 bool g_fortschritt = false;
+double g_zeitlimit = 1.0;
 std::string g_fortschrittTitel;
 
 // The program's progress panel.
@@ -50,10 +55,38 @@ bool Ok() {
     return SER_STATUS() == 0;
 }
 
-// Writes a byte and reads it back: true when the echo equals it.
+// Sets the time-out of the exchange that begins (see SER_ZEITLIMIT) and keeps it for the
+// waits for answers.
+void Zeitlimit(double seconds) {
+    g_zeitlimit = seconds;
+    SER_ZEITLIMIT(seconds);
+}
+
+// After a byte that was not the one expected: waits until the line has been quiet for a moment
+// and discards what came meanwhile, so that an echo or answer that is still on its way cannot
+// pass for the answer to the next request.
+void Beruhigen() {
+    const double ende = Timer() + kRuheHoechstens;
+    while (Timer() < ende && SER_WARTE_DATEN(kRuhe) > 0) SER_EINGANG_LEEREN();
+    SER_EINGANG_LEEREN();
+}
+
+// Waits for the answer to a request to begin, up to the exchange's time-out.
+bool AntwortAbwarten() {
+    return SER_WARTE_DATEN(g_zeitlimit) > 0;
+}
+
+// Writes a byte (the write empties the receive side first) and reads it back: true when the
+// echo equals it. A different byte is a failed try; the line is let calm down before the next.
+bool EchoPruefen(int b) {
+    const int echo = SER_LESE_BYTE();
+    if (echo == b) return true;
+    if (Ok() && echo >= 0) Beruhigen();
+    return false;
+}
+
 bool EchoVersuch(int b) {
-    if (SER_SCHREIBE_BYTE(b) == 0) return false;
-    return SER_LESE_BYTE() == b;
+    return SER_SCHREIBE_BYTE(b) != 0 && EchoPruefen(b);
 }
 
 // The echo step: up to three tries. 0, or the result of the failure rule.
@@ -114,8 +147,10 @@ int Position(int first, int k, const unsigned char* list) {
 bool WertLesen(char* slot) {
     for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
-        // A value that does not even begin to arrive is a failed try, not an empty value.
-        if (SER_WARTE_AUF_EMPFANG() != 1) continue;
+        // A busy card may begin its answer late: it is waited for up to the port time-out, so
+        // that no second F0h goes out while the first answer is on its way. A value that does not
+        // begin within that time is a failed try, not an empty value.
+        if (!AntwortAbwarten()) continue;
         int n = SER_LESE_TEXT(slot, ANTWORT_ZEICHEN, kNul, 1);
         if (n < 0) continue;
         slot[n] = '\0';
@@ -174,7 +209,7 @@ int SER_BEFEHL(int command) {
     } else if (command == BEF_RESET) {
         zeitlimit = 0.5;
     }
-    SER_ZEITLIMIT(zeitlimit);
+    Zeitlimit(zeitlimit);
     for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(command) == 0) continue;
         Delay(pause);
@@ -182,20 +217,20 @@ int SER_BEFEHL(int command) {
             SER_STATUS_SETZEN(0);
             return 0;
         }
-        if (SER_LESE_BYTE() == command) return 0;
+        if (EchoPruefen(command)) return 0;
     }
     return Fehlschlag();
 }
 
 int SER_BEFEHL_E0() {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     return Echo(BEF_ZYKLUS);
 }
 
 int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     Echo(command);
     for (int k = 0; k < count && Ok(); ++k) {
         bool gelesen = false;
@@ -215,7 +250,7 @@ int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
 
 int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count) {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     Echo(command);
     for (int k = 0; k < count && Ok(); ++k)
         if (Echo(RAHMEN_DATEN) == 0) Echo(buffer[k]);
@@ -225,7 +260,7 @@ int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count) {
 
 int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     if (Echo(command) == 0) {
         for (int slot = kErsterSlot;; ++slot) {
             int zahl = -1;
@@ -252,7 +287,7 @@ int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
 
 int SER_LESE_GRUPPE(int command, int first, int count, char** slots, const unsigned char* list) {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     Fortschritt fortschritt(count);
     bool ueberlauf = false;
     if (Echo(command) == 0) {
@@ -286,17 +321,19 @@ int SER_TEXT_TRANSFER(int value, int kind, char** slots) {
             char* text = slots[value];
             text[ANTWORT_ZEICHEN] = '\0';
             const int laenge = static_cast<int>(std::strlen(text));
-            SER_EINGANG_LEEREN();  // RS-232 only
+            SER_EINGANG_LEEREN();
             int st = 0;
             int geschrieben = SER_SCHREIBE_STRING(text, laenge + 1, &st);
-            if (geschrieben > 0 && SER_WARTE_SENDEPUFFER_LEER() == 1 && SER_WARTE_AUF_EMPFANG() == 1) {
+            if (geschrieben > 0 && SER_WARTE_SENDEPUFFER_LEER() == 1 && AntwortAbwarten()) {
                 // Over the bridge the echo is read up to 50 bytes, over RS-232 up to length + 2.
                 char echo[64] = {};
                 const int maximum = GET_USB() ? 50 : laenge + 2;
                 int n = SER_LESE_TEXT(echo, maximum, kNul, 1);
                 if (n >= 0) {
                     if (SER_STATUS() == kRs232Timeout) SER_STATUS_SETZEN(0);
-                    return strncasecmp(echo, text, static_cast<size_t>(laenge)) == 0 ? 0 : 1;
+                    if (strncasecmp(echo, text, static_cast<size_t>(laenge)) == 0) return 0;
+                    Beruhigen();
+                    return 1;
                 }
             }
         } else {
@@ -309,7 +346,7 @@ int SER_TEXT_TRANSFER(int value, int kind, char** slots) {
 
 int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     Fortschritt fortschritt(count);
     bool ueberlauf = false;
     if (SER_TEXT_TRANSFER(command, 0, slots) == 0) {
@@ -350,7 +387,7 @@ int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
 
 int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list) {
     if (GET_DEMO()) return 0;
-    SER_ZEITLIMIT(1.0);
+    Zeitlimit(1.0);
     int k = 0;
     while (count >= 0 && Ok()) {
         int byte, slot;
@@ -366,7 +403,7 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
         const int maximum = static_cast<int>(strnlen(text, ANTWORT_ZEICHEN));
         bool gelesen = false;
         for (int i = 0; i < kVersuche && !gelesen; ++i) {
-            if (SER_SCHREIBE_BYTE(byte) == 0 || SER_WARTE_AUF_EMPFANG() != 1) continue;
+            if (SER_SCHREIBE_BYTE(byte) == 0 || !AntwortAbwarten()) continue;
             int n = SER_LESE_TEXT(text, maximum, kEtx, 1);
             if (n >= 1 && n <= maximum && Ok()) {
                 text[n] = '\0';

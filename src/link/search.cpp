@@ -26,10 +26,6 @@ namespace {
 constexpr int kKennungAntwort = 0x11;
 constexpr int kRetryFrage = 25;
 
-int Sprache() {
-    return iSprachZeile(iSprachIndex);
-}
-
 const char* const kFehlerWort[3] = {"Fehler", "Error", "Erreur"};
 const char* const kBitteWarten[3] = {
     "Bitte warten, die Verbindung\nzur Morvelan-Elektronik wird geprüft.",
@@ -49,7 +45,7 @@ int Identifizieren() {
 }
 
 void WunschFehltMelden() {
-    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", kWunschFehlt[Sprache()], -1);
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", kWunschFehlt[iSprachIndexZeile()], -1);
 }
 
 // Selects the bridge of this attempt. 0 selected, 1 none to select (no try on the other
@@ -111,8 +107,8 @@ int Versuch(char showMessages) {
         for (;;) {
             if (iFehlerZaehler != 2 && KARTE_RESET(showMessages) == 0) break;  // identify again
             if (!showMessages) return 1;
-            const int antwort =
-                MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1);
+            const int antwort = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "",
+                                        pTextAllg(kRetryFrage, iSprachIndexZeile()), -1);
             if (antwort != 2) {
                 char text[ALLG_FEHLERTEXT_GROESSE];
                 if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0))
@@ -151,8 +147,9 @@ int KARTE_RESET(char showMessages) {
     int r = SER_SCHNITTSTELLE(2);
     char fehler[RS232_TEXT_GROESSE];
     RS232_FEHLERTEXT(fehler, SER_STATUS());
-    const std::string titel = std::string(" ") + kFehlerWort[Sprache()] + " '" + fehler + "'";
-    MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, titel.c_str(), kBitteWarten[Sprache()], -1);
+    const std::string titel = std::string(" ") + kFehlerWort[iSprachIndexZeile()] + " '" + fehler + "'";
+    MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, titel.c_str(), kBitteWarten[iSprachIndexZeile()],
+            -1);
     if (r == 0) {
         Delay(2.0);
         r = SER_BEFEHL(BEF_RESET);
@@ -186,7 +183,7 @@ int GERAET_SUCHEN(char showMessages, char mayTryOther) {
             SET_USB(startUsb);
             break;
         }
-        MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, "", kSucheGeraet[Sprache()], -1);
+        MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, "", kSucheGeraet[iSprachIndexZeile()], -1);
         boxOffen = true;
         Delay(3.0);
         SET_USB(startUsb ? 0 : 1);

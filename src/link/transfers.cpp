@@ -1,6 +1,7 @@
 // Group and single-parameter transfers with their value formats and retry rules.
 #include "link/transfers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -37,12 +38,8 @@ constexpr int kErstePosition = 0x20;
 constexpr int kRetryFrage = 25;  // TEXT_ALLG row of the retry question
 constexpr int kMaxPositionen = 100;
 
-int Sprache() {
-    return iSprachZeile(iSprachIndex);
-}
-
 const char* Dreisprachig(const char* const texte[3]) {
-    return texte[Sprache()];
+    return texte[iSprachIndexZeile()];
 }
 
 // The wait cursor on for a transfer, and its state restored at the end.
@@ -117,7 +114,6 @@ void WertText(char* slot, int type, const void* wert, int nr, int kind, double f
     }
     SlotSchreiben(slot, text);
 }
-
 
 // Takes a wire text into `ziel` of `type`; false when it does not parse. A text target holds
 // PARAM_TEXT_MAX_BYTES bytes.
@@ -244,7 +240,8 @@ Auswahl Auswaehlen(int group, int count, int first, int ersteGruppeAlle) {
 
 // The retry question; true for Yes.
 bool RetryFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1) == 2;
+    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, iSprachIndexZeile()), -1) ==
+           2;
 }
 
 enum class Regel { Oeffnen, Uebertragung, Schliessen };
@@ -334,28 +331,32 @@ std::string MagnetTitel(const char* const texte[3]) {
     return std::string(Dreisprachig(texte)) + (GET_MAGNET() == 1 ? "B" : "A");
 }
 
-// Prepares the slots of one group for a write. Returns the number of values prepared.
-int Vorbereiten(int group, const Liste& liste, const char* kartentyp) {
-    const int n = WertAnzahl(group);
-    int bereit = 0;
-    for (int i = 0; i < liste.laenge && bereit < n; ++i) {
+// Prepares the slots of one group for a write: the values of the list whose positions lie in
+// [von, bis). The group's values are counted by slot, not by list entry: where two parameters
+// share a position (a parameter of another card type before the card's own, or two of the card's
+// own), the card's own parameter fills the slot whatever its place in the list, and a parameter
+// of another card type leaves the slot "BnS" (the card keeps its value). Returns the number of
+// positions from `von` up to the last one prepared (0: none).
+int Vorbereiten(int group, const Liste& liste, const char* kartentyp, int von, int bis) {
+    int letzte = 0;
+    auto imBereich = [&](int p) { return p >= von && p < bis && SlotGueltig(p); };
+    for (int i = 0; i < liste.laenge; ++i) {
         const int nr = liste.numbers[i];
         int g = 0;
         const int position = iGetParamSchreibBefehl(&g, nr, 0);
         if (g != group) continue;
         if (!KlasseHat(nr, kartentyp)) {
-            if (position >= kErstePosition) ++bereit;  // its slot keeps "BnS": the card keeps its value
+            if (imBereich(position)) letzte = std::max(letzte, position);
             continue;
         }
         for (int idx : Elemente(nr, liste.types[i], group, false)) {
-            if (bereit >= n) break;
             const int p = iGetParamSchreibBefehl(&g, nr, idx);
-            if (!SlotGueltig(p)) continue;
+            if (!imBereich(p)) continue;
             WertZuText(Antwortpuffer[p - 0x1F], nr, idx);
-            ++bereit;
+            letzte = std::max(letzte, p);
         }
     }
-    return bereit;
+    return letzte > 0 ? letzte - von + 1 : 0;
 }
 
 }  // namespace
@@ -403,7 +404,9 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
             if (iBefehlVerfuegbar(g)) {
                 for (;;) {
                     ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
-                    const int bereit = Vorbereiten(g, liste, kartentyp);
+                    const int von = a.ganz ? kErstePosition : a.erste;
+                    const int bereit =
+                        Vorbereiten(g, liste, kartentyp, von, von + (a.ganz ? WertAnzahl(g) : a.anzahl));
                     const int senden = a.ganz ? bereit : a.anzahl;
                     int r = 0;
                     if (bereit > 0)
@@ -510,8 +513,9 @@ int Lesen(int group, int count, int firstPosition, int types[], int numbers[], i
                         const int p = liste_ ? liste_[k] : start + k;
                         if (SlotGueltig(p)) gelesen[static_cast<std::size_t>(p - 0x1F)] = true;
                     }
-                    int genommen = 0;
-                    for (int i = 0; i < liste.laenge && genommen < n; ++i) {
+                    // Every parameter of the card whose slot was read takes it: counted by slot, both
+                    // parameters of a shared position get its value.
+                    for (int i = 0; i < liste.laenge; ++i) {
                         const int nr = liste.numbers[i];
                         int gg = 0;
                         if (iGetParamLeseBefehl(&gg, nr, 0), gg != g) continue;
@@ -522,7 +526,6 @@ int Lesen(int group, int count, int firstPosition, int types[], int numbers[], i
                             const char* slot = Antwortpuffer[p - 0x1F];
                             if (slot[0] == '\x01') continue;
                             Speichern(slot, nr, idx);
-                            ++genommen;
                         }
                     }
                 }

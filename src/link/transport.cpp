@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/device_notify.h"
 #include "link/transport_intern.h"
 #include "platform/util/clock.h"
 #include "state/program_state.h"
@@ -109,6 +110,9 @@ int SER_LESE_BYTE() {
 
 int SER_SCHREIBE_BYTE(int byte) {
     if (GET_USB()) {
+        // As over RS-232 the receive side is emptied first: a stray or late byte must not pass
+        // for the answer to this byte.
+        USB_PUFFER_LEEREN(0, 1);
         int st = 0;
         int n = USB_SCHREIBE_BYTE(static_cast<unsigned char>(byte), &st);
         g_status = st;
@@ -186,7 +190,7 @@ int SER_LESE_TEXT(char* buffer, int maximum, int terminator, int flush) {
 }
 
 int SER_EINGANG_LEEREN() {
-    return GET_USB() ? 0 : Rs232EingangLeeren();
+    return GET_USB() ? USB_PUFFER_LEEREN(0, 1) : Rs232EingangLeeren();
 }
 
 int SER_AUSGANG_LEEREN() {
@@ -194,20 +198,14 @@ int SER_AUSGANG_LEEREN() {
 }
 
 int SER_WARTE_DATEN(double seconds) {
-    if (!GET_USB()) return Rs232WarteDaten(seconds);
-    // The bridge offers no wait for its receive queue: look at it in short steps.
-    double ende = Timer() + seconds;
-    for (;;) {
-        int n = USB_EMPFANGSPUFFER_LAENGE();
-        if (n != 0 || Timer() >= ende) return n;
-        Delay(0.001);
-    }
+    return GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteDaten(seconds);
 }
 
 void LinkZuruecksetzen() {
     Rs232Zuruecksetzen();
     UsbZuruecksetzen();
     LockReset();
+    DEVNOTIFY_ZURUECKSETZEN();
     g_status = 0;
     bSchnittstelleFrei = 0;
 }

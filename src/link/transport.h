@@ -40,9 +40,9 @@ int SER_SCHNITTSTELLE(int mode);
 // unchanged), 0 when the port reports an error (the link status holds it).
 int SER_LESE_BYTE();
 
-// One byte to the link. USB: 1, or 0 on failure (link status holds the USB error). RS-232:
-// discards the input queue, writes, waits for the output queue to empty: 1 sent, -1 still
-// queued after 0.27 s, or the negative RS-232 error.
+// One byte to the link; both transports first discard what has been received. USB: 1, or 0 on
+// failure (link status holds the USB error). RS-232: writes, waits for the output queue to
+// empty: 1 sent, -1 still queued after 0.27 s, or the negative RS-232 error.
 int SER_SCHREIBE_BYTE(int byte);
 
 // Waits until received bytes are present and their count is stable. USB: 1 at once. RS-232:
@@ -83,9 +83,9 @@ int SER_ZEITLIMIT(double seconds);
 // hold `maximum` bytes. Returns the count or a negative value.
 int SER_LESE_TEXT(char* buffer, int maximum, int terminator, int flush);
 
-// Discard the RS-232 receive queue (before a block write, after a cycle that ended wrongly) or
-// send queue (after a failed text transfer); over USB, where the reads flush the bridge after
-// themselves, they do nothing. Return the library's result (0 over USB).
+// Discard the receive queue (before a block write, after an unexpected answer, after a cycle that
+// ended wrongly) or the RS-232 send queue (after a failed text transfer; over USB this does
+// nothing). Return the library's result.
 int SER_EINGANG_LEEREN();
 int SER_AUSGANG_LEEREN();
 
@@ -114,6 +114,9 @@ int USB_LESE_BIS_ENDEZEICHEN(char* buffer, int* status, int terminator, int maxi
 int USB_SCHREIBE(const char* buffer, int length, int* status);
 // Bytes in the receive queue; -1 for an overrun or a failed query.
 int USB_EMPFANGSPUFFER_LAENGE();
+// Waits up to `seconds` for received bytes, woken by their arrival. Returns the bytes waiting
+// (0 when none came), or -1 when the bridge failed.
+int USB_WARTE_DATEN(double seconds);
 // Flushes the chosen bridge buffers; the library's result.
 int USB_PUFFER_LEEREN(int transmit, int receive);
 // Sets the bridge's read and write time-outs to 100 ms. Returns 0.
@@ -148,6 +151,7 @@ void USB_ENTFERNT_CALLBACK(int arrived, const char* name);
 // The link name of the bridge opened last (empty before the first open).
 const char* USB_LINKNAME();
 
-// Returns the link's module state to its program-start values (closing an open port or bridge).
-// Only tests call it, between cases.
+// Returns the link's module state to its program-start values (closing an open port or bridge,
+// withdrawing the removal notification and stopping the device-notify worker, so that the next
+// USB_SCHNITTSTELLE(5) registers afresh). Only tests call it, between cases.
 void LinkZuruecksetzen();

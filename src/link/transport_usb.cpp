@@ -77,7 +77,12 @@ int USB_SCHNITTSTELLE(int mode) {
         case 1:
             link_intern::LockTake();
             r = SI_FlushBuffers(g_handle, 1, 1);
-            if (r != SI_SUCCESS) r = Oeffnen(9600, false);
+            if (r != SI_SUCCESS) {
+                // A handle whose flush failed is closed before the bridge opens anew: its claim on
+                // the chip would make the new open fail, and the handle would be lost.
+                if (SI_HANDLE alt = g_handle.exchange(nullptr)) SI_Close(alt);
+                r = Oeffnen(9600, false);
+            }
             bSchnittstelleFrei = 0;
             break;
         case 2:
@@ -104,7 +109,9 @@ int USB_SCHNITTSTELLE(int mode) {
                 g_anmeldung = DEVNOTIFY_REGISTRIEREN(kBridgeInterfaceClass, Entfernt);
                 // At exit this runs before the worker is stopped, so a handler waiting for
                 // the link cannot hold the exit up.
-                if (g_anmeldung) std::atexit(link_intern::LockBeenden);
+                static bool exitHook = false;
+                if (g_anmeldung && !exitHook) std::atexit(link_intern::LockBeenden);
+                if (g_anmeldung) exitHook = true;
                 g_angemeldet = true;  // tried once per run, also when it failed
             }
             break;
@@ -178,6 +185,14 @@ int USB_EMPFANGSPUFFER_LAENGE() {
     g_letzterStatus = r;
     if (r != SI_SUCCESS || queue == SI_RX_OVERRUN) return -1;
     return static_cast<int>(count);
+}
+
+int USB_WARTE_DATEN(double seconds) {
+    std::uint32_t count = 0;
+    const double ms = seconds > 0 ? seconds * 1000.0 : 0.0;
+    int r = SI_WaitRXQueue(g_handle, static_cast<std::uint32_t>(ms + 0.5), &count);
+    g_letzterStatus = r;
+    return r == SI_SUCCESS ? static_cast<int>(count) : -1;
 }
 
 int USB_PUFFER_LEEREN(int transmit, int receive) {
@@ -294,7 +309,9 @@ void UsbZuruecksetzen() {
     g_geraet = 0;
     g_letzterStatus = 0;
     g_wunschgeraet = kKeinWunschgeraet;
-    // The notification stays registered for the whole run.
+    if (g_anmeldung) DEVNOTIFY_ABMELDEN(g_anmeldung);
+    g_anmeldung = nullptr;
+    g_angemeldet = false;
 }
 
 }  // namespace link_intern

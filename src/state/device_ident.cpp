@@ -58,6 +58,19 @@ int KartentypIndex() {
 
 void SET_GERAETEKENNUNG(const char* ident) {
     TextKopierenBegrenzt(Geraetekennung, sizeof Geraetekennung, ident, KENNUNG_ZEICHEN);
+    vKennungGespeichertZaehlen();
+}
+
+namespace {
+unsigned gKennungGespeichert = 0;
+}
+
+unsigned iKennungGespeichert() {
+    return gKennungGespeichert;
+}
+
+void vKennungGespeichertZaehlen() {
+    ++gKennungGespeichert;
 }
 
 const char* GET_GERAETEKENNUNG(int mapped) {
@@ -243,6 +256,9 @@ int GET_SPRACHE() {
 int iSprachZeile(int sprache) {
     return sprache >= 0 && sprache <= 2 ? sprache : 0;
 }
+int Sprache() {
+    return iSprachZeile(GET_SPRACHE());
+}
 int GET_PARAMETER_121() {
     return iGetParamInt(121, 0);
 }
@@ -289,6 +305,12 @@ int GET_SOLLWERTART() {
     return modus < 16 ? kSollwertart[modus] : 0;
 }
 
+bool IstModus910(int modus) {
+    return modus == -9 || modus == -10;
+}
+bool Modus910() {
+    return IstModus910(GET_BETRIEBSART());
+}
 int GET_MODUS_MINUS3() {
     return GET_WIRKUNGSGRAD_1() && GET_BETRIEBSART() == -3 ? 1 : 0;
 }
@@ -327,6 +349,7 @@ void TEXT_KOPIEREN(char* out, int size, const char* in) {
 
 void GeraetZustandZuruecksetzen() {
     std::memset(Geraetekennung, 0, sizeof Geraetekennung);
+    vKennungGespeichertZaehlen();
     std::memset(StatusBytes, 0, sizeof StatusBytes);
     std::memset(SteuerBytes, 0, sizeof SteuerBytes);
     for (auto& zeile : ZuordnungErlaubt) std::memcpy(zeile, "00000000", sizeof zeile);

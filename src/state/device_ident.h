@@ -14,6 +14,11 @@ void SET_GERAETEKENNUNG(const char* ident);
 // mapped 0: the ident itself; else a copy (overwritten by the next call) with characters 0-3
 // "M"/"U" read as "0" and "I" as "1".
 const char* GET_GERAETEKENNUNG(int mapped);
+// How many times the ident has been stored since program start (SET_GERAETEKENNUNG, a text stored
+// into parameter 544, the reset). Equal counts mean the ident has not been stored in between.
+unsigned iKennungGespeichert();
+// Counts one store of the ident; the writers of the ident's storage call it.
+void vKennungGespeichertZaehlen();
 int GET_BUSTYP();          // character 9, the fieldbus letter
 int GET_KARTENTYP();       // character 10 minus "0"; below 0 gives 0
 int GET_ANZAHL_MAGNETE();  // character 11 minus "0"; below 0 gives 1
@@ -57,12 +62,14 @@ int GET_SIGNALTYP(int i);
 int GET_ANALOGAUSGANG_PARAM(int i);
 
 // Parameter-backed getters and setters (0 when the parameter has no storage).
-int GET_BETRIEBSART();    // 41
-int GET_COMPORT();        // 53
-int GET_SPRACHE();        // 61
+int GET_BETRIEBSART();  // 41
+int GET_COMPORT();      // 53
+int GET_SPRACHE();      // 61
 // A language index as a row of the three-language text tables: 0-2 as given, German (0) for any
 // other value (parameter 61 can come from a damaged file).
 int iSprachZeile(int sprache);
+// The current language (parameter 61) as such a row: iSprachZeile(GET_SPRACHE()).
+int Sprache();
 int GET_PARAMETER_121();  // 121
 int GET_MAGNET();         // 221
 int GET_PARAMETER_252();  // 252
@@ -76,6 +83,10 @@ int GET_REGLERART();
 int GET_SOLLWERTART();
 int GET_MODUS_MINUS3();
 int GET_MODUS_MINUS4();
+// Controller mode -9 or -10 (position and pressure axes together): of the mode value given, and of
+// parameter 41 now.
+bool IstModus910(int modus);
+bool Modus910();
 int GET_SKALIERUNG_NEUTRAL();
 
 // Texts.

@@ -16,12 +16,13 @@ namespace {
 
 enum Feld { kMin, kMax, kDef };
 
-double P(int nr) {
+// Element 0 of parameter nr as a real and as an integer.
+double ParamReal(int nr) {
     double wert = 0.0;
     iGetParamWert(nr, 0, nullptr, nullptr, &wert);
     return wert;
 }
-int PI(int nr) {
+int ParamInt(int nr) {
     return iGetParamInt(nr, 0);
 }
 
@@ -35,22 +36,22 @@ char Kennung(int k) {
 bool Vl6() {
     return GET_VL6_FAMILIE() != 0;
 }
-bool M3() {
+bool ModusMinus3() {
     return GET_MODUS_MINUS3() != 0;
 }
-bool M4() {
+bool ModusMinus4() {
     return GET_MODUS_MINUS4() != 0;
 }
-double Rn(int n) {
+// The signal range of input n: 20 when its assignment value is 1, else 10.
+double EingangsBereich(int n) {
     return GET_ZUORDNUNG_WERT(n) == 1 ? 20.0 : 10.0;
 }
-double S() {
-    return dSollwertBereich(GET_SOLLWERTART(), PI(122));
+// The range of the current setpoint kind in the display unit that parameter `einheit` selects.
+double SollwertBereichNach(int einheit) {
+    return dSollwertBereich(GET_SOLLWERTART(), ParamInt(einheit));
 }
-double S10153() {
-    return dSollwertBereich(GET_SOLLWERTART(), PI(10153));
-}
-char C() {
+// The ident character that follows the inputs (at position GET_ANZAHL_EINGAENGE(2)).
+char KennungNachEingaengen() {
     return Kennung(GET_ANZAHL_EINGAENGE(2));
 }
 bool VerstaerkerArtig() {
@@ -84,15 +85,15 @@ int Zeile(int v, int n) {
 double Schritt(int klasse) {
     switch (klasse) {
         case 1:
-            return P(526);
+            return ParamReal(526);
         case 2:
-            return P(528);
+            return ParamReal(528);
         case 3:
-            return GET_ADC_SKALIERUNG() ? P(528) : P(528) / 4.0;
+            return GET_ADC_SKALIERUNG() ? ParamReal(528) : ParamReal(528) / 4.0;
         case 4:
-            return GET_ADC_SKALIERUNG() ? P(528) : P(528) / 16.0;
+            return GET_ADC_SKALIERUNG() ? ParamReal(528) : ParamReal(528) / 16.0;
         case 5:
-            return P(1526);
+            return ParamReal(1526);
         default:
             return 0.0;
     }
@@ -115,9 +116,9 @@ double Klassenbegrenzung(double wert, int klasse) {
 // ---- Rules ----------------------------------------------------------------------------------------
 
 double Regel1(int nr, Feld f) {
-    double r = nr == 1 ? Rn(0) : Rn(1);
-    const bool zehnfach =
-        nr == 1 ? (GET_FEATURE_46() == 1 && PI(131) == 0) : (GET_FEATURE_46() == 2 && PI(135) == 0);
+    double r = nr == 1 ? EingangsBereich(0) : EingangsBereich(1);
+    const bool zehnfach = nr == 1 ? (GET_FEATURE_46() == 1 && ParamInt(131) == 0)
+                                  : (GET_FEATURE_46() == 2 && ParamInt(135) == 0);
     if (zehnfach) r *= 10.0;
     return f == kMin ? -r : r;
 }
@@ -129,20 +130,20 @@ double Regel3(Feld f) {
         if (GET_WIRKUNGSGRAD_1()) return -3;
         return -5;
     }
-    if (M4()) return -4;
-    if (M3()) return -3;
+    if (ModusMinus4()) return -4;
+    if (ModusMinus3()) return -3;
     return GET_KARTENTYP() == 0 ? 3 : 6;
 }
 
 // Maximum of the windows 21, 23, 97, 98, 103 and 104; sets the class.
 double Regel4(int nr, int& klasse) {
-    if (M3()) {
+    if (ModusMinus3()) {
         klasse = 0;
         return nr == 21 || nr == 23 ? 3000 : 30000;
     }
     klasse = 2;
-    if ((nr == 21 || nr == 23) && iGetParamSatz() == 1) return dSollwertBereich(1, PI(10153));
-    return S();
+    if ((nr == 21 || nr == 23) && iGetParamSatz() == 1) return dSollwertBereich(1, ParamInt(10153));
+    return SollwertBereichNach(122);
 }
 
 double Regel5(Feld f) {
@@ -161,7 +162,7 @@ double Regel5(Feld f) {
 double Regel6(int nr, Feld f) {
     const bool a = nr == 191;
     const bool zehnfach =
-        a ? (GET_FEATURE_46() == 1 && PI(131) == 0) : (GET_FEATURE_46() == 2 && PI(135) == 0);
+        a ? (GET_FEATURE_46() == 1 && ParamInt(131) == 0) : (GET_FEATURE_46() == 2 && ParamInt(135) == 0);
     const double teiler = zehnfach ? 10.0 : 1.0;
     switch (f) {
         case kMin:
@@ -171,20 +172,20 @@ double Regel6(int nr, Feld f) {
         default:
             break;
     }
-    const int modus = Zeile(PI(121), 5);
+    const int modus = Zeile(ParamInt(121), 5);
     if (a) {
-        const int typ = Zeile(PI(131), 8);
+        const int typ = Zeile(ParamInt(131), 8);
         return (GET_REGLERART() == 0 ? kSkalierungDefault[modus][typ] : kSkalierungDefaultRegler[typ]) /
                teiler;
     }
     if (zehnfach) return kSkalierungDefault[modus][0] / teiler;
-    return kSkalierungDefault[3][Zeile(PI(135), 8)];
+    return kSkalierungDefault[3][Zeile(ParamInt(135), 8)];
 }
 
 double Regel7(int nr, Feld f) {
     const bool rueckfuehrung = nr == 193 || nr == 194;
     const int t = GET_ANALOGAUSGANG_PARAM(rueckfuehrung ? 2 : 0);
-    const double r = Rn(rueckfuehrung ? 2 : 0);
+    const double r = EingangsBereich(rueckfuehrung ? 2 : 0);
     const bool unten = nr == 193 || nr == 197;
     if (f == kMax) return r;
     if (unten) {
@@ -199,41 +200,41 @@ double Regel8(int nr, Feld f) {
     const bool befehl = nr == 199 || nr == 200;
     if (f == kDef) {
         if (nr == 195 || nr == 199) return 0;
-        return M3() || M4() ? 300 : 100;
+        return ModusMinus3() || ModusMinus4() ? 300 : 100;
     }
-    if (befehl && M3()) return f == kMin ? 0 : 6500;
-    return f == kMin ? -S() : S();
+    if (befehl && ModusMinus3()) return f == kMin ? 0 : 6500;
+    return f == kMin ? -SollwertBereichNach(122) : SollwertBereichNach(122);
 }
 
 // Limits of the analog output range 1199 and 1200 by the output signal (parameter 1198).
 double Regel9(Feld f, int& klasse) {
     klasse = 2;
-    switch (PI(1198)) {
+    switch (ParamInt(1198)) {
         case 0:
             klasse = 0;
             return f == kMin ? -100 : 100;
         case 1:
         case 2:
             if (f == kMin) klasse = 0;
-            return f == kMin ? 0 : S();
+            return f == kMin ? 0 : SollwertBereichNach(122);
         case 3:
-            return f == kMin ? -S() : S();
+            return f == kMin ? -SollwertBereichNach(122) : SollwertBereichNach(122);
         case 4:
             klasse = 0;
             return f == kMin ? 0 : 100;
         case 5:
             if (f == kMin) klasse = 0;
-            return f == kMin ? 0 : S10153();
+            return f == kMin ? 0 : SollwertBereichNach(10153);
         case 6:
-            return f == kMin ? -S10153() : S10153();
+            return f == kMin ? -SollwertBereichNach(10153) : SollwertBereichNach(10153);
         default:
             if (f == kMin) klasse = 0;
-            return f == kMin ? 0 : S();
+            return f == kMin ? 0 : SollwertBereichNach(122);
     }
 }
 
 double Regel10(int nr, Feld f) {
-    if (M3() || M4()) {
+    if (ModusMinus3() || ModusMinus4()) {
         switch (nr) {
             case 131:
                 return 0;
@@ -248,7 +249,7 @@ double Regel10(int nr, Feld f) {
     const bool vl6 = Vl6();
     switch (nr) {
         case 131: {
-            const bool nurDigital = PI(121) == 2 && GET_REGLERART() == 0;
+            const bool nurDigital = ParamInt(121) == 2 && GET_REGLERART() == 0;
             if (f == kMin) return nurDigital ? 1 : 0;
             if (f == kMax) return GET_PARAMETERSATZ_2() ? 7 : (nurDigital ? 1 : 3);
             const char erstes = Kennung(0);
@@ -257,16 +258,16 @@ double Regel10(int nr, Feld f) {
         case 132:
             return f == kMax ? (vl6 ? 3 : 1) : 0;
         case 139:
-            if (f == kMin) return GET_FEATURE_45() || C() == '0' ? 0 : 2;
+            if (f == kMin) return GET_FEATURE_45() || KennungNachEingaengen() == '0' ? 0 : 2;
             if (f == kMax) return GET_ANZAHL_ZUORDNUNGEN();
             if (vl6) return Kennung(1) == '0' ? 0 : 2;
-            return C() == '0' ? 0 : 2;
+            return KennungNachEingaengen() == '0' ? 0 : 2;
         default:  // 140
             if (f == kMin) return vl6 ? 0 : 2;
             if (f == kMax) {
                 if (!vl6) return 2;
                 if (GET_FEATURE_45()) return GET_ANZAHL_EINGAENGE(2);
-                return C() == '0' ? 0 : 3;
+                return KennungNachEingaengen() == '0' ? 0 : 3;
             }
             return vl6 ? 1 : GET_ANZAHL_EINGAENGE(2);
     }
@@ -282,7 +283,7 @@ double Regel11(int nr, Feld f) {
         typParameter = 10146;
         signal = 5;
     }
-    if (f == kMin) return PI(typParameter) == 3 ? 4 : 0;
+    if (f == kMin) return ParamInt(typParameter) == 3 ? 4 : 0;
     return GET_SIGNALTYP(signal) == 1 ? 20 : 10;
 }
 
@@ -316,7 +317,7 @@ bool Regel12(int nr, int idx, Feld f, double& wert) {
         return Kurvenpunkt(223, idx - 1, wert);
     }
     if (idx == 0) {
-        wert = GET_MAGNET() != 0 && PI(121) == 3 ? P(4) : P(2);
+        wert = GET_MAGNET() != 0 && ParamInt(121) == 3 ? ParamReal(4) : ParamReal(2);
         return true;
     }
     if (idx == 10) {
@@ -428,11 +429,11 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
         case 14:
         case 19:
             if (f == kMax) {
-                wert = P(801);
+                wert = ParamReal(801);
             } else if (nr == 19) {
                 double anzeige = 1.0;
                 iGetParamAnzeigeFaktor(&anzeige, 19);
-                wert = std::min(P(801), 150.0) - anzeige;
+                wert = std::min(ParamReal(801), 150.0) - anzeige;
             } else {
                 const bool variante = GET_FEATURE_50() && GET_PARAMETER_252() == 1;
                 wert = nr == 11 ? (variante ? 450 : 150) : (variante ? 400 : 700);
@@ -448,7 +449,7 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
         case 36:
         case 38:
         case 39:
-            wert = Vl6() ? 0 : P(526);
+            wert = Vl6() ? 0 : ParamReal(526);
             return true;
         case 41:
         case 201:
@@ -465,7 +466,7 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
         case 25:
         case 1191:
         case 1193:
-            wert = S();
+            wert = SollwertBereichNach(122);
             return true;
         case 121:
             wert = Regel5(f);
@@ -494,10 +495,10 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
             return true;
         case 1201:
         case 1202:
-            wert = Rn(3);
+            wert = EingangsBereich(3);
             return true;
         case 1204:
-            wert = M3() ? 30000 : 800;
+            wert = ModusMinus3() ? 30000 : 800;
             return true;
         case 1199:
         case 1200:
@@ -532,7 +533,7 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
         case 10145:
         case 10151:
         case 10152:
-            wert = S10153();
+            wert = SollwertBereichNach(10153);
             return true;
         case 171:
             wert = GET_FEATURE_53() ? 10 : 3;
@@ -547,7 +548,7 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
         case 1185:
         case 1186:
         case 1187:
-            wert = PI(121) == 0 ? 0 : -100;
+            wert = ParamInt(121) == 0 ? 0 : -100;
             return true;
         case 210:
             wert = GET_BUSTYP() == 'A' ? 2 : 1;
@@ -571,7 +572,7 @@ bool Regel(int nr, int idx, Feld f, double& wert, int& klasse) {
             wert = (f == kMin ? -32767.0 : 32767.0) * dKanalOffsetSchritt(idx);
             return true;
         case 306:
-            wert = PI(538) * (f == kMin ? 0.001 : 0.01);
+            wert = ParamInt(538) * (f == kMin ? 0.001 : 0.01);
             return true;
         default:
             if ((nr >= 520 && nr <= 536) || (nr >= 1521 && nr <= 1529)) {

@@ -231,10 +231,6 @@ bool Liste(const T3 (&tabelle)[N], int q, std::string& text) {
 
 }  // namespace
 
-int Sprache() {
-    return iSprachZeile(GET_SPRACHE());
-}
-
 std::string RegelgroessenEinheit(int art, int auswahl) {
     if (art < 0 || art > 2) return {};
     if (auswahl == 5) return ParamText(123);
@@ -417,7 +413,7 @@ bool DigEinAusText(int nr, int idx, int q, std::string& text) {
             const int modus = iGetParamInt(41, 0);
             if (GET_REGLERART() == 0)
                 text = Position(kAusgang1Gesteuert, p);
-            else if (modus == -9 || modus == -10)
+            else if (IstModus910(modus))
                 text = Position(kAusgang1Pq, p);
             else
                 text = Position(kAusgang1Geregelt, p);

@@ -7,9 +7,6 @@
 
 #include <string>
 
-// Language index 0 German, 1 English, 2 French (parameter 61; any other value reads as German).
-int Sprache();
-
 // Units of the controlled quantity by setpoint kind (0-2) and unit selection (0-5; 5 is the text of
 // parameter 123).
 std::string RegelgroessenEinheit(int art, int auswahl);

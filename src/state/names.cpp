@@ -25,15 +25,6 @@ const char* const kMagnetTexte[4][3] = {
 const char* const kPositionSuffix = " (Position)";
 const char* const kDruckSuffix[3] = {" (Druck)", " (Pressure)", " (Pression)"};
 
-bool IstModus910(int modus) {
-    return modus == -9 || modus == -10;
-}
-
-// The language index; a value outside 0..2 (from a damaged file) reads as German.
-int Sprache() {
-    return iSprachZeile(GET_SPRACHE());
-}
-
 NamenZustand ZustandLesen(bool fenster) {
     NamenZustand z;
     z.fenster = fenster;

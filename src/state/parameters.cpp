@@ -366,6 +366,7 @@ int iSetParamWert(int nr, int idx, const char* text, int ivalue, double rvalue) 
             const Beschreibung* ziel = TextZiel(nr);
             TextKopierenBegrenzt(static_cast<char*>(adresse), static_cast<std::size_t>(ziel->textBytes), text,
                                  static_cast<std::size_t>(ziel->zeichen));
+            if (nr == 544) vKennungGespeichertZaehlen();
             return 0;
         }
         case 1:
@@ -424,6 +425,10 @@ int* SatzWert() {
 
 void piSetParamSatz(int set) {
     *SatzWert() = ZweiterSatzVorhanden() ? set : 0;
+}
+
+int iZweiterSatzVorhanden() {
+    return ZweiterSatzVorhanden() ? 1 : 0;
 }
 
 int iGetParamSatz() {

@@ -75,6 +75,8 @@ int iGetParamInt(int nr, int idx);
 void piSetParamSatz(int set);
 // The value of parameter 20001 when the second set exists, else 0.
 int iGetParamSatz();
+// 1 when the second parameter set exists (its capability flag on card type 2), else 0.
+int iZweiterSatzVorhanden();
 // For the two-set parameters while the second-set flag is set: *second = 1, result 2;
 // else *second = 0, result 1.
 int iGetParamSatzAnzahl(int nr, int* second);

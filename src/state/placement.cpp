@@ -9,10 +9,6 @@
 
 namespace {
 
-bool Modus910() {
-    const int m = iGetParamInt(41, 0);
-    return m == -9 || m == -10;
-}
 bool Modus10() {
     return iGetParamInt(41, 0) == -10;
 }

@@ -16,10 +16,6 @@ int P(int nr) {
 int Modus() {
     return P(41);
 }
-bool Modus910() {
-    const int m = Modus();
-    return m == -9 || m == -10;
-}
 int Reglerart() {
     return GET_REGLERART();
 }

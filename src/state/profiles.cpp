@@ -32,12 +32,6 @@ constexpr Text3 kAusserhalb = {"Parameter ausserhalb des festgelegten Grenzwerte
                                "Parameter out of range of drive parameter limits",
                                "Paramètre hors de la gamme des valeurs limites !"};
 
-// The current language as a table index; a value outside 0-2 (from a file) reads as German.
-int Sprache() {
-    const int s = GET_SPRACHE();
-    return s >= 0 && s <= 2 ? s : 0;
-}
-
 // A warning box with one OK button; the help id carries the language index.
 void Warnung(Text3 text) {
     const int s = Sprache();

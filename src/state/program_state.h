@@ -28,6 +28,8 @@ void SET_UEBERTRAGUNG_2(int value);
 int GET_UEBERTRAGUNG_2();
 void SET_TEMPERATUR_MENUE(int value);
 int GET_TEMPERATUR_MENUE();
+// Set while the per-solenoid transfer runs (it sets the flag around its transfer); on devices with
+// characteristic optimisation it makes groups C9h and D9h available.
 void SET_FLAG_79(int value);
 int GET_FLAG_79();
 
@@ -61,21 +63,30 @@ int GET_FEATURE_BUSTYP();
 // Takes the card-type digit value: stores 0 for 0 and 1 for 1 and 2; other values change nothing.
 void SET_REGLER(int value);
 int GET_REGLER();
+// Capability 40 from the ident: the fieldbus parameters 201-209 (and the family-two forms of 210
+// and 1211) are offered. The getter answers 0 while the fieldbus letter is "A", else the flag.
 void SET_FEATURE_40(int value);
-// 0 while the fieldbus letter is "A", else the stored flag.
 int GET_FEATURE_40();
 void SET_CLEAR_EEPROM(int value);
 int GET_CLEAR_EEPROM();
+// Capability 42 from the ident: parameter 251 and its window formats and menu entries; cleared for
+// the load of a file of the older format. The getter answers 0 on device family two, else the flag.
 void SET_FEATURE_42(int value);
-// 0 while device family two is selected, else the stored flag.
 int GET_FEATURE_42();
+// Capability 43 from the ident: parameters 103-105 are offered and the group DAh parameters from 91
+// on sit one position later.
 void SET_FEATURE_43(int value);
 int GET_FEATURE_43();
+// Capability 44 from the ident: decides which signals can be recorded.
 void SET_FEATURE_44(int value);
 int GET_FEATURE_44();
+// Capability 45 from the ident: the extended input set (the input counts of GET_ANZAHL_EINGAENGE
+// and eight assignments), with its own factors of 521-523 and the 32768-fold display factors.
 void SET_FEATURE_45(int value);
 int GET_FEATURE_45();
-// Scaling variant: stores 0, 1 or 2 and ignores every other value.
+// Scaling variant from the ident: 1 makes the scaling of command input A (parameter 131 = 0)
+// tenfold, 2 that of input B (parameter 135 = 0); 0 neither. Stores 0, 1 or 2 and ignores every
+// other value.
 void SET_FEATURE_46(int value);
 int GET_FEATURE_46();
 void SET_WIRKUNGSGRAD_1(int value);

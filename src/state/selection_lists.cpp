@@ -29,9 +29,6 @@ int P(int nr) {
 int Modus() {
     return P(41);
 }
-bool Modus910() {
-    return Modus() == -9 || Modus() == -10;
-}
 // Controller mode -3 or -4 on a device with that efficiency variant.
 bool Modus34() {
     return GET_MODUS_MINUS3() || GET_MODUS_MINUS4();

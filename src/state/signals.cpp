@@ -93,11 +93,6 @@ constexpr Signal kSignale[ANZAHL_SIGNALE] = {
 };
 // clang-format on
 
-bool PqModus() {
-    const int modus = GET_BETRIEBSART();
-    return modus == -9 || modus == -10;
-}
-
 void Setzen(std::uint8_t& spalten, std::uint8_t bits, bool an) {
     spalten = an ? static_cast<std::uint8_t>(spalten | bits) : static_cast<std::uint8_t>(spalten & ~bits);
 }
@@ -121,7 +116,7 @@ std::uint8_t Spalten(int signal) {
         if (signal == 37 && karte != 0 && GET_SOLLWERTVORGABE()) spalten = KALLE;
         if (signal >= 34 && signal <= 36 && GET_FEATURE_52()) spalten |= K1 | K2;
         if ((signal == 32 || signal == 33) && karte == 2) spalten |= K0;
-        if (signal >= 38 && PqModus()) spalten |= K2;
+        if (signal >= 38 && Modus910()) spalten |= K2;
     }
     return spalten;
 }
@@ -170,7 +165,7 @@ int iGetSignalEigenschaft(int signal, int property) {
             e.position = 15;
             e.code = static_cast<std::int16_t>(1002 + (signal - 24));
         }
-        if (karte == 2 && PqModus()) {
+        if (karte == 2 && Modus910()) {
             if (signal == 26 || signal == 27 || (signal >= 34 && signal <= 36)) e.code = 2000;
             if (signal >= 46 && signal <= 48) {
                 e.position = static_cast<std::int16_t>(24 + (signal - 46));

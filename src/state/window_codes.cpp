@@ -1,5 +1,5 @@
-#include "state/range_table.h"
 #include "state/window_codes.h"
+#include "state/range_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,7 +182,6 @@ constexpr Klassenbereich kKlassen[] = {{1, 2, kFest, "p012", ""},
 static_assert(BereicheSortiert(kFenster));
 static_assert(BereicheSortiert(kKlassen));
 
-
 bool Bus() {
     return GET_BUSTYP() == 'B' || GET_BUSTYP() == 'C';
 }
@@ -259,7 +258,7 @@ const char* Klasse(const Klassenbereich& k) {
             return GET_LVDT() ? "f01" : "f";
         case kBetriebsartBus: {
             const int modus = iGetParamInt(41, 0);
-            if (modus == -9 || modus == -10) return Bus() ? "v2" : "v";
+            if (IstModus910(modus)) return Bus() ? "v2" : "v";
             return Bus() && GET_FEATURE_IDENT_BIT2() ? "v012" : "v";
         }
         default:

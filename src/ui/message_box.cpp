@@ -35,11 +35,6 @@ constexpr int kHoeheOhneKnoepfe = 90;
 // TEXT_ALLG rows of the button labels.
 constexpr int kJa = 0, kNein = 1, kOk = 2, kAbbrechen = 3, kHilfe = 4;
 
-int Sprache() {
-    int s = GET_SPRACHE();
-    return s >= 0 && s < SPRACHEN_ANZAHL ? s : SPRACHE_DEUTSCH;
-}
-
 const char* const kTitelMitteilung[3] = {" TERV Mitteilung", " TERV Message", " TERV Information"};
 const char* const kTitelBestaetigung[3] = {" TERV Bestätigung", " TERV Confirm", " TERV Confirmation"};
 const char* const kTitelFehler[3] = {" Fehler", " Error", " Erreur"};

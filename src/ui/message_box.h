@@ -57,6 +57,7 @@ constexpr int P_FRAGE_I = 2;
 constexpr int P_WARNUNG = 3;
 constexpr int P_FEHLER = 4;
 constexpr int P_STATUS = 5;
+constexpr int P_ERROR = 6;  // the correction list of the limit check
 // Controls of the four message panels.
 constexpr int TASTE_JA = 2;
 constexpr int TASTE_NEIN = 3;
@@ -67,6 +68,11 @@ constexpr int TEXTMSG = 7;
 // Controls of P_STATUS.
 constexpr int PROZENT = 2;
 constexpr int ABBR = 3;
+// Controls of P_ERROR: the OK and help buttons, the text above the table (the table is made at
+// run time below it, at top 70).
+constexpr int P_ERROR_OK = 2;
+constexpr int P_ERROR_HILFE = 3;
+constexpr int P_ERROR_TEXT = 4;
 
 // The main window's panel, the parent of every popup and parameter window; 0 while no main window
 // exists (popups are then top-level windows). Start-up points it at the frame's value; the default

@@ -1,4 +1,5 @@
-// The message panel file: the four message panels (one per icon kind) and the progress panel.
+// The message panel file: the four message panels (one per icon kind), the progress panel and the
+// correction list of the limit check.
 // Their designed geometry: a 120-pixel panel with the text at the top, the icon at its left and a
 // row of three 90-pixel buttons at the bottom; MELDUNG places and sizes everything for its text.
 #include "platform/gui/panel_desc.h"
@@ -66,6 +67,19 @@ const PanelFileDesc kMeldungDatei{
                                {},
                                {}},
                       CtrlDesc{ABBR, CTRL_COMMAND_BUTTON, "", 86, 165, 26, 90, nullptr, {}, {}, {}},
+                  }},
+        // The correction list: a text, room for a 600-pixel table at top 70, OK and help below.
+        PanelDesc{P_ERROR,
+                  "",
+                  VAL_AUTO_CENTER,
+                  VAL_AUTO_CENTER,
+                  300,
+                  610,
+                  nullptr,
+                  {
+                      CtrlDesc{P_ERROR_TEXT, CTRL_TEXT_MSG, "", 30, 10, -1, -1, nullptr, {}, {}, {}},
+                      CtrlDesc{P_ERROR_OK, CTRL_COMMAND_BUTTON, "", 260, 200, 26, 90, nullptr, {}, {}, {}},
+                      CtrlDesc{P_ERROR_HILFE, CTRL_COMMAND_BUTTON, "", 260, 320, 26, 90, nullptr, {}, {}, {}},
                   }},
     },
     {},

@@ -113,6 +113,10 @@ void vSetMenueAktualisieren(MenueAktualisierenFunktion funktion) {
     gMenue = funktion;
 }
 
+void vMenueAktualisieren(int neuAufbauen) {
+    if (gMenue) gMenue(neuAufbauen);
+}
+
 int iFensterSlotArt(int slot) {
     return slot >= 0 && slot < MODALLOSE_SLOTS && gSlots[slot].belegt ? gSlots[slot].art : 0;
 }

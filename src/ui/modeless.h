@@ -41,6 +41,8 @@ int iGetEvent(int* panelAus, int* controlAus, int panel);
 // argument 0 = refresh, 1 = rebuild). Null: no refresh (no main window).
 using MenueAktualisierenFunktion = void (*)(int neuAufbauen);
 void vSetMenueAktualisieren(MenueAktualisierenFunktion funktion);
+// Calls the installed menu-bar refresh with `neuAufbauen` (0 refresh, 1 rebuild); nothing without one.
+void vMenueAktualisieren(int neuAufbauen);
 
 // The kind and panel of a slot (0 and 0 for a free slot or an index outside 0 to 2).
 int iFensterSlotArt(int slot);

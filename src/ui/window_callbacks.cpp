@@ -8,6 +8,7 @@
 #include "platform/gui/panel_desc.h"
 #include "ui/help.h"
 #include "ui/modeless.h"
+#include "ui/tables.h"
 
 int iHilfeKontext = 0;
 
@@ -70,5 +71,6 @@ void vFensterCallbacksRegistrieren() {
     RegisterCtrlCallback("showHelp", showHelp);
     RegisterCtrlCallback("iParameterEingabe_cb", iParameterEingabe_cb);
     RegisterCtrlCallback("RunActivTab", RunActivTab);
+    RegisterCtrlCallback("ShowList", ShowList);
     RegisterPanelCallback("zebSetActivePanel", zebSetActivePanel);
 }

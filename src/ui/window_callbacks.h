@@ -28,6 +28,6 @@ void vPanelMerkerTauschen(int* panelAus, int* controlAus, int panelNeu, int cont
 int iParameterEingabe_cb(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
 
-// Registers showHelp, iParameterEingabe_cb, zebSetActivePanel and RunActivTab by name, for panel
+// Registers showHelp, iParameterEingabe_cb, zebSetActivePanel, RunActivTab and ShowList by name, for panel
 // files and the message box. The program calls it once at start.
 void vFensterCallbacksRegistrieren();

@@ -235,13 +235,15 @@ void FormatF(Schreiber& s) {
 void Format2(Schreiber& s) {
     s.Titel(FT_TITEL_REGLER);
     if (Betriebsart() == MODUS_WECHSEL) {
+        // The reduction times take a row of each direction on both pages too.
+        const int richtung = GET_FEATURE_49() ? 7 : 6;
         s.Tabs({FT_POSITION, FT_DRUCK});
         for (int seite = 1; seite <= 2; ++seite) {
             s.Gruppe(seite, FT_OPTIONEN, 1, 1);
             s.Gruppe(seite, FT_POSITIV_UND_NEGATIV, 2, 2);
             s.Gruppe(seite, FT_I_ANTEIL_POSITIV_UND_NEGATIV, 2, 1);
-            s.Gruppe(seite, FT_POSITIV, 6, 2);
-            s.Gruppe(seite, FT_NEGATIV, 6, 2);
+            s.Gruppe(seite, FT_POSITIV, richtung, 2);
+            s.Gruppe(seite, FT_NEGATIV, richtung, 2);
         }
     } else if (GET_FEATURE_43()) {
         const int richtung = GET_FEATURE_49() ? 7 : 6;

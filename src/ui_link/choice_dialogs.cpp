@@ -24,10 +24,6 @@ namespace {
 
 using T3 = const char* const[3];
 
-int Sprache() {
-    const int s = GET_SPRACHE();
-    return s >= 0 && s <= 2 ? s : 0;
-}
 const char* Wahl(T3& t) {
     return t[Sprache()];
 }
@@ -256,6 +252,7 @@ int RadioDialog(const RadioArt& art, bool* geklickt) {
 int g_sendeOption = 0;
 int g_parameterSenden = 1;
 std::string g_downloadAdresse;
+std::string g_vertriebsAdresse;
 
 T3 kTitelFunktion = {" Wahl der Funktion", " Selection of the function", " Choix de fonction"};
 T3 kFrageBeibehalten = {"Möchten Sie die aktuelle Konfiguration beibehalten?",
@@ -463,7 +460,22 @@ void FIRMWARE_VERSION_FEHLER(const char* text1, const char* text2, const char* t
     const int panel = d.Panel();
     SetPanelAttribute(panel, ATTR_TITLE, Wahl(kSwTitel));
     const char* texte[5] = {text1, text2, text3, text4, text5};
-    for (int i = 0; i < 5; ++i) SetCtrlVal(panel, SW_TEXT + i, texte[i] ? texte[i] : "");
+    // The panel grows with its longest text, so that no label is cut.
+    int breite = 420;
+    for (int i = 0; i < 5; ++i) {
+        SetCtrlVal(panel, SW_TEXT + i, texte[i] ? texte[i] : "");
+        int w = 0;
+        GetCtrlAttribute(panel, SW_TEXT + i, ATTR_WIDTH, &w);
+        breite = std::max(breite, w + 40);
+    }
+    if (breite > 420) {
+        int hoehe = 0;
+        int knopf = 0;
+        GetPanelAttribute(panel, ATTR_HEIGHT, &hoehe);
+        GetCtrlAttribute(panel, OK_TASTE, ATTR_WIDTH, &knopf);
+        SetPanelSize(panel, hoehe, breite);
+        SetCtrlAttribute(panel, OK_TASTE, ATTR_LEFT, (breite - knopf) / 2);
+    }
     Label(panel, OK_TASTE, "OK");
     SetActiveCtrl(panel, OK_TASTE);
     d.Zeigen();
@@ -472,6 +484,18 @@ void FIRMWARE_VERSION_FEHLER(const char* text1, const char* text2, const char* t
 
 void vSetDownloadAdresse(const char* address) {
     g_downloadAdresse = address ? address : "";
+}
+
+const char* pGetDownloadAdresse() {
+    return g_downloadAdresse.c_str();
+}
+
+void vSetVertriebsAdresse(const char* address) {
+    g_vertriebsAdresse = address ? address : "";
+}
+
+const char* pGetVertriebsAdresse() {
+    return g_vertriebsAdresse.c_str();
 }
 
 void VL7_NICHT_UNTERSTUETZT() {

@@ -94,3 +94,9 @@ int PARAMETER_SENDEN_AUSWAHL();
 // The maker's download page named in brackets after the newer-generation notice (a setting; none
 // is named until it is set).
 void vSetDownloadAdresse(const char* address);
+// The download page as set ("" until set).
+const char* pGetDownloadAdresse();
+// The maker's sales e-mail address named in brackets after the too-old firmware advice (a setting
+// of the same kind; "" until set).
+void vSetVertriebsAdresse(const char* address);
+const char* pGetVertriebsAdresse();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "devsim/special.h"
+
 namespace devsim {
 namespace {
 
@@ -36,6 +38,8 @@ Card::Card(const CardConfig& config) : config_(config), status_{config.status[0]
     const std::string ids[] = {type, firmware, "1.0", ident, "SIM-VALVE", "0000000", "SIM0001"};
     for (int i = 0; i < 7; ++i) memory_[{0xB2, 0x20 + i}] = ids[i];
     InstallCommands();
+    InstallParamSets();
+    InstallSpecial();
     cyclic_[code::kCycleEnd] = [](Card& c, std::uint8_t, std::vector<Answer>& out) {
         c.Send(std::string("1998") + static_cast<char>(code::kEtx), out);
     };
@@ -102,7 +106,21 @@ void Card::BeginRawRead(std::string data) {
     mode_ = Mode::RawRead;
 }
 
+void Card::RegisterGroupStore(int readGroup, StoreRead read, StoreWrite write) {
+    stores_[readGroup] = {std::move(read), std::move(write)};
+}
+
+void Card::RegisterGroupEnd(int writeGroup, GroupEnd end) {
+    groupEnds_[writeGroup] = std::move(end);
+}
+
 void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) {
+    BeginSpecial(*this);
+    if (byteHandler_) {
+        auto handler = byteHandler_;  // the handler may replace itself
+        handler(*this, b, out);
+        return;
+    }
     const size_t before = out.size();
     (this->*kModeHandlers.at(mode_))(b, out);
     for (size_t i = before; i < out.size(); ++i) out[i].where = where_;
@@ -130,6 +148,10 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
     where_ = Where{b, ++exchanges_};
     if (!group) {
         NoteLine("command " + Hex(b) + " " + it->second.name);
+        Exchange e;
+        e.kind = Exchange::Kind::Command;
+        e.code = b;
+        log_.push_back(e);
         it->second.handler(*this, b, out);
         return;
     }
@@ -223,6 +245,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
                 return;
             }
             SetValue(group_, position_, text_);
+            log_.push_back({Exchange::Kind::Write, group_, position_, text_, ActiveSet(), 0});
             NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
                      Hex(static_cast<std::uint8_t>(position_)) + " '" + text_ + "'");
             step_ = Step::F1;
@@ -236,6 +259,7 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
             if (b == code::kEnd) {
                 Echo(b, out);
                 mode_ = Mode::Command;
+                if (auto end = groupEnds_.find(group_); end != groupEnds_.end()) end->second(*this);
                 return;
             }
             break;
@@ -303,12 +327,17 @@ void Card::OnCyclic(std::uint8_t b, std::vector<Answer>& out) {
 }
 
 std::string Card::Value(int group, int position) const {
-    auto it = memory_.find({ReadGroupOf(group), position});
-    return it == memory_.end() ? "0" : it->second;
+    if (auto store = stores_.find(ReadGroupOf(group)); store != stores_.end() && store->second.first) {
+        if (auto v = store->second.first(*this, position)) return *v;
+    }
+    return ValueInSet(ActiveSet(), group, position);
 }
 
 void Card::SetValue(int group, int position, const std::string& cp1252) {
-    memory_[{ReadGroupOf(group), position}] = cp1252;
+    if (auto store = stores_.find(ReadGroupOf(group)); store != stores_.end() && store->second.second) {
+        if (store->second.second(*this, position, cp1252)) return;
+    }
+    SetValueInSet(ActiveSet(), group, position, cp1252);
 }
 
 void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {

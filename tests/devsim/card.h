@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,9 @@ struct CardConfig {
     std::uint8_t status[2] = {0, 0};
     std::vector<int> codes;  // status codes of the code list (the end code FBh is added)
     bool lenient = false;    // also accept writes, device commands and the cyclic mode outside A2h/A3h
+    // (write or read group, position) of the values the card keeps once per parameter set; empty
+    // takes the default list (card_param_sets.cpp). The last value written to 83h/20h chooses the set.
+    std::vector<std::pair<int, int>> setPositions;
 };
 
 // Where in the protocol an answer falls, for faults aimed at one exchange or value (faults.h).
@@ -46,6 +51,19 @@ struct Answer {
     bool echo = false;  // the echo of a command, framing or text byte (the faults on echoes apply)
     bool text = false;  // the echo of a byte of a value text being written
     Where where = {};   // set by OnByte
+};
+
+// One exchange in the card's log, in the order the card completed them. Writes carry the command
+// group as sent, the position, the value text (Windows-1252 bytes as received) and the parameter
+// set the value went to; commands carry their byte (A4h keep, A2h/A3h the bracket, ...).
+struct Exchange {
+    enum class Kind { Write, Command };
+    Kind kind = Kind::Write;
+    int group = 0;
+    int position = 0;
+    std::string value;
+    int set = 0;
+    std::uint8_t code = 0;  // commands only
 };
 
 // Protocol bytes.
@@ -68,6 +86,8 @@ std::string DefaultIdent(Family family, int cardType);
 std::string DefaultTypeText(Family family, int cardType);
 std::string DefaultFirmware(Family family);
 
+struct SpecialMemory;  // devsim/special.h
+
 class Card {
   public:
     using Note = std::function<void(const std::string&)>;
@@ -85,6 +105,13 @@ class Card {
     // Parameter memory, texts as Windows-1252 bytes, keyed by read group (write groups map).
     std::string Value(int group, int position) const;
     void SetValue(int group, int position, const std::string& cp1252);
+    // The two parameter-set memories: Value and SetValue reach the set that the last value written
+    // to 83h/20h chooses (1 the second set, anything else the first); these reach either set.
+    // Second-set values live in Memory() under their read group + 100h.
+    int ActiveSet() const;
+    std::string ValueInSet(int set, int group, int position) const;
+    void SetValueInSet(int set, int group, int position, const std::string& cp1252);
+    bool IsSetPosition(int group, int position) const;
     const std::map<std::pair<int, int>, std::string>& Memory() const { return memory_; }
     // Memory file: lines "GG PP text" (hex group and position, UTF-8 text); '#' starts a comment.
     // Returns false with the line number and reason in `error`.
@@ -99,6 +126,9 @@ class Card {
     // beyond the list answer "0".
     void SetList(int group, std::vector<std::vector<std::string>> steps);
     int CommandCount(std::uint8_t code) const;
+    // The exchange log since the start (or the last ClearLog).
+    const std::vector<Exchange>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
     bool InBracket() const { return bracket_; }
     bool InCyclic() const { return mode_ == Mode::Cyclic; }
 
@@ -127,6 +157,28 @@ class Card {
         if (note_) note_(text);
     }
 
+    // A value store of its own for a read group (recorder channels, per-solenoid rows, profiles):
+    // Value and SetValue of the group's positions ask it first; a read without a value
+    // (nullopt) and a write it does not take (false) use the plain memory.
+    using StoreRead = std::function<std::optional<std::string>(const Card&, int position)>;
+    using StoreWrite = std::function<bool(Card&, int position, const std::string&)>;
+    void RegisterGroupStore(int readGroup, StoreRead read, StoreWrite write);
+    // Runs when a group write of `writeGroup` ends with F2h.
+    using GroupEnd = std::function<void(Card&)>;
+    void RegisterGroupEnd(int writeGroup, GroupEnd end);
+    // While set, takes every byte in place of the protocol (the boot loader).
+    using ByteHandler = std::function<void(Card&, std::uint8_t, std::vector<Answer>&)>;
+    void SetByteHandler(ByteHandler handler) { byteHandler_ = std::move(handler); }
+    // The line speed the tool has set, told by the server before each byte.
+    void SetLineBaud(long baud) { lineBaud_ = baud; }
+    long LineBaud() const { return lineBaud_; }
+    // The kept, working and factory memories, the profiles, the recorder channels, the
+    // per-solenoid rows, the actuation state and the boot loader (devsim/special.cpp).
+    SpecialMemory& Special() { return *special_; }
+    const SpecialMemory& Special() const { return *special_; }
+    // Working memory of the plain store, for the special memories.
+    std::map<std::pair<int, int>, std::string>& RawMemory() { return memory_; }
+
   private:
     enum class Mode { Command, RawRead, RawWrite, GroupRead, GroupWrite, NumberList, Cyclic };
     enum class Step { F1, Position, F0, F1Again, Text, DataByte };
@@ -146,6 +198,11 @@ class Card {
     // A known command byte where a framing byte was due: the exchange is given up.
     bool Abandon(std::uint8_t b, std::vector<Answer>& out);
     void InstallCommands();
+    void InstallSpecial();  // devsim/special.cpp
+    void InstallParamSets();
+    // The memory key of a value in a set: (read group, position), + 100h on the group for the
+    // second set of a position kept per set.
+    std::pair<int, int> KeyInSet(int set, int group, int position) const;
 
     using ModeHandler = void (Card::*)(std::uint8_t, std::vector<Answer>&);
     static const std::map<Mode, ModeHandler> kModeHandlers;
@@ -156,6 +213,7 @@ class Card {
     std::map<std::uint8_t, Command> commands_;
     std::map<std::uint8_t, CyclicHandler> cyclic_;
     std::map<std::uint8_t, int> counts_;
+    std::vector<Exchange> log_;
     std::uint8_t status_[2];
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;
@@ -172,6 +230,12 @@ class Card {
     std::string raw_;
     size_t rawIndex_ = 0;
     std::string text_;
+
+    std::map<int, std::pair<StoreRead, StoreWrite>> stores_;
+    std::map<int, GroupEnd> groupEnds_;
+    ByteHandler byteHandler_;
+    long lineBaud_ = 9600;
+    std::shared_ptr<SpecialMemory> special_;
 };
 
 }  // namespace devsim

@@ -32,6 +32,16 @@ bool ParseHexByte(const std::string& s, int& v) {
     return true;
 }
 
+// A group as the memory file names it: two hex digits, or three beginning with 1 for the value of
+// the second parameter set (as DumpMemory writes it).
+bool ParseGroup(const std::string& s, int& v) {
+    if (s.size() == 3 && s[0] == '1' && ParseHexByte(s.substr(1), v)) {
+        v += 0x100;
+        return true;
+    }
+    return ParseHexByte(s, v);
+}
+
 }  // namespace
 
 bool IsReadGroup(int code) {
@@ -83,11 +93,13 @@ bool Card::LoadMemory(const std::string& text, std::string& error) {
         size_t a = line.find(' ');
         size_t b = a == std::string::npos ? std::string::npos : line.find(' ', a + 1);
         int group = 0, position = 0;
-        if (b == std::string::npos || !ParseHexByte(line.substr(0, a), group) ||
+        if (b == std::string::npos || !ParseGroup(line.substr(0, a), group) ||
             !ParseHexByte(line.substr(a + 1, b - a - 1), position)) {
             error = "line " + std::to_string(number) + ": expected 'GG PP text' with hex group and position";
             return false;
         }
+        const int secondSet = group & 0x100;
+        group &= 0xFF;
         if (!IsReadGroup(group) && !IsWriteGroup(group) && group != code::kCyclic) {
             error = "line " + std::to_string(number) + ": no group " + line.substr(0, a);
             return false;
@@ -101,7 +113,7 @@ bool Card::LoadMemory(const std::string& text, std::string& error) {
             error = "line " + std::to_string(number) + ": text is not Windows-1252";
             return false;
         }
-        loaded[{ReadGroupOf(group), position}] = value;
+        loaded[{ReadGroupOf(group) + secondSet, position}] = value;
     }
     for (auto& [key, value] : loaded) memory_[key] = value;
     return true;

@@ -8,20 +8,9 @@ using devsim::Bytes;
 using devsim::Card;
 using devsim::CardConfig;
 using devsim::Family;
+using devsim::Feed;
 
 namespace {
-
-// Feeds the bytes and returns everything the card sends back.
-std::string Feed(Card& card, const std::string& in) {
-    std::string out;
-    std::vector<devsim::Answer> answers;
-    for (unsigned char b : in) {
-        answers.clear();
-        card.OnByte(b, answers);
-        for (const auto& a : answers) out += a.bytes;
-    }
-    return out;
-}
 
 std::string Text(const std::string& s) {
     return s + '\0';
@@ -115,6 +104,40 @@ TEST(SimCard, ControlBytesAndCommandCounts) {
     EXPECT_EQ(card.Control(1), 0xA8);
     EXPECT_EQ(card.CommandCount(0xA2), 2);
     EXPECT_EQ(card.CommandCount(0xA4), 1);
+}
+
+TEST(SimCard, LogListsWritesAndCommandsInOrder) {
+    Card card(CardConfig{});
+    // A write retried after a bad echo is logged each time the card took a whole text; a refused
+    // command (outside the bracket) is not logged.
+    Feed(card, Bytes({0xA4, 0xA2, 0xC2, 0xF1, 0x21, 0xF1}) + Text("7") + Bytes({0xF1, 0x21, 0xF1}) +
+                   Text("8") + Bytes({0xF2}));
+    // The set choice (83h/20h) sends the following write to parameter set 1.
+    Feed(card, Bytes({0x83, 0xF1, 0x20, 0xF1}) + Text("1") + Bytes({0xF2}));
+    Feed(card, Bytes({0xC5, 0xF1, 0x30, 0xF1}) + Text("\xe9") + Bytes({0xF2, 0xA4, 0xA3}));
+    using K = devsim::Exchange::Kind;
+    struct Want {
+        K kind;
+        int group, position;
+        std::string value;
+        int set, code;
+    } want[] = {{K::Command, 0, 0, "", 0, 0xA2},      {K::Write, 0xC2, 0x21, "7", 0, 0},
+                {K::Write, 0xC2, 0x21, "8", 0, 0},    {K::Write, 0x83, 0x20, "1", 1, 0},
+                {K::Write, 0xC5, 0x30, "\xe9", 1, 0}, {K::Command, 0, 0, "", 0, 0xA4},
+                {K::Command, 0, 0, "", 0, 0xA3}};
+    const auto& log = card.Log();
+    ASSERT_EQ(log.size(), std::size(want));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].kind, want[i].kind) << i;
+        EXPECT_EQ(log[i].group, want[i].group) << i;
+        EXPECT_EQ(log[i].position, want[i].position) << i;
+        EXPECT_EQ(log[i].value, want[i].value) << i;
+        EXPECT_EQ(log[i].set, want[i].set) << i;
+        EXPECT_EQ(log[i].code, want[i].code) << i;
+    }
+    EXPECT_EQ(card.CommandCount(0xA4), 1);
+    card.ClearLog();
+    EXPECT_TRUE(card.Log().empty());
 }
 
 TEST(SimCard, IdentificationGroupMatchesWhatTheToolEvaluates) {

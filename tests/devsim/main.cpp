@@ -1,6 +1,7 @@
 // terv-devsim: a simulated card on a pseudo-terminal, for trying the tool by hand.
 // Prints the device path as its first line (and with --bridge the TERV_USB_BRIDGES entry as the
-// second), then serves until SIGINT or SIGTERM.
+// second), then serves until SIGINT or SIGTERM. SIGUSR1 restarts the card into its boot loader
+// (as switching it off and on does), for trying the firmware download.
 #include <signal.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the serving thread inherits the mask
 
     auto sim = devsim::DevSim::Start(options.serve, error);
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     int sig = 0;
-    sigwait(&signals, &sig);
+    while (sigwait(&signals, &sig) == 0 && sig == SIGUSR1) sim->Restart();
     sim->Stop();
     if (!options.dumpFile.empty()) {
         std::ofstream out(options.dumpFile);

@@ -24,7 +24,7 @@ bool ParseByteList(const std::string& text, std::vector<int>& out) {
 const char* Usage() {
     return "usage: terv-devsim [options]\n"
            "Serves a simulated card on a pseudo-terminal; prints the device path as its first line\n"
-           "and serves until interrupted.\n"
+           "and serves until interrupted. SIGUSR1 restarts the card into its boot loader.\n"
            "  --family qmr|vl6         device family (vl6)\n"
            "  --card-type 0|1|2        amplifier, basic controller, enhanced controller (0)\n"
            "  --ident TEXT             16-character ident code (the family's default)\n"
@@ -35,7 +35,8 @@ const char* Usage() {
            "  --memory FILE            initial memory, lines 'GG PP text'\n"
            "  --dump FILE              write the memory there when ending\n"
            "  --trace FILE             trace log of every byte, note and fault\n"
-           "  --pace                   send at the pace of 9600 baud 8N1 (program clock)\n"
+           "  --pace                   send at the pace of 9600 baud 8N1, the boot loader at its\n"
+           "                           line's speed (program clock)\n"
            "  --fault FAULT            ACTION[=N][@COUNT][:TARGET,...] (repeatable); actions\n"
            "                           no-echo, wrong-echo, late=MS, garbage[=N], silent,\n"
            "                           vanish[=N], case-echo, wrong-text, no-nul; targets\n"

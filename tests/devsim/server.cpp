@@ -10,12 +10,35 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devsim/special.h"
 #include "platform/util/clock.h"
 
 namespace devsim {
 namespace {
 
-constexpr double kByteTime = 10.0 / 9600.0;  // start bit, 8 data bits, stop bit
+// The speed the tool set on the pseudo-terminal (the master reports the terminal's settings).
+long LineBaud(int fd) {
+    termios t{};
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return 9600;
+    switch (cfgetospeed(&t)) {
+        case B1200:
+            return 1200;
+        case B2400:
+            return 2400;
+        case B4800:
+            return 4800;
+        case B19200:
+            return 19200;
+        case B38400:
+            return 38400;
+        case B57600:
+            return 57600;
+        case B115200:
+            return 115200;
+        default:
+            return 9600;
+    }
+}
 
 }  // namespace
 
@@ -110,6 +133,15 @@ void DevSim::Vanish() {
     if (wake_[1] >= 0) (void)!::write(wake_[1], "v", 1);
 }
 
+void DevSim::Restart() {
+    std::lock_guard lock(mutex_);
+    if (vanished_) return;
+    card_.SetLineBaud(LineBaud(master_));
+    EnterLoader(card_, pending_);
+    pacedBaud_ = card_.LineBaud();
+    if (wake_[1] >= 0) (void)!::write(wake_[1], "r", 1);
+}
+
 void DevSim::SetFaults(std::vector<Fault> faults) {
     std::lock_guard lock(mutex_);
     faults_ = std::move(faults);
@@ -134,6 +166,19 @@ void DevSim::SetValue(int group, int position, const std::string& cp1252) {
 std::vector<std::string> DevSim::Trace() {
     std::lock_guard lock(mutex_);
     return trace_;
+}
+
+std::vector<Exchange> DevSim::Log() {
+    std::lock_guard lock(mutex_);
+    return card_.Log();
+}
+
+std::vector<Exchange> DevSim::Writes() {
+    std::lock_guard lock(mutex_);
+    std::vector<Exchange> writes;
+    for (const auto& e : card_.Log())
+        if (e.kind == Exchange::Kind::Write) writes.push_back(e);
+    return writes;
 }
 
 bool DevSim::TraceHas(const std::string& text) {
@@ -187,7 +232,8 @@ bool DevSim::WriteByte(std::uint8_t b) {
     if (options_.pace) {
         // The line is busy for one byte time per byte; waiting for an absolute time keeps the
         // average rate right even when a single wait overshoots.
-        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + kByteTime;
+        // Start bit, 8 data bits, stop bit.
+        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + 10.0 / static_cast<double>(pacedBaud_.load());
         if (!Sleep(lineFreeAt_ - Timer())) return false;
     }
     std::lock_guard lock(mutex_);
@@ -236,6 +282,12 @@ void DevSim::Run() {
         if (p[0].revents & POLLIN) {
             char drain[16];
             (void)!::read(wake_[0], drain, sizeof drain);
+            std::vector<Answer> own;
+            {
+                std::lock_guard lock(mutex_);
+                own.swap(pending_);
+            }
+            for (const auto& a : own) SendAnswer(a);
             continue;
         }
         if (master < 0 || !(p[1].revents & POLLIN)) {
@@ -254,14 +306,17 @@ void DevSim::Run() {
             if (options_.pace) {
                 // The tool's bytes travel the line one after another: each arrives one byte time
                 // after it was written, and not before the one ahead of it has arrived.
-                inFreeAt_ = std::max(inFreeAt_, readAt) + kByteTime;
+                inFreeAt_ = std::max(inFreeAt_, readAt) + 10.0 / static_cast<double>(pacedBaud_.load());
                 if (!Sleep(inFreeAt_ - Timer())) break;
             }
             answers.clear();
             {
                 std::lock_guard lock(mutex_);
                 Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))));
+                card_.SetLineBaud(LineBaud(master_));
                 card_.OnByte(buffer[i], answers);
+                // The protocol runs at 9600 baud; the boot loader at the speed the tool set.
+                pacedBaud_ = card_.Special().loader ? card_.LineBaud() : 9600;
             }
             for (const auto& a : answers) SendAnswer(a);
         }

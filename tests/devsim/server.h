@@ -23,6 +23,7 @@ struct ServeOptions {
     std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
     // 9600 baud 8N1 in both directions: a byte takes about 1.04 ms of program time on the line,
     // from the card as from the tool (a byte the tool writes reaches the card one byte time later).
+    // The boot loader runs at the speed the tool set on the line.
     bool pace = false;
     std::vector<Fault> faults;
 };
@@ -45,6 +46,9 @@ class DevSim {
     void Vanish();
     bool Vanished() const { return vanished_.load(); }
 
+    // The card is switched off and on: it enters its boot loader and announces itself.
+    void Restart();
+
     // Faults in force (replacing the ones of the options).
     void SetFaults(std::vector<Fault> faults);
 
@@ -57,6 +61,10 @@ class DevSim {
     std::string Value(int group, int position);
     void SetValue(int group, int position, const std::string& cp1252);
     std::vector<std::string> Trace();
+    // The card's exchange log (card.h), copied under the lock.
+    std::vector<Exchange> Log();
+    // The writes of the log alone, in order.
+    std::vector<Exchange> Writes();
     // True when a trace line holds `text`.
     bool TraceHas(const std::string& text);
 
@@ -81,8 +89,10 @@ class DevSim {
     int slave_ = -1;  // kept open so the card never sees a hang-up between the tool's opens
     int wake_[2] = {-1, -1};
     long sent_ = 0;
-    double lineFreeAt_ = 0;  // program time when the paced line has sent its last byte
-    double inFreeAt_ = 0;    // program time when the last byte from the tool has arrived
+    double lineFreeAt_ = 0;              // program time when the paced line has sent its last byte
+    double inFreeAt_ = 0;                // program time when the last byte from the tool has arrived
+    std::atomic<long> pacedBaud_{9600};  // 9600, or in the boot loader the line's speed
+    std::vector<Answer> pending_;        // what the card sends of itself (the restart), under mutex_
     std::atomic<bool> stop_{false};
     std::atomic<bool> vanished_{false};
     std::thread thread_;

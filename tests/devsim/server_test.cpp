@@ -126,7 +126,7 @@ TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
          Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
         {"no-echo:code=A2,onward", Bytes({0xA3, 0xA2, 0xA3}), Bytes({0xA3})},
     };
-    SetClockSpeed(5);  // the waits for what does not come
+    SetClockSpeed(1);  // the reads below wait 0.5 s for what does not come
     for (const auto& c : cases) {
         Fault fault;
         std::string error;
@@ -138,7 +138,7 @@ TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
         auto sim = Serve(options);
         ASSERT_TRUE(sim);
         RawClient client(sim->Path());
-        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.desc;
+        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.5), c.expected) << c.desc;
         EXPECT_TRUE(sim->TraceHas(std::string("fault ") + c.desc)) << c.desc;
     }
 }
@@ -175,16 +175,17 @@ TEST(DevSimServer, PacedCardHearsEachByteOneByteTimeLate) {
 
 TEST(DevSimServer, LateAnswerComesAfterItsDelay) {
     ServeOptions options;
-    options.faults = {Fault{FaultKind::Late, 150, 1}};
+    // A delay long enough that a prompt answer stays well below it on a loaded machine.
+    options.faults = {Fault{FaultKind::Late, 1000, 1}};
     auto sim = Serve(options);
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
     double start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1), Bytes({0xA2}));
-    EXPECT_GE(Timer() - start, 0.15);
+    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1, 3.0), Bytes({0xA2}));
+    EXPECT_GE(Timer() - start, 1.0);
     start = Timer();
     EXPECT_EQ(client.Ask(Bytes({0xA3}), 1), Bytes({0xA3}));  // only the first answer was late
-    EXPECT_LT(Timer() - start, 0.15);
+    EXPECT_LT(Timer() - start, 1.0);
 }
 
 TEST(DevSimServer, VanishedPortLosesItsPathAndHangsUp) {

@@ -105,4 +105,19 @@ std::string Bytes(std::initializer_list<int> values) {
     return out;
 }
 
+std::string WriteValue(int group, int position, const std::string& text) {
+    return Bytes({0xA2, group, 0xF1, position, 0xF1}) + text + '\0' + Bytes({0xF2, 0xA3});
+}
+
+std::string Feed(Card& card, const std::string& in) {
+    std::string out;
+    std::vector<Answer> answers;
+    for (unsigned char b : in) {
+        answers.clear();
+        card.OnByte(b, answers);
+        for (const auto& a : answers) out += a.bytes;
+    }
+    return out;
+}
+
 }  // namespace devsim

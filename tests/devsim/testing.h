@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "devsim/card.h"
+
 namespace devsim {
 
 // Sets (or with nullopt removes) an environment variable; the old value returns at scope end.
@@ -57,5 +59,11 @@ class RawClient {
 
 // Bytes from a list of values, for readable test tables.
 std::string Bytes(std::initializer_list<int> values);
+
+// Feeds the bytes to the card's protocol engine and returns everything it sends back.
+std::string Feed(Card& card, const std::string& in);
+
+// One text value written at (group, position) inside its transfer bracket, as the program sends it.
+std::string WriteValue(int group, int position, const std::string& text);
 
 }  // namespace devsim

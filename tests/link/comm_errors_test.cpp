@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "box_guard.h"
 #include "link/comm_errors.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/box_answers.h"
 
 namespace {
 

@@ -65,6 +65,23 @@ TEST_P(Commands, AFailingCommandTriesTwiceAndEmptiesTheStampTexts) {
     EXPECT_EQ(GET_ONLINE(), 1) << "going OFF-Line is the caller's decision";
 }
 
+// A card that refuses only the command: both attempts run, each after a reset that succeeds,
+// with one stamp write per attempt.
+TEST_P(Commands, ACommandRefusedTwiceWhileTheResetsSucceed) {
+    SetClockSpeed(2);  // every echo must still come within its try on a loaded machine
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-echo:code=A4")};
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+    EXPECT_NE(KARTE_BEFEHL(BEF_UEBERNEHMEN), 0);
+    EXPECT_EQ(Empfangen(BEF_UEBERNEHMEN, 6), 6) << "two attempts of three tries";
+    EXPECT_EQ(Empfangen(BEF_RESET, 2), 2) << "a reset after each failed attempt";
+    EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xB6); }), 2) << "one stamp each";
+    // The second failure's message; a bridge's own status codes have none.
+    EXPECT_EQ(boxen->MitKnoepfen(), Usb() ? 0 : 1);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+}
+
 TEST_P(Commands, StatusBytesKeepBitSevenOnlyWithTheirFeatures) {
     struct Case {
         Family family;

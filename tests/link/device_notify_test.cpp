@@ -1,6 +1,6 @@
-// Registrations for device arrival and removal. The worker lives for the whole process and
-// watches the bridges that TERV_USB_BRIDGES names when it starts, so each test sets the variable
-// before its first registration (the test runner starts every test in a process of its own).
+// Registrations for device arrival and removal. The worker watches the bridges that
+// TERV_USB_BRIDGES names when it starts, so each test sets the variable before its first
+// registration; every test ends with the worker stopped, so the next starts a new one.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -55,9 +55,22 @@ struct Karte {
     std::unique_ptr<devsim::DevSim> sim;
 };
 
+class DeviceNotify : public ::testing::Test {
+  protected:
+    void SetUp() override { Vergessen(); }
+    void TearDown() override {
+        DEVNOTIFY_ZURUECKSETZEN();
+        Vergessen();
+    }
+    static void Vergessen() {
+        std::lock_guard lock(g_mutex);
+        g_aufrufe.clear();
+    }
+};
+
 }  // namespace
 
-TEST(DeviceNotify, TwoRegistrationsShareOneWorker) {
+TEST_F(DeviceNotify, TwoRegistrationsShareOneWorker) {
     devsim::TempDir dir;
     Karte karte(dir, "bridge");
     ASSERT_TRUE(karte.sim);
@@ -80,7 +93,7 @@ TEST(DeviceNotify, TwoRegistrationsShareOneWorker) {
     EXPECT_EQ(DEVNOTIFY_ABMELDEN(b), 1);
 }
 
-TEST(DeviceNotify, ArrivalAndRemovalOfTheSameDevice) {
+TEST_F(DeviceNotify, ArrivalAndRemovalOfTheSameDevice) {
     devsim::TempDir dir;
     Karte karte(dir, "bridge");
     ASSERT_TRUE(karte.sim);
@@ -99,7 +112,7 @@ TEST(DeviceNotify, ArrivalAndRemovalOfTheSameDevice) {
     EXPECT_EQ(DEVNOTIFY_ABMELDEN(a), 1);
 }
 
-TEST(DeviceNotify, WithdrawnHandlerIsNotCalled) {
+TEST_F(DeviceNotify, WithdrawnHandlerIsNotCalled) {
     devsim::TempDir dir;
     Karte eins(dir, "one"), zwei(dir, "two");
     ASSERT_TRUE(eins.sim && zwei.sim);
@@ -118,7 +131,7 @@ TEST(DeviceNotify, WithdrawnHandlerIsNotCalled) {
     EXPECT_EQ(Warten(2, 0.6).size(), 1u) << "nobody is registered any more";
 }
 
-TEST(DeviceNotify, RefusedRegistrations) {
+TEST_F(DeviceNotify, RefusedRegistrations) {
     EXPECT_EQ(DEVNOTIFY_ABMELDEN(nullptr), 0);
     DEVNOTIFY_KLASSE andere = kBridgeInterfaceClass;
     andere.data1 ^= 1;

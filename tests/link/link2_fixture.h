@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "box_guard.h"
 #include "link/comm_errors.h"
 #include "link_fixture.h"
 #include "state/addressing.h"
@@ -13,6 +12,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/window_codes.h"
+#include "support/box_answers.h"
 
 // True when parameter `nr` exists on the connected card type.
 inline bool KlasseHat(int nr) {

@@ -1,4 +1,5 @@
 // The byte protocol against the simulated card, on both transports.
+#include <cstring>
 #include <thread>
 
 #include "link_fixture.h"
@@ -83,7 +84,8 @@ TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
         Offen(o);
         double start = Timer();
         EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
-        EXPECT_LT(Timer() - start, bound) << "taken when it came, within the first try";
+        // A second try would have begun after the bound and waited half of it again.
+        EXPECT_LT(Timer() - start, 1.5 * bound) << "taken when it came, within the first try";
         EXPECT_EQ(Empfangen(BEF_OEFFNEN), 1);
         SER_SCHNITTSTELLE(0);
     }
@@ -209,6 +211,83 @@ TEST_P(Protocol, GroupReadWithoutAnswerFails) {
     // The card answers the framing but sends nothing for the value.
     sim->SetFaults({Fault{FaultKind::Late, 5000, -1}});
     EXPECT_NE(SER_LESE_GRUPPE(kD5, 0x20, 1, Antwortpuffer, nullptr), 0);
+}
+
+// A stray byte in front of an echo is a failed try, after which the line is let calm down: the
+// values never shift by a byte, whatever the transport.
+TEST_P(Protocol, StrayByteBeforeAnEchoNeverShiftsAValue) {
+    struct Case {
+        const char* fault;
+        int result;  // 1: the step failed three times
+    } cases[] = {
+        {"garbage@1:code=D5,value=2,part=echo", 0},
+        {"garbage=3@2:code=D5,value=2,part=echo", 0},
+        {"garbage:code=D5,value=2,part=echo", 1},
+    };
+    SetClockSpeed(2);
+    for (const auto& c : cases) {
+        devsim::ServeOptions o;
+        o.faults = {Fehler(c.fault)};
+        Offen(o);
+        Werte(*sim, kD5, {"250", "17", "33"});
+        ANTWORTPUFFER_FUELLEN(Antwortpuffer, 1);
+        EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 3, Antwortpuffer, nullptr), c.result) << c.fault;
+        EXPECT_EQ(Slot(1), "250") << c.fault;
+        if (c.result == 0) {
+            EXPECT_EQ(Slot(2), "17") << c.fault;
+            EXPECT_EQ(Slot(3), "33") << c.fault;
+        } else {
+            EXPECT_EQ(Slot(2)[0], '\x01') << c.fault << ": no value is taken from a failed step";
+        }
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+TEST_P(Protocol, StrayByteBeforeATextEchoRepeatsTheValue) {
+    devsim::ServeOptions o;
+    o.card.lenient = true;
+    o.faults = {Fehler("garbage@1:code=C5,pos=21,part=text")};
+    Offen(o);
+    SetClockSpeed(2);
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+    std::strcpy(Antwortpuffer[1], "11");
+    std::strcpy(Antwortpuffer[2], "250");
+    std::strcpy(Antwortpuffer[3], "33");
+    EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 3, Antwortpuffer), 0);
+    EXPECT_EQ(sim->Value(kD5, 0x21), "250");
+    EXPECT_EQ(sim->Value(kD5, 0x22), "33");
+}
+
+// A busy card (storing to its EEPROM) may begin an answer late: it is waited for up to the port
+// time-out of 1.0 s and taken once, with no second request on the line meanwhile.
+TEST_P(Protocol, SlowAnswersAreWaitedForAndTakenOnce) {
+    SetClockSpeed(4);
+    for (int ms : {300, 600, 900}) {
+        devsim::ServeOptions o;
+        o.faults = {Fault{FaultKind::Late, ms, -1, devsim::FaultTarget::Value(2, kD5)}};
+        Offen(o);
+        Werte(*sim, kD5, {"1", "22", "333"});
+        EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 3, Antwortpuffer, nullptr), 0) << ms;
+        EXPECT_EQ(Slot(2), "22") << ms;
+        EXPECT_EQ(Slot(3), "333") << ms;
+        EXPECT_EQ(Empfangen(RAHMEN_SENDEN, 3), 3) << ms << " ms: one F0h per value";
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+// The card answers the framing of the second value, but its value never comes: three requests,
+// then the read fails.
+TEST_P(Protocol, GroupReadWhoseValueNeverComesFails) {
+    devsim::ServeOptions o;
+    o.faults = {Fehler("silent:code=D5,value=2")};
+    Offen(o);
+    SetClockSpeed(4);
+    Werte(*sim, kD5, {"1", "22", "333"});
+    EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 3, Antwortpuffer, nullptr), 1);
+    EXPECT_EQ(Empfangen(RAHMEN_SENDEN, 4), 4) << "one for the first value, three for the second";
+    EXPECT_EQ(Empfangen(0x22), 0) << "the read ends at the failed value";
 }
 
 TEST_P(Protocol, GroupWriteSendsValuesAndSkipsMarkedSlots) {

@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/frame_values.h"
 #include "link/commands.h"
 #include "link/search.h"
 #include "link/transfers.h"
+#include "link/transport_intern.h"
 #include "link2_fixture.h"
 #include "platform/gui/gui.h"
 #include "state/factors.h"
@@ -355,4 +358,123 @@ TEST_P(Transfers, ASingleWriteToNoPositionSendsNothing) {
     EXPECT_EQ(Empfangen(BEF_OEFFNEN), 0) << "no bracket left open";
     EXPECT_EQ(WERT_SENDEN(1, &v, 0xC0, 0x20, 0, 1.0), 0);
     EXPECT_EQ(sim->Value(0xC0, 0x20), "3");
+}
+
+// Where two parameters share a position, the group's values are counted by slot: the card's own
+// parameter travels whatever the other one is (another card type's entry before it in the list, or
+// a second parameter of the card at the same position), both ways.
+TEST_P(Transfers, ParametersAtASharedPositionReachTheCardAndComeBack) {
+    struct Case {
+        const char* what;
+        Family family;
+        int cardType;
+        void (*flags)();
+        int read, write, nr;
+    } cases[] = {
+        {"temperature values behind the profile entries of another card type", Family::Qmr, 0,
+         [] {
+             SET_TEMPERATUR(1);
+             SET_PROFILGENERATOR(0);
+         },
+         0xDD, 0xCD, 321},
+        {"the second set's value beside 125", Family::Vl6, 2,
+         [] {
+             SET_REGLER(1);
+             SET_PARAMETERSATZ_2(1);
+         },
+         0xDC, 0xCC, 10154},
+        {"586 beside 585", Family::Vl6, 0, [] { SET_BUSDIAGNOSE(0); }, 0xB7, 0xBA, 586},
+    };
+    SetClockSpeed(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Geraet(c.family, c.cardType);
+        c.flags();
+        ASSERT_TRUE(KlasseHat(c.nr));
+        ASSERT_TRUE(iBefehlVerfuegbar(c.write));
+        int g = 0;
+        const int p = iGetParamSchreibBefehl(&g, c.nr, 0);
+        int type = -1;
+        ASSERT_TRUE(piGetParamAdresse(&type, c.nr, 0));
+        const std::string gelesen = type == 0 ? "X7" : "7";
+        const std::string geschrieben = type == 0 ? "X8" : "8";
+        char text[ANTWORT_SLOTGROESSE];
+
+        sim->SetValue(c.read, p, gelesen);
+        ASSERT_EQ(GRUPPEN_LESEN(c.read, 1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), 0), 0);
+        WertZuText(text, c.nr, 0);
+        EXPECT_EQ(std::string(text), gelesen) << c.nr << " read";
+
+        ASSERT_EQ(TextZuWert(geschrieben.c_str(), c.nr, 0), 0);
+        ASSERT_EQ(GRUPPEN_SCHREIBEN(c.write, 1, 0, ParameterTypen, const_cast<int*>(ParameterNummern),
+                                    ANZAHL_PARAMETER),
+                  0);
+        EXPECT_EQ(sim->Value(c.read, p), geschrieben) << c.nr << " written";
+        EXPECT_EQ(boxen->MitKnoepfen(), 0);
+        sim.reset();
+    }
+}
+
+// A failed start of the cyclic read (the port does not open) leaves the link free: the status
+// timer can run and a removal is not held up.
+TEST_P(Transfers, AFailedStartOfTheCyclicReadLeavesTheLinkFree) {
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    sim->Vanish();
+    int nummern[1] = {1001};
+    int typen[1] = {2};
+    EXPECT_EQ(WERTE_LESEN(ZYKLUS_START_LESEN, 0x20, 1, BEF_ZYKLUS, nummern, typen, "0"), 1);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+    bool frei = false;
+    std::thread([&] { frei = link_intern::WhenLinkFree([] {}); }).join();  // would wait for good
+    EXPECT_TRUE(frei);
+    EXPECT_EQ(GET_ONLINE(), 1) << "the program stays ON-Line";
+}
+
+// The card's identification answer must be 11h; any other byte is no card of ours.
+TEST_P(Transfers, SearchRefusesAnIdentificationOtherThan11h) {
+    SetClockSpeed(20);
+    devsim::ServeOptions o;
+    o.faults = {Fehler("wrong-echo:code=A0,part=value")};  // 11h comes as 4Bh
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+    SET_ONLINE(0);
+    const int start = GET_USB();
+    EXPECT_EQ(GERAET_SUCHEN(0, 0), 1);
+    EXPECT_EQ(GET_USB(), start);
+    EXPECT_GE(Empfangen(BEF_RESET, 1), 1) << "the reset itself succeeded";
+}
+
+// A search that finds the card only on the other interface keeps that interface.
+TEST_P(Transfers, SearchThatFindsTheCardOnTheOtherInterfaceKeepsIt) {
+    SetClockSpeed(20);
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+    SET_ONLINE(0);
+    // The search starts on the interface of the test's parameter, where nothing answers; the card
+    // is on the other one.
+    std::optional<devsim::ScopedEnv> rs232, usb;
+    if (Usb()) {
+        usb.emplace("TERV_USB_BRIDGES", std::nullopt);
+        rs232.emplace("TERV_COM" + std::to_string(kPort), sim->Path());
+    } else {
+        rs232.emplace("TERV_COM" + std::to_string(kPort), dir_.File("nothing"));
+        usb.emplace("TERV_USB_BRIDGES", sim->BridgeEntry("SIM0001", "VL6 simulated"));
+    }
+    EXPECT_EQ(GERAET_SUCHEN(0, 1), 0);
+    EXPECT_EQ(GET_USB(), Usb() ? 0 : 1) << "the interface that answered";
+    EXPECT_TRUE(sim->TraceHas("command A0"));
+}
+
+// A writer whose value is refused asks the retry question after the resets succeeded; No ends
+// OFF-Line without A3h.
+TEST_P(Transfers, AWriterWhoseGroupFailsAsksAfterSuccessfulResets) {
+    SetClockSpeed(20);
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-echo:code=C4")};
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+    EXPECT_EQ(
+        GRUPPEN_SCHREIBEN(0xC4, 1, 0, ParameterTypen, const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER),
+        1);
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_GE(Empfangen(BEF_KENNUNG, 1), 1) << "the first failure reset the card, which answered";
+    EXPECT_EQ(Empfangen(BEF_SCHLIESSEN), 0);
 }

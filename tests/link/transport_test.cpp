@@ -9,6 +9,7 @@
 
 #include "link_fixture.h"
 #include "platform/serial/rs232.h"
+#include "platform/serial_fake_usb.h"
 
 using Transport = LinkTest;
 INSTANTIATE_TEST_SUITE_P(Both, Transport, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
@@ -61,8 +62,7 @@ TEST_P(Transport, LinkFreeFlagFollowsOpenAndClose) {
 TEST_P(Transport, OpenOnAnOpenLinkOnlyFlushes) {
     Offen();
     SER_SCHREIBE_BYTE(0xA2);  // its echo waits in the receive queue
-    Delay(0.05);
-    ASSERT_GT(SER_DATEN_VORHANDEN(), 0);
+    ASSERT_GT(SER_WARTE_DATEN(2.0), 0);
     EXPECT_EQ(SER_SCHNITTSTELLE(1), 0);
     EXPECT_EQ(SER_DATEN_VORHANDEN(), 0);
     EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0) << "still open";
@@ -185,6 +185,30 @@ TEST_F(Bridges, IdentificationTexts) {
     EXPECT_STREQ(beschreibung, "No Device available");
     EXPECT_STREQ(vid, "----");
     EXPECT_STREQ(pid, "----");
+}
+
+// A bridge whose flush fails is closed before it is opened anew: a chip keeps the old handle's
+// claim, so the new open would fail, and the old handle would be lost.
+TEST(TransportUsb, OpenAfterAFailedFlushClosesTheOldHandleFirst) {
+    FakeUsb usb;
+    usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
+    usb.state->claimOnce = true;
+    devsim::ScopedEnv env("TERV_USB_BRIDGES", std::nullopt);
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    SET_USB(1);
+    std::uint32_t n = 0;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    USB_SET_GERAETENUMMER(0);
+    ASSERT_EQ(SER_SCHNITTSTELLE(1), 0);
+    usb.state->failRequest = bridge_request::kPurge;  // the flush of mode 1 fails
+    EXPECT_EQ(SER_SCHNITTSTELLE(1), 0) << "opened anew";
+    EXPECT_EQ(usb.state->openLinks, 1);
+    usb.state->failRequest = -1;
+    EXPECT_EQ(SER_SCHNITTSTELLE(0), 0);
+    EXPECT_EQ(usb.state->openLinks, 0);
+    LinkZuruecksetzen();
+    ZustandZuruecksetzen();
 }
 
 TEST(TransportUsb, WantedDevice) {

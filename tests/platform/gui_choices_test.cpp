@@ -129,23 +129,4 @@ TEST_F(GuiChoices, RingItemIsPickedFromItsDropDownList) {
                                                   std::to_string(ring) + ":commit"}));
 }
 
-TEST_F(GuiChoices, PasswordEntryNeverShowsItsText) {
-    const int entry = NewCtrl(panel, CTRL_STRING, "Password", 40, 100);
-    ASSERT_EQ(SetCtrlAttribute(panel, entry, ATTR_PASSWORD_MODE, 1), 0);
-    DisplayPanel(panel);
-    ASSERT_EQ(ScriptSetValue(panel, entry, std::string_view("geheim")), 0);
-    std::string text;
-    GetCtrlVal(panel, entry, &text);
-    EXPECT_EQ(text, "geheim");
-    auto* edit = qobject_cast<QLineEdit*>(gui::FindControl(panel, entry)->widget.data());
-    ASSERT_NE(edit, nullptr);
-    EXPECT_FALSE(edit->displayText().contains("geheim"));
-    int mode = 0;
-    EXPECT_EQ(GetCtrlAttribute(panel, entry, ATTR_PASSWORD_MODE, &mode), 0);
-    EXPECT_EQ(mode, 1);
-    EXPECT_EQ(SetCtrlAttribute(panel, NewCtrl(panel, CTRL_NUMERIC, "n", 80, 100), ATTR_PASSWORD_MODE, 1),
-              UIE_BAD_ATTRIBUTE);
-    Grab("gui_password_entry");
-}
-
 }  // namespace

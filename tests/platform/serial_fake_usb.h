@@ -5,6 +5,7 @@
 #include <libusb.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -25,38 +26,52 @@ struct FakeUsbState {
     std::mutex mutex;
     std::vector<UsbDeviceInfo> devices;
     std::vector<FakeRequest> requests;
-    std::deque<std::uint8_t> incoming;
+    std::deque<std::uint8_t> incoming;  // set it under `mutex` and notify `arrived`
+    std::condition_variable arrived;
+    int bulkInCalls = 0;
     std::vector<std::uint8_t> outgoing;
     int bulkInError = 0;       // libusb error that bulk reads give (0: none)
     bool failControl = false;  // control requests fail
+    int failRequest = -1;      // this control request fails
+    int openLinks = 0;         // links open now
+    bool claimOnce = false;    // an open fails while a link is open, as a chip's claimed interface does
     bool hotplug = false;      // whether hot-plug is offered
     bool hotplugStopped = false;
     UsbIo::HotplugHandler handler;
     std::vector<std::pair<bool, std::string>> pending;  // events HandleEvents delivers
+    // Held while HandleEvents delivers hot-plug events, and taken by a link's close, as libusb's
+    // event handling and libusb_close do: a close waits while a callback runs.
+    std::mutex events;
 };
 
 class FakeLink : public UsbLink {
   public:
     explicit FakeLink(std::shared_ptr<FakeUsbState> s) : s_(std::move(s)) {}
+    ~FakeLink() override {
+        std::lock_guard close(s_->events);
+        std::lock_guard lock(s_->mutex);
+        --s_->openLinks;
+    }
     int Control(std::uint8_t type, std::uint8_t request, std::uint16_t value, std::uint16_t index,
                 std::uint8_t* data, std::uint16_t length, unsigned) override {
         std::lock_guard lock(s_->mutex);
         s_->requests.push_back({type, request, value, index, std::vector<std::uint8_t>(data, data + length)});
-        return s_->failControl ? static_cast<int>(LIBUSB_ERROR_PIPE) : length;
+        const bool fail = s_->failControl || s_->failRequest == request;
+        return fail ? static_cast<int>(LIBUSB_ERROR_PIPE) : length;
     }
+    // Waits for data up to the time-out, woken when it comes (as a submitted transfer is).
     int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {
-        {
-            std::lock_guard lock(s_->mutex);
-            *transferred = 0;
-            if (s_->bulkInError) return s_->bulkInError;
-            while (*transferred < length && !s_->incoming.empty()) {
-                data[(*transferred)++] = s_->incoming.front();
-                s_->incoming.pop_front();
-            }
-            if (*transferred > 0) return 0;
+        std::unique_lock lock(s_->mutex);
+        ++s_->bulkInCalls;
+        *transferred = 0;
+        s_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return s_->bulkInError != 0 || !s_->incoming.empty(); });
+        if (s_->bulkInError) return s_->bulkInError;
+        while (*transferred < length && !s_->incoming.empty()) {
+            data[(*transferred)++] = s_->incoming.front();
+            s_->incoming.pop_front();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5u)));
-        return LIBUSB_ERROR_TIMEOUT;
+        return *transferred > 0 ? 0 : static_cast<int>(LIBUSB_ERROR_TIMEOUT);
     }
     int BulkOut(const std::uint8_t* data, int length, int* transferred, unsigned) override {
         std::lock_guard lock(s_->mutex);
@@ -81,8 +96,12 @@ class FakeUsbIo : public UsbIo {
     }
     std::unique_ptr<UsbLink> Open(const std::string& linkName) override {
         std::lock_guard lock(s_->mutex);
-        for (const auto& d : s_->devices)
-            if (d.linkName == linkName) return std::make_unique<FakeLink>(s_);
+        if (s_->claimOnce && s_->openLinks > 0) return nullptr;
+        for (const auto& d : s_->devices) {
+            if (d.linkName != linkName) continue;
+            ++s_->openLinks;
+            return std::make_unique<FakeLink>(s_);
+        }
         return nullptr;
     }
     bool WatchHotplug(std::uint16_t, std::uint16_t, HotplugHandler handler) override {
@@ -104,8 +123,11 @@ class FakeUsbIo : public UsbIo {
             events.swap(s_->pending);
             h = s_->handler;
         }
-        for (const auto& [arrived, name] : events)
-            if (h) h(arrived, name);
+        {
+            std::lock_guard handling(s_->events);
+            for (const auto& [arrived, name] : events)
+                if (h) h(arrived, name);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 10)));
     }
     void Version(std::uint32_t& high, std::uint32_t& low) override {

@@ -141,6 +141,21 @@ TEST(Rs232, DevicePathOfAPort) {
     }
 }
 
+// A line has one user: a second open of the same device (another port number, another program)
+// is refused with "Cannot open port" while the first holds it, and succeeds once it is closed.
+TEST(Rs232, APortHeldElsewhereCannotBeOpened) {
+    CardOnCom4 card;
+    ASSERT_TRUE(card.sim);
+    ScopedEnv same("TERV_COM5", card.sim->Path());
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(Open(5), kRs232CannotOpen);
+    EXPECT_NE(Rs232OpenFailureText().find("in use"), std::string::npos) << Rs232OpenFailureText();
+    EXPECT_EQ(Exchange(0xA0), 0xA0) << "the first user keeps the line";
+    EXPECT_EQ(CloseCom(kPort), 0);
+    EXPECT_EQ(Open(5), 0);
+    EXPECT_EQ(CloseCom(5), 0);
+}
+
 TEST(Rs232, OpenFailuresGiveAClearError) {
     devsim::TempDir dir;
     std::string notTty = dir.File("plain");

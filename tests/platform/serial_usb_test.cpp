@@ -265,6 +265,33 @@ TEST(UsbBridge, ChipDataMovesThroughTheBulkEndpoints) {
     EXPECT_EQ(SI_Open(0, &h), SI_DEVICE_NOT_FOUND);
 }
 
+// Waiting for data waits on the bulk transfer itself and wakes when data comes: an idle wait
+// costs one read, not one every millisecond.
+TEST(UsbBridge, WaitingForChipDataWaitsOnTheTransfer) {
+    FakeUsb usb;
+    usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
+    ScopedEnv env("TERV_USB_BRIDGES", std::nullopt);
+    std::uint32_t n = 0, count = 7;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    SI_HANDLE h = nullptr;
+    ASSERT_EQ(SI_Open(0, &h), SI_SUCCESS);
+    usb.state->bulkInCalls = 0;
+    EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS);
+    EXPECT_EQ(count, 0u);
+    EXPECT_LE(usb.state->bulkInCalls, 2);
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard lock(usb.state->mutex);
+        usb.state->incoming = {'x', 'y'};
+        usb.state->arrived.notify_all();
+    });
+    EXPECT_EQ(SI_WaitRXQueue(h, 10000, &count), SI_SUCCESS);
+    later.join();
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(SI_WaitRXQueue(nullptr, 10, &count), SI_INVALID_HANDLE);
+    SI_Close(h);
+}
+
 TEST(UsbBridge, Versions) {
     FakeUsb usb;
     std::uint32_t high = 0, low = 0;

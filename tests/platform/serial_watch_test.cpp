@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 
 #include "devsim/server.h"
 #include "devsim/testing.h"
 #include "platform/serial/device_watch.h"
+#include "platform/serial/usb_bridge.h"
 #include "serial_fake_usb.h"
 
 using devsim::ScopedEnv;
@@ -79,6 +81,37 @@ TEST(DeviceWatch, UsbHotplugEventsReachTheHandler) {
     std::lock_guard lock(events.mutex);
     const std::vector<std::pair<int, std::string>> expected = {{1, "usb:1-4"}, {0, "usb:1-4"}};
     EXPECT_EQ(events.seen, expected);
+}
+
+// The removal handler waits for a running transfer to end, and the transfer's close waits for the
+// USB stack's event handling: the handler must run outside it, or each waits for the other and
+// this test hangs.
+TEST(DeviceWatch, AHandlerThatWaitsForATransferDoesNotHoldUpItsClose) {
+    FakeUsb usb;
+    usb.state->hotplug = true;
+    usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
+    ScopedEnv env("TERV_USB_BRIDGES", std::nullopt);
+    std::mutex transfer;  // held while the transfer runs, as the link's lock is
+    std::unique_lock running(transfer);
+    std::atomic<bool> entered{false}, closed{false};
+    DeviceWatcher watcher([&](int, const std::string&) {
+        entered = true;
+        std::lock_guard wait(transfer);
+        closed = true;
+    });
+    ASSERT_TRUE(watcher.Start());
+    std::uint32_t n = 0;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    SI_HANDLE h = nullptr;
+    ASSERT_EQ(SI_Open(0, &h), SI_SUCCESS);
+    {
+        std::lock_guard lock(usb.state->mutex);
+        usb.state->pending = {{false, "usb:2-1"}};
+    }
+    while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(SI_Close(h), SI_SUCCESS);  // the transfer ends
+    running.unlock();
+    while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST(DeviceWatch, MalformedBridgeListStartsNothing) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dictionary_helpers.h"
+#include "dict_helpers.h"
 #include "state/control_kind.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"

@@ -1,4 +1,4 @@
-// Small helpers of the dictionary tests: set and read values, choose the device.
+// Small helpers of the dictionary tests: set and read values, choose the device or only its ident.
 #pragma once
 
 #include <string>
@@ -12,6 +12,9 @@ inline void Real(int nr, double v, int idx = 0) {
 }
 inline void Int(int nr, int v, int idx = 0) {
     iSetParamWert(nr, idx, nullptr, v, 0.0);
+}
+inline void Text(int nr, const char* value) {
+    iSetParamWert(nr, 0, value, 0, 0.0);
 }
 inline double RealVon(int nr, int idx = 0) {
     double v = -12345.0;
@@ -29,4 +32,14 @@ inline void Geraet(int familie, int karte, int magnete = 2, char bus = 'A') {
     SET_GERAETEKENNUNG(kennung.c_str());
     SET_VL6_FAMILIE(familie);
     SET_REGLER(karte);
+}
+
+// Sets only the ident: fieldbus letter, card-type digit and solenoid count on top of the usual
+// ident (family and controller flag stay as they are).
+inline void Kennung(char bus, int kartentyp, int magnete) {
+    std::string kennung = "011101014A02100H";
+    kennung[9] = bus;
+    kennung[10] = static_cast<char>('0' + kartentyp);
+    kennung[11] = static_cast<char>('0' + magnete);
+    SET_GERAETEKENNUNG(kennung.c_str());
 }

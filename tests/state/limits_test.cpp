@@ -696,16 +696,14 @@ TEST_F(Limits, ScalingReset) {
 
 TEST_F(Limits, ScalingResetShowsTheMessageBox) {
     ASSERT_EQ(pfMeldung, &MELDUNG) << "start-up points the hook at the message box";
-    ScriptBegin();
-    ClearBoxAnswers();
-    AnswerOk();
+    BoxWaechter boxen;
+    boxen.AntwortOk();
     SET_ONLINE(1);
     Int(61, 1);
     vSkalierungDefault(1);
-    ASSERT_EQ(BoxesSeen().size(), 1u);
-    EXPECT_EQ(BoxesSeen()[0].text, "The scaling parameters will be set to default values!");
-    ClearBoxAnswers();
-    ScriptEnd();
+    ASSERT_EQ(boxen.Meldungen().size(), 1u);
+    EXPECT_EQ(boxen.Meldungen()[0].text, "The scaling parameters will be set to default values!");
+    EXPECT_EQ(boxen.OffeneAntworten(), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary_helpers.h"
+#include "dict_helpers.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/placement.h"
@@ -36,7 +36,7 @@ void ZweiSaetze(int modus) {
     SET_VL6_FAMILIE(1);
     SET_REGLER(2);
     SET_PARAMETERSATZ_2(1);
-    Geraet('A', 2, 2);
+    Kennung('A', 2, 2);
     Int(41, modus);
 }
 
@@ -147,7 +147,7 @@ TEST_F(Placement, PagesByMode) {
     };
     for (const auto& f : faelle) {
         ZustandZuruecksetzen();
-        Geraet('A', 0, 1);
+        Kennung('A', 0, 1);
         f.zustand();
         for (const auto& [nr, seite] : f.seiten) EXPECT_EQ(Seite(nr, "4"), seite) << nr << " " << f.was;
     }
@@ -264,7 +264,7 @@ TEST_F(Placement, LiveDataRows) {
         {"a, S set", [] { SET_SOLLWERTVORGABE(1); }, {1002, 1003, 1001, 11039, 1006, 1007, 1008, 1009}},
         {"a, bus, ident bit 2, LVDT",
          [] {
-             Geraet('B', 0, 1);
+             Kennung('B', 0, 1);
              SET_FEATURE_IDENT_BIT2(1);
              SET_LVDT(1);
          },
@@ -275,14 +275,14 @@ TEST_F(Placement, LiveDataRows) {
         {"c, S clear",
          [] {
              ZweiSaetze(-9);
-             Geraet('B', 2, 2);
+             Kennung('B', 2, 2);
          },
          {1001,  1015,  1016, 1002, 1003, 1020, 1021, 1017, 11039, 11031, 11032, 11033, 11034, 11035, 11036,
           11038, 11037, 1006, 1007, 1008, 1009, 1026, 1027, 1018,  1019,  1022,  11040, 11041, 11042}},
         {"d",
          [] {
              SET_REGLER(1);
-             Geraet('A', 1, 2);
+             Kennung('A', 1, 2);
              SET_WIRKUNGSGRAD_1(1);
              SET_TEMPERATUR(1);
              Int(41, -3);
@@ -292,7 +292,7 @@ TEST_F(Placement, LiveDataRows) {
         {"e, card type 2, temperature",
          [] {
              SET_REGLER(1);
-             Geraet('C', 2, 2);
+             Kennung('C', 2, 2);
              SET_TEMPERATUR(1);
              Int(41, 4);
          },
@@ -301,7 +301,7 @@ TEST_F(Placement, LiveDataRows) {
         {"e, card type 1, S set",
          [] {
              SET_REGLER(1);
-             Geraet('A', 1, 2);
+             Kennung('A', 1, 2);
              SET_SOLLWERTVORGABE(1);
              Int(41, 4);
          },
@@ -309,7 +309,7 @@ TEST_F(Placement, LiveDataRows) {
     };
     for (const auto& f : faelle) {
         ZustandZuruecksetzen();
-        Geraet('A', 0, 1);
+        Kennung('A', 0, 1);
         f.zustand();
         EXPECT_EQ(Reihenfolge(kLive, "A", 1), f.erwartet) << f.zeile;
         EXPECT_EQ(Reihenfolge(kLive, "A", 2), (std::vector<int>{1010, 1011})) << f.zeile;
@@ -335,7 +335,7 @@ TEST_F(Placement, FieldbusWindowRows) {
     for (const auto& f : faelle) {
         ZustandZuruecksetzen();
         SET_VL6_FAMILIE(f.familie);
-        Geraet('B', f.karte, 2);
+        Kennung('B', f.karte, 2);
         const auto r = Reihenfolge(eintraege, "E", 0);
         EXPECT_EQ(r, f.erwartet) << f.familie << f.karte;
         for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(Pos(r[i], "E"), static_cast<int>(i));
@@ -459,12 +459,12 @@ TEST_F(Placement, EveryShownParameterOfEveryWindowHasAPlace) {
         std::set<int> ohnePlatz = {};
     };
     const std::vector<Geraetezustand> geraete = {
-        {"amplifier family one", [] { Geraet('A', 0, 1); }},
+        {"amplifier family one", [] { Kennung('A', 0, 1); }},
         {"amplifier family two with fieldbus",
          [] {
              SET_VL6_FAMILIE(1);
              SET_USB(1);
-             Geraet('B', 0, 2);
+             Kennung('B', 0, 2);
              SET_FEATURE_40(1);
              SET_FEATURE_IDENT_BIT2(1);
              SET_SOLLWERTVORGABE(1);
@@ -472,7 +472,7 @@ TEST_F(Placement, EveryShownParameterOfEveryWindowHasAPlace) {
         {"basic controller",
          [] {
              SET_REGLER(1);
-             Geraet('B', 1, 2);
+             Kennung('B', 1, 2);
              SET_FEATURE_40(1);
              SET_FEATURE_43(1);
              SET_KL_OPTIMIERUNG(1);
@@ -484,7 +484,7 @@ TEST_F(Placement, EveryShownParameterOfEveryWindowHasAPlace) {
         {"controller in mode -3",
          [] {
              SET_REGLER(1);
-             Geraet('A', 1, 2);
+             Kennung('A', 1, 2);
              SET_WIRKUNGSGRAD_1(1);
              SET_TEMPERATUR(1);
              Int(41, -3);
@@ -492,7 +492,7 @@ TEST_F(Placement, EveryShownParameterOfEveryWindowHasAPlace) {
         {"controller in mode -4 with LVDT",
          [] {
              SET_REGLER(1);
-             Geraet('A', 2, 2);
+             Kennung('A', 2, 2);
              SET_WIRKUNGSGRAD_2(1);
              SET_LVDT(1);
              SET_FEATURE_IDENT_BIT2(1);
@@ -502,7 +502,7 @@ TEST_F(Placement, EveryShownParameterOfEveryWindowHasAPlace) {
         {"enhanced controller in mode -10",
          [] {
              ZweiSaetze(-10);
-             Geraet('C', 2, 2);
+             Kennung('C', 2, 2);
              SET_FEATURE_40(1);
              SET_FEATURE_49(1);
              SET_FEATURE_43(1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary_helpers.h"
+#include "dict_helpers.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/presentation.h"
@@ -57,21 +57,21 @@ TEST_F(Presentation, Printed) {
         {"never", 539, [] {}, 0},
         {"ident bit 2 clear", 135, [] {}, 0},
         {"ident bit 2 set", 135, [] { SET_FEATURE_IDENT_BIT2(1); }, 1},
-        {"one solenoid", 19, [] { Geraet('A', 0, 1); }, 0},
-        {"two solenoids", 34, [] { Geraet('A', 0, 2); }, 1},
+        {"one solenoid", 19, [] { Kennung('A', 0, 1); }, 0},
+        {"two solenoids", 34, [] { Kennung('A', 0, 2); }, 1},
         {"no controller", 140, [] {}, 0},
         {"controller", 140, [] { SET_REGLER(1); }, 1},
         {"no correction", 211, [] {}, 0},
         {"correction", 211, [] { SET_KENNLINIENKORREKTUR(1); }, 1},
         {"curve optimisation", 224, [] { SET_KL_OPTIMIERUNG(1); }, 1},
-        {"card type 1", 1193, [] { Geraet('A', 1, 2); }, 0},
-        {"card type 2", 1193, [] { Geraet('A', 2, 2); }, 1},
-        {"no fieldbus", 201, [] { Geraet('A', 2, 2); }, 0},
-        {"Profibus", 210, [] { Geraet('B', 2, 2); }, 1},
-        {"CANopen", 1211, [] { Geraet('C', 2, 2); }, 1},
-        {"other fieldbus letter", 1211, [] { Geraet('D', 2, 2); }, 0},
-        {"other fieldbus letter for bus address", 583, [] { Geraet('D', 2, 2); }, 1},
-        {"no fieldbus for bus address", 584, [] { Geraet('A', 2, 2); }, 0},
+        {"card type 1", 1193, [] { Kennung('A', 1, 2); }, 0},
+        {"card type 2", 1193, [] { Kennung('A', 2, 2); }, 1},
+        {"no fieldbus", 201, [] { Kennung('A', 2, 2); }, 0},
+        {"Profibus", 210, [] { Kennung('B', 2, 2); }, 1},
+        {"CANopen", 1211, [] { Kennung('C', 2, 2); }, 1},
+        {"other fieldbus letter", 1211, [] { Kennung('D', 2, 2); }, 0},
+        {"other fieldbus letter for bus address", 583, [] { Kennung('D', 2, 2); }, 1},
+        {"no fieldbus for bus address", 584, [] { Kennung('A', 2, 2); }, 0},
         {"bus diagnosis", 586, [] { SET_BUSDIAGNOSE(1); }, 1},
         {"no bus diagnosis", 586, [] {}, 0},
         {"mode -9", 10154, [] { Int(41, -9); }, 1},
@@ -81,7 +81,7 @@ TEST_F(Presentation, Printed) {
     };
     for (const auto& f : faelle) {
         ZustandZuruecksetzen();
-        Geraet('A', 0, 1);
+        Kennung('A', 0, 1);
         f.zustand();
         EXPECT_EQ(iParamDruckbar(f.nr), f.erwartet) << f.nr << " " << f.was;
     }
@@ -121,11 +121,11 @@ TEST_F(Presentation, Shown) {
          },
          0},
         {"mode -4 without the variant", 6, [] { Int(41, -4); }, 1},
-        {"no solenoid", 11, [] { Geraet('A', 0, 0); }, 0},
+        {"no solenoid", 11, [] { Kennung('A', 0, 0); }, 0},
         {"one solenoid", 12, [] {}, 1},
         {"one solenoid, second solenoid's current", 13, [] {}, 0},
         {"one solenoid with capability 50", 14, [] { SET_FEATURE_50(1); }, 1},
-        {"two solenoids", 33, [] { Geraet('A', 0, 2); }, 1},
+        {"two solenoids", 33, [] { Kennung('A', 0, 2); }, 1},
         {"efficiency 1", 47, [] { SET_WIRKUNGSGRAD_1(1); }, 1},
         {"second parameter set", 48, [] { SET_PARAMETERSATZ_2(1); }, 1},
         {"no efficiency variant", 125, [] {}, 1},
@@ -134,23 +134,23 @@ TEST_F(Presentation, Shown) {
         {"family two", 545, [] { SET_VL6_FAMILIE(1); }, 0},
         {"controller", 1005, [] { SET_REGLER(1); }, 1},
         {"neither controller nor ident bit 2", 1004, [] {}, 0},
-        {"fieldbus", 1015, [] { Geraet('C', 0, 1); }, 1},
+        {"fieldbus", 1015, [] { Kennung('C', 0, 1); }, 1},
         {"no fieldbus", 1015, [] {}, 0},
         {"fieldbus, mode -10", 1016,
          [] {
-             Geraet('B', 2, 2);
+             Kennung('B', 2, 2);
              Int(41, -10);
          },
          1},
         {"fieldbus, ident bit 2", 1016,
          [] {
-             Geraet('B', 2, 2);
+             Kennung('B', 2, 2);
              SET_FEATURE_IDENT_BIT2(1);
          },
          1},
         {"fieldbus, plain mode", 1016,
          [] {
-             Geraet('B', 2, 2);
+             Kennung('B', 2, 2);
              Int(41, 4);
          },
          0},
@@ -175,7 +175,7 @@ TEST_F(Presentation, Shown) {
     };
     for (const auto& f : faelle) {
         ZustandZuruecksetzen();
-        Geraet('A', 0, 1);
+        Kennung('A', 0, 1);
         f.zustand();
         EXPECT_EQ(iParamSichtbar(f.nr, 0, "A"), f.erwartet) << f.nr << " " << f.was;
     }
@@ -213,7 +213,7 @@ TEST_F(Presentation, Dimmed) {
          },
          true},
         {"LVDT", 11, "1", [] { SET_LVDT(1); }, true},
-        {"two solenoids", 13, "1", [] { Geraet('A', 0, 2); }, false},
+        {"two solenoids", 13, "1", [] { Kennung('A', 0, 2); }, false},
         {"one solenoid with F50", 14, "1",
          [] {
              SET_FEATURE_50(1);
@@ -244,7 +244,7 @@ TEST_F(Presentation, Dimmed) {
          true},
         {"two solenoids in G, mode -10", 34, "G",
          [] {
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              Int(41, -10);
          },
          false},
@@ -253,13 +253,13 @@ TEST_F(Presentation, Dimmed) {
         {"mode 9", 43, "H", [] { Int(41, 9); }, true},
         {"two solenoids, mode 6", 44, "H",
          [] {
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              Int(41, 6);
          },
          true},
         {"two solenoids, mode 7", 44, "H",
          [] {
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              Int(41, 7);
          },
          false},
@@ -360,32 +360,32 @@ TEST_F(Presentation, Dimmed) {
         {"status bit on enhanced family two", 1002, "A",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('A', 2, 2);
+             Kennung('A', 2, 2);
              SET_STATUSBYTE(1, 0x80);
          },
          true},
         {"status bit on basic family two", 1002, "A",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('A', 1, 2);
+             Kennung('A', 1, 2);
              SET_STATUSBYTE(1, 0x80);
          },
          false},
         {"status bit on family one", 1002, "A",
          [] {
-             Geraet('A', 2, 2);
+             Kennung('A', 2, 2);
              SET_STATUSBYTE(1, 0x80);
          },
          false},
         {"fieldbus command source", 1002, "A",
          [] {
-             Geraet('B', 2, 2);
+             Kennung('B', 2, 2);
              Int(210, 1);
          },
          true},
         {"210 is 1 without fieldbus", 1002, "A",
          [] {
-             Geraet('A', 2, 2);
+             Kennung('A', 2, 2);
              Int(210, 1);
          },
          false},
@@ -413,7 +413,7 @@ TEST_F(Presentation, Dimmed) {
         {"status bit only", 1015, "A",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('B', 2, 2);
+             Kennung('B', 2, 2);
              SET_STATUSBYTE(1, 0x80);
          },
          false},
@@ -461,7 +461,7 @@ TEST_F(Presentation, Dimmed) {
     };
     for (const auto& f : faelle) {
         ZustandZuruecksetzen();
-        Geraet('A', 0, 1);
+        Kennung('A', 0, 1);
         f.zustand();
         EXPECT_EQ(iParamGesperrt(f.nr, 0, f.fenster) != 0, f.gesperrt)
             << f.nr << " in " << f.fenster << ": " << f.was;

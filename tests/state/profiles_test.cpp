@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,7 @@ class ProfileStore : public StateTest {
   protected:
     void SetUp() override {
         StateTest::SetUp();
-        ScriptBegin();
-        ClearBoxAnswers();
+        boxen_.emplace();
         SET_DIALOGE_SCHLIESSEN(0);
         vInitProfile();
         for (auto& g : ProfilGrenzen) g = ProfilGrenzwerte{};
@@ -39,11 +39,11 @@ class ProfileStore : public StateTest {
     }
     void TearDown() override {
         iLoescheAlleProfile();
-        EXPECT_TRUE(BoxAnswers().empty()) << "a queued answer found no box";
-        ClearBoxAnswers();
-        ScriptEnd();
+        EXPECT_TRUE(boxen_->OffeneAntworten() == 0) << "a queued answer found no box";
+        boxen_.reset();
         StateTest::TearDown();
     }
+    std::optional<BoxWaechter> boxen_;
 
     static SequenzDaten* Ende(int profil) {
         int n = iSequenzenZaehlen(profil, 1);
@@ -144,25 +144,25 @@ TEST_F(ProfileStore, FiftySequencesFitTheFiftyFirstIsRefusedWithItsMessage) {
                           {1, "Maximum number of sequences has been passed !"},
                           {2, "Le nombre maximal de séquences est dépassé !"}};
     for (int i = 0; i < MAX_SEQUENZEN; ++i) ASSERT_NE(Anhaengen(i % PROFIL_ANZAHL, i), nullptr) << i;
-    EXPECT_TRUE(BoxesSeen().empty());
+    EXPECT_TRUE(boxen_->Meldungen().empty());
     EXPECT_EQ(Sequenzen(), MAX_SEQUENZEN);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprache);
         ASSERT_EQ(iSetParamWert(61, 0, nullptr, c.sprache, 0.0), 0);
-        ClearBoxAnswers();
+        boxen_->Leeren();
         SequenzDaten* ende = Ende(3);
-        AnswerOk();
+        boxen_->AntwortOk();
         EXPECT_EQ(Anhaengen(3, 99.0), nullptr);
         EXPECT_EQ(ende->next, ende) << "the end node stays an end node";
         EXPECT_EQ(ende->dZielPosition, 0.0) << "nothing written into it";
-        AnswerOk();
+        boxen_->AntwortOk();
         EXPECT_EQ(pSequenzEinfuegen(3, ProfilListen[3]), nullptr);
-        AnswerOk();
+        boxen_->AntwortOk();
         int code = -1;
         EXPECT_EQ(pNeueSequenz(&code), nullptr);
         EXPECT_EQ(code, 1);
-        ASSERT_EQ(BoxesSeen().size(), 3u);
-        for (const BoxSeen& b : BoxesSeen()) EXPECT_EQ(b.text, c.text);
+        ASSERT_EQ(boxen_->Meldungen().size(), 3u);
+        for (const GesehenerKasten& b : boxen_->Meldungen()) EXPECT_EQ(b.text, c.text);
         EXPECT_EQ(Sequenzen(), MAX_SEQUENZEN);
     }
     // Room again after one removal.
@@ -504,11 +504,11 @@ TEST_F(ProfileStore, LimitReportByMode) {
         ProfilListen[3]->dGeschwindigkeit = -1;
         Fuellen(5, {1, 2});
         ProfilListen[5]->next->dVerzoegerung = -1;
-        ClearBoxAnswers();
-        for (int a : c.answers) AnswerBox(a);
+        boxen_->Leeren();
+        for (int a : c.answers) boxen_->Antwort(a);
         EXPECT_EQ(iPruefeProfilGrenzwerte(c.mode), c.result);
         std::vector<std::string> texts;
-        for (const BoxSeen& b : BoxesSeen()) texts.push_back(b.text);
+        for (const GesehenerKasten& b : boxen_->Meldungen()) texts.push_back(b.text);
         EXPECT_EQ(texts, c.texts);
     }
     // The German details.
@@ -516,18 +516,18 @@ TEST_F(ProfileStore, LimitReportByMode) {
     ASSERT_EQ(iSetParamWert(61, 0, nullptr, 0, 0.0), 0);
     Fuellen(0, {1});
     ProfilListen[0]->dBeschleunigung = -1;
-    ClearBoxAnswers();
-    AnswerOk();
+    boxen_->Leeren();
+    boxen_->AntwortOk();
     EXPECT_EQ(iPruefeProfilGrenzwerte(3), 1);
-    ASSERT_EQ(BoxesSeen().size(), 1u);
-    EXPECT_EQ(BoxesSeen()[0].text, "Profilnummer: 0   Sequenznummer: 0\n" + Name(187) +
-                                       "\nParameter ausserhalb des festgelegten Grenzwertes !");
+    ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, "Profilnummer: 0   Sequenznummer: 0\n" + Name(187) +
+                                               "\nParameter ausserhalb des festgelegten Grenzwertes !");
     // Within the limits nothing is shown in any mode.
     vInitProfile();
     Fuellen(2, {1, 2, 3});
-    ClearBoxAnswers();
+    boxen_->Leeren();
     for (int mode = 0; mode <= 4; ++mode) EXPECT_EQ(iPruefeProfilGrenzwerte(mode), 0) << mode;
-    EXPECT_TRUE(BoxesSeen().empty());
+    EXPECT_TRUE(boxen_->Meldungen().empty());
 }
 
 TEST_F(ProfileStore, SequenceNumberControlAcceleratesOnValueChangesOnly) {

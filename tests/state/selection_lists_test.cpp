@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary_helpers.h"
+#include "dict_helpers.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
@@ -146,14 +146,14 @@ TEST_F(SelectionLists, CountsByDevice) {
     };
     const std::vector<Fall> faelle = {
         {"family one amplifier, one solenoid",
-         [] { Geraet('A', 0, 1); },
+         [] { Kennung('A', 0, 1); },
          {{42, 0, 2},   {53, 0, 10},   {61, 0, 3},  {105, 0, 2},  {121, 0, 4},  {122, 0, 6},   {124, 0, 1},
           {126, 0, 1},  {131, 0, 4},   {132, 0, 2}, {135, 0, 4},  {139, 0, 8},  {140, 0, 1},   {142, 0, 1},
           {201, 0, 13}, {221, 0, 1},   {251, 0, 2}, {601, 0, 23}, {1198, 0, 4}, {10131, 0, 8}, {10153, 0, 6},
           {11, 0, -1},  {9999, 0, -1}, {171, 0, 3}, {171, 1, 3}}},
         {"family one basic controller, capability 53",
          [] {
-             Geraet('A', 1, 2);
+             Kennung('A', 1, 2);
              SET_FEATURE_53(1);
              SET_FEATURE_49(1);
          },
@@ -161,21 +161,21 @@ TEST_F(SelectionLists, CountsByDevice) {
         {"family two amplifier, capability 53",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              SET_FEATURE_53(1);
          },
          {{171, 0, 6}, {171, 2, 4}, {121, 0, 5}, {132, 0, 2}, {140, 0, 2}}},
         {"family two, mode -10",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('A', 2, 2);
+             Kennung('A', 2, 2);
              SET_FEATURE_45(1);
              Int(41, -10);
          },
          {{171, 1, 10}, {171, 0, 3}, {1198, 0, 7}, {132, 0, 8}, {140, 0, 8}}},
         {"family one, mode -9",
          [] {
-             Geraet('A', 1, 2);
+             Kennung('A', 1, 2);
              Int(41, -9);
          },
          {{171, 1, 3}, {1198, 0, 7}}},
@@ -204,7 +204,7 @@ TEST_F(SelectionLists, CountsByDevice) {
 
 TEST_F(SelectionLists, DigitalOutputSwapsPositionsThreeAndFour) {
     SET_VL6_FAMILIE(1);
-    Geraet('A', 0, 2);
+    Kennung('A', 0, 2);
     SET_FEATURE_53(1);
     const std::vector<Wahl> erwartet = {{"Aus", 0},
                                         {"Ein", 1},
@@ -223,9 +223,9 @@ TEST_F(SelectionLists, FieldbusListsShowNumbers) {
     EXPECT_EQ(Liste(202), (std::vector<Wahl>{{"0", 0}, {"1", 1}}));
     EXPECT_EQ(Angeboten(203), (std::vector<Wahl>{{"0", 0}, {"3", 3}}));
     EXPECT_EQ(Angeboten(206), (std::vector<Wahl>{{"0", 0}, {"2", 2}}));
-    Geraet('B', 0, 2);
+    Kennung('B', 0, 2);
     EXPECT_EQ(Angeboten(201), (std::vector<Wahl>{{"1", 1}, {"3", 3}}));
-    Geraet('B', 2, 2);
+    Kennung('B', 2, 2);
     EXPECT_EQ(Angeboten(201),
               (std::vector<Wahl>{
                   {"3", 3}, {"4", 4}, {"6", 6}, {"7", 7}, {"9", 9}, {"-5", -5}, {"-9", -9}, {"-10", -10}}));
@@ -242,32 +242,32 @@ TEST_F(SelectionLists, OperatingModeBySolenoidsAndValve) {
         std::vector<int> angeboten;
     };
     const std::vector<Fall> faelle = {
-        {"one solenoid", [] { Geraet('A', 0, 1); }, {0}},
+        {"one solenoid", [] { Kennung('A', 0, 1); }, {0}},
         {"one solenoid, 4/3 valve",
          [] {
-             Geraet('A', 0, 1);
+             Kennung('A', 0, 1);
              SET_FEATURE_50(1);
              Int(252, 1);
          },
          {1, 2}},
-        {"two solenoids", [] { Geraet('A', 0, 2); }, {1, 2}},
+        {"two solenoids", [] { Kennung('A', 0, 2); }, {1, 2}},
         {"two solenoids, ident bit 2",
          [] {
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              SET_FEATURE_IDENT_BIT2(1);
          },
          {1, 2, 3}},
         {"two solenoids family two",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              SET_FEATURE_IDENT_BIT2(1);
          },
          {1, 2, 3, 4}},
         {"two solenoids, 4/3 valve",
          [] {
              SET_VL6_FAMILIE(1);
-             Geraet('A', 0, 2);
+             Kennung('A', 0, 2);
              SET_FEATURE_50(1);
              Int(252, 1);
              SET_FEATURE_IDENT_BIT2(1);
@@ -285,7 +285,7 @@ TEST_F(SelectionLists, OperatingModeBySolenoidsAndValve) {
 
 TEST_F(SelectionLists, SignalTypesOfTheCommandInputs) {
     // Ident characters 0 and 1: a voltage and a current input.
-    Geraet('A', 0, 2);
+    Kennung('A', 0, 2);
     Int(121, 0);
     EXPECT_EQ(Angeboten(131), (std::vector<Wahl>{{"0...10 VDC", 0}, {"0...20 mA", 2}, {"4...20 mA", 3}}));
     Int(121, 2);  // bipolar: only +/-10 VDC
@@ -304,7 +304,7 @@ TEST_F(SelectionLists, SignalTypesOfTheCommandInputs) {
     EXPECT_EQ(Angeboten(131), (std::vector<Wahl>{{"0...20 mA", 2}, {"4...20 mA", 3}}));
     // Position 7 with the second parameter set in mode -10.
     SET_PARAMETERSATZ_2(1);
-    Geraet('A', 2, 2);
+    Kennung('A', 2, 2);
     EXPECT_EQ(W(131, 7), (Wahl{"", 7}));
     Int(41, -10);
     EXPECT_EQ(W(131, 7), (Wahl{"Profile", 7}));
@@ -334,7 +334,7 @@ TEST_F(SelectionLists, UsedInputs) {
     // Signal type 2 may lie on inputs 1 and 3.
     SET_VL6_FAMILIE(1);
     SET_FEATURE_45(1);
-    Geraet('A', 2, 2);
+    Kennung('A', 2, 2);
     SET_REGLER(1);
     ASSERT_EQ(SET_ZUORDNUNG(2, 1, '1'), 0);
     ASSERT_EQ(SET_ZUORDNUNG(2, 3, '1'), 0);
@@ -371,7 +371,7 @@ TEST_F(SelectionLists, FeedbackInputIsShiftedPastTheCommandInputs) {
 }
 
 TEST_F(SelectionLists, OtherListRules) {
-    Geraet('A', 0, 1);
+    Kennung('A', 0, 1);
     EXPECT_EQ(Liste(252), (std::vector<Wahl>{{"", 0}, {"", 1}})) << "no valve choice without capability 50";
     SET_FEATURE_50(1);
     EXPECT_EQ(Liste(252), (std::vector<Wahl>{{"Standard 1-Magnet", 0}, {"4/3-Wege 1-Magnet", 1}}));
@@ -391,7 +391,7 @@ TEST_F(SelectionLists, OtherListRules) {
     };
     EXPECT_EQ(werte(), (std::vector<int>{0, 1, 0, 0}));
     SET_REGLER(2);
-    Geraet('A', 2, 2);
+    Kennung('A', 2, 2);
     Int(41, -9);
     EXPECT_EQ(werte(), (std::vector<int>{0, 1, 0, 0, 4, 5, 6}));
     Int(41, -10);
@@ -425,12 +425,12 @@ TEST_F(SelectionLists, OtherListRules) {
 namespace {
 
 TEST_F(SelectionLists, CorrectionParameterChoiceHidesTheSecondSolenoid) {
-    Geraet('A', 0, 2);
+    Kennung('A', 0, 2);
     EXPECT_EQ(W(601, 3), (Wahl{"Imin B", 3}));
     EXPECT_EQ(W(601, 14), (Wahl{"Betriebsart", 14}));
     EXPECT_EQ(W(601, 18), (Wahl{"", 0}));
     EXPECT_EQ(Angeboten(601).size(), 22u);
-    Geraet('A', 0, 1);
+    Kennung('A', 0, 1);
     EXPECT_EQ(W(601, 3), (Wahl{"", 0}));
     EXPECT_EQ(W(601, 14), (Wahl{"", 0}));
     EXPECT_EQ(W(601, 2), (Wahl{"Imax A", 2}));

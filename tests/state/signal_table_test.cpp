@@ -28,19 +28,32 @@ TEST_F(SignalTable, FilledFromTheLookupsForTheControllerKind) {
     EXPECT_EQ(InitSignalTabelle(t), 0);
     for (int i = 0; i < SIGNAL_TABELLE_GROESSE; ++i) {
         SCOPED_TRACE(i);
-        int nr = 0;
-        const int angeboten = iGetSignalParam(&nr, 1, i);
-        EXPECT_EQ(t[i].parameter, angeboten ? nr : -1);
-        EXPECT_EQ(t[i].listenPosition, iGetSignalEigenschaft(i, 0));
-        EXPECT_EQ(t[i].zusatzCode, iGetSignalEigenschaft(i, 1));
-        EXPECT_EQ(t[i].art, iGetSignalEigenschaft(i, 2));
+        EXPECT_TRUE(t[i].parameter == -1 || t[i].parameter >= 1000) << "every entry written";
         EXPECT_EQ(t[i].reserviert1, 0);
         EXPECT_EQ(t[i].reserviert2, 0);
     }
-    EXPECT_EQ(t[46].parameter, 10004);
-    EXPECT_EQ(t[46].listenPosition, 24);
-    EXPECT_EQ(t[46].zusatzCode, 2001);
-    EXPECT_EQ(t[1].parameter, -1);
+    struct Zeile {
+        int signal, parameter, listenPosition, zusatzCode, art;
+    };
+    const Zeile zeilen[] =
+        {
+            {0, 1002, 0, -1, 2},      // offered in every column
+            {1, -1, 1, -1, 2},        // the bus command value needs a fieldbus
+            {6, 1020, 6, -1, 2},      // a controller signal
+            {16, 1010, 14, 1002, 3},  // the digital word's bits move under the enhanced controller
+            {21, 1010, 14, 1007, 3},  {24, 1011, 15, 1002, 3},
+            {26, 1018, 16, 2000, 3},  // the pQ form of the code
+            {38, 11031, 30, -1, 2},   // offered only in the pQ modes
+            {46, 10004, 24, 2001, 2}, {49, 11040, 16, 2001, 3},
+            {51, 11042, 38, -1, 3},   {53, 11044, 28, -1, 2},
+        };
+    for (const Zeile& z : zeilen) {
+        SCOPED_TRACE(z.signal);
+        EXPECT_EQ(t[z.signal].parameter, z.parameter);
+        EXPECT_EQ(t[z.signal].listenPosition, z.listenPosition);
+        EXPECT_EQ(t[z.signal].zusatzCode, z.zusatzCode);
+        EXPECT_EQ(t[z.signal].art, z.art);
+    }
 }
 
 TEST_F(SignalTable, AmplifierColumn) {

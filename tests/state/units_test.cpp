@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary_helpers.h"
+#include "dict_helpers.h"
 #include "state/device_ident.h"
 #include "state/list_texts.h"
 #include "state/names.h"
@@ -105,7 +105,7 @@ void Reihe(const std::vector<Zustandsfall>& faelle) {
 void PqGeraet(int modus) {
     SET_REGLER(2);
     SET_PARAMETERSATZ_2(1);
-    Geraet('A', 2, 2);
+    Kennung('A', 2, 2);
     Int(41, modus);
 }
 
@@ -488,9 +488,9 @@ TEST_F(Units, StateDependentTexts) {
     EXPECT_EQ(E(139, 0), "0...10 VDC");
     EXPECT_EQ(E(191), "%/V");
 
-    Geraet('A', 0, 1);
+    Kennung('A', 0, 1);
     EXPECT_EQ(E(252, 0), "Standard 1-Magnet");
-    Geraet('A', 0, 2);
+    Kennung('A', 0, 2);
     Sprache(1);
     EXPECT_EQ(E(252, 0, 1), "[Standard 2-solenoid]");
     Sprache(0);
@@ -533,7 +533,7 @@ struct Liste {
 };
 
 TEST_F(Units, ListTextsInThreeLanguages) {
-    Geraet('A', 0, 2);
+    Kennung('A', 0, 2);
     const std::vector<Liste> listen = {
         {41, 0, "", "", ""},
         {41, 3, "Druck/Mengenventil Steuerung", "Pressure/flow valve open loop",
@@ -731,15 +731,15 @@ TEST_F(Units, DigitalFunctionTexts) {
         std::function<void()> zustand;
         Funktion f;
     };
-    const auto verstaerker = [] { Geraet('A', 0, 2); };
+    const auto verstaerker = [] { Kennung('A', 0, 2); };
     const auto regler = [] {
         SET_REGLER(1);
-        Geraet('A', 1, 2);
+        Kennung('A', 1, 2);
         Int(41, 4);
     };
     const auto pq = [] {
         SET_REGLER(1);
-        Geraet('A', 2, 2);
+        Kennung('A', 2, 2);
         Int(41, -10);
     };
     const std::vector<Fall> faelle = {
@@ -887,7 +887,7 @@ namespace {
 
 TEST_F(Units, RecordingChannelsShowTheirSignal) {
     // Family one amplifier: signal 13 is 1001 (V), signal 9 is 1006 (mA), signal 6 a controller signal.
-    Geraet('A', 0, 1);
+    Kennung('A', 0, 1);
     Int(303, 13, 0);
     Int(303, 9, 2);
     Int(303, 6, 5);

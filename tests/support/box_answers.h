@@ -1,10 +1,13 @@
-// Answers to the message boxes (MELDUNG) of the code under test, for every test program: each
-// queued answer waits for the next box to open, records its text and title, and presses one of its
-// buttons. The answers run from the scripted user's loop hook (ScriptSetLoopHook, which they take
-// over), so loops that run before a box opens (settling input, transfers) leave them be.
+// Answers the message boxes (MELDUNG) that the code under test shows, for every test program: while
+// a BoxWaechter lives, each box gets the planned answer when one is queued, else No (or OK where
+// there is no No), and each box's title and text are recorded. A box without buttons (a please-wait
+// notice) is recorded once and left alone. The answers run from the scripted user's loop hook
+// (ScriptSetLoopHook, which the guard takes over), so loops that run before a box opens (settling
+// input, transfers) leave them be.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,46 +15,131 @@
 #include "support/scripted_user.h"
 #include "ui/message_box.h"
 
-struct BoxSeen {
+struct GesehenerKasten {
+    std::string titel;
     std::string text;
-    std::string title;
+    bool knoepfe = true;
 };
 
-inline std::vector<BoxSeen>& BoxesSeen() {
-    static std::vector<BoxSeen> seen;
-    return seen;
-}
+class BoxWaechter {
+  public:
+    BoxWaechter() {
+        ScriptBegin();
+        ScriptSetLoopHook([this]() { Schleife(); });
+    }
+    ~BoxWaechter() {
+        ScriptSetLoopHook({});
+        ScriptEnd();
+    }
+    BoxWaechter(const BoxWaechter&) = delete;
+    BoxWaechter& operator=(const BoxWaechter&) = delete;
 
-inline std::deque<int>& BoxAnswers() {
-    static std::deque<int> answers;
-    return answers;
-}
+    // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons whose
+    // text holds `teil` (any box for the empty text).
+    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil)}); }
+    // Queues the OK of the next box that shows OK alone (its second button).
+    void AntwortOk() { Antwort(TASTE_NEIN); }
+    // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
+    // one step per wait.
+    void Aktion(std::function<void()> f) { aktionen_.push_back({std::move(f), {}}); }
+    // As Aktion, run only at a wait where `bereit` holds (a dialog back in its own loop); the steps
+    // behind it wait too.
+    void Aktion(std::function<void()> f, std::function<bool()> bereit) {
+        aktionen_.push_back({std::move(f), std::move(bereit)});
+    }
+    int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
+    // Planned answers that no box has taken yet.
+    int OffeneAntworten() const { return static_cast<int>(plan_.size()); }
+    const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
+    // The boxes with buttons seen, in order.
+    std::vector<GesehenerKasten> Meldungen() const {
+        std::vector<GesehenerKasten> m;
+        for (const auto& k : gesehen_)
+            if (k.knoepfe) m.push_back(k);
+        return m;
+    }
+    // Boxes with buttons whose text holds `teil`.
+    int Anzahl(const std::string& teil) const {
+        int n = 0;
+        for (const auto& k : gesehen_)
+            if (k.knoepfe && k.text.find(teil) != std::string::npos) ++n;
+        return n;
+    }
+    int MitKnoepfen() const {
+        int n = 0;
+        for (const auto& k : gesehen_) n += k.knoepfe ? 1 : 0;
+        return n;
+    }
+    // Texts of the please-wait notices seen.
+    int Hinweise(const std::string& teil) const {
+        int n = 0;
+        for (const auto& k : gesehen_)
+            if (!k.knoepfe &&
+                (k.text.find(teil) != std::string::npos || k.titel.find(teil) != std::string::npos))
+                ++n;
+        return n;
+    }
+    void Vergessen() { gesehen_.clear(); }
+    // Forgets the boxes seen and the answers no box took.
+    void Leeren() {
+        gesehen_.clear();
+        plan_.clear();
+    }
 
-// Queues the press of `button` (TASTE_JA, TASTE_NEIN, TASTE_ABBR) in the next box.
-inline void AnswerBox(int button) {
-    BoxAnswers().push_back(button);
-    ScriptSetLoopHook([]() {
-        static int answered = 0;  // a box is answered once
+  private:
+    static bool Sichtbar(int panel, int knopf) {
+        int v = 0;
+        return GetCtrlAttribute(panel, knopf, ATTR_VISIBLE, &v) == 0 && v != 0;
+    }
+    static std::string Label(int panel, int knopf) {
+        std::string s;
+        GetCtrlAttribute(panel, knopf, ATTR_LABEL_TEXT, &s);
+        return s;
+    }
+    void Schleife() {
         const int panel = iMeldungPanel();
-        if (panel == 0 || panel == answered || BoxAnswers().empty()) return;
-        answered = panel;
-        BoxSeen seen;
-        GetCtrlVal(panel, TEXTMSG, &seen.text);
-        GetPanelAttribute(panel, ATTR_TITLE, &seen.title);
-        BoxesSeen().push_back(seen);
-        const int next = BoxAnswers().front();
-        BoxAnswers().pop_front();
-        ScriptCommit(panel, next);
-    });
-}
+        if (panel <= 0 || panel == erledigt_) {
+            if (panel <= 0 && !aktionen_.empty() &&
+                (!aktionen_.front().bereit || aktionen_.front().bereit())) {
+                auto f = std::move(aktionen_.front().f);
+                aktionen_.pop_front();
+                f();
+            }
+            return;
+        }
+        erledigt_ = panel;
+        GesehenerKasten k;
+        GetCtrlVal(panel, TEXTMSG, &k.text);
+        GetPanelAttribute(panel, ATTR_TITLE, &k.titel);
+        k.knoepfe = Sichtbar(panel, TASTE_JA) || Sichtbar(panel, TASTE_NEIN) || Sichtbar(panel, TASTE_ABBR);
+        gesehen_.push_back(k);
+        if (!k.knoepfe) return;
+        int knopf = 0;
+        if (!plan_.empty() && k.text.find(plan_.front().teil) != std::string::npos) {
+            knopf = plan_.front().knopf;
+            plan_.pop_front();
+        } else {
+            // No where there is one, else OK (the second button when OK stands alone).
+            const std::string nein = Label(panel, TASTE_NEIN);
+            const bool neinKnopf = nein.find("No") != std::string::npos ||
+                                   nein.find("Nein") != std::string::npos ||
+                                   nein.find("Non") != std::string::npos;
+            const bool okAllein = !Sichtbar(panel, TASTE_JA);
+            knopf = neinKnopf || okAllein ? TASTE_NEIN : TASTE_JA;
+        }
+        ScriptCommit(panel, knopf);
+    }
 
-// The OK of a box that shows OK alone.
-inline void AnswerOk() {
-    AnswerBox(TASTE_NEIN);
-}
-
-// Forgets answers no box took.
-inline void ClearBoxAnswers() {
-    BoxAnswers().clear();
-    BoxesSeen().clear();
-}
+    struct Geplant {
+        int knopf;
+        std::string teil;
+    };
+    std::deque<Geplant> plan_;
+    struct Schritt {
+        std::function<void()> f;
+        std::function<bool()> bereit;
+    };
+    std::deque<Schritt> aktionen_;
+    std::vector<GesehenerKasten> gesehen_;
+    int erledigt_ = 0;
+};

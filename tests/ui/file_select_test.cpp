@@ -7,11 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "support/box_answers.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/box_answers.h"
 
 namespace {
 
@@ -25,17 +26,17 @@ class FileSelect : public ::testing::Test {
         dir_ = pattern;
         previous_ = fs::current_path();
         fs::current_path(dir_);
-        ScriptBegin();
-        ClearBoxAnswers();
+        boxen_.emplace();
         SET_DIALOGE_SCHLIESSEN(0);
         iSetParamWert(61, 0, nullptr, 0, 0.0);
         std::ofstream("vorhanden.par") << "TERV\n";
     }
     void TearDown() override {
-        ScriptEnd();
+        boxen_.reset();
         fs::current_path(previous_);
         fs::remove_all(dir_);
     }
+    std::optional<BoxWaechter> boxen_;
     std::string Pfad(const std::string& name) const { return (dir_ / name).string(); }
     int Auswahl(int art, int speichern, int maxLaenge = 25) {
         return iDateiAuswahl(pfad_, sizeof pfad_, "Titel", art, speichern, maxLaenge);
@@ -48,7 +49,7 @@ TEST_F(FileSelect, LoadTakesAnExistingFileWithoutAsking) {
     ScriptAnswerPopup(1, "vorhanden.par");
     EXPECT_EQ(Auswahl(0, 0), 1);
     EXPECT_EQ(std::string(pfad_), Pfad("vorhanden.par"));
-    EXPECT_TRUE(BoxesSeen().empty());
+    EXPECT_TRUE(boxen_->Meldungen().empty());
     ASSERT_EQ(ScriptPopups().size(), 1u);
     EXPECT_EQ(ScriptPopups()[0].kind, "file");
     EXPECT_EQ(ScriptPopups()[0].text, "*.par");
@@ -76,13 +77,13 @@ TEST_F(FileSelect, FileKindsChooseTheirPattern) {
 
 TEST_F(FileSelect, SavingOverAnExistingFileAsksFirst) {
     ScriptAnswerPopup(1, "vorhanden.par");
-    AnswerBox(TASTE_NEIN);  // No: the popup comes again
+    boxen_->Antwort(TASTE_NEIN);  // No: the popup comes again
     ScriptAnswerPopup(1, "vorhanden.par");
-    AnswerBox(TASTE_JA);
+    boxen_->Antwort(TASTE_JA);
     EXPECT_EQ(Auswahl(0, 1), 1);
     EXPECT_EQ(std::string(pfad_), Pfad("vorhanden.par"));
-    ASSERT_EQ(BoxesSeen().size(), 2u);
-    EXPECT_EQ(BoxesSeen()[0].text, "Soll die existierende Datei überschrieben werden?");
+    ASSERT_EQ(boxen_->Meldungen().size(), 2u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, "Soll die existierende Datei überschrieben werden?");
     // The write test leaves the file as it was.
     std::ifstream in(Pfad("vorhanden.par"));
     std::string inhalt;
@@ -100,35 +101,35 @@ TEST_F(FileSelect, AFileThatCannotBeWrittenLeadsBackToThePopup) {
     fs::create_directory("gesperrt.par");
     iSetParamWert(61, 0, nullptr, 1, 0.0);
     ScriptAnswerPopup(1, "gesperrt.par");
-    AnswerBox(TASTE_JA);
-    AnswerOk();
+    boxen_->Antwort(TASTE_JA);
+    boxen_->AntwortOk();
     ScriptAnswerPopup(1, "frei.par");
     EXPECT_EQ(Auswahl(0, 1), 1);
     EXPECT_EQ(std::string(pfad_), Pfad("frei.par"));
-    ASSERT_EQ(BoxesSeen().size(), 2u);
-    EXPECT_EQ(BoxesSeen()[1].text, "File is likely write protected!");
+    ASSERT_EQ(boxen_->Meldungen().size(), 2u);
+    EXPECT_EQ(boxen_->Meldungen()[1].text, "File is likely write protected!");
 }
 
 TEST_F(FileSelect, NamesTooLongAreRefusedWithTheLimitWithoutExtension) {
     const std::string lang = std::string(24, 'a') + ".par";  // 28 characters, the limit is 23
     ScriptAnswerPopup(1, lang);
-    AnswerOk();
+    boxen_->AntwortOk();
     ScriptAnswerPopup(1, std::string(19, 'b') + ".par");
     EXPECT_EQ(Auswahl(0, 1, 25), 1);
-    ASSERT_EQ(BoxesSeen().size(), 1u);
-    EXPECT_EQ(BoxesSeen()[0].text, "Dateiname zu lang! (max. 19 Zeichen)");
+    ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, "Dateiname zu lang! (max. 19 Zeichen)");
     EXPECT_EQ(fs::path(pfad_).filename().string(), std::string(19, 'b') + ".par");
 }
 
 TEST_F(FileSelect, APathLongerThanTheBufferIsRefusedAsInvalid) {
     char klein[8] = "x";
     ScriptAnswerPopup(1, "neu.par");
-    AnswerOk();
+    boxen_->AntwortOk();
     ScriptAnswerPopup(0);
     EXPECT_EQ(iDateiAuswahl(klein, sizeof klein, "", 0, 1, 260), 0);
     EXPECT_STREQ(klein, "x");
-    ASSERT_EQ(BoxesSeen().size(), 1u);
-    EXPECT_EQ(BoxesSeen()[0].text, "Pfad oder Dateiname ungültig");
+    ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, "Pfad oder Dateiname ungültig");
 }
 
 }  // namespace

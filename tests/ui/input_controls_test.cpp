@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include <optional>
 #include <string>
 
 #include "platform/util/clock.h"
@@ -20,8 +21,7 @@ class InputControls : public ::testing::Test {
   protected:
     void SetUp() override {
         ZustandZuruecksetzen();
-        ScriptBegin();
-        ClearBoxAnswers();
+        boxen_.emplace();
         SET_DIALOGE_SCHLIESSEN(0);
         iSetParamWert(61, 0, nullptr, 0, 0.0);
         SetClockSpeed(10.0);
@@ -35,8 +35,9 @@ class InputControls : public ::testing::Test {
     void TearDown() override {
         DiscardPanel(panel_);
         SetClockSpeed(1.0);
-        ScriptEnd();
+        boxen_.reset();
     }
+    std::optional<BoxWaechter> boxen_;
     int Numeric(int typ, int oben) {
         const int c = NewCtrl(panel_, CTRL_NUMERIC, "", oben, 20);
         SetCtrlAttribute(panel_, c, ATTR_DATA_TYPE, typ);
@@ -68,17 +69,17 @@ TEST_F(InputControls, RealOutsideTheRangeIsClampedWithTheRangeMessage) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.meldung);
-        ClearBoxAnswers();
+        boxen_->Leeren();
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
         SetCtrlAttribute(panel_, real_, ATTR_PRECISION, f.dezimalen);
         ScriptSetValue(panel_, real_, f.getippt);
-        AnswerOk();
+        boxen_->AntwortOk();
         int aus = -1;
         EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), f.ergebnis);
         EXPECT_EQ(aus, 1);
         EXPECT_EQ(Real(real_), f.ergebnis);
-        ASSERT_EQ(BoxesSeen().size(), 1u);
-        EXPECT_EQ(BoxesSeen()[0].text, f.meldung);
+        ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+        EXPECT_EQ(boxen_->Meldungen()[0].text, f.meldung);
         EXPECT_EQ(GetActiveCtrl(panel_), real_);
     }
 }
@@ -90,7 +91,7 @@ TEST_F(InputControls, RealInsideTheRangeIsRoundedToItsRasterWithoutMessage) {
     EXPECT_DOUBLE_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 10.0, 1, 0.001, -1), 0.123);
     EXPECT_EQ(aus, 0);
     EXPECT_DOUBLE_EQ(Real(real_), 0.123);
-    EXPECT_TRUE(BoxesSeen().empty());
+    EXPECT_TRUE(boxen_->Meldungen().empty());
 }
 
 TEST_F(InputControls, RealIsTakenOnlyOnceItStoodStill) {
@@ -120,24 +121,24 @@ TEST_F(InputControls, AHalfTypedOtherControlGetsItsLastAcceptedValueAndTheFocusB
 
 TEST_F(InputControls, IntegerWithEqualLimitsAsksToSetTheLimits) {
     ScriptSetValue(panel_, ganz_, 1);
-    AnswerOk();
-    AnswerOk();
+    boxen_->AntwortOk();
+    boxen_->AntwortOk();
     int aus = -1;
     EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 0, 1, 0), 0);
     EXPECT_EQ(aus, 1);
-    ASSERT_EQ(BoxesSeen().size(), 2u);
-    EXPECT_EQ(BoxesSeen()[0].text, "Einstellbereich: 0 - 0");
-    EXPECT_EQ(BoxesSeen()[1].text,
+    ASSERT_EQ(boxen_->Meldungen().size(), 2u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, "Einstellbereich: 0 - 0");
+    EXPECT_EQ(boxen_->Meldungen()[1].text,
               "Bitte setzen Sie die Grenzwerte im Menü\n'Parameter Antrieb Begrenzungen'");
     int v = -1;
     GetCtrlVal(panel_, ganz_, &v);
     EXPECT_EQ(v, 0);
     // Without the show flag the value is clamped silently.
-    BoxesSeen().clear();
+    boxen_->Vergessen();
     ScriptSetValue(panel_, ganz_, 250);
     EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 0, 0), 200);
     EXPECT_EQ(aus, 1);
-    EXPECT_TRUE(BoxesSeen().empty());
+    EXPECT_TRUE(boxen_->Meldungen().empty());
 }
 
 TEST_F(InputControls, AHeldArrowAcceleratesTenfoldAndTheIncrementComesBack) {
@@ -196,19 +197,19 @@ TEST_F(InputControls, LimitBetweenTwoControlsCorrectsByOneStepWithBothLabels) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        ClearBoxAnswers();
+        boxen_->Leeren();
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
         SetCtrlVal(panel_, real_, f.getippt);
-        if (f.meldung) AnswerOk();
+        if (f.meldung) boxen_->AntwortOk();
         int ergebnis = -1;
         EXPECT_DOUBLE_EQ(dGrenzePruefen(panel_, real_, 0, 0, &ergebnis, f.grenze, f.kleiner, 0.1, "Maximum",
                                         "Minimum", f.gleich),
                          f.wert);
         EXPECT_EQ(ergebnis, f.ergebnis);
         EXPECT_DOUBLE_EQ(Real(real_), f.wert);
-        ASSERT_EQ(BoxesSeen().size(), f.meldung ? 1u : 0u);
+        ASSERT_EQ(boxen_->Meldungen().size(), f.meldung ? 1u : 0u);
         if (f.meldung) {
-            EXPECT_EQ(BoxesSeen()[0].text, f.meldung);
+            EXPECT_EQ(boxen_->Meldungen()[0].text, f.meldung);
             EXPECT_EQ(GetActiveCtrl(panel_), real_);
         }
     }
@@ -217,7 +218,7 @@ TEST_F(InputControls, LimitBetweenTwoControlsCorrectsByOneStepWithBothLabels) {
 TEST_F(InputControls, LimitCorrectionStaysInsideTheParametersOwnRange) {
     // Parameter 11 (a real) has the minimum 0: a correction below it stops there.
     SetCtrlVal(panel_, real_, 1.0);
-    AnswerOk();
+    boxen_->AntwortOk();
     int ergebnis = -1;
     EXPECT_EQ(dGrenzePruefen(panel_, real_, 11, 0, &ergebnis, 0.05, 1, 0.1, "A", "B", 1), 0.0);
     EXPECT_EQ(ergebnis, 1);
@@ -227,7 +228,7 @@ TEST_F(InputControls, LimitCorrectionStaysInsideTheParametersOwnRange) {
     ASSERT_EQ(iGetParamMax(&maximum, 11, 0), 1);
     ASSERT_EQ(maximum, 2500.0);
     SetCtrlVal(panel_, real_, 0.0);
-    AnswerOk();
+    boxen_->AntwortOk();
     EXPECT_EQ(dGrenzePruefen(panel_, real_, 11, 0, &ergebnis, maximum - 0.05, 0, 0.1, "A", "B", 1), maximum);
     EXPECT_EQ(ergebnis, 2);
 }

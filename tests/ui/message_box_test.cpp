@@ -432,10 +432,13 @@ TEST_F(Progress, CancelHalfwayIsReportedOnceAndKeepsTheIndicator) {
     EXPECT_EQ(FORTSCHRITT(2, "", 40, 0), 0);
     EXPECT_EQ(Shown(), 40);
 
-    // A failed transfer closes at once.
+    // A failed transfer closes at once, without the half second that a success holds. The clock
+    // runs slow for this, so that half second is five real ones and a loaded machine stays below.
+    SetClockSpeed(0.1);
     const double start = Timer();
     EXPECT_EQ(FORTSCHRITT(3, "", 0, 1), 0);
     EXPECT_LT(Timer() - start, 0.5);
+    SetClockSpeed(10.0);
     EXPECT_EQ(iFortschrittPanel(), 0);
     int h = 0;
     EXPECT_EQ(GetPanelAttribute(panel, ATTR_HEIGHT, &h), UIE_BAD_PANEL);

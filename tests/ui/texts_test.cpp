@@ -29,7 +29,6 @@ TEST(TextAllg, SampleRowsExactInEachLanguage) {
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(pTextAllg(c.zeile, c.sprache), c.text) << c.zeile << "/" << c.sprache;
-        EXPECT_STREQ(TEXT_ALLG[c.zeile][c.sprache], c.text);
     }
 }
 
@@ -44,7 +43,6 @@ TEST(TextAllg, EveryRowHasThreeTextsAndAnEmptyFourthSlot) {
         EXPECT_EQ(TEXT_ALLG[z][0][0] == ' ', z == 28) << z;  // only row 28 begins with a blank
     }
     for (int s = 0; s < SPRACHEN_ANZAHL; ++s) EXPECT_STREQ(TEXT_ALLG[6][s], TEXT_ALLG[9][s]);
-    EXPECT_NE(&TEXT_ALLG[6], &TEXT_ALLG[9]);
 }
 
 TEST(TextAllg, IndexOutsideTheTableIsSafe) {

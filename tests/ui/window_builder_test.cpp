@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -605,9 +607,40 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
     for (const Fenster& f : fenster) {
         DialogFenster d(f);
         ASSERT_EQ(d.Bauen(), 0);
+        const int fenster = d.f_->iPanel[0];
         const std::string pfad = std::string(ausgabe) + "/window_" + f.code + ".png";
-        EXPECT_EQ(ScriptGrabPanel(d.f_->iPanel[0], pfad), 0);
-        EXPECT_TRUE(std::filesystem::file_size(pfad) > 0);
+        ASSERT_EQ(ScriptGrabPanel(fenster, pfad), 0);
+        const QImage bild(QString::fromStdString(pfad));
+        ASSERT_FALSE(bild.isNull());
+        int breite = 0, hoehe = 0;
+        GetPanelAttribute(fenster, ATTR_WIDTH, &breite);
+        GetPanelAttribute(fenster, ATTR_HEIGHT, &hoehe);
+        EXPECT_EQ(bild.width(), ScriptDevicePixel(breite)) << f.code;
+        EXPECT_EQ(bild.height(), ScriptDevicePixel(hoehe)) << f.code;
+
+        // The first entry control is drawn on its page: its field is not the page's background.
+        const ParamEintrag* e = nullptr;
+        for (int i = 0; i < d.anzahl_ && !e; ++i)
+            if (d.e_[i].bSichtbar && d.e_[i].iCtrl > 0) e = &d.e_[i];
+        ASSERT_NE(e, nullptr) << f.code;
+        const std::string seitePfad = std::string(ausgabe) + "/window_" + f.code + "_page.png";
+        ASSERT_EQ(ScriptGrabPanel(e->iPanel, seitePfad), 0);
+        const QImage seite = QImage(QString::fromStdString(seitePfad)).convertToFormat(QImage::Format_RGB32);
+        std::filesystem::remove(seitePfad);
+        int links = 0, oben = 0, w = 0, h = 0;
+        GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_LEFT, &links);
+        GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_TOP, &oben);
+        GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_WIDTH, &w);
+        GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_HEIGHT, &h);
+        ASSERT_GT(w * h, 0) << f.code;
+        const QColor hintergrund = ScriptPixelColor(seite, 1, 1);
+        int anders = 0;
+        for (int y = oben; y < oben + h; ++y)
+            for (int x = links; x < links + w; ++x)
+                if (seite.valid(ScriptDevicePixel(x), ScriptDevicePixel(y)) &&
+                    ScriptPixelColor(seite, x, y) != hintergrund)
+                    ++anders;
+        EXPECT_GT(anders, w * h / 4) << f.code << ": parameter " << e->iNummer;
     }
     vFensterListeZuruecksetzen();
     ScriptEnd();

@@ -159,9 +159,10 @@ const Fall kFaelle[] = {
      "2: [Speed] 2/2\n"
      "buttons: [__OK] [__Cancel] [__Help]\n"},
 
-    // Controller: mode -10 wins over every capability.
+    // Controller: mode -10 gives two pages whatever the capabilities; the reduction times (49)
+    // take a row of each direction there too.
     {"ControllerAlternatingMode", "2",
-     [] { Karte('A', 2); Modus(-10); SET_FEATURE_43(1); SET_FEATURE_49(1); SET_PARAMETERSATZ_2(1); },
+     [] { Karte('A', 2); Modus(-10); SET_FEATURE_43(1); SET_PARAMETERSATZ_2(1); },
      "[ Parameter Regler]\n"
      "tabs 2: [Position] [Druck]\n"
      "0:\n"
@@ -169,6 +170,15 @@ const Fall kFaelle[] = {
      "[Negativ] 6/2\n"
      "2: [Optionen] 1/1 [Positiv und Negative] 2/2 [I-Anteil (Positiv und Negative)] 2/1 [Positiv] 6/2 "
      "[Negativ] 6/2\n"},
+    {"ControllerAlternatingModeReductionTimes", "2",
+     [] { Karte('A', 2); Modus(-10); SET_FEATURE_43(1); SET_FEATURE_49(1); SET_PARAMETERSATZ_2(1); },
+     "[ Parameter Regler]\n"
+     "tabs 2: [Position] [Druck]\n"
+     "0:\n"
+     "1: [Optionen] 1/1 [Positiv und Negative] 2/2 [I-Anteil (Positiv und Negative)] 2/1 [Positiv] 7/2 "
+     "[Negativ] 7/2\n"
+     "2: [Optionen] 1/1 [Positiv und Negative] 2/2 [I-Anteil (Positiv und Negative)] 2/1 [Positiv] 7/2 "
+     "[Negativ] 7/2\n"},
     {"ControllerFeaturesEnglish", "2",
      [] { Sprache(1); Karte('A', 2); SET_FEATURE_43(1); SET_FEATURE_49(1); SET_PARAMETERSATZ_2(1); },
      "[ Parameters Controller]\n"

@@ -6,13 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "link/box_guard.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
 #include "support/scripted_user.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/box_answers.h"
+#include "support/popup_steps.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -35,22 +36,6 @@ class ChoiceDialogs : public ::testing::Test {
     }
     std::optional<BoxWaechter> boxen;
 };
-
-int Oben() {
-    return gui::PopupStack().empty() ? 0 : gui::PopupStack().back();
-}
-
-// The control of the top popup whose label is `label`; 0 when none.
-int NachLabel(const std::string& label) {
-    const int panel = Oben();
-    for (int c = 1; c < 80; ++c) {
-        std::string l;
-        if (GetCtrlAttribute(panel, c, ATTR_LABEL_TEXT, &l) != 0) continue;
-        for (auto p = l.find("__"); p != std::string::npos; p = l.find("__")) l.erase(p, 2);
-        if (l == label) return c;
-    }
-    return 0;
-}
 
 // Queues a click on the choice labelled `label` in the dialog that will be open.
 void Klick(const std::string& label) {

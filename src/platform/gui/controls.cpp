@@ -99,6 +99,9 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
             if (t == c->text) return;
             c->text = t;
         } else {
+            // Leaving a field whose text is still the one shown for its value is no change, also
+            // when the value holds more decimals than the field shows.
+            if (field->shownText() == FormatNumber(*c)) return;
             double v = 0.0;
             if (!ParseNumber(*c, field->shownText(), &v)) {
                 SyncWidget(*c);
@@ -424,8 +427,16 @@ void SyncWidget(Control& c) {
         case CTRL_STRING: {
             auto* edit = static_cast<QLineEdit*>(w);
             edit->setReadOnly(c.mode == 0);
-            edit->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
             edit->setMaxLength(c.maxLength >= 0 ? std::max(c.maxLength, 0) : 32767);
+            const auto hidden = c.kept.find(ATTR_TEXT_HIDDEN);
+            if (hidden != c.kept.end() && hidden->second) {
+                edit->setEchoMode(QLineEdit::NoEcho);  // no text, no length, no copy or drag
+                edit->setContextMenuPolicy(Qt::NoContextMenu);
+                edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+            } else {
+                edit->setEchoMode(QLineEdit::Normal);
+                edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+            }
             edit->setAlignment(Align(c.justify));
             if (ToStd(edit->text()) != c.text) edit->setText(ToQString(c.text));
             break;

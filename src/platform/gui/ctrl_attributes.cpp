@@ -69,7 +69,6 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_LABEL_JUSTIFY, "label justification", kControl, AttrType::Int, false},
     AttrInfo{ATTR_SIZE_TO_TEXT, "size to text", kControl, AttrType::Int, false},
     AttrInfo{ATTR_RADIO_GROUP, "radio group", kControl, AttrType::Int, false},
-    AttrInfo{ATTR_PASSWORD_MODE, "password entry", kControl, AttrType::Int, false},
 };
 
 constexpr bool SortedByNumber() {
@@ -356,10 +355,6 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
             if (c->style != CTRL_RADIO_BUTTON) return UIE_BAD_ATTRIBUTE;
             c->radioGroup = i;
             break;
-        case ATTR_PASSWORD_MODE:
-            if (c->style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
-            c->password = i != 0;
-            break;
         case ATTR_INTERVAL:
             if (c->style != CTRL_TIMER) return UIE_BAD_ATTRIBUTE;
             if (d <= 0.0) return UIE_BAD_VALUE;
@@ -518,10 +513,6 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
         case ATTR_RADIO_GROUP:
             if (c->style != CTRL_RADIO_BUTTON) return UIE_BAD_ATTRIBUTE;
             i = c->radioGroup;
-            break;
-        case ATTR_PASSWORD_MODE:
-            if (c->style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
-            i = c->password;
             break;
         case ATTR_INTERVAL:
             d = c->interval;

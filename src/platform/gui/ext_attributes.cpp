@@ -252,6 +252,12 @@ int ExtSetCtrlAttr(Panel& panel, Control& ctrl, int attribute, const ExtValue& v
         ctrl.kept[ATTR_FRAME_COLOR] = value.i;
         return 0;
     }
+    if (attribute == ATTR_TEXT_HIDDEN) {
+        if (ctrl.style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
+        if (value.kind != 0 || (value.i != 0 && value.i != 1)) return UIE_BAD_VALUE;
+        ctrl.kept[ATTR_TEXT_HIDDEN] = value.i;
+        return 0;
+    }
     int error = 0;
     if (auto* w = FindAnyPlot(panel.handle, ctrl.id, &error)) return SetPlotAttr(w, attribute, value);
     if (auto* t = FindTable(panel.handle, ctrl.id, &error)) return SetTableAttr(t, attribute, value);
@@ -273,6 +279,14 @@ int ExtGetCtrlAttr(Panel& panel, Control& ctrl, int attribute, int wantKind, Ext
         if (wantKind == 2) return UIE_BAD_VALUE;
         auto it = ctrl.kept.find(ATTR_FRAME_COLOR);
         out->i = it == ctrl.kept.end() ? VAL_NO_COLOR : it->second;
+        out->d = out->i;
+        return 0;
+    }
+    if (attribute == ATTR_TEXT_HIDDEN) {
+        if (ctrl.style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
+        if (wantKind == 2) return UIE_BAD_VALUE;
+        auto it = ctrl.kept.find(ATTR_TEXT_HIDDEN);
+        out->i = it == ctrl.kept.end() ? 0 : it->second;
         out->d = out->i;
         return 0;
     }

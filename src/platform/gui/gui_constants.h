@@ -132,10 +132,11 @@ constexpr int ATTR_SIZE_TO_TEXT = 3042;   // text message: 1 sizes itself to its
 // controls (0: the front).
 constexpr int ATTR_FRAME_COLOR = 3043;
 constexpr int ATTR_ZPLANE_POSITION = 3044;
+// Text entry (CTRL_STRING): 1 shows nothing of what is typed (not even its length) and offers
+// nothing to copy, drag or select; the value is still read with GetCtrlVal.
+constexpr int ATTR_TEXT_HIDDEN = 3045;
 // Radio buttons of one panel with the same group number are exclusive (default group 0).
-constexpr int ATTR_RADIO_GROUP = 3045;
-// Text entry that never shows its text (password entry): 0/1.
-constexpr int ATTR_PASSWORD_MODE = 3046;
+constexpr int ATTR_RADIO_GROUP = 3046;
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;

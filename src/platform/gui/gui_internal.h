@@ -81,7 +81,6 @@ struct Control {
     std::vector<int> columnStarts;  // list box: where the second, third ... column begins
     std::vector<int> columnLines;   // list box: vertical lines between columns
     int radioGroup = 0;             // radio button: exclusive with the panel's others of this group
-    bool password = false;          // text entry: the text is never shown
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;

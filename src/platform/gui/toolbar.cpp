@@ -251,6 +251,8 @@ int Toolbar_Display(int toolbar) {
     if (!t) return error;
     for (ToolItem& item : t->items) ApplyShown(item);
     t->displayed = true;
+    // Tall enough for the buttons now on it (it was made empty).
+    t->bar->resize(t->fitWidth ? t->bar->width() : t->bar->sizeHint().width(), t->bar->sizeHint().height());
     t->bar->show();
     t->bar->raise();
     return 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <deque>
 #include <vector>
 
 #include "platform/serial/usb_bridge.h"
@@ -24,9 +25,15 @@ bool DeviceWatcher::Start() {
     pseudo_.clear();
     for (const auto& p : pseudo) pseudo_[p.linkName] = access(p.linkName.c_str(), F_OK) == 0;
     stop_ = false;
-    usbWatched_ = CurrentUsbIo().WatchHotplug(
-        kBridgeVid, kBridgePid,
-        [this](bool arrived, const std::string& name) { handler_(arrived ? 1 : 0, name); });
+    events_.clear();
+    // The hot-plug callback runs inside the USB stack's event handling, where nothing may wait:
+    // the owner's handler may wait for a transfer to end, and that transfer's close waits for the
+    // event handling to finish. So the callback only queues the event; Run delivers it afterwards.
+    usbWatched_ =
+        CurrentUsbIo().WatchHotplug(kBridgeVid, kBridgePid, [this](bool arrived, const std::string& name) {
+            std::lock_guard lock(mutex_);
+            events_.emplace_back(arrived ? 1 : 0, name);
+        });
     thread_ = std::thread(&DeviceWatcher::Run, this);
     return true;
 }
@@ -45,7 +52,15 @@ void DeviceWatcher::Stop() {
 
 void DeviceWatcher::Run() {
     for (;;) {
-        if (usbWatched_) CurrentUsbIo().HandleEvents(std::min(100, ClockToRealMs(pollSeconds_)));
+        if (usbWatched_) {
+            CurrentUsbIo().HandleEvents(std::min(100, ClockToRealMs(pollSeconds_)));
+            std::deque<std::pair<int, std::string>> events;
+            {
+                std::lock_guard lock(mutex_);
+                events.swap(events_);
+            }
+            for (const auto& [arrived, name] : events) handler_(arrived, name);
+        }
         for (auto& [path, present] : pseudo_) {
             bool now = access(path.c_str(), F_OK) == 0;
             if (now != present) {

@@ -1,10 +1,12 @@
 // Arrival and removal of bridges, reported from a worker thread: libusb hot-plug events for the
 // real bridges, and for each pseudo bridge of TERV_USB_BRIDGES its path appearing or vanishing.
 // The handler runs on the worker thread with (arrived 1 or 0, link name as SI_GetProductString
-// gives it); whatever it touches must be guarded by its owner.
+// gives it), never inside the USB stack's event handling, so it may wait (for a transfer to end);
+// whatever it touches must be guarded by its owner.
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -38,5 +40,6 @@ class DeviceWatcher {
     std::condition_variable wake_;
     bool stop_ = false;
     bool usbWatched_ = false;
-    std::map<std::string, bool> pseudo_;  // path -> present at the last look
+    std::map<std::string, bool> pseudo_;              // path -> present at the last look
+    std::deque<std::pair<int, std::string>> events_;  // hot-plug events not yet delivered
 };

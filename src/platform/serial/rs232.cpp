@@ -49,7 +49,7 @@ bool IsComName(const char* name) {
 }
 
 void CloseFd(Port& p) {
-    if (p.fd >= 0) ::close(p.fd);
+    serial_tty::Close(p.fd);
     p.fd = -1;
 }
 
@@ -100,12 +100,13 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, i
     int err = 0;
     int fd = serial_tty::Open(path, err);
     if (fd < 0) {
-        g_openFailure = "COM" + std::to_string(port) + " (" + path + "): " + std::strerror(err);
+        g_openFailure = "COM" + std::to_string(port) + " (" + path + "): " +
+                        (err == EBUSY ? std::string("in use by another program") : std::strerror(err));
         return Set(err == ENOENT || err == ENODEV || err == ENXIO ? kRs232NoSerialPort : kRs232CannotOpen);
     }
     if (!serial_tty::Configure(fd, baudRate, parity, dataBits, stopBits)) {
         g_openFailure = "COM" + std::to_string(port) + " (" + path + "): cannot set the line";
-        ::close(fd);
+        serial_tty::Close(fd);
         return Set(kRs232CannotOpen);
     }
     tcflush(fd, TCIOFLUSH);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,8 +68,24 @@ int Open(const std::string& path, int& err) {
         ::close(fd);
         return -1;
     }
+    // One user of a line at a time: the lock keeps out every program that locks its lines (a
+    // second instance of this one, modem managers, terminal programs), TIOCEXCL every later open.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        err = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        return -1;
+    }
+    ioctl(fd, TIOCEXCL);
     err = 0;
     return fd;
+}
+
+void Close(int fd) {
+    if (fd < 0) return;
+    // The exclusive mode belongs to the terminal, not to the descriptor: it would outlast the
+    // close while another process (a pseudo-terminal's master side) keeps the terminal.
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
 }
 
 bool IsSupportedBaud(long baud) {

@@ -9,9 +9,13 @@ namespace serial_tty {
 // Outcome of a wait for readiness.
 enum class Wait { Ready, Timeout, Hangup, Error };
 
-// Opens a terminal device for reading and writing (non-blocking, no controlling tty).
-// Returns the descriptor, or -1 with `err` holding errno (ENOTTY when the path is no terminal).
+// Opens a terminal device for reading and writing (non-blocking, no controlling tty), for this
+// descriptor alone: an exclusive lock (flock) and the terminal's exclusive mode (TIOCEXCL).
+// Returns the descriptor, or -1 with `err` holding errno (ENOTTY when the path is no terminal,
+// EBUSY when another descriptor holds the line).
 int Open(const std::string& path, int& err);
+// Closes a descriptor from Open, ending the terminal's exclusive mode.
+void Close(int fd);
 
 // Puts the line in raw mode with the given settings. Parity: 0 none, 1 odd, 2 even, 3 mark,
 // 4 space. Returns false when the baud rate is not one termios offers or the call fails.

@@ -258,6 +258,16 @@ int SI_CheckRXQueue(SI_HANDLE handle, std::uint32_t* numBytes, std::uint32_t* qu
     return dev->port->RxQueue(*numBytes, *queueStatus);
 }
 
+int SI_WaitRXQueue(SI_HANDLE handle, std::uint32_t timeoutMs, std::uint32_t* numBytes) {
+    auto dev = Find(handle);
+    if (!dev) return SI_INVALID_HANDLE;
+    if (!numBytes) return SI_INVALID_PARAMETER;
+    *numBytes = 0;
+    std::lock_guard lock(dev->mutex);
+    if (!dev->port) return SI_INVALID_HANDLE;
+    return dev->port->WaitRx(Timer() + timeoutMs / 1000.0, *numBytes);
+}
+
 int SI_SetBaudRate(SI_HANDLE handle, std::uint32_t baud) {
     auto dev = Find(handle);
     if (!dev) return SI_INVALID_HANDLE;

@@ -89,6 +89,11 @@ int SI_SetTimeouts(std::uint32_t readTimeoutMs, std::uint32_t writeTimeoutMs);
 // Bytes waiting and the queue state. Returns 0, SI_INVALID_HANDLE, SI_DEVICE_IO_FAILED.
 int SI_CheckRXQueue(SI_HANDLE handle, std::uint32_t* numBytes, std::uint32_t* queueStatus);
 
+// Beyond the vendor library: waits up to `timeoutMs` (program clock) until received bytes are
+// there, woken by their arrival. Returns 0 with the bytes waiting (0 when none came),
+// SI_INVALID_HANDLE, SI_INVALID_PARAMETER, SI_DEVICE_IO_FAILED.
+int SI_WaitRXQueue(SI_HANDLE handle, std::uint32_t timeoutMs, std::uint32_t* numBytes);
+
 // Sets the baud rate. Returns 0, SI_INVALID_BAUDRATE, SI_INVALID_HANDLE, SI_DEVICE_IO_FAILED.
 int SI_SetBaudRate(SI_HANDLE handle, std::uint32_t baud);
 

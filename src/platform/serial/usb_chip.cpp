@@ -56,16 +56,33 @@ class ChipBridge : public BridgePort {
 
     int Flush(bool transmit, bool receive) override {
         std::uint16_t value = (transmit ? kPurgeTransmit : 0) | (receive ? kPurgeReceive : 0);
-        if (receive) buffer_.clear();
+        if (receive) {
+            // What the bulk transfer has already brought in goes too.
+            while (Fill(0) == SI_SUCCESS) {
+            }
+            buffer_.clear();
+        }
         if (value == 0) return SI_SUCCESS;
         return Request(kPurge, value);
     }
 
     int RxQueue(std::uint32_t& count, std::uint32_t& status) override {
-        int r = Fill(1);
+        int r = Fill(0);
         if (r != SI_SUCCESS && r != SI_READ_TIMED_OUT) return SI_DEVICE_IO_FAILED;
         count = static_cast<std::uint32_t>(buffer_.size());
         status = count > 0 ? SI_RX_READY : SI_RX_EMPTY;
+        return SI_SUCCESS;
+    }
+
+    int WaitRx(double deadline, std::uint32_t& count) override {
+        // Waits on the bulk transfer itself: an idle link costs nothing.
+        while (buffer_.empty()) {
+            const double remaining = deadline - Timer();
+            if (remaining <= 0) break;
+            int r = Fill(static_cast<unsigned>(std::max(1, ClockToRealMs(remaining))));
+            if (r != SI_SUCCESS && r != SI_READ_TIMED_OUT) return SI_DEVICE_IO_FAILED;
+        }
+        count = static_cast<std::uint32_t>(buffer_.size());
         return SI_SUCCESS;
     }
 
@@ -85,7 +102,8 @@ class ChipBridge : public BridgePort {
         return r >= 0 ? SI_SUCCESS : SI_DEVICE_IO_FAILED;
     }
 
-    // Moves what the chip has sent into the buffer, waiting up to timeoutMs for a packet.
+    // Moves what the chip has sent into the buffer, waiting up to timeoutMs for a packet (0: takes
+    // what has come without waiting).
     int Fill(unsigned timeoutMs) {
         std::uint8_t packet[kPacket];
         int got = 0;

@@ -25,6 +25,9 @@ class UsbLink {
     virtual int Control(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
                         std::uint16_t index, std::uint8_t* data, std::uint16_t length,
                         unsigned timeoutMs) = 0;
+    // Waits up to timeoutMs (0: does not wait) for data from the bulk-in endpoint. A read that
+    // times out may stay pending and bring its data with a later call; none is lost. Returns 0
+    // with the bytes, LIBUSB_ERROR_TIMEOUT without any, or another libusb error.
     virtual int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) = 0;
     virtual int BulkOut(const std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) = 0;
 };

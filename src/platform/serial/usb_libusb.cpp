@@ -1,6 +1,8 @@
 // The libusb side of the bridge library: every libusb call of the program is in this file.
 #include <libusb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -28,10 +30,22 @@ std::string StringDescriptor(libusb_device_handle* h, std::uint8_t index) {
     return std::string(reinterpret_cast<char*>(text), static_cast<size_t>(n));
 }
 
+// An opened bridge. Bulk reads run as one asynchronous transfer that stays submitted between
+// calls: a caller waits on its completion (event-driven, no polling), and a wait that ends
+// before data came leaves the transfer in place, so no byte can be lost by cancelling it.
 class LibusbLink : public UsbLink {
   public:
-    explicit LibusbLink(libusb_device_handle* h) : h_(h) {}
+    LibusbLink(libusb_context* ctx, libusb_device_handle* h)
+        : ctx_(ctx), h_(h), in_(libusb_alloc_transfer(0)) {}
     ~LibusbLink() override {
+        if (in_ && submitted_) {
+            libusb_cancel_transfer(in_);
+            while (!done_) {
+                timeval tv{0, 100000};
+                if (libusb_handle_events_timeout_completed(ctx_, &tv, &done_) != 0) break;
+            }
+        }
+        if (in_ && (!submitted_ || done_)) libusb_free_transfer(in_);
         libusb_release_interface(h_, 0);
         libusb_close(h_);
     }
@@ -40,7 +54,45 @@ class LibusbLink : public UsbLink {
         return libusb_control_transfer(h_, requestType, request, value, index, data, length, timeoutMs);
     }
     int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {
-        return libusb_bulk_transfer(h_, bridge_request::kBulkIn, data, length, transferred, timeoutMs);
+        *transferred = 0;
+        if (!in_) return LIBUSB_ERROR_NO_MEM;
+        if (!submitted_) {
+            done_ = 0;
+            libusb_fill_bulk_transfer(in_, h_, bridge_request::kBulkIn, buffer_, sizeof buffer_,
+                                      &LibusbLink::OnDone, this, 0);
+            int r = libusb_submit_transfer(in_);
+            if (r != 0) return r;
+            submitted_ = true;
+        }
+        // Wait for the completion up to the time-out (0: look once without waiting).
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            auto rest = std::chrono::duration_cast<std::chrono::microseconds>(
+                ende - std::chrono::steady_clock::now());
+            if (rest.count() < 0) rest = std::chrono::microseconds(0);
+            timeval tv{static_cast<time_t>(rest.count() / 1000000),
+                       static_cast<suseconds_t>(rest.count() % 1000000)};
+            int r = libusb_handle_events_timeout_completed(ctx_, &tv, &done_);
+            if (done_ || r != 0 || rest.count() == 0) break;
+        }
+        if (!done_) return LIBUSB_ERROR_TIMEOUT;
+        submitted_ = false;
+        const int n = std::min(in_->actual_length, length);
+        std::copy(buffer_, buffer_ + n, data);
+        *transferred = n;
+        switch (in_->status) {
+            case LIBUSB_TRANSFER_COMPLETED:
+                return 0;
+            case LIBUSB_TRANSFER_TIMED_OUT:
+            case LIBUSB_TRANSFER_CANCELLED:
+                return LIBUSB_ERROR_TIMEOUT;
+            case LIBUSB_TRANSFER_NO_DEVICE:
+                return LIBUSB_ERROR_NO_DEVICE;
+            case LIBUSB_TRANSFER_STALL:
+                return LIBUSB_ERROR_PIPE;
+            default:
+                return LIBUSB_ERROR_IO;
+        }
     }
     int BulkOut(const std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {
         return libusb_bulk_transfer(h_, bridge_request::kBulkOut, const_cast<std::uint8_t*>(data), length,
@@ -48,7 +100,14 @@ class LibusbLink : public UsbLink {
     }
 
   private:
+    static void LIBUSB_CALL OnDone(libusb_transfer* t) { static_cast<LibusbLink*>(t->user_data)->done_ = 1; }
+
+    libusb_context* ctx_;
     libusb_device_handle* h_;
+    libusb_transfer* in_;
+    std::uint8_t buffer_[64];
+    bool submitted_ = false;
+    int done_ = 0;  // set by the completion, which may run on any thread handling events
 };
 
 class LibusbIo : public UsbIo {
@@ -102,7 +161,7 @@ class LibusbIo : public UsbIo {
             libusb_close(h);
             return nullptr;
         }
-        return std::make_unique<LibusbLink>(h);
+        return std::make_unique<LibusbLink>(ctx_, h);
     }
 
     bool WatchHotplug(std::uint16_t vid, std::uint16_t pid, HotplugHandler handler) override {

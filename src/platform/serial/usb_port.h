@@ -16,6 +16,9 @@ class BridgePort {
     virtual int Write(const std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& written) = 0;
     virtual int Flush(bool transmit, bool receive) = 0;
     virtual int RxQueue(std::uint32_t& count, std::uint32_t& status) = 0;
+    // Waits until received bytes are there or the program-clock deadline passes; `count` gets
+    // the bytes waiting (0 at the deadline).
+    virtual int WaitRx(double deadline, std::uint32_t& count) = 0;
     virtual int SetBaud(std::uint32_t baud) = 0;
     // The line word as SI_SetLineControl takes it, already checked, and its decoded fields.
     virtual int SetLine(std::uint16_t word, int dataBits, int parity, int stopBits) = 0;

@@ -14,7 +14,7 @@ namespace {
 class PseudoBridge : public BridgePort {
   public:
     explicit PseudoBridge(int fd) : fd_(fd) {}
-    ~PseudoBridge() override { ::close(fd_); }
+    ~PseudoBridge() override { serial_tty::Close(fd_); }
 
     int Read(std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& got) override {
         got = 0;
@@ -63,6 +63,20 @@ class PseudoBridge : public BridgePort {
         return SI_SUCCESS;
     }
 
+    int WaitRx(double deadline, std::uint32_t& count) override {
+        count = 0;
+        switch (serial_tty::WaitReadable(fd_, deadline)) {
+            case serial_tty::Wait::Ready: {
+                std::uint32_t status = 0;
+                return RxQueue(count, status);
+            }
+            case serial_tty::Wait::Timeout:
+                return SI_SUCCESS;
+            default:
+                return SI_DEVICE_IO_FAILED;
+        }
+    }
+
     int SetBaud(std::uint32_t baud) override {
         if (!serial_tty::IsSupportedBaud(static_cast<long>(baud))) return SI_INVALID_BAUDRATE;
         baud_ = baud;
@@ -95,7 +109,7 @@ std::unique_ptr<BridgePort> OpenPseudoBridge(const std::string& path) {
     int fd = serial_tty::Open(path, err);
     if (fd < 0) return nullptr;
     if (!serial_tty::Configure(fd, 9600, 0, 8, 1)) {
-        ::close(fd);
+        serial_tty::Close(fd);
         return nullptr;
     }
     tcflush(fd, TCIOFLUSH);

@@ -1,0 +1,34 @@
+// The evaluation of the device ident: from the device's type text, its firmware version (parameter
+// 542) and the ident (parameter 544) it decides the device family, keeps or replaces the ident,
+// refuses devices this program cannot serve and sets every capability flag. Main thread only.
+#pragma once
+
+// Results of KENNUNG_AUSWERTEN.
+constexpr int KENNUNG_OK = 0;
+constexpr int KENNUNG_ABGELEHNT = 1;
+constexpr int KENNUNG_UNGUELTIG = 2;
+
+// Evaluates the ident. `typeText` is the device's type text (parameter 541) or "-1"/"-2" (first two
+// characters), which keep the family and take the card type from the ident; "-2" also skips the
+// card-type check. `mode` -1 keeps the ident, 0 stores the default ident and reads 544 from the
+// card, 1 stores the default ident, -2 stops after the card-type check. `notify` 1 shows the notice
+// that the used inputs were adapted. Returns 0 accepted (flags set), 1 refused with a message
+// (unknown family, newer generation, firmware outside the range, card type the family does not
+// have; family, ident and flags as before, except a family already selected from the type text),
+// 2 the ident read from the card is invalid (the default ident is stored, message shown).
+int KENNUNG_AUSWERTEN(const char* typeText, int mode, int notify);
+
+// The default ident of a family (0 or 1) and card type (0 to 2) as it stands in this run (its
+// solenoid digit may have been changed); a card type outside 0 to 2 gives that of card type 0.
+const char* pStandardKennung(int family, int cardType);
+// Writes the solenoid digit (character 11) into the default ident of that family and card type for
+// the rest of the run. Returns 0, or 1 (nothing changed) for a family, card type or digit out of
+// range (the digit must be "0" to "2").
+int iStandardKennungMagnete(int family, int cardType, char digit);
+// The firmware range of a family and card type: minimum and maximum version texts. Family one with
+// card type 2 has no range of its own: the family's maximum is given (used for display only).
+const char* pFirmwareMinimum();
+const char* pFirmwareMaximum(int family);
+
+// Program-start state of the default idents and of the evaluation's memory (tests).
+void vKennungAuswertungZuruecksetzen();

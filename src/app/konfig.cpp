@@ -1,0 +1,108 @@
+#include "app/konfig.h"
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "app/ident.h"
+#include "platform/util/charset.h"
+#include "platform/util/files.h"
+#include "state/device_ident.h"
+#include "state/program_state.h"
+#include "state/setters.h"
+#include "ui/message_box.h"
+#include "ui_link/plausibility.h"
+
+namespace {
+
+// A value for a setter that takes an int: one outside the int range is never passed on.
+bool Passt(std::int64_t wert, std::int64_t min, std::int64_t max) {
+    return wert >= min && wert <= max;
+}
+
+using T3 = const char* const[3];
+T3 kEinrichtFehler = {
+    "Fehler bei der Initialisation\nBitte überprüfen Sie die Schnittstelle und die Sprache",
+    "Setup Error. Please verify\nthe communication parameters and the language",
+    "Erreur d'initialisation. Veuillez vérifier\nles paramètres de communication et la langue"};
+T3 kSchreibFehler = {
+    "Die Konfigurationsdatei\n%s\nkonnte nicht geschrieben werden:\n%s\nEine vorhandene Datei "
+    "bleibt unverändert.",
+    "The configuration file\n%s\ncould not be written:\n%s\nAn existing file is left "
+    "unchanged.",
+    "Le fichier de configuration\n%s\nn'a pas pu être écrit:\n%s\nUn fichier existant reste "
+    "inchangé."};
+
+struct DateiZu {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+int KONFIG_LESEN() {
+    KonfigWerte werte;
+    bool gelesen = false;
+    const std::string pfad = SettingsFilePath(KONFIG_DATEI);
+    if (!pfad.empty()) {
+        std::unique_ptr<std::FILE, DateiZu> datei(std::fopen(pfad.c_str(), "rb"));
+        if (datei) {
+            KonfigLeser leser;
+            int c;
+            while (leser.Weiter() && (c = std::fgetc(datei.get())) != EOF)
+                leser.Byte(static_cast<unsigned char>(c));
+            // A read error (a folder in place of the file) counts as a missing file.
+            if (!std::ferror(datei.get())) gelesen = leser.Ende(werte);
+        }
+    }
+
+    if (!gelesen) {
+        SET_SPRACHE(0);
+        SET_COMPORT(2);
+        SET_GERAETEKENNUNG(pStandardKennung(0, 0));
+        SET_REGLER(0);
+        SET_USB(0);
+        SET_VL6_FAMILIE(0);
+        KENNUNG_AUSWERTEN("-1", 1, 0);
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", kEinrichtFehler[0], -1);
+        return 0;
+    }
+
+    // The family first: the ident check uses the family's card-type mask.
+    if (Passt(werte.familie, 0, 1)) SET_VL6_FAMILIE(static_cast<int>(werte.familie));
+    if (iKennungPruefen(werte.kennung.c_str()) != 0) werte.kennung = pStandardKennung(GET_VL6_FAMILIE(), 0);
+
+    if (Passt(werte.sprache, INT_MIN, INT_MAX)) SET_SPRACHE(static_cast<int>(werte.sprache));
+    if (Passt(werte.comport, INT_MIN, INT_MAX)) SET_COMPORT(static_cast<int>(werte.comport));
+    SET_GERAETEKENNUNG(werte.kennung.c_str());
+    if (Passt(werte.regler, 0, 2)) SET_REGLER(static_cast<int>(werte.regler));
+    if (Passt(werte.usb, 0, 1)) SET_USB(static_cast<int>(werte.usb));
+    if (Passt(werte.familie, 0, 1)) SET_VL6_FAMILIE(static_cast<int>(werte.familie));
+    KENNUNG_AUSWERTEN("-1", -1, 0);
+    return 1;
+}
+
+int KONFIG_SCHREIBEN() {
+    std::string kennung = GET_GERAETEKENNUNG(0);
+    const int art = GET_FEATURE_46();
+    if ((art == 1 || art == 2) && kennung.size() >= static_cast<std::size_t>(art)) kennung[art - 1] = '3';
+    std::string kennungBytes;
+    Utf8ToCp1252(kennung, kennungBytes);
+
+    std::string inhalt;
+    for (const std::string& zeile :
+         {std::to_string(GET_SPRACHE()), std::to_string(GET_COMPORT()), kennungBytes,
+          std::to_string(GET_REGLER()), std::to_string(GET_USB()), std::to_string(GET_VL6_FAMILIE())}) {
+        inhalt += zeile;
+        inhalt += "\r\n";
+    }
+
+    std::string grund;
+    std::string pfad = SettingsFilePath(KONFIG_DATEI, &grund);
+    if (!pfad.empty() && WriteFileAtomic(pfad, inhalt, &grund)) return 0;
+    if (pfad.empty()) pfad = KONFIG_DATEI;
+    char text[4096 * 2 + 512];
+    std::snprintf(text, sizeof text, kSchreibFehler[iSprachZeile(GET_SPRACHE())], pfad.c_str(),
+                  grund.c_str());
+    MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, "", text, -1);
+    return 1;
+}

@@ -1,0 +1,190 @@
+// Set-up of the parameter-window tests: a simulated card of a family and card type, the data set
+// at its defaults for the parameters a window shows, the program ON-Line, a scripted user who types
+// into the window and presses its buttons once the window waits in its own loop, and what the card
+// received.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogs/param_frame.h"
+#include "dialogs/parameter_menu.h"
+#include "link/link2_fixture.h"
+#include "link/transfers.h"
+#include "platform/gui/gui.h"
+#include "support/scripted_user.h"
+#include "platform/util/clock.h"
+#include "state/factors.h"
+#include "state/limits.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+
+class ParFensterTest : public Link2Test {
+  protected:
+    void SetUp() override {
+        Link2Test::SetUp();
+        SetClockSpeed(4);
+        iSetParamWert(61, 0, nullptr, 0, 0.0);  // German
+        ParTabMerkerSollGenPQ = ParTabMerkerRegler = ParTabMerkerAllgemein = 0;
+        RegSymmetrisch[0] = RegSymmetrisch[1] = 0;
+    }
+    void TearDown() override {
+        Link2Test::TearDown();
+        SetClockSpeed(1);
+    }
+
+    // A card of `cardType`, ON-Line; the controller flag and the second set follow the card type.
+    void Karte(int cardType, devsim::Family family = devsim::Family::Vl6, devsim::ServeOptions o = {}) {
+        Geraet(family, cardType, o);
+        SET_REGLER(cardType);
+        SET_PARAMETERSATZ_2(cardType == 2 ? 1 : 0);
+        AlleDefaults();
+    }
+
+    // Every parameter of the data set at its default, in both sets (twice: some defaults follow
+    // others), with the derived resolution factors, as a new data set has them.
+    static void AlleDefaults() {
+        for (int runde = 0; runde < 2; ++runde) {
+            for (int satz : {1, 0}) {
+                iSetParamWert(20001, 0, nullptr, satz, 0.0);
+                for (int k = 0; ParameterNummern[k] != 0; ++k) {
+                    const int nr = ParameterNummern[k];
+                    if (nr == 20001 || nr == 61) continue;
+                    int typ = -1;
+                    void* a = piGetParamAdresse(&typ, nr, 0);
+                    if (!a) continue;
+                    int n = 1;
+                    if (typ == 3) n = iGetParamGroesse(typ, nr) / static_cast<int>(sizeof(int));
+                    if (typ == 4) n = iGetParamGroesse(typ, nr) / static_cast<int>(sizeof(double));
+                    for (int idx = 0; idx < n; ++idx)
+                        if (void* e = piGetParamAdresse(&typ, nr, idx)) iGetParamDefault(e, nr, idx);
+                }
+            }
+            for (int nr : {526, 528, 1522, 1523, 1524, 1525, 1526}) dAufloesungsFaktor(nr, 1);
+        }
+    }
+    // The parameters at their defaults, in both sets.
+    static void Defaults(std::initializer_list<int> nummern) {
+        for (int satz : {1, 0}) {
+            iSetParamWert(20001, 0, nullptr, satz, 0.0);
+            for (int nr : nummern) {
+                int typ = 0;
+                if (void* a = piGetParamAdresse(&typ, nr, 0)) iGetParamDefault(a, nr, 0);
+            }
+        }
+    }
+    static void Real(int nr, double v, int satz = 0) {
+        const int alt = iGetParamInt(20001, 0);
+        iSetParamWert(20001, 0, nullptr, satz, 0.0);
+        iSetParamWert(nr, 0, nullptr, 0, v);
+        iSetParamWert(20001, 0, nullptr, alt, 0.0);
+    }
+    static double Wert(int nr, int satz = 0) {
+        const int alt = iGetParamInt(20001, 0);
+        iSetParamWert(20001, 0, nullptr, satz, 0.0);
+        double v = 0;
+        iGetParamWert(nr, 0, nullptr, nullptr, &v);
+        iSetParamWert(20001, 0, nullptr, alt, 0.0);
+        return v;
+    }
+
+    // --- the scripted user ---
+    static bool Bereit() { return ParFenster.bSchleife && !ParFenster.bEreignis; }
+    // The entry of parameter `nr`; `welches` counts the entries of that number (the second set's).
+    static int Index(int nr, int welches = 0) {
+        for (int i = 0; i < ParDialog.iAnzahl; ++i)
+            if (ParFenster.pEintraege[i].iNummer == nr && welches-- == 0) return i;
+        return -1;
+    }
+    static const ParamEintrag* Eintrag(int nr, int welches = 0) {
+        const int i = Index(nr, welches);
+        return i < 0 ? nullptr : &ParFenster.pEintraege[i];
+    }
+    void Tippen(int nr, double v, int welches = 0) {
+        boxen->Aktion(
+            [=]() {
+                const ParamEintrag* e = Eintrag(nr, welches);
+                ASSERT_TRUE(e && e->iCtrl > 0) << nr;
+                EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, v), 0) << nr;
+            },
+            Bereit);
+    }
+    void Waehlen(int nr, int v, int welches = 0) {
+        boxen->Aktion(
+            [=]() {
+                const ParamEintrag* e = Eintrag(nr, welches);
+                ASSERT_TRUE(e && e->iCtrl > 0) << nr;
+                EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, v), 0) << nr;
+            },
+            Bereit);
+    }
+    void Tun(std::function<void()> f) { boxen->Aktion(std::move(f), Bereit); }
+    void Seite(int index) {
+        Tun([=]() { SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, index); });
+    }
+    void Ok() {
+        Tun([]() { ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton); });
+    }
+    void Abbrechen() {
+        Tun([]() { ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton); });
+    }
+    static int Fenster() { return ParFenster.pFormat->iPanel[0]; }
+
+    // Grabs the open window into TERV_TEST_OUTPUT/<name>.png.
+    void Bild(const std::string& name) {
+        Tun([name]() {
+            const char* aus = std::getenv("TERV_TEST_OUTPUT");
+            if (!aus) return;
+            std::filesystem::create_directories(aus);
+            EXPECT_EQ(ScriptGrabPanel(Fenster(), std::string(aus) + "/" + name + ".png"), 0);
+        });
+    }
+
+    // --- what the card received ---
+    // Value writes in order, as "C1/20 '1.5'".
+    std::vector<std::string> Schreibzugriffe() {
+        std::vector<std::string> w;
+        for (const auto& t : sim->Trace()) {
+            const auto p = t.find("] write ");
+            const auto q = p == std::string::npos ? t.find(" write ") : p;
+            if (q == std::string::npos || t.find("group write") != std::string::npos) continue;
+            const std::string was = t.substr(t.find("write ", q) + 6);
+            if (was.rfind("B6/", 0) != 0) w.push_back(was);  // the data-set stamp of A4h aside
+        }
+        return w;
+    }
+    static std::string Liste(const std::vector<std::string>& w) {
+        std::string t;
+        for (const auto& s : w) t += "[" + s + "] ";
+        return t;
+    }
+    // The writes without the choices of the parameter set (83h/20h).
+    std::vector<std::string> OhneSatzwahl() {
+        std::vector<std::string> w;
+        for (const auto& s : Schreibzugriffe())
+            if (s.rfind("83/", 0) != 0) w.push_back(s);
+        return w;
+    }
+    int Befehle(int code) {
+        char t[32];
+        std::snprintf(t, sizeof t, "command %02X", code);
+        int n = 0;
+        for (const auto& l : sim->Trace()) n += l.find(t) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // The wire text of a stored value, as a write sends it.
+    static std::string Draht(int nr, int satz = 0) {
+        const int alt = iGetParamInt(20001, 0);
+        iSetParamWert(20001, 0, nullptr, satz, 0.0);
+        char t[48];
+        WertZuText(t, nr, 0);
+        iSetParamWert(20001, 0, nullptr, alt, 0.0);
+        return t;
+    }
+    std::string KartenWert(int satz, int group, int position) {
+        return sim->WithCard([&](devsim::Card& c) { return c.ValueInSet(satz, group, position); });
+    }
+};
