@@ -22,7 +22,7 @@
 #include "link/search.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/util/files.h"
 #include "state/program_state.h"
 #include "ui/message_box.h"

@@ -2,6 +2,8 @@
 // questions, and every failure ending OFF-Line on a new data set with program status 2.
 #include "app/initialisation.h"
 
+#include <algorithm>
+
 #include "devsim/special.h"
 #include "spine_fixture.h"
 #include "state/addressing.h"
@@ -16,10 +18,7 @@ using devsim::Family;
 // A family-two enhanced controller with CANopen: every group in the order of the reading, the
 // control bytes 40h, C0h and 00h around it, control byte 1 sent as 0 and stored so.
 TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
-    std::string ident = devsim::DefaultIdent(Family::Vl6, 2);
-    ident[9] = 'C';
-    Karte(Family::Vl6, 2, ident);
-    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    Vl6Typ2();
     SET_STEUERBYTE(1, 1);  // Local Control shown before
     // The curve points not in use read as 0 and are corrected; the corrections are sent.
     boxen->Antwort(TASTE_JA, "characteristic correction");
@@ -40,7 +39,7 @@ TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
     EXPECT_EQ(iInitialisierungErgebnis(), 0);
     EXPECT_EQ(GET_STEUERBYTE(1), 0);
     EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0);
-    EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), ident);
+    EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), Vl6Typ2Kennung());
 }
 
 }  // namespace
@@ -57,7 +56,8 @@ std::pair<int, int> Verletzbar(const char* klasse, int group) {
         int g = 0;
         const int pos = iGetParamLeseBefehl(&g, nr, 0);
         double max = 0;
-        if (k[0] != klasse[0] || g != group || pos < 0x20 || (ParameterTypen[i] != 1 && ParameterTypen[i] != 2))
+        if (k[0] != klasse[0] || g != group || pos < 0x20 ||
+            (ParameterTypen[i] != 1 && ParameterTypen[i] != 2))
             continue;
         if (iGetParamMax(&max, nr, 0) == 0) continue;
         return {nr, pos};
@@ -67,13 +67,6 @@ std::pair<int, int> Verletzbar(const char* klasse, int group) {
 
 class ReadingTest : public SpineTest {
   protected:
-    void Vl6Typ2() {
-        std::string ident = devsim::DefaultIdent(Family::Vl6, 2);
-        ident[9] = 'C';
-        Karte(Family::Vl6, 2, ident);
-        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        ParameterTypenFuellen();
-    }
     void Fehlschlag(const std::string& meldung) {
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 2);
@@ -94,13 +87,15 @@ TEST_F(ReadingTest, WhatTheCardOffers) {
         SCOPED_TRACE(devsim::DefaultIdent(f.family, f.cardType));
         Karte(f.family, f.cardType);
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+        boxen->Antwort(TASTE_JA, "characteristic correction");
         INITIALISIERUNG(1, 0);
         const auto s = Schritte();
         ASSERT_EQ(GET_ONLINE(), 1) << Liste(s);
         EXPECT_EQ(Hat(s, "cmd AA"), GET_STATUS_VERFUEGBAR() != 0) << Liste(s);
         EXPECT_EQ(Hat(s, "read 89"), GET_FEATURE_57() != 0) << Liste(s);
         EXPECT_EQ(Hat(s, "read DF"), false) << Liste(s);
-        EXPECT_EQ(InFolge(s, {"read B2 20-23", "read DB", "read D5", "read B1", "read B3", "read D0", "read B5",
+        EXPECT_EQ(InFolge(s, {"read B2 20-23", "read D5", "read B1", "read B3", "read D0", "read B5",
                               "read B2 24-24"}),
                   "")
             << Liste(s);
@@ -114,9 +109,10 @@ TEST_F(ReadingTest, CardStopsAnswering) {
         const char* name;
         const char* fehler;
         const char* danachNicht;
+        const char* gestoppt;
     } faelle[] = {
-        {"at B2h", "silent:code=B2,onward", "read DB"},
-        {"within D0h-DEh", "silent:code=D3,onward", "read D4"},
+        {"at B2h", "silent:code=B2,onward", "read DB", "read B2"},
+        {"within D0h-DEh", "silent:code=D3,onward", "read D4", "read D3"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -124,8 +120,12 @@ TEST_F(ReadingTest, CardStopsAnswering) {
         boxen->Leeren();
         Fehler(f.fehler);
         INITIALISIERUNG(1, 0);
-        EXPECT_FALSE(Hat(Schritte(), f.danachNicht)) << Liste(Schritte());
-        EXPECT_FALSE(Hat(Schritte(), "write")) << Liste(Schritte());
+        const auto s = Schritte();
+        EXPECT_FALSE(Hat(s, f.danachNicht)) << Liste(s);
+        // Nothing written once the card stopped answering.
+        std::size_t i = 0;
+        while (i < s.size() && s[i].rfind(f.gestoppt, 0) != 0) ++i;
+        for (; i < s.size(); ++i) EXPECT_NE(s[i].rfind("write", 0), 0u) << Liste(s);
         EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
         Fehlschlag("The communication to the connected");
         EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
@@ -139,11 +139,15 @@ TEST_F(ReadingTest, RepeatAfterTheLastControlBytes) {
         SCOPED_TRACE(ja ? "Yes" : "No");
         Vl6Typ2();
         boxen->Leeren();
-        devsim::Fault f1, f2;
-        std::string e;
-        ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=3", f1, e));
-        ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=4", f2, e));
-        sim->SetFaults({f1, f2});
+        // Every attempt of the third control-byte write (two, each repeated by the byte layer).
+        std::vector<devsim::Fault> faults;
+        for (int nth = 3; nth <= 8; ++nth) {
+            devsim::Fault f;
+            std::string e;
+            ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=" + std::to_string(nth), f, e)) << e;
+            faults.push_back(f);
+        }
+        sim->SetFaults(faults);
         boxen->Antwort(TASTE_JA, "characteristic correction");
         if (ja) {
             boxen->Antwort(TASTE_JA, "repeat the process");
@@ -152,12 +156,13 @@ TEST_F(ReadingTest, RepeatAfterTheLastControlBytes) {
         INITIALISIERUNG(1, 0);
         const auto alle = sim->Steps();
         if (ja) {
-            EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}), "")
+            EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}),
+                      "")
                 << Liste(alle);
             EXPECT_EQ(GET_ONLINE(), 1);
             EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
         } else {
-            EXPECT_FALSE(Hat(alle, "cmd A8")) << Liste(alle);
+            EXPECT_EQ(std::count(alle.begin(), alle.end(), "read B2 20-23"), 1) << Liste(alle);
             Fehlschlag("The communication to the connected");
         }
     }

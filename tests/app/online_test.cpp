@@ -11,14 +11,7 @@ namespace {
 
 using devsim::Family;
 
-class OnlineTest : public SpineTest {
-  protected:
-    void Vl6Typ2() {
-        std::string ident = devsim::DefaultIdent(Family::Vl6, 2);
-        ident[9] = 'C';
-        Karte(Family::Vl6, 2, ident);
-    }
-};
+using OnlineTest = SpineTest;
 
 // The going-ON-Line choice names what each button does, in German and English.
 TEST_F(OnlineTest, GoingOnLineChoiceCaptions) {

@@ -15,9 +15,7 @@ class SendingTest : public SpineTest {
   protected:
     // A family-two enhanced controller with CANopen, read, then OFF-Line as after a file load.
     void Gelesen2() {
-        std::string ident = devsim::DefaultIdent(Family::Vl6, 2);
-        ident[9] = 'C';
-        Karte(Family::Vl6, 2, ident);
+        Vl6Typ2();
         Gelesen();
         OFFLINE_SCHALTEN();
         SET_PROGRAMMSTATUS(0);

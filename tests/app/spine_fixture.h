@@ -76,6 +76,17 @@ class SpineTest : public ::testing::Test {
         const bool vl6 = family == devsim::Family::Vl6;
         Konfig(konfigKennung.empty() ? ident : konfigKennung, vl6);
     }
+    // A family-two enhanced controller with CANopen, its log cleared.
+    static std::string Vl6Typ2Kennung() {
+        std::string ident = devsim::DefaultIdent(devsim::Family::Vl6, 2);
+        ident[9] = 'C';
+        return ident;
+    }
+    void Vl6Typ2() {
+        Karte(devsim::Family::Vl6, 2, Vl6Typ2Kennung());
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        ParameterTypenFuellen();
+    }
     void Konfig(const std::string& kennung, bool vl6) {
         std::ofstream(dir_.File("konfig.kon"), std::ios::binary) << "1\r\n7\r\n"
                                                                  << kennung << "\r\n0\r\n"
