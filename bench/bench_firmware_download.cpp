@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +18,12 @@
 #include "devsim/server.h"
 #include "devsim/special.h"
 #include "devsim/testing.h"
+#include "gui_main.h"
 #include "link/firmware_download.h"
 #include "link/transport.h"
-#include "support/scripted_user.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -111,13 +110,6 @@ void Download(benchmark::State& state) {
 
 BENCHMARK(Download)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The download shows its restart request and progress panel: the GUI layer needs an application.
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBenchmarkMain(argc, argv);
 }

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "app/hooks.h"
 #include "devsim/server.h"
+#include "gui_main.h"
 #include "link/profile_transfer.h"
 #include "link/protocol.h"
 #include "link/transport.h"
@@ -141,14 +141,7 @@ void ProfileRoundTrip(benchmark::State& state) {
 
 BENCHMARK(ProfileRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The transfer shows its progress panel: the GUI layer needs an application.
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     vHooksSetzen();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBenchmarkMain(argc, argv);
 }
