@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -19,12 +18,13 @@
 #include "devsim/plausible.h"
 #include "devsim/server.h"
 #include "devsim/testing.h"
+#include "gui_main.h"
 #include "link/search.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
-#include "support/scripted_user.h"
 #include "platform/util/files.h"
 #include "state/program_state.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -100,11 +100,6 @@ BENCHMARK(BM_InitialReading)->Unit(benchmark::kSecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vHooksSetzen();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBenchmarkMain(argc, argv);
 }
