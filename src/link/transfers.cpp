@@ -181,7 +181,8 @@ std::vector<int> Elemente(int nr, int type, int group, bool lesen) {
     if (group == 0x80 || group == 0x81) {
         int gespeichert = -1;
         piGetParamAdresse(&gespeichert, nr, 0);
-        if (gespeichert != 3 && gespeichert != 4) return {0};
+        const int element = gespeichert == 2 || gespeichert == 4 ? sizeof(double) : sizeof(int);
+        if (gespeichert < 1 || iGetParamGroesse(gespeichert, nr) <= element) return {0};
         const int kanal = iGetParamInt(302, 0);
         return {kanal >= 0 && kanal < 6 ? kanal : 0};
     }
