@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_link.h"
 #include "devsim/recording.h"
 #include "devsim/server.h"
 #include "link/protocol.h"
@@ -47,23 +48,13 @@ struct Aufbau {
         SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 1).c_str());
         SET_SIGNALAUFZEICHNUNG(1);
         SET_ONLINE(1);
-        iSetParamWert(53, 0, nullptr, kPort, 0.0);
         iSetParamWert(539, 0, nullptr, AUFZ_MAX_MESSPUNKTE, 0.0);
         iSetParamWert(540, 0, nullptr, AUFZ_KANAELE, 0.0);
         for (int c = 0; c < AUFZ_KANAELE; ++c) {
             iSetParamWert(304, c, nullptr, 0, 1.0);
             KanalAktiv[c] = 1;
         }
-        if (usb) {
-            setenv("TERV_USB_BRIDGES", sim->BridgeEntry("B1", "Bench").c_str(), 1);
-            std::uint32_t n = 0;
-            SI_GetNumDevices(&n);
-            USB_SET_GERAETENUMMER(static_cast<int>(n) - 1);
-            SET_USB(1);
-        } else {
-            setenv(("TERV_COM" + std::to_string(kPort)).c_str(), sim->Path().c_str(), 1);
-            SET_USB(0);
-        }
+        LinkZurKarte(*sim, usb, kPort);
         ok = iSigAufzPufferAnlegen() == 0;
         int phase = AUFZ_PHASE_VORBEREITEN;
         iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
