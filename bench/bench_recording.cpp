@@ -55,7 +55,9 @@ struct Aufbau {
             KanalAktiv[c] = 1;
         }
         LinkZurKarte(*sim, usb, kPort);
-        ok = iSigAufzPufferAnlegen() == 0;
+        vAufzeichnungSeamsSetzen();
+        vSigAufzPufferAnlegen();
+        ok = SigAufzPuffer != nullptr;
         int phase = AUFZ_PHASE_VORBEREITEN;
         iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
     }

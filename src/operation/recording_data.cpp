@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <new>
 
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/signals.h"
 #include "ui/utilities.h"
 
-double* SigAufzPuffer = nullptr;
 int iSigAufzAnzahl = 0;
 int iSigAufzGezeichnet = 0;
-int iSigAufzStatus = 0;
 int KanalAktiv[AUFZ_KANAELE] = {};
 char AufzeichnungsDatum[AUFZ_DATUM_GROESSE] = "";
 char AufzeichnungsStartzeit[AUFZ_DATUM_GROESSE] = "";
@@ -155,22 +153,35 @@ char SignalNamen[3][SIGNAL_NAMEN_SLOTS][SIGNAL_NAME_GROESSE];
 const int KanalFarben[AUFZ_KANAELE][3] = {{0, 51, 204},  {255, 0, 0},    {0, 153, 0},
                                           {153, 0, 204}, {255, 51, 255}, {255, 153, 0}};
 
-int iSigAufzPufferAnlegen() {
-    if (!SigAufzPuffer) SigAufzPuffer = new (std::nothrow) double[AUFZ_MAX_MESSPUNKTE * AUFZ_KANAELE]{};
-    if (!SigAufzPuffer) {
-        iSigAufzStatus = 0;
-        return -1;
-    }
-    iSigAufzStatus = 2;
-    vClearAufzeichnung();
-    return 0;
+#ifdef TERV_AUFZEICHNUNG_EIGENE_SEAMS
+double* SigAufzPuffer = nullptr;
+int iSigAufzStatus = 0;
+
+void vClearAufzeichnung() {
+    vAufzeichnungLeeren();
+}
+
+void vSigAufzPufferAnlegen() {
+    if (SigAufzPuffer) return;
+    SigAufzPuffer = static_cast<double*>(std::calloc(AUFZ_MAX_MESSPUNKTE * AUFZ_KANAELE, sizeof(double)));
+    iSigAufzStatus = SigAufzPuffer ? 2 : 0;
+    if (SigAufzPuffer) vClearAufzeichnung();
 }
 
 void vSigAufzPufferFreigeben() {
-    if (iSigAufzStatus == 0) return;
-    delete[] SigAufzPuffer;
-    SigAufzPuffer = nullptr;
+    if (iSigAufzStatus != 0) {
+        std::free(SigAufzPuffer);
+        SigAufzPuffer = nullptr;
+    }
+    iSigAufzStatus = 0;
 }
+
+void vAufzeichnungSeamsSetzen() {}
+#else
+void vAufzeichnungSeamsSetzen() {
+    pfClearAufzeichnung = vAufzeichnungLeeren;
+}
+#endif
 
 int iAufzKapazitaet() {
     return std::clamp(iGetParamInt(539, 0), 0, AUFZ_MAX_MESSPUNKTE);
@@ -192,7 +203,7 @@ int iSignalSuchen(const SignalEintrag* tabelle, int listenPosition, int zusatzCo
     return -1;
 }
 
-void vClearAufzeichnung() {
+void vAufzeichnungLeeren() {
     if (iSigAufzStatus < 2) return;
     if (SigAufzPuffer) std::fill_n(SigAufzPuffer, AUFZ_KANAELE * iAufzKapazitaet(), 0.0);
     iSigAufzGezeichnet = 0;
@@ -247,8 +258,8 @@ void vAutoSkalierung(const int* auswahl, int slots) {
 }
 
 void AufzeichnungZuruecksetzen() {
-    delete[] SigAufzPuffer;
-    SigAufzPuffer = nullptr;
+    if (SigAufzPuffer && iSigAufzStatus == 0) iSigAufzStatus = 2;  // freed whatever the state
+    vSigAufzPufferFreigeben();
     iSigAufzAnzahl = iSigAufzGezeichnet = iSigAufzStatus = 0;
     std::fill(std::begin(KanalAktiv), std::end(KanalAktiv), 0);
     AufzeichnungsDatum[0] = AufzeichnungsStartzeit[0] = '\0';

@@ -10,20 +10,31 @@
 
 #include "state/signal_table.h"
 
+// The sample buffer SigAufzPuffer (250 samples of six reals, sample k at 6k to 6k + 5; null until
+// start-up allocates it) and the recording's state iSigAufzStatus (0 no buffer, -1 recording
+// impossible, 1 ready without samples, 2 samples present, 3 finished or full) belong to the frame,
+// which allocates the buffer at start-up (vSigAufzPufferAnlegen), frees it at the end
+// (vSigAufzPufferFreigeben) and clears it through vClearAufzeichnung, whose seam
+// vAufzeichnungSeamsSetzen points at vAufzeichnungLeeren.
+#if __has_include("app/frame_hooks.h")
+#include "app/frame_hooks.h"
+#else
+// Until the frame has its seams, the recording keeps them itself, with the same names and rules.
+#define TERV_AUFZEICHNUNG_EIGENE_SEAMS 1
+extern double* SigAufzPuffer;
+extern int iSigAufzStatus;
+void vClearAufzeichnung();
+void vSigAufzPufferAnlegen();
+void vSigAufzPufferFreigeben();
+#endif
+
 constexpr int AUFZ_MAX_MESSPUNKTE = 250;  // samples the buffer holds
 constexpr int AUFZ_KANAELE = 6;           // reals per sample
-
-// The sample buffer: AUFZ_MAX_MESSPUNKTE samples of AUFZ_KANAELE reals, sample k at 6k to 6k + 5.
-// Null until iSigAufzPufferAnlegen has allocated it.
-extern double* SigAufzPuffer;
 
 // Samples received in the current recording (the next one is stored at this index).
 extern int iSigAufzAnzahl;
 // Samples already drawn (never more than iSigAufzAnzahl); the export and the autoscale read these.
 extern int iSigAufzGezeichnet;
-// 0 no buffer, -1 recording impossible, 1 ready without samples, 2 samples present, 3 finished
-// or full.
-extern int iSigAufzStatus;
 
 // 1 for each channel that records.
 extern int KanalAktiv[AUFZ_KANAELE];
@@ -46,12 +57,10 @@ extern char SignalNamen[3][SIGNAL_NAMEN_SLOTS][SIGNAL_NAME_GROESSE];
 // Trace colour of each channel: red, green, blue (0-255).
 extern const int KanalFarben[AUFZ_KANAELE][3];
 
-// Start-up: allocates the sample buffer (once; a second call keeps the first). On failure the
-// status becomes 0 and the result is -1; on success the status becomes 2 and the recording is
-// cleared (status 1 while ON-Line or in demo mode, else -1); result 0.
-int iSigAufzPufferAnlegen();
-// Program end: frees the buffer unless the status is 0.
-void vSigAufzPufferFreigeben();
+// Start-up: points the frame's clearing seam at vAufzeichnungLeeren, so that the allocation of
+// the buffer (status 2, then cleared: 1 while ON-Line or in demo mode) and every clearing of the
+// frame clear the recording.
+void vAufzeichnungSeamsSetzen();
 
 // The capacity, parameter 539, bounded to 0 .. AUFZ_MAX_MESSPUNKTE: it bounds every loop over
 // samples, so that a bad value from a file or a card never reaches past the buffer.
@@ -69,7 +78,7 @@ int iSignalSuchen(const SignalEintrag* tabelle, int listenPosition, int zusatzCo
 
 // Clears the recording when it holds samples (status 2 or 3): buffer, counters, date and time; the
 // status becomes 1 while ON-Line or in demo mode, else -1. Other states are left as they are.
-void vClearAufzeichnung();
+void vAufzeichnungLeeren();
 
 // Rescales the stored samples of every slot (below `slots`) whose factor or offset changed:
 // x := (x - old offset) * new factor / old factor + new offset. A slot whose old factor is 0 keeps
@@ -83,5 +92,6 @@ int iUmskalieren(const double* altFaktor, const double* altOffset, const double*
 // A range of 0.001 chart units or less keeps the scale.
 void vAutoSkalierung(const int* auswahl, int slots);
 
-// Returns buffer, counters, enables, texts and names to their program-start state (tests).
+// Frees the buffer and returns counters, enables, texts and names to their program-start state
+// (tests).
 void AufzeichnungZuruecksetzen();

@@ -28,7 +28,9 @@ class RecordingData : public ::testing::Test {
         SET_ONLINE(1);
         Kapazitaet(20);
         for (int c = 0; c < AUFZ_KANAELE; ++c) Kanal(c, 1.0 / 3.0, 0.0);  // chart unit = value
-        ASSERT_EQ(iSigAufzPufferAnlegen(), 0);
+        vAufzeichnungSeamsSetzen();
+        vSigAufzPufferAnlegen();
+        ASSERT_NE(SigAufzPuffer, nullptr);
     }
     void TearDown() override {
         AufzeichnungZuruecksetzen();
@@ -76,7 +78,7 @@ TEST_F(RecordingData, BufferLifeAndClearing) {
         std::strcpy(AufzeichnungsStartzeit, "09:41:07");
         SET_ONLINE(f.online);
         SET_DEMO(f.demo);
-        vClearAufzeichnung();
+        vAufzeichnungLeeren();
         EXPECT_EQ(iSigAufzStatus, f.neuerStatus) << f.status;
         EXPECT_EQ(iSigAufzAnzahl, f.geleert ? 0 : 3) << f.status;
         EXPECT_EQ(iSigAufzGezeichnet, f.geleert ? 0 : 3) << f.status;
@@ -89,7 +91,7 @@ TEST_F(RecordingData, BufferLifeAndClearing) {
     // A capacity beyond the buffer (a damaged file) clears the buffer and no more.
     Kapazitaet(100000);
     Proben(3, [](int, int) { return 1.0; });
-    vClearAufzeichnung();
+    vAufzeichnungLeeren();
     EXPECT_EQ(SigAufzPuffer[AUFZ_MAX_MESSPUNKTE * AUFZ_KANAELE - 1], 0.0);
 
     vSigAufzPufferFreigeben();

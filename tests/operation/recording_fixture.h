@@ -46,7 +46,9 @@ class RecordingTest : public Link2Test {
             iSetParamWert(305, c, nullptr, 0, 0.0);
         }
         for (int c : aktiv) KanalAktiv[c] = 1;
-        ASSERT_EQ(iSigAufzPufferAnlegen(), 0);
+        vAufzeichnungSeamsSetzen();
+        vSigAufzPufferAnlegen();
+        ASSERT_NE(SigAufzPuffer, nullptr);
         ASSERT_EQ(iSigAufzStatus, 1);
         int phase = 0, strom = 0;
         ASSERT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_KANAELE), 0);
