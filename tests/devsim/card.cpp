@@ -41,6 +41,7 @@ Card::Card(const CardConfig& config) : config_(config), status_{config.status[0]
     InstallParamSets();
     InstallSpecial();
     InstallRecorder();
+    InstallLiveValues();
     cyclic_[code::kCycleEnd] = [](Card& c, std::uint8_t, std::vector<Answer>& out) {
         c.Send(std::string("1998") + static_cast<char>(code::kEtx), out);
     };

@@ -210,8 +210,9 @@ class Card {
     // A known command byte where a framing byte was due: the exchange is given up.
     bool Abandon(std::uint8_t b, std::vector<Answer>& out);
     void InstallCommands();
-    void InstallSpecial();   // devsim/special.cpp
-    void InstallRecorder();  // devsim/recording.cpp
+    void InstallSpecial();     // devsim/special.cpp
+    void InstallRecorder();    // devsim/recording.cpp
+    void InstallLiveValues();  // devsim/live_values.cpp
     void InstallParamSets();
     // The memory key of a value in a set: (read group, position), + 100h on the group for the
     // second set of a position kept per set.
