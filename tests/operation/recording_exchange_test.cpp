@@ -90,15 +90,23 @@ TEST_P(RecordingExchange, RequestsBecomeCommandsAndPhases) {
         EXPECT_EQ(iGetParamInt(302, 0), 4) << "302 gets its value back";
     }
 
+    // A channel count beyond six (a damaged data set) masks the six channels and no more.
+    iSetParamWert(540, 0, nullptr, 9, 0.0);
+    for (int& a : KanalAktiv) a = 1;
+    size_t ab = sim->Log().size();
+    int phase = 0, strom = 0;
+    EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_KANAELE), 0);
+    EXPECT_EQ(Befehle(*sim, ab), (std::vector<std::string>{"20=4", "21=63"}));
+
     // OFF-Line the write fails at once and recording becomes impossible; in demo mode nothing is
     // sent and the phase stays.
     SET_ONLINE(0);
-    int phase = 0, strom = 0;
+    phase = 0;
     EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_START), -1);
     EXPECT_EQ(phase, -2);
     SET_DEMO(1);
     SET_ONLINE(1);
-    const size_t ab = sim->Log().size();
+    ab = sim->Log().size();
     phase = -2;
     EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_KANAELE), 0);
     EXPECT_EQ(phase, -2);
@@ -194,6 +202,18 @@ TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
     }
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(boxen->MitKnoepfen(), 0) << "a failed read reports nothing itself";
+}
+
+TEST_P(RecordingExchange, MissingLinesFailTheSample) {
+    Rekorder(10, {0, 1}, 0.01);
+    Starten();
+    Abwarten(2);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    // The tool waits for a third channel line that the card does not send.
+    EXPECT_EQ(iLeseMesspunkt(3, SlotFaktor, SlotOffset, 1), 3);
+    EXPECT_EQ(iSigAufzAnzahl, 0);
+    EXPECT_EQ(Empfangen('P'), 0);
+    EXPECT_EQ(iLeseMesspunkt(2, SlotFaktor, SlotOffset, 1), 4) << "the card answers again";
 }
 
 TEST_P(RecordingExchange, ACardSendingPastTheCapacityWritesNothingBeyondIt) {
