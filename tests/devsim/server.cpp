@@ -290,7 +290,7 @@ void DevSim::Run() {
             if (master >= 0) next = card_.Tick(Timer(), answers);
         }
         // What the card sends of itself when its time has come.
-        for (const auto& a : answers) SendAnswer(a);
+        for (const auto& a : answers) SendAnswer(a, Timer());
         int wait = 200;
         if (next < Card::kNever) wait = std::clamp(ClockToRealMs(next - Timer()), 0, wait);
         pollfd p[2] = {{wake_[0], POLLIN, 0}, {master, POLLIN, 0}};

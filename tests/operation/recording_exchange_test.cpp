@@ -162,7 +162,6 @@ TEST_P(RecordingExchange, RecordsSampleBySampleUntilTheCardsEnd) {
 }
 
 TEST_P(RecordingExchange, NothingWaitingReturnsAtOnce) {
-    SetClockSpeed(1);
     Rekorder(4, {0}, 5.0);
     Starten();
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
@@ -174,6 +173,7 @@ TEST_P(RecordingExchange, NothingWaitingReturnsAtOnce) {
 }
 
 TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
+    SetClockSpeed(4);
     struct Fall {
         const char* name;
         void (*setzen)(devsim::RecorderFaults&);
@@ -205,6 +205,7 @@ TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
 }
 
 TEST_P(RecordingExchange, MissingLinesFailTheSample) {
+    SetClockSpeed(4);
     Rekorder(10, {0, 1}, 0.01);
     Starten();
     Abwarten(2);
@@ -237,6 +238,7 @@ TEST_P(RecordingExchange, ACardSendingPastTheCapacityWritesNothingBeyondIt) {
 }
 
 TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
+    SetClockSpeed(4);
     Rekorder(10, {0, 1, 2}, 0.01);
     Starten();
     Abwarten(3);
@@ -253,6 +255,7 @@ TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
 }
 
 TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
+    SetClockSpeed(4);
     Rekorder(10, {0}, 0.01);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
     RekorderFehler([](devsim::RecorderFaults& f) { f.noEndEcho = -1; });

@@ -21,7 +21,7 @@ class RecordingTest : public Link2Test {
         AufzeichnungZuruecksetzen();
         AufzeichnungSchrittZuruecksetzen();
         SignaleZuruecksetzen();
-        SetClockSpeed(10);
+        SetClockSpeed(1);  // the link's own waits at their real length; failure paths speed it up
     }
     void TearDown() override {
         AufzeichnungZuruecksetzen();
