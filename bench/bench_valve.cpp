@@ -15,6 +15,7 @@
 #include "devsim/live_values.h"
 #include "devsim/server.h"
 #include "dialogs/curve_editor.h"
+#include "gui_main.h"
 #include "link/commands.h"
 #include "link/protocol.h"
 #include "link/transport.h"
@@ -109,11 +110,5 @@ BENCHMARK(BM_LiveValuePass)->Unit(benchmark::kMillisecond)->Iterations(30);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBenchmarkMain(argc, argv);
 }
