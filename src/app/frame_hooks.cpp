@@ -11,6 +11,7 @@ double* SigAufzPuffer = nullptr;
 int iSigAufzStatus = 0;
 void (*pfClearAufzeichnung)() = nullptr;
 void (*pfRunSigAufz)(int) = nullptr;
+void (*pfAnaDatenAktualisieren)() = nullptr;
 
 namespace {
 constexpr std::size_t kPufferBytes = sizeof(double) * SIGAUFZ_PROBEN * SIGAUFZ_KANAELE;
@@ -26,6 +27,10 @@ void vClearAufzeichnung() {
 
 void RunSigAufz(int mode) {
     if (pfRunSigAufz) pfRunSigAufz(mode);
+}
+
+void vAnaDatenAktualisieren() {
+    if (pfAnaDatenAktualisieren) pfAnaDatenAktualisieren();
 }
 
 void vSigAufzPufferAnlegen() {

@@ -24,6 +24,10 @@ void vClearAufzeichnung();
 // Refreshes the recording window's channel settings (mode 1). Default: nothing.
 extern void (*pfRunSigAufz)(int mode);
 void RunSigAufz(int mode);
+// Asks an open live data window to re-evaluate which of its values are dimmed (the status line
+// calls it when the control source or the manual mode changes). Default: nothing.
+extern void (*pfAnaDatenAktualisieren)();
+void vAnaDatenAktualisieren();
 // Allocates the buffer (status 2, cleared) or leaves it null (status 0); a second call keeps it.
 void vSigAufzPufferAnlegen();
 // Frees the buffer when one was allocated; status 0.

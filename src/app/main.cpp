@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/hooks.h"
 #include "app/startup.h"
+#include "operation/seams.h"
 #include "ui/password_command.h"
 
 namespace {
@@ -48,5 +49,6 @@ int main(int argc, char** argv) {
         return -1;
     }
     vHooksSetzen();
+    vBetriebSeamsSetzen();
     return iProgrammLauf(befehle);
 }
