@@ -3,9 +3,9 @@
 // time of each direction's exchange over the wire time of the bytes it moved (10 bits per byte at
 // 9600 baud), both taken from the card's trace: the send up to A4h, the read from the end of A4h's
 // bracket on, each from its first byte received to its last (the trace stamps a received byte with
-// its modelled arrival), so that the fixed pauses of keeping
-// the profiles (1.0 s after A4h, 0.5 s after success) do not count as line time. Goal: at most 1.2; below 1
-// the line is not paced in the tool's direction.
+// its modelled arrival), so that the fixed pauses of keeping the profiles (1.0 s after A4h, 0.5 s
+// after success) do not count as line time. Goal: at most 1.2; below 1 the model of the line is
+// wrong.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
