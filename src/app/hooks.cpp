@@ -1,6 +1,8 @@
 #include "app/hooks.h"
 
+#include "app/defaults.h"
 #include "app/frame_values.h"
+#include "app/param_files.h"
 #include "link/search.h"
 #include "link/special_transfers.h"
 #include "state/hooks.h"
@@ -19,4 +21,5 @@ void vHooksSetzen() {
     pfHauptPanel = [] { return iHauptPanel; };
     pfUsbGeraetAuswahl = USB_GERAET_AUSWAHL;
     pfParameterSendenAuswahl = PARAMETER_SENDEN_AUSWAHL;
+    vSetParameterSpeichern(iParameterSpeichern);
 }

@@ -9,8 +9,8 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/setters.h"
-#include "ui_link/choice_dialogs.h"
 #include "ui/message_box.h"
+#include "ui_link/choice_dialogs.h"
 #include "ui_link/plausibility.h"
 
 namespace {
@@ -237,6 +237,13 @@ bool BenutzteEingaengeAnpassen() {
 }
 
 }  // namespace
+
+std::string sKennungDateiform() {
+    std::string kennung = GET_GERAETEKENNUNG(0);
+    const int art = GET_FEATURE_46();
+    if ((art == 1 || art == 2) && kennung.size() >= static_cast<std::size_t>(art)) kennung[art - 1] = '3';
+    return kennung;
+}
 
 const char* pStandardKennung(int family, int cardType) {
     StandardLaden();

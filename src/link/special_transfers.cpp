@@ -32,7 +32,7 @@ constexpr int kAbgebrochenMeldung = 18;  // TEXT_ALLG: communication stopped
 constexpr int kMaxKanaele = 6;
 
 void KeinePruefung() {}
-GrenzwertPruefungFunktion g_grenzwertPruefung = KeinePruefung;
+GrenzwertPruefungPFunktion g_grenzwertPruefung = KeinePruefung;
 
 }  // namespace
 
@@ -97,7 +97,7 @@ int ListeUebertragen(int progress, Nimmt nimmt, Schritt schritt) {
 
 }  // namespace
 
-void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungFunktion f) {
+void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungPFunktion f) {
     g_grenzwertPruefung = f ? f : KeinePruefung;
 }
 

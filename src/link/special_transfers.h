@@ -50,5 +50,5 @@ extern int (*pfParameterSendenAuswahl)();
 
 // The limit check of the stored parameters of class "p": corrects the values out of range and
 // shows their list. Start-up points it at the program's check; the default checks nothing.
-using GrenzwertPruefungFunktion = void (*)();
-void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungFunktion f);
+using GrenzwertPruefungPFunktion = void (*)();
+void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungPFunktion f);
