@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Utf8Length(z.wert) > 99) std::abort();
         // A value line that was taken apart reads the same when taken apart again as written.
         ParWertZeile nochmal;
-        const std::string zeile = z.wert + " " + std::to_string(z.typ) + " " + std::to_string(z.nummer) + " " +
-                                  std::to_string(z.index) + "!";
+        const std::string zeile = z.wert + " " + std::to_string(z.typ) + " " + std::to_string(z.nummer) +
+                                  " " + std::to_string(z.index) + "!";
         if (!ParWertZeileZerlegen(zeile, nochmal) || nochmal.wert != z.wert || nochmal.nummer != z.nummer ||
             nochmal.index != z.index)
             std::abort();

@@ -209,7 +209,7 @@ void vDatensatzInfo() {
     } else {
         iSetLayoutMass(LAYOUT_WERT_BREITE, 200);
         iParamFensterAufbauen(eintraege, anzahl, format, GET_VL6_FAMILIE() == 1 ? 7680 : 8, 0);
-        iParamFensterAnzeigen(eintraege, anzahl, "m", 0, 0, 1);
+        iParamFensterAnzeigen(eintraege, anzahl, "m", 1, 0, 1);
         DialogZustand zustand;
         InstallPanelCallback(format->iPanel[0], KopfPanelCallback, &zustand);
         for (;;) {
