@@ -75,32 +75,32 @@ double* Wert(int i) {
     return static_cast<double*>(E()[i].pWert[0]);
 }
 
-class ReglerDialog : public ParFensterDialog {
+class ReglerDialog : public ParSatzDialog {
   public:
-    explicit ReglerDialog(int modus) : zweiSeiten_(modus == -10), pq_(modus == -9) {}
+    explicit ReglerDialog(int modus) : ParSatzDialog(modus, ParTabMerkerRegler) {}
 
     // Selection: the first set from slot 1, in mode -10 the second set from the slot after the
     // first part's last; the check boxes in slot 0 and, in mode -10, slot k.
     void Waehlen() {
-        piSetParamSatz(pq_ ? 1 : 0);
-        if (pq_) iParSatzSenden();
+        piSetParamSatz(Pq() ? 1 : 0);
+        if (Pq()) iParSatzSenden();
         k_ = iParWaehlen(kCode, "p", 1);
         if (k_ < 1) k_ = 1;  // a selection that failed leaves the check box alone
         n_ = k_;
-        if (zweiSeiten_) {
+        if (ZweiSeiten()) {
             piSetParamSatz(1);
             n_ = iParWaehlen(kCode, "p", k_ + 1);
             if (n_ <= k_) n_ = k_ + 1;
         }
         ParDialog.iAnzahl = n_;
-        Kontrollkaestchen(0, zweiSeiten_ ? 1 : 0);
-        if (zweiSeiten_) Kontrollkaestchen(k_, 2);
+        Kontrollkaestchen(0, ZweiSeiten() ? 1 : 0);
+        if (ZweiSeiten()) Kontrollkaestchen(k_, 2);
         Fuellen();
     }
 
     // Both sets filled under their own set, then the page's set active again.
     void Fuellen() {
-        if (zweiSeiten_) {
+        if (ZweiSeiten()) {
             piSetParamSatz(0);
             vParFuellen(kCode, 1, k_);
             piSetParamSatz(1);
@@ -132,12 +132,12 @@ class ReglerDialog : public ParFensterDialog {
 
     void KaestchenZeigen() {
         SetCtrlVal(E()[0].iPanel, E()[0].iCtrl, RegSymmetrisch[0]);
-        if (zweiSeiten_) SetCtrlVal(E()[k_].iPanel, E()[k_].iCtrl, RegSymmetrisch[1]);
+        if (ZweiSeiten()) SetCtrlVal(E()[k_].iPanel, E()[k_].iCtrl, RegSymmetrisch[1]);
     }
 
   protected:
     bool Sonderereignis() override {
-        for (int kasten : {0, zweiSeiten_ ? k_ : -1}) {
+        for (int kasten : {0, ZweiSeiten() ? k_ : -1}) {
             if (kasten < 0 || E()[kasten].iCtrl <= 0) continue;
             if (E()[kasten].iPanel == ParDialog.iPanel && E()[kasten].iCtrl == ParDialog.iControl) {
                 GetCtrlVal(E()[kasten].iPanel, E()[kasten].iCtrl, &RegSymmetrisch[kasten == 0 ? 0 : 1]);
@@ -152,7 +152,7 @@ class ReglerDialog : public ParFensterDialog {
         Ordnen(i);
         const int off = SymmetriePartner(E()[i].iNummer);
         const int partner = i + off;
-        const int s = zweiSeiten_ && i >= k_ ? 1 : 0;  // the check box of the entry's set
+        const int s = ZweiSeiten() && i >= k_ ? 1 : 0;  // the check box of the entry's set
         if (!RegSymmetrisch[s] || off == 0 || !ImSatz(i, partner) || !E()[partner].pWert[0]) return;
         *Wert(partner) = *Wert(i);
         // The copy is an edit of the partner: it passes the same order check.
@@ -164,17 +164,6 @@ class ReglerDialog : public ParFensterDialog {
         werte = 2;
     }
 
-    void VorSchreiben(int i) override {
-        if (zweiSeiten_) {
-            ParTabMerkerRegler = iParEintragSatz(i);
-            iParSatzSenden();
-        } else if (!pq_ && !satzGesendet_ && iZweiterSatzVorhanden()) {
-            // The card may still have the set active that an earlier window left there.
-            iParSatzSenden();
-            satzGesendet_ = true;
-        }
-    }
-
     void NachSchreiben(int i, int werte) override {
         if (E()[i].iNummer == 105) {
             Fuellen();
@@ -182,10 +171,6 @@ class ReglerDialog : public ParFensterDialog {
         } else if (werte == 2) {
             vParAnzeigen("p");
         }
-    }
-
-    void DurchlaufEnde(ModalZustand& /*zustand*/) override {
-        ParTabMerkerRegler = iParSeitenSatz(ParTabMerkerRegler);
     }
 
   private:
@@ -208,8 +193,8 @@ class ReglerDialog : public ParFensterDialog {
 
     // Both slots in the same set.
     bool ImSatz(int a, int b) const {
-        if (b < 1 || b >= n_ || (zweiSeiten_ && b == k_)) return false;
-        return (a >= k_) == (b >= k_) || !zweiSeiten_;
+        if (b < 1 || b >= n_ || (ZweiSeiten() && b == k_)) return false;
+        return (a >= k_) == (b >= k_) || !ZweiSeiten();
     }
 
     // The order check of the integrator windows for slot i; the checked value is stored.
@@ -217,7 +202,7 @@ class ReglerDialog : public ParFensterDialog {
         bool kleiner = false;
         const int partnerNr = OrdnungsPartner(E()[i].iNummer, &kleiner);
         if (partnerNr == 0 || E()[i].iCtrl <= 0) return;
-        const int von = zweiSeiten_ && i >= k_ ? k_ + 1 : 1, bis = zweiSeiten_ && i < k_ ? k_ : n_;
+        const int von = ZweiSeiten() && i >= k_ ? k_ + 1 : 1, bis = ZweiSeiten() && i < k_ ? k_ : n_;
         for (int j = von; j < bis; ++j) {
             if (E()[j].iNummer != partnerNr || !E()[j].pWert[0]) continue;
             char name[PARAM_NAME_GROESSE] = "", anderer[PARAM_NAME_GROESSE] = "";
@@ -249,11 +234,8 @@ class ReglerDialog : public ParFensterDialog {
             SetCtrlAttribute(panel, ctrl, ATTR_TOP, top + 30);
     }
 
-    bool zweiSeiten_;
-    bool pq_;
     int k_ = 1;
     int n_ = 1;
-    bool satzGesendet_ = false;
 };
 
 }  // namespace

@@ -11,16 +11,16 @@ namespace {
 constexpr const char* kCode = "3";
 constexpr int kEintraege = 12;
 
-class AllgemeinDialog : public ParFensterDialog {
+class AllgemeinDialog : public ParSatzDialog {
   public:
-    explicit AllgemeinDialog(int modus) : zweiSeiten_(modus == -10), pq_(modus == -9) {}
+    explicit AllgemeinDialog(int modus) : ParSatzDialog(modus, ParTabMerkerAllgemein) {}
 
     void Waehlen() {
-        piSetParamSatz(pq_ ? 1 : 0);
-        if (pq_) iParSatzSenden();
+        piSetParamSatz(Pq() ? 1 : 0);
+        if (Pq()) iParSatzSenden();
         const int erster = iParWaehlen(kCode, "p", 0);
         ParDialog.iAnzahl = erster;
-        if (!zweiSeiten_) {
+        if (!ZweiSeiten()) {
             vParFuellen(kCode, 0, ParDialog.iAnzahl);
             return;
         }
@@ -37,27 +37,6 @@ class AllgemeinDialog : public ParFensterDialog {
         }
         piSetParamSatz(ParTabMerkerAllgemein);
     }
-
-  protected:
-    void VorSchreiben(int i) override {
-        if (zweiSeiten_) {
-            ParTabMerkerAllgemein = iParEintragSatz(i);
-            iParSatzSenden();
-        } else if (!pq_ && !satzGesendet_ && iZweiterSatzVorhanden()) {
-            // The card may still have the set active that an earlier window left there.
-            iParSatzSenden();
-            satzGesendet_ = true;
-        }
-    }
-
-    void DurchlaufEnde(ModalZustand& /*zustand*/) override {
-        ParTabMerkerAllgemein = iParSeitenSatz(ParTabMerkerAllgemein);
-    }
-
-  private:
-    bool zweiSeiten_;
-    bool pq_;
-    bool satzGesendet_ = false;
 };
 
 }  // namespace

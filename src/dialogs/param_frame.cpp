@@ -32,6 +32,12 @@ ParamEintrag* Eintraege() {
 }  // namespace
 
 bool bParFensterAnlegen(int kapazitaet) {
+    if (!bParSpeicherAnlegen(kapazitaet)) return false;
+    vParFensterOeffnen();
+    return true;
+}
+
+bool bParSpeicherAnlegen(int kapazitaet) {
     ParFenster = ParFensterDaten{};
     ParamEintrag* eintraege = pNewParamEintraege(kapazitaet);
     FensterFormat* format = pNewFensterFormat(1);
@@ -48,10 +54,13 @@ bool bParFensterAnlegen(int kapazitaet) {
     ParFenster.pEintraege = eintraege;
     ParFenster.pFormat = format;
     ParFenster.iKapazitaet = kapazitaet;
+    return true;
+}
+
+void vParFensterOeffnen() {
     ParFenster.iGeaendertAlt = GET_DATEN_GEAENDERT();
     KARTENTYP_TEXT(ParDialog.sKartentyp);
     SET_DIALOG_OFFEN(1);
-    return true;
 }
 
 int iParWaehlen(const char* code, const char* klasse, int start) {
@@ -64,8 +73,9 @@ void vParFuellen(const char* code, int von, int bis) {
     iParamEintraegeFuellen(code, Eintraege(), von, bis, ParDialog.iFensterNummern, ParDialog.iFensterTypen);
 }
 
-bool bParLayout(const char* code, const char* nichtGefunden) {
+bool bParLayout(const char* code, const char* nichtGefunden, void (*vorMeldung)()) {
     if (iGetFensterFormat(code, ParFenster.pFormat) == 0) return true;
+    if (vorMeldung) vorMeldung();
     MessagePopup(" Interner Fehler!", nichtGefunden);
     return false;
 }
@@ -220,4 +230,18 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
         OFFLINE_SCHALTEN();
         ParDialog.iKomFehler = 0;
     }
+}
+
+void ParSatzDialog::VorSchreiben(int i) {
+    if (zweiSeiten_) {
+        merker_ = iParEintragSatz(i);
+        iParSatzSenden();
+    } else if (!pq_ && !satzGesendet_ && iZweiterSatzVorhanden()) {
+        iParSatzSenden();
+        satzGesendet_ = true;
+    }
+}
+
+void ParSatzDialog::DurchlaufEnde(ModalZustand& /*zustand*/) {
+    merker_ = iParSeitenSatz(merker_);
 }

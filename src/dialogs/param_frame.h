@@ -66,17 +66,45 @@ class ParFensterDialog : public ModalDialog {
     virtual void NachSchreiben(int /*i*/, int /*werte*/) {}
 };
 
+// A window of the controller values or the monitoring windows, which exist once per parameter set:
+// mode -10 edits both sets on two pages (the set of an entry's page goes to the card before each of
+// its writes, and `merker` follows the page in use); mode -9 edits the second set, sent once at
+// opening by the window; any other mode edits the first set, and while a second set exists that
+// choice goes to the card before the window's first write, since an earlier window may have left
+// the other set active there.
+class ParSatzDialog : public ParFensterDialog {
+  public:
+    ParSatzDialog(int modus, int& merker) : zweiSeiten_(modus == -10), pq_(modus == -9), merker_(merker) {}
+    bool ZweiSeiten() const { return zweiSeiten_; }
+    bool Pq() const { return pq_; }
+
+  protected:
+    void VorSchreiben(int i) override;
+    void DurchlaufEnde(ModalZustand& zustand) override;
+
+  private:
+    bool zweiSeiten_;
+    bool pq_;
+    int& merker_;
+    bool satzGesendet_ = false;
+};
+
 // Opening steps up to the dialog-open flag: allocates `kapazitaet` records and one layout, takes
 // the language, writes the card-type text, notes the data-modified mark and sets the dialog-open
 // flag. False, after the memory-error popup and with nothing else done, when memory is short.
 bool bParFensterAnlegen(int kapazitaet);
+// The same in two steps, for a window that asks something in between (a password): the records
+// and the language (false as above), then the card-type text, the noted mark and the flag.
+bool bParSpeicherAnlegen(int kapazitaet);
+void vParFensterOeffnen();
 // Selects the entries of window `code`, class `klasse` and the card type from record `start` on;
 // returns the index after the last one.
 int iParWaehlen(const char* code, const char* klasse, int start);
 // Fills records `von` to `bis` - 1 for window `code`, with the window's number and type lists.
 void vParFuellen(const char* code, int von, int bis);
-// Gets the layout of `code`; false after the internal-error popup with `nichtGefunden`.
-bool bParLayout(const char* code, const char* nichtGefunden);
+// Gets the layout of `code`; false after the internal-error popup with `nichtGefunden`, before
+// which `vorMeldung` runs when given.
+bool bParLayout(const char* code, const char* nichtGefunden, void (*vorMeldung)() = nullptr);
 // Builds the window as a modal popup with the help id (-1 no help).
 void vParAufbauen(int hilfeId);
 // Shows the values of class `klasse`, dimmed entries as 0.

@@ -200,16 +200,20 @@ void BeginSpecial(Card& card) {
     m.kept = m.factory = Current(card);
 }
 
+void Keep(Card& card) {
+    BeginSpecial(card);
+    card.Special().kept = Current(card);
+}
+
 void Card::InstallSpecial() {
     special_ = std::make_shared<SpecialMemory>();
     auto keep = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.Echo(b, out);
         BeginSpecial(c);
-        if (b == code::kKeep) {
-            c.Special().kept = Current(c);
-        } else {
+        if (b == code::kKeep)
+            Keep(c);
+        else
             Restore(c, b == code::kDiscard ? c.Special().kept : c.Special().factory);
-        }
     };
     RegisterCommand(code::kKeep, "keep", true, keep);
     RegisterCommand(code::kDiscard, "discard", true, keep);

@@ -75,6 +75,10 @@ struct SpecialMemory {
 // first byte it receives).
 void BeginSpecial(Card& card);
 
+// The card keeps its working memory, as A4h does (a test sets up a card that holds a data set it
+// has kept).
+void Keep(Card& card);
+
 // The profiles of the working (or kept) memory, as the test sets or reads them.
 void SetProfiles(Card& card, const std::array<std::vector<ProfileSequence>, 7>& profiles);
 

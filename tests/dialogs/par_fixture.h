@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "devsim/special.h"
 #include "dialogs/param_frame.h"
 #include "dialogs/parameter_menu.h"
 #include "link/link2_fixture.h"
@@ -17,6 +20,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/scripted_user.h"
 #include "platform/util/clock.h"
+#include "state/addressing.h"
 #include "state/factors.h"
 #include "state/limits.h"
 #include "state/parameters.h"
@@ -103,7 +107,9 @@ class ParFensterTest : public Link2Test {
         const int i = Index(nr, welches);
         return i < 0 ? nullptr : &ParFenster.pEintraege[i];
     }
-    void Tippen(int nr, double v, int welches = 0) {
+    // Types a real or picks a list value in the control of parameter `nr`.
+    template <typename T>
+    void Eingeben(int nr, T v, int welches) {
         boxen->Aktion(
             [=]() {
                 const ParamEintrag* e = Eintrag(nr, welches);
@@ -112,15 +118,8 @@ class ParFensterTest : public Link2Test {
             },
             Bereit);
     }
-    void Waehlen(int nr, int v, int welches = 0) {
-        boxen->Aktion(
-            [=]() {
-                const ParamEintrag* e = Eintrag(nr, welches);
-                ASSERT_TRUE(e && e->iCtrl > 0) << nr;
-                EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, v), 0) << nr;
-            },
-            Bereit);
-    }
+    void Tippen(int nr, double v, int welches = 0) { Eingeben(nr, v, welches); }
+    void Waehlen(int nr, int v, int welches = 0) { Eingeben(nr, v, welches); }
     void Tun(std::function<void()> f) { boxen->Aktion(std::move(f), Bereit); }
     void Seite(int index) {
         Tun([=]() { SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, index); });
@@ -186,5 +185,41 @@ class ParFensterTest : public Link2Test {
     }
     std::string KartenWert(int satz, int group, int position) {
         return sim->WithCard([&](devsim::Card& c) { return c.ValueInSet(satz, group, position); });
+    }
+    // The card holds the data set's values of `nummern` (in both sets where the card keeps two) and
+    // has kept them, as after a data set sent and kept with A4h.
+    void KarteHaeltDatensatz(std::initializer_list<int> nummern) {
+        JedeStelle(nummern, [this](int nr, int satz, int gruppe, int position) {
+            const std::string wert = Draht(nr, satz);
+            sim->WithCard([&](devsim::Card& c) { c.SetValueInSet(satz, gruppe, position, wert); });
+        });
+        sim->WithCard([](devsim::Card& c) { devsim::Keep(c); });
+    }
+    // Every value of `nummern` on the card, in both sets where the card keeps two, is the data set's.
+    void KarteGleichDatensatz(std::initializer_list<int> nummern) {
+        JedeStelle(nummern, [this](int nr, int satz, int gruppe, int position) {
+            EXPECT_EQ(KartenWert(satz, gruppe, position), Draht(nr, satz)) << nr << " in set " << satz;
+        });
+    }
+
+  private:
+    // f(nr, set, write group, position) for each parameter and each set the card keeps it in. A
+    // slot that two of the parameters share (91 and 105 without capability 43) holds one value on
+    // the card and is left out.
+    void JedeStelle(std::initializer_list<int> nummern, const std::function<void(int, int, int, int)>& f) {
+        std::map<std::pair<int, int>, int> nutzer;
+        for (int nr : nummern) {
+            int gruppe = 0;
+            const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
+            ++nutzer[{gruppe, position}];
+        }
+        for (int nr : nummern) {
+            int gruppe = 0;
+            const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
+            if (nutzer[{gruppe, position}] > 1) continue;
+            const bool zwei =
+                sim->WithCard([&](devsim::Card& c) { return c.IsSetPosition(gruppe, position); });
+            for (int satz = 0; satz <= (zwei ? 1 : 0); ++satz) f(nr, satz, gruppe, position);
+        }
     }
 };

@@ -17,6 +17,10 @@ struct PlainWindow {
     int position;
 };
 
+// The parameters of the three windows.
+const std::initializer_list<int> kAlle = {31,   32,   33,   34,   35,   36,   38,  39,
+                                          1181, 1182, 1183, 1184, 1185, 1186, 1187};
+
 const PlainWindow kFenster[] = {
     {"G", vParameterRampe, 0, 31, 0xC1, 0x20},
     {"F", vParameterSollwertGenerator, 2, 35, 0xC1, 0x24},
@@ -28,8 +32,8 @@ class Frame : public ParFensterTest {
     void Oeffnen(const PlainWindow& w) {
         Karte(w.karte);
         SET_PROFILGENERATOR(1);
-        Defaults({31, 32, 33, 34, 35, 36, 38, 39, 1181, 1182, 1183, 1184, 1185, 1186, 1187});
-        sim->SetValue(w.gruppe, w.position, Draht(w.nr));
+        Defaults(kAlle);
+        KarteHaeltDatensatz(kAlle);
         boxen->Vergessen();
     }
     std::string Geschrieben(const PlainWindow& w) const {
@@ -80,6 +84,7 @@ TEST_P(Frame, OkAndCancelKeepOrDiscardOnTheCard) {
             EXPECT_EQ(GET_DATEN_GEAENDERT(), f.markeDanach);
             EXPECT_EQ(GET_ONLINE(), 1);
             EXPECT_NEAR(Wert(w.nr), f.tippen && f.ok ? vorher + 1.5 : vorher, 1e-3);
+            KarteGleichDatensatz(kAlle);  // after Cancel from the memory the card kept
             Geschlossen();
         }
     }

@@ -133,6 +133,7 @@ TEST_P(ParamSets, AlternatingModeEditsOnBothPagesAndCancelRestoresBothSets) {
     for (const auto& f : fenster) {
         SCOPED_TRACE(f.nr);
         Oeffnen(-10);
+        KarteHaeltDatensatz(kAlle);
         const double a = Wert(f.nr, 0), b = Wert(f.nr, 1);
         Tippen(f.nr, a + 1.0, 0);
         Seite(1);
@@ -157,6 +158,7 @@ TEST_P(ParamSets, AlternatingModeEditsOnBothPagesAndCancelRestoresBothSets) {
         EXPECT_EQ(Wert(f.nr, 0), a);
         EXPECT_EQ(Wert(f.nr, 1), b);
         EXPECT_EQ(Befehle(0xA5), 1);
+        KarteGleichDatensatz(kAlle);
     }
 }
 
