@@ -13,6 +13,7 @@
 
 #include "app/frame_values.h"
 #include "app/ident.h"
+#include "support/box_answers.h"
 #include "link/fieldbus_lists.h"
 #include "platform/gui/gui_internal.h"
 #include "state/device_ident.h"
@@ -21,7 +22,6 @@
 #include "state/profiles.h"
 #include "state/program_state.h"
 #include "state/setters.h"
-#include "support/box_answers.h"
 #include "support/popup_steps.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
