@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/param_reader.h"
 #include "link/firmware_download.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
@@ -95,13 +96,6 @@ const PanelFileDesc kFileioDatei{
 void DateiRegistrieren() {
     static const bool registriert = RegisterPanelFile(&kFileioDatei) == 0;
     (void)registriert;
-}
-
-// The part of a path behind its last "/".
-const char* DateiName(const char* pfad) {
-    if (!pfad) return "";
-    const char* strich = std::strrchr(pfad, '/');
-    return strich ? strich + 1 : pfad;
 }
 
 std::string Text(int nr) {
@@ -228,7 +222,7 @@ void vDatensatzInfo() {
 
 int iDateiInfoDialog(int mode, const char* fileName) {
     OhneWarteCursor cursor;
-    const char* name = DateiName(fileName);
+    const char* name = ParDateiName(fileName);
 
     std::string felder[DATINFO_FELDER];
     for (int i = 0; i < DATINFO_FELDER; ++i) felder[i] = Text(kKopfNummern[i]);

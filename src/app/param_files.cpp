@@ -90,12 +90,6 @@ void KeineDatei(const char* titel) {
     Warnung(std::string(Wahl(kKeineDateiVor)) + titel + Wahl(kKeineDateiNach));
 }
 
-// The part of a path behind its last "/".
-const char* DateiName(const char* pfad) {
-    const char* strich = std::strrchr(pfad, '/');
-    return strich ? strich + 1 : pfad;
-}
-
 // Restores the wait cursor's state at scope end.
 class WarteCursor {
   public:
@@ -268,7 +262,7 @@ void NameVergleichen(const std::string& text, const char* pfad, std::string& alt
     char gespeichert[PARAM_TEXT_MAX_BYTES] = "";
     iSetParamWert(643, 0, text.c_str(), 0, 0.0);
     iGetParamText(643, 0, gespeichert, sizeof gespeichert);
-    if (std::strcmp(gespeichert, DateiName(pfad)) != 0) alt = gespeichert;
+    if (std::strcmp(gespeichert, ParDateiName(pfad)) != 0) alt = gespeichert;
 }
 
 // Stores one value line of the current format when the data set has its element.
@@ -360,7 +354,7 @@ void ProfileSetzen(const ParInhalt& inhalt) {
 }
 
 void NameAusgeben(char* name, int nameLimit, const char* pfad) {
-    if (name && nameLimit > 0) TEXT_KOPIEREN(name, nameLimit, DateiName(pfad));
+    if (name && nameLimit > 0) TEXT_KOPIEREN(name, nameLimit, ParDateiName(pfad));
 }
 
 void UmbenanntMelden(const std::string& altName) {
@@ -531,10 +525,10 @@ int iParameterSpeichern(int mode, char* name, int nameLimit, const char* title, 
     std::string pfad;
     if (mode == 2) {
         pfad = dateiName;
-        iDateiInfoDialog(0, DateiName(dateiName));
+        iDateiInfoDialog(0, ParDateiName(dateiName));
     } else if (mode == 1 && GET_DATEI_ZUGEORDNET()) {
         pfad = GET_DATENVERZEICHNIS();
-        iDateiInfoDialog(0, DateiName(pfad.c_str()));
+        iDateiInfoDialog(0, ParDateiName(pfad.c_str()));
     } else {
         char auswahl[VERZEICHNIS_PUFFER] = "";
         for (;;) {
@@ -544,7 +538,7 @@ int iParameterSpeichern(int mode, char* name, int nameLimit, const char* title, 
                 SET_PROGRAMMSTATUS(5);
                 return 0;
             }
-            if (iDateiInfoDialog(1, DateiName(auswahl))) break;
+            if (iDateiInfoDialog(1, ParDateiName(auswahl))) break;
         }
         pfad = auswahl;
     }

@@ -202,3 +202,9 @@ ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel) {
     inhalt.art = ParArt::Aktuell;
     return inhalt;
 }
+
+const char* ParDateiName(const char* pfad) {
+    if (!pfad) return "";
+    const char* strich = std::strrchr(pfad, '/');
+    return strich ? strich + 1 : pfad;
+}

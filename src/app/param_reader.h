@@ -85,3 +85,6 @@ void vLeerzeichenZurueck(char* text);
 // 32 bits is refused; a real must be finite.
 bool ParGanzzahl(std::string_view text, int& wert);
 bool ParReal(std::string_view text, double& wert);
+
+// The part of a path behind its last "/" (the whole text without one; "" for null).
+const char* ParDateiName(const char* pfad);
