@@ -446,13 +446,14 @@ int AltLaden(char* name, int nameLimit, const char* title, const char* path, boo
     const int familieVorher = GET_VL6_FAMILIE();
     const int korrekturVorher = GET_KENNLINIENKORREKTUR();
     const std::string kennungVorher = sKennungDateiform();
-    const auto zuruecksetzen = [&](bool neuBewerten) {
+    // `gespeichert`: the file's ident was stored and evaluated; the earlier ident returns in its file
+    // form with its own evaluation, which gives back its flags and input kind.
+    const auto zuruecksetzen = [&](bool gespeichert) {
         SET_REGLER(reglerVorher);
-        SET_GERAETEKENNUNG(kennungVorher.c_str());
+        if (gespeichert) SET_GERAETEKENNUNG(kennungVorher.c_str());
         SET_VL6_FAMILIE(familieVorher);
         SET_KENNLINIENKORREKTUR(korrekturVorher);
-        // The file's ident was evaluated: the flags of the earlier ident return with its evaluation.
-        if (neuBewerten) KENNUNG_AUSWERTEN("-1", -1, 0);
+        if (gespeichert) KENNUNG_AUSWERTEN("-1", -1, 0);
         SET_DATEI_ZUGEORDNET(0);
         SET_PROGRAMMSTATUS(4);
         return 0;
@@ -467,7 +468,7 @@ int AltLaden(char* name, int nameLimit, const char* title, const char* path, boo
         return zuruecksetzen(false);
     }
     SET_GERAETEKENNUNG(inhalt.kennung.c_str());
-    if (KENNUNG_AUSWERTEN("-1", -1, 0) != KENNUNG_OK) return zuruecksetzen(false);
+    if (KENNUNG_AUSWERTEN("-1", -1, 0) != KENNUNG_OK) return zuruecksetzen(true);
 
     const int feature42 = GET_FEATURE_42();
     SET_FEATURE_42(0);

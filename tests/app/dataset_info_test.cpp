@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/ident.h"
+#include "app/param_files.h"
 #include "devsim/testing.h"
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
@@ -253,6 +254,22 @@ TEST_P(DatensatzInfoKarte, LongNameAndShortDateStayAsStored) {
     Zeigen("dataset_info_long_name_en", "ABCDEFGHIJKLMNOPQRSTUVWX", "1703", "12");
     Setzen(561, "schon.par");
     Zeigen("", "schon.par", "1703", "12");
+}
+
+// A save while ON-Line stamps the card with the file's name; OFF-Line nothing goes to the card.
+TEST_P(DatensatzInfoKarte, SaveWhileOnLineStampsTheCard) {
+    Geraet(devsim::Family::Vl6, 1);
+    devsim::TempDir dir;
+    const auto stempel = [this] {
+        return sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xB6); });
+    };
+    std::string pfad = dir.File("Linie3.par");
+    ASSERT_EQ(iParameterSpeichern(2, pfad.data(), 25, "TERV QMR/VL6", "1.5.1.6"), 1);
+    EXPECT_EQ(stempel(), 1);
+    EXPECT_EQ(sim->Value(0xB5, 0x20), "Linie3");
+    SET_ONLINE(0);
+    ASSERT_EQ(iParameterSpeichern(2, pfad.data(), 25, "TERV QMR/VL6", "1.5.1.6"), 1);
+    EXPECT_EQ(stempel(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, DatensatzInfoKarte, ::testing::Values(Weg::Rs232), WegName);

@@ -417,8 +417,8 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
          "is not a TERV QMR/VL6 file"},
         {"older format, second line too long", "TERV QMR\r\n10\r\n011101014A02100H\r\n",
          "is not a TERV QMR/VL6 file"},
-        {"older format, truncated", "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n",
-         "is not a TERV QMR/VL6 file"},
+        {"older format, ident of a card type family one lacks",
+         "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n", "is not a TERV QMR/VL6 file"},
     };
     Geraet(1, 2);
     Fuellen(4);
