@@ -29,7 +29,15 @@ ModalWahl eModalDurchlauf(const ModalKnoepfe& knoepfe, ModalZustand& zustand) {
 void vModalSchleife(const ModalKnoepfe& knoepfe, ModalZustand& zustand, ModalDialog& dialog) {
     zustand.iEnde = 0;
     while (!zustand.iEnde) {
-        switch (eModalDurchlauf(knoepfe, zustand)) {
+        dialog.DurchlaufAnfang(zustand);
+        ModalWahl wahl = MODAL_ANDERES;
+        if (dialog.AusstehendesEreignis(zustand)) {
+            zustand.iErzwungen = 0;
+            zustand.iEreignis = EVENT_COMMIT;
+        } else {
+            wahl = eModalDurchlauf(knoepfe, zustand);
+        }
+        switch (wahl) {
             case MODAL_OK:
                 dialog.Ok(zustand);
                 break;

@@ -1,9 +1,9 @@
 // The event loop of a modal dialog that runs its own loop (the parameter windows, the valve
-// dialog): each pass first looks at the close-all-dialogs request, which turns the pass into a
-// forced Cancel, else takes the next pending user event without waiting for one. A pass that finds
-// no event has yielded in the GUI layer's event loop (timers, callbacks and repaints ran, the
-// processor was not kept busy), so the loop acts on a close-all request without user input.
-// Main thread only.
+// dialog): each pass lets the dialog look at its pages first, then takes an event the dialog holds
+// pending itself (a point commit left by a drag), else looks at the close-all-dialogs request, which
+// turns the pass into a forced Cancel, else takes the next pending user event without waiting. A pass that
+// finds no event has yielded in the GUI layer's event loop (timers, callbacks and repaints ran, the processor
+// was not kept busy), so the loop acts on a close-all request without user input. Main thread only.
 #pragma once
 
 // What one pass found, and whether the loop is to end. A dialog's own state record may derive from
@@ -44,6 +44,11 @@ class ModalDialog {
     virtual void Abbrechen(ModalZustand& zustand) = 0;
     // An event of any other control.
     virtual void Ereignis(ModalZustand& /*zustand*/) {}
+    // The start of every pass, before its event is taken (the page tracking of the valve dialog).
+    virtual void DurchlaufAnfang(ModalZustand& /*zustand*/) {}
+    // An event the dialog holds pending itself: it comes before the close-all request and the poll.
+    // True with zustand.iPanel and iControl set to the control it commits.
+    virtual bool AusstehendesEreignis(ModalZustand& /*zustand*/) { return false; }
     // The end of every pass that did not end the loop, also of a pass without an event.
     virtual void DurchlaufEnde(ModalZustand& /*zustand*/) {}
 };

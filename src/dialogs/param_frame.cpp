@@ -31,20 +31,22 @@ ParamEintrag* Eintraege() {
 
 }  // namespace
 
-bool bParFensterAnlegen(int kapazitaet) {
-    if (!bParSpeicherAnlegen(kapazitaet)) return false;
+bool bParFensterAnlegen(int kapazitaet, int zusatz) {
+    if (!bParSpeicherAnlegen(kapazitaet, zusatz)) return false;
     vParFensterOeffnen();
     return true;
 }
 
-bool bParSpeicherAnlegen(int kapazitaet) {
+bool bParSpeicherAnlegen(int kapazitaet, int zusatz) {
     ParFenster = ParFensterDaten{};
+    ParamEintrag* weitere = zusatz > 0 ? pNewParamEintraege(zusatz) : nullptr;
     ParamEintrag* eintraege = pNewParamEintraege(kapazitaet);
     FensterFormat* format = pNewFensterFormat(1);
     ParDialog = ParDialogZustand{};
     ParDialog.iSprache = GET_SPRACHE();
-    if (!eintraege || !format) {
-        // The one record that was had goes back at once.
+    if (!eintraege || !format || (zusatz > 0 && !weitere)) {
+        // What was had goes back at once.
+        iFreeParamEintraege(weitere);
         iFreeParamEintraege(eintraege);
         iFreeFensterFormat(format);
         MessagePopup(pTextAllg(kSpeicherTitel, ParDialog.iSprache),
@@ -53,6 +55,7 @@ bool bParSpeicherAnlegen(int kapazitaet) {
     }
     ParFenster.pEintraege = eintraege;
     ParFenster.pFormat = format;
+    ParFenster.pZusatz = weitere;
     ParFenster.iKapazitaet = kapazitaet;
     return true;
 }
@@ -139,6 +142,7 @@ void vParFensterSchliessen() {
     SET_DIALOG_OFFEN(0);
     SET_DIALOGE_SCHLIESSEN(0);
     iFreeParamEintraege(ParFenster.pEintraege);
+    iFreeParamEintraege(ParFenster.pZusatz);
     iFreeFensterFormat(ParFenster.pFormat);
     ParFenster = ParFensterDaten{};
 }
@@ -167,6 +171,17 @@ int iParSatzSenden() {
 }
 
 void ParFensterDialog::Ok(ModalZustand& zustand) {
+    VorAbschluss();
+    if (ParDialog.iKomFehler != 0) {
+        // A transfer of this pass failed: what must end ends without a question, nothing is kept on
+        // the card, and the program goes OFF-Line.
+        AbschlussFreigeben(false, false);
+        OFFLINE_SCHALTEN();
+        ParDialog.iKomFehler = 0;
+        zustand.iEnde = 1;
+        return;
+    }
+    if (!AbschlussFreigeben(true, false)) return;
     if (GET_DATEN_GEAENDERT()) {
         if (KARTE_BEFEHL(BEF_UEBERNEHMEN) != 0) OFFLINE_SCHALTEN();
     }
@@ -174,16 +189,34 @@ void ParFensterDialog::Ok(ModalZustand& zustand) {
 }
 
 void ParFensterDialog::Abbrechen(ModalZustand& zustand) {
-    ParDialog.iKomFehler = 0;
+    VorAbschluss();
+    // A transfer of this pass that failed sends nothing more; the values still return and the
+    // program goes OFF-Line below.
+    const bool fehler = ParDialog.iKomFehler != 0;
+    if (fehler)
+        AbschlussFreigeben(false, zustand.iErzwungen != 0);
+    else if (!AbschlussFreigeben(!zustand.iErzwungen, zustand.iErzwungen != 0))
+        return;
     if (GET_DATEN_GEAENDERT()) {
-        iWerteZuruecksetzen(Eintraege(), ParDialog.iAnzahl, 0);
-        if (!zustand.iErzwungen) ParDialog.iKomFehler = KARTE_BEFEHL(BEF_VERWERFEN);
+        Wiederherstellen();
+        if (!fehler && !zustand.iErzwungen) ParDialog.iKomFehler = KARTE_BEFEHL(BEF_VERWERFEN);
     }
     if (ParDialog.iKomFehler != 0) OFFLINE_SCHALTEN();
+    ParDialog.iKomFehler = 0;
     zustand.iEnde = 1;
     // What an earlier window kept with OK still differs from the saved file: the mark goes back to
     // its value at opening, not to clear, so that leaving the program still offers to save.
     SET_DATEN_GEAENDERT(ParFenster.iGeaendertAlt);
+}
+
+void ParFensterDialog::Wiederherstellen() {
+    iWerteZuruecksetzen(Eintraege(), ParDialog.iAnzahl, 0);
+}
+
+int ParFensterDialog::Schreiben(int erster, int werte) {
+    ParamEintrag* e = Eintraege();
+    return GRUPPEN_SCHREIBEN(e[erster].iSchreibBefehl, werte, e[erster].iSchreibPos, ParDialog.iFensterTypen,
+                             ParDialog.iFensterNummern, ParDialog.iAnzahl);
 }
 
 bool ParFensterDialog::Einlesen(int i) {
@@ -220,9 +253,7 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
         int erster = i, werte = 1;
         NachEinlesen(i, erster, werte);
         VorSchreiben(i);
-        ParDialog.iKomFehler =
-            GRUPPEN_SCHREIBEN(e[erster].iSchreibBefehl, werte, e[erster].iSchreibPos, ParDialog.iFensterTypen,
-                              ParDialog.iFensterNummern, ParDialog.iAnzahl);
+        ParDialog.iKomFehler = Schreiben(erster, werte);
         SET_DATEN_GEAENDERT(1);
         NachSchreiben(i, werte);
     }

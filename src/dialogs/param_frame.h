@@ -30,21 +30,24 @@ extern ParDialogZustand ParDialog;
 struct ParFensterDaten {
     ParamEintrag* pEintraege = nullptr;
     FensterFormat* pFormat = nullptr;
-    int iKapazitaet = 0;     // records allocated
-    int iGeaendertAlt = 0;   // the data-modified mark when the window opened
-    bool bGebaut = false;    // the window has been built
-    bool bSchleife = false;  // its loop runs
-    bool bEreignis = false;  // an event of another control is being handled (an edit)
+    ParamEintrag* pZusatz = nullptr;  // a second list of records (the valve window's curve points)
+    int iKapazitaet = 0;              // records allocated
+    int iGeaendertAlt = 0;            // the data-modified mark when the window opened
+    bool bGebaut = false;             // the window has been built
+    bool bSchleife = false;           // its loop runs
+    bool bEreignis = false;           // an event of another control is being handled (an edit)
 };
 extern ParFensterDaten ParFenster;
 
 // What a window does on the frame. The defaults are the frame's own paths.
 class ParFensterDialog : public ModalDialog {
   public:
-    // OK: with the data set marked modified the card keeps the changes (A4h).
+    // OK: with the data set marked modified the card keeps the changes (A4h). A transfer of this
+    // pass that failed (iKomFehler) keeps nothing: the program goes OFF-Line and the window closes.
     void Ok(ModalZustand& zustand) override;
     // Cancel: with the data set marked modified this window's values return into the data set and,
-    // unless forced, the card discards its changes (A5h); the mark returns to its value at opening.
+    // unless forced or after a failed transfer of this pass, the card discards its changes (A5h); a
+    // failure switches OFF-Line. The mark returns to its value at opening.
     void Abbrechen(ModalZustand& zustand) override;
     // Another control: Sonderereignis first, else the edit of the entries whose control it is.
     void Ereignis(ModalZustand& zustand) override;
@@ -52,6 +55,17 @@ class ParFensterDialog : public ModalDialog {
   protected:
     // The edit path of Ereignis.
     void Bearbeiten(ModalZustand& zustand);
+    // First step of OK and Cancel (the valve window stops its live-value exchange).
+    virtual void VorAbschluss() {}
+    // What must end before the window may close (the valve window's direct actuation). `fragen`:
+    // the user confirms first (a No keeps the window open: false); else it ends without a question
+    // (`erzwungen`: a forced close, which shows its notice). True when the way out may go on.
+    virtual bool AbschlussFreigeben(bool /*fragen*/, bool /*erzwungen*/) { return true; }
+    // Cancel with the data set marked modified: the saved values back into the data set.
+    virtual void Wiederherstellen();
+    // Writes the value of entry `erster` (and the `werte` after it) to the card; the result is the
+    // transfer's. The frame writes through the window's parameter list.
+    virtual int Schreiben(int erster, int werte);
     // An event the window handles itself (a check box); true when handled.
     virtual bool Sonderereignis() { return false; }
     // Reads the value of entry i from its control into the data set (an integer as it stands, a
@@ -92,10 +106,11 @@ class ParSatzDialog : public ParFensterDialog {
 // Opening steps up to the dialog-open flag: allocates `kapazitaet` records and one layout, takes
 // the language, writes the card-type text, notes the data-modified mark and sets the dialog-open
 // flag. False, after the memory-error popup and with nothing else done, when memory is short.
-bool bParFensterAnlegen(int kapazitaet);
+// With `zusatz` > 0 it also allocates that many records into ParFenster.pZusatz.
+bool bParFensterAnlegen(int kapazitaet, int zusatz = 0);
 // The same in two steps, for a window that asks something in between (a password): the records
 // and the language (false as above), then the card-type text, the noted mark and the flag.
-bool bParSpeicherAnlegen(int kapazitaet);
+bool bParSpeicherAnlegen(int kapazitaet, int zusatz = 0);
 void vParFensterOeffnen();
 // Selects the entries of window `code`, class `klasse` and the card type from record `start` on;
 // returns the index after the last one.
@@ -123,7 +138,7 @@ int iParEintragSatz(int i);
 // Runs the loop until OK, Cancel or a forced Cancel.
 void vParSchleife(ParFensterDialog& dialog);
 // Closes: removes the window (when built), clears the dialog-open flag and the close-all request,
-// frees the records.
+// frees the records (the second list too).
 void vParFensterSchliessen();
 // The help id of a window with one id per family: `vl6` for family VL6, else `qmr`.
 int iParHilfeId(int vl6, int qmr);

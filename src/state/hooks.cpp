@@ -6,3 +6,4 @@ void (*pfHilfeDateienSetzen)(const char*, const char*) = [](const char*, const c
 double (*pfSchrittweite)(double, int, int, int, int) = [](double value, int, int, int, int) { return value; };
 double (*pfFaktorPegel)() = [] { return 0.0; };
 PanelCallbackFunktion pfPanelCallback = nullptr;
+KartenStatusFunktion pfKartenStatus = [](int, int, int, void*, int, int) { return 0; };

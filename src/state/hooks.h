@@ -29,3 +29,11 @@ extern double (*pfFaktorPegel)();
 using PanelCallbackFunktion = int (*)(int panel, int event, void* callbackData, int eventData1,
                                       int eventData2);
 extern PanelCallbackFunktion pfPanelCallback;
+
+// The main window's status refresh (its status timer's callback, GetKartenStatus), for the windows
+// that read the card's status bytes themselves and call it with event -1 (eventData1: the status to
+// show on a device without status bytes). Default: does nothing and returns 0, as a program without
+// a main window; the frame sets it when it creates the main window.
+using KartenStatusFunktion = int (*)(int panel, int control, int event, void* callbackData, int eventData1,
+                                     int eventData2);
+extern KartenStatusFunktion pfKartenStatus;

@@ -199,6 +199,7 @@ class Card {
     bool Abandon(std::uint8_t b, std::vector<Answer>& out);
     void InstallCommands();
     void InstallSpecial();  // devsim/special.cpp
+    void InstallLiveValues();  // devsim/live_values.cpp
     void InstallParamSets();
     // The memory key of a value in a set: (read group, position), + 100h on the group for the
     // second set of a position kept per set.

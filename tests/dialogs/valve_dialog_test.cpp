@@ -1,0 +1,57 @@
+// The valve window driven by the scripted user against the simulated card: opening on several
+// devices (grabbed in German and English), edits written at once, the order checks of the current
+// limits, page changes writing the solenoid selection, curve points dragged and typed, live values,
+// direct actuation, OK and Cancel with their commands, the forced close and the B0h fault.
+#include "valve_fixture.h"
+
+namespace {
+
+class Ventile : public VentilTest {};
+
+TEST_P(Ventile, OpeningOnEachDevice) {
+    struct Geraet {
+        const char* name;
+        devsim::Family family;
+        int karte;
+        bool kurven;
+        int tabs;          // pages of the window
+        int hilfe;         // help id at opening
+        bool istwert;      // the feedback value is shown
+        bool schreibt221;  // 221 = 0 written at opening
+    };
+    const Geraet geraete[] = {
+        {"valve_vl6_amplifier", devsim::Family::Vl6, 0, false, 0, 7710, false, false},
+        {"valve_vl6_controller", devsim::Family::Vl6, 1, true, 3, 7710, true, true},
+        {"valve_vl6_enhanced", devsim::Family::Vl6, 2, true, 3, 7710, true, true},
+        {"valve_qmr_controller", devsim::Family::Qmr, 1, true, 3, 11, true, true},
+    };
+    for (const Geraet& g : geraete) {
+        for (int sprache : {0, 1}) {
+            SCOPED_TRACE(std::string(g.name) + " " + std::to_string(sprache));
+            Ventil(g.karte, g.kurven, g.family);
+            Kurve(0, Gerade(0, 10), Gerade(0, 10));
+            Kurve(1, Gerade(5, 9), Gerade(0, 8));
+            iSetParamWert(61, 0, nullptr, sprache, 0.0);
+            if (g.family == devsim::Family::Qmr)
+                boxen->Antwort(TASTE_JA, sprache ? "valve parameters" : "Ventil");
+            Tun([&]() {
+                EXPECT_EQ(ParFenster.pFormat->iAnzahlTabs, g.tabs);
+                EXPECT_EQ(ParDialog.iHilfeId, g.hilfe);
+                const ParamEintrag* ist = Haupt(1021);
+                EXPECT_EQ(ist && ist->iCtrl > 0, g.istwert);
+                EXPECT_GE(VentilZustand.iBetaetigungSlot, 0);
+                EXPECT_EQ(Geschrieben(0xC9, 0x20),
+                          g.schreibt221 ? std::vector<std::string>{"0"} : std::vector<std::string>{});
+            });
+            Bilder(std::string(g.name) + (sprache ? "_en" : "_de"), g.tabs);
+            Abbrechen();
+            vParameterVentile();
+            EXPECT_EQ(boxen->OffeneAktionen(), 0);
+            Geschlossen();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, Ventile, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace
