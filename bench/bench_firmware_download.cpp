@@ -17,7 +17,7 @@
 #include "devsim/testing.h"
 #include "link/firmware_download.h"
 #include "link/transport.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "ui/message_box.h"

@@ -131,8 +131,7 @@ int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proport
     if (iPanelAnpassungRechnen(bildHoehe, bildBreite, panelHoehe, panelBreite, minProzent, proportionen, &a) <
         0)
         return -1;
-    // The layer cannot scale a panel's contents: a scaled panel takes its new size alone.
-    if (a.bSkaliert) SetPanelSize(panel, a.iSkalHoehe, a.iSkalBreite);
+    if (a.bSkaliert) ScalePanelContents(panel, a.iSkalHoehe, a.iSkalBreite);
     SetPanelSize(panel, a.iHoehe, a.iBreite);
     SetPanelAttribute(panel, ATTR_PANEL_HSCROLL, (a.iScrollBalken & SCROLL_HORIZONTAL) ? 1 : 0);
     SetPanelAttribute(panel, ATTR_PANEL_VSCROLL, (a.iScrollBalken & SCROLL_VERTIKAL) ? 1 : 0);

@@ -354,6 +354,7 @@ int FORTSCHRITT(int modus, const char* text, int prozent, int offenLassen) {
             SetCtrlVal(panel, PROZENT, 0);
             SetCtrlAttribute(panel, PROZENT, ATTR_LABEL_TEXT, text ? text : "");
             SetCtrlAttribute(panel, ABBR, ATTR_DIMMED, 0);
+            KeepCtrlLiveDuringWaits(panel, ABBR, 1);  // Cancel works also while a transfer waits
             InstallPopup(panel);
             SetActiveCtrl(panel, ABBR);
             break;

@@ -37,8 +37,10 @@ CtrlDesc Knopf(int id, int top, int left) {
 CtrlDesc Text(int id, int top, int left) {
     return CtrlDesc{id, CTRL_TEXT_MSG, "", top, left, -1, -1, nullptr, {}, {}, {}};
 }
-CtrlDesc Wahlknopf(int id, int top, int left) {
-    return CtrlDesc{id, CTRL_CHECK_BOX, "", top, left, -1, -1, nullptr, {}, {}, {}};
+// A radio button of the exclusive group `gruppe`.
+CtrlDesc Wahlknopf(int id, int top, int left, int gruppe = 0) {
+    return CtrlDesc{
+        id, CTRL_RADIO_BUTTON, "", top, left, -1, -1, nullptr, {AttrInt(ATTR_RADIO_GROUP, gruppe)}, {}, {}};
 }
 CtrlDesc Bild(int top, int left) {
     return CtrlDesc{PICTURE, CTRL_PICTURE, "", top, left, 32, 32, nullptr, {}, {}, {}};
@@ -73,7 +75,7 @@ std::vector<PanelDesc> AuswahlPanels() {
                     nullptr,
                     {Text(T_TITEL, 10, 60), Bild(10, 14), Text(T_SNR, 50, 10), Text(T_BESCHR, 50, 207),
                      Text(T_PID, 50, 347), Text(T_VID, 50, 415),
-                     CtrlDesc{SELECTION, CTRL_RING, "", 70, 10, -1, 480, nullptr, {}, {}, {}},
+                     CtrlDesc{SELECTION, CTRL_LIST_BOX, "", 70, 10, 22, 480, nullptr, {}, {}, {}},
                      Knopf(OK_TASTE, 120, 90), Knopf(ABBR_TASTE, 120, 205), Knopf(HELP_TASTE, 120, 320)}};
         p.push_back(d);
     }
@@ -100,15 +102,16 @@ std::vector<PanelDesc> AuswahlPanels() {
         const int textOben[] = {10, 150, 175, 200, 225, 250, 285, 340, 395};
         for (int i = 0; i < 9; ++i)
             d.controls.push_back(Text(texte[i], textOben[i], i >= 2 && i <= 5 ? 30 : 10));
-        for (int i = 0; i < 5; ++i) d.controls.push_back(Wahlknopf(WAHL_1_1 + i, 30 + 22 * i, 30));
+        // Groups: 1 the model, 2 to 5 the inputs, 6 the solenoids, 7 the mode, 8 the fieldbus.
+        for (int i = 0; i < 5; ++i) d.controls.push_back(Wahlknopf(WAHL_1_1 + i, 30 + 22 * i, 30, 1));
         for (int i = 0; i < 4; ++i) {
-            d.controls.push_back(Wahlknopf(WAHL_2_1_1 + 2 * i, 175 + 25 * i, 120));
-            d.controls.push_back(Wahlknopf(WAHL_2_1_2 + 2 * i, 175 + 25 * i, 240));
+            d.controls.push_back(Wahlknopf(WAHL_2_1_1 + 2 * i, 175 + 25 * i, 120, 2 + i));
+            d.controls.push_back(Wahlknopf(WAHL_2_1_2 + 2 * i, 175 + 25 * i, 240, 2 + i));
         }
         const int oben[] = {305, 360, 415};
         for (int i = 0; i < 3; ++i) {
-            d.controls.push_back(Wahlknopf(WAHL_3_1 + 2 * i, oben[i], 30));
-            d.controls.push_back(Wahlknopf(WAHL_3_2 + 2 * i, oben[i], 300));
+            d.controls.push_back(Wahlknopf(WAHL_3_1 + 2 * i, oben[i], 30, 6 + i));
+            d.controls.push_back(Wahlknopf(WAHL_3_2 + 2 * i, oben[i], 300, 6 + i));
         }
         d.controls.push_back(Knopf(OK_TASTE, 10, 500));
         d.controls.push_back(Knopf(ABBR_TASTE, 45, 500));
@@ -146,18 +149,20 @@ class Dialog {
     int Panel() const { return panel_; }
     bool Ok() const { return panel_ > 0; }
     void Zeigen() { InstallPopup(panel_); }
-    // The control of the next commit on this panel.
+    // The control of the next commit on this panel; 0 when the wait ended without an event (it
+    // never does for a real user): the dialog then ends as cancelled.
     int Warten() const {
         for (;;) {
             int p = 0, c = 0;
-            if (GetUserEvent(1, &p, &c) == EVENT_COMMIT && p == panel_) return c;
+            const int ereignis = GetUserEvent(1, &p, &c);
+            if (ereignis == 0) return 0;
+            if (ereignis == EVENT_COMMIT && p == panel_) return c;
         }
     }
     // The next user event of any kind ends the wait.
     void IrgendeinEreignis() const {
         int p = 0, c = 0;
-        while (GetUserEvent(1, &p, &c) == 0) {
-        }
+        GetUserEvent(1, &p, &c);
     }
 
   private:
@@ -231,8 +236,8 @@ int RadioDialog(const RadioArt& art, bool* geklickt) {
     int an = art.an;
     for (;;) {
         const int c = d.Warten();
-        if (c == OK_TASTE) return an;
-        if (abbr && c == abbr) return -1;
+        if (c == OK_TASTE || (c == 0 && !abbr)) return an;
+        if (abbr && (c == abbr || c == 0)) return -1;
         for (std::size_t i = 0; i < ctrl.size(); ++i) {
             if (ctrl[i] == 0 || ctrl[i] != c) continue;
             an = static_cast<int>(i);
@@ -360,7 +365,7 @@ int ONLINE_DATEN_AUSWAHL() {
         const int c = d.Warten();
         if (c == TASTE_UEB) return 2;
         if (c == TASTE_PR) return 1;
-        if (c == TASTE_ABBR) return 0;
+        if (c == TASTE_ABBR || c == 0) return 0;
     }
 }
 
@@ -413,17 +418,32 @@ int USB_GERAET_AUSWAHL(int count) {
         char s[USB_TEXT_LAENGE], b[USB_TEXT_LAENGE], v[USB_TEXT_LAENGE], p[USB_TEXT_LAENGE];
         if (USB_GERAETE_INFO(i, s, b, v, p, nullptr, nullptr) != 0) continue;
         if (strcasecmp(v, "10C4") != 0 || strcasecmp(p, "81C3") != 0) continue;
-        const std::string text = " " + gross(s) + " | " + b + " | " + gross(p) + " | " + gross(v);
+        const std::string text = " " + gross(s) + "\t" + b + "\t" + gross(p) + "\t" + gross(v);
         InsertListItem(panel, SELECTION, -1, text, i);
         if (i == gespeichert) vorwahl = eintraege;
         ++eintraege;
     }
     USB_SET_GERAETENUMMER(gespeichert);  // reading the texts selected each bridge in turn
+    // Columns: serial number, a line at 187, the description from 207, a line at 327, the PID from
+    // 347, a line at 395, the VID from 415.
+    SetListColumns(panel, SELECTION, {207, 347, 415}, {187, 327, 395});
+    int listenHoehe = 0;
+    GetCtrlAttribute(panel, SELECTION, ATTR_HEIGHT, &listenHoehe);
+    SetCtrlAttribute(panel, SELECTION, ATTR_HEIGHT, listenHoehe + zusatz);
+    // The highlighted entry carries the check mark.
+    auto haken = [panel, eintraege]() {
+        int markiert = -1;
+        GetCtrlIndex(panel, SELECTION, &markiert);
+        for (int k = 0; k < eintraege; ++k) CheckListItem(panel, SELECTION, k, k == markiert ? 1 : 0);
+    };
     if (eintraege > 0) SetCtrlIndex(panel, SELECTION, vorwahl);
+    haken();
+    SetActiveCtrl(panel, SELECTION);
     d.Zeigen();
     for (;;) {
         const int c = d.Warten();
-        if (c == ABBR_TASTE) return -1;
+        if (c == ABBR_TASTE || c == 0) return -1;
+        if (c == SELECTION) haken();
         if (c == OK_TASTE && eintraege > 0) {
             int nummer = 0;
             GetCtrlVal(panel, SELECTION, &nummer);
@@ -554,9 +574,10 @@ int PARAMETER_SENDEN_AUSWAHL() {
     for (;;) {
         const int c = d.Warten();
         if (c == SEND_ALL || c == SEND_NOT_ALL) {
-            g_parameterSenden = g_parameterSenden == 0 ? 1 : 0;
+            // Radio buttons: the clicked one is the choice (a click on the one already on keeps it).
+            g_parameterSenden = c == SEND_ALL ? 0 : 1;
             zeigen();
-        } else if (c == ABBR_TASTE) {
+        } else if (c == ABBR_TASTE || c == 0) {
             return -1;
         } else if (c == OK_TASTE) {
             if (g_parameterSenden == 1) return 1;
@@ -680,7 +701,7 @@ int OFFLINE_KARTENTYP_WAHL(char* typeCode) {
     d.Zeigen();
     for (;;) {
         const int c = d.Warten();
-        if (c == ABBR_TASTE) return -1;
+        if (c == ABBR_TASTE || c == 0) return -1;
         if (c == OK_TASTE) break;
         switch (c) {
             case WAHL_1_1:

@@ -49,7 +49,9 @@ TEST_P(PairChecks, EfficiencyPairsStayStrictlyOrdered) {
         SET_WIRKUNGSGRAD_2(1);
         iSetParamWert(41, 0, nullptr, -4, 0.0);
         Defaults({1031, 1032, 1033, 1034, 1035, 1036, 6});
-        for (int nr = 1031; nr <= 1036; ++nr) Real(nr, nr == f.partner ? f.partnerWert : 0.0);
+        // The typed field starts elsewhere: typing the text a field already shows changes nothing.
+        for (int nr = 1031; nr <= 1036; ++nr)
+            Real(nr, nr == f.partner ? f.partnerWert : nr == f.nr ? f.wert + 1.0 : 0.0);
         Real(1522, f.schritt);
         boxen->Vergessen();
         Tippen(f.nr, f.wert);

@@ -18,7 +18,7 @@
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/util/clock.h"
 #include "state/addressing.h"
 #include "state/factors.h"

@@ -1,4 +1,6 @@
 // Group and single transfers, the device search and the failure rules against the simulated card.
+#include <QApplication>
+#include <QLabel>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -10,8 +12,10 @@
 #include "link/transfers.h"
 #include "link/transport_intern.h"
 #include "link2_fixture.h"
+#include "platform/gui/gui.h"
 #include "state/factors.h"
 #include "state/limits.h"
+#include "ui/message_box.h"
 
 using devsim::Family;
 
@@ -115,6 +119,56 @@ TEST_P(Transfers, SearchWithoutAnswerTriesTheOtherInterfaceAndGivesUp) {
     EXPECT_EQ(GET_PROGRAMMSTATUS(), 1);
     EXPECT_EQ(boxen->MitKnoepfen(), 0) << "no messages were asked for";
     EXPECT_GE(Empfangen(BEF_RESET, 1), 1) << "the first failure resets the card";
+}
+
+// Counts the paints of the labels that show a text.
+class PaintSpy : public QObject {
+  public:
+    explicit PaintSpy(QString text) : text_(std::move(text)) { qApp->installEventFilter(this); }
+    ~PaintSpy() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            if (auto* label = qobject_cast<QLabel*>(o); label && label->text().contains(text_)) ++paints;
+        return false;
+    }
+    int paints = 0;
+
+  private:
+    QString text_;
+};
+
+struct WaitWatch {
+    PaintSpy* spy;
+    int ticks = 0;         // ticks while the notice was up
+    int paintedTicks = 0;  // of those, ticks after the notice had been painted
+};
+
+int WatchTick(int, int, int event, void* data, int, int) {
+    auto* w = static_cast<WaitWatch*>(data);
+    std::string text;
+    if (event != EVENT_TIMER_TICK || iMeldungPanel() <= 0) return 0;
+    GetCtrlVal(iMeldungPanel(), TEXTMSG, &text);
+    if (text.find("Looking for device") == std::string::npos) return 0;
+    ++w->ticks;
+    if (w->spy->paints > 0) ++w->paintedTicks;
+    return 0;
+}
+
+TEST_P(Transfers, TheSearchWaitKeepsTheWindowsLive) {
+    SetClockSpeed(20);
+    devsim::ServeOptions o;
+    o.faults = {Fehler("no-echo")};
+    Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
+    PaintSpy spy("Looking for device");
+    WaitWatch watch{&spy};
+    const int panel = NewPanel(0, "Main", 0, 0, 100, 100);
+    const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+    SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.5);
+    InstallCtrlCallback(panel, timer, WatchTick, &watch);
+    EXPECT_EQ(GERAET_SUCHEN(0, 1), 1);
+    DiscardPanel(panel);
+    EXPECT_GE(watch.ticks, 2) << "the timer fires during the 3 s wait between the interfaces";
+    EXPECT_EQ(watch.paintedTicks, watch.ticks) << "the notice is painted before the wait starts";
 }
 
 TEST_P(Transfers, SearchWithMessagesAsksAndReportsTheBrokenConnection) {

@@ -1,4 +1,6 @@
 // The choice among several USB bridges, alone and inside the device search.
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "link/search.h"
@@ -79,6 +81,30 @@ TEST_F(UsbChoice, ListsTheMatchingBridgesAndStoresTheChoice) {
 
     boxen->Aktion([]() { ScriptCommit(Oben(), ABBR_TASTE); });
     EXPECT_EQ(USB_GERAET_AUSWAHL(2), -1);
+}
+
+TEST_F(UsbChoice, TheCheckMarkFollowsTheLineChosenInTheList) {
+    USB_SET_GERAETENUMMER(Nummer(2));
+    auto haken = []() {
+        std::string s;
+        for (int i = 0; i < 2; ++i) {
+            int an = 0;
+            IsListItemChecked(Oben(), SELECTION, i, &an);
+            s += an ? "x" : "-";
+        }
+        return s;
+    };
+    boxen->Aktion([&]() { EXPECT_EQ(haken(), "-x") << "the stored device is checked"; });
+    boxen->Aktion([&]() { ScriptSetValue(Oben(), SELECTION, Nummer(1)); });  // a click on its line
+    boxen->Aktion([&]() {
+        EXPECT_EQ(haken(), "x-");
+        if (const char* base = std::getenv("TERV_TEST_OUTPUT")) {
+            std::filesystem::create_directories(base);
+            ScriptGrabPanel(Oben(), std::string(base) + "/usb_choice_en.png");
+        }
+        ScriptCommit(Oben(), OK_TASTE);
+    });
+    EXPECT_EQ(USB_GERAET_AUSWAHL(2), Nummer(1));
 }
 
 TEST_F(UsbChoice, SearchAsksEvenWithoutMessages) {

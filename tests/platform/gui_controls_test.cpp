@@ -8,7 +8,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -494,12 +494,12 @@ TEST_F(GuiControls, PanelAttributesAndPlaces) {
     std::string title;
     ASSERT_EQ(GetPanelAttribute(panel, ATTR_TITLE, &title), 0);
     EXPECT_EQ(title, "Ventile – Kennlinie");
-    ASSERT_EQ(SetPanelSize(panel, 184, 642), 0);
+    ASSERT_EQ(SetPanelSize(panel, 184, 342), 0);  // small enough for the screen at twice the scale
     int h = 0, w = 0;
     GetPanelAttribute(panel, ATTR_HEIGHT, &h);
     GetPanelAttribute(panel, ATTR_WIDTH, &w);
     EXPECT_EQ(h, 184);
-    EXPECT_EQ(w, 642);
+    EXPECT_EQ(w, 342);
     const std::vector<std::pair<int, int>> numbered = {
         {ATTR_PANEL_SIZABLE, 0},      {ATTR_PANEL_MOVABLE, 1},    {ATTR_PANEL_FLOATING, 2},
         {ATTR_PANEL_CAN_MINIMIZE, 0}, {ATTR_PANEL_HSCROLL, 3},    {ATTR_PANEL_VSCROLL, 3},
@@ -517,7 +517,7 @@ TEST_F(GuiControls, PanelAttributesAndPlaces) {
     GetPanelAttribute(child, ATTR_TOP, &top);
     GetPanelAttribute(child, ATTR_LEFT, &left);
     EXPECT_EQ(top, 50);
-    EXPECT_EQ(left, 200);
+    EXPECT_EQ(left, 50);
     int parent = 0;
     GetPanelAttribute(child, ATTR_PANEL_PARENT, &parent);
     EXPECT_EQ(parent, panel);

@@ -12,7 +12,7 @@
 
 #include "platform/gui/graph.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ class GuiGraph : public ::testing::Test {
         EXPECT_EQ(GetPointFromGraphCoords(panel, graph, x, y, &px, &py), 0);
         for (int dy = -radius; dy <= radius; ++dy)
             for (int dx = -radius; dx <= radius; ++dx) {
-                const int ix = kLeft + px + dx, iy = kTop + py + dy;
+                const int ix = ScriptDevicePixel(kLeft + px + dx), iy = ScriptDevicePixel(kTop + py + dy);
                 if (image.valid(ix, iy) && (image.pixel(ix, iy) & 0xFFFFFF) == static_cast<QRgb>(rgb))
                     return true;
             }

@@ -11,7 +11,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/help_viewer.h"
 #include "platform/gui/printing.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 
 namespace {
 

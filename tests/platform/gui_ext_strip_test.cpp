@@ -10,8 +10,8 @@
 
 #include "platform/gui/graph.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
 #include "platform/gui/stripchart.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -157,7 +157,9 @@ TEST_F(GuiStripChart, ATransparentPlotAreaShowsTheGraphBeneath) {
         const QImage image(QString::fromStdString(path));
         QDir(QString::fromStdString(dir)).removeRecursively();
         for (int dx = -1; dx <= 1; ++dx)
-            if ((image.pixel(10 + cx + dx, 10 + cy) & 0xFFFFFF) == static_cast<QRgb>(VAL_BLUE)) return true;
+            if ((image.pixel(ScriptDevicePixel(10 + cx + dx), ScriptDevicePixel(10 + cy)) & 0xFFFFFF) ==
+                static_cast<QRgb>(VAL_BLUE))
+                return true;
         return false;
     };
     ASSERT_EQ(SetCtrlAttribute(panel, chart, ATTR_PLOT_BGCOLOR, VAL_WHITE), 0);

@@ -8,9 +8,9 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
 #include "platform/gui/statusline.h"
 #include "platform/gui/toolbar.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ TEST_F(GuiToolbar, BadCallsAndAToolbarThatOutlivesItsPanel) {
     ASSERT_EQ(Toolbar_New(other, 0, "", 0, 0, 1, 1, &handle), 0);
     DiscardPanel(other);
     EXPECT_EQ(Toolbar_Display(handle), UIE_BAD_PANEL);
-    EXPECT_EQ(Toolbar_Discard(handle), 0);
+    ProcessSystemEvents();  // the panel's widgets are freed, and the toolbar's record with them
+    EXPECT_EQ(Toolbar_Display(handle), UIE_BAD_VALUE);
     EXPECT_EQ(Toolbar_Discard(handle), UIE_BAD_VALUE);
 }
 

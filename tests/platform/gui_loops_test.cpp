@@ -1,13 +1,16 @@
 // Events and loops: modal dialogs run by a scripted user, callbacks, keys, timers in loops.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <string>
 #include <vector>
 
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
 #include "platform/util/clock.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -98,7 +101,9 @@ TEST_F(GuiLoops, CallbackSeesEventsInOrderAndASwallowedCommitNeverReachesTheLoop
     InstallCtrlCallback(panel, b, SwallowCommit, nullptr);
     ASSERT_EQ(ScriptSetValue(panel, a, 3), 0);
     ASSERT_EQ(ScriptCommit(panel, b), 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"2:2:0", "2:1:0"}));
+    // Typed: Ctrl+A selects the old text, "3", Enter; then the change and the commit.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"2:7:" + std::to_string('a' | VAL_MENUKEY_MODIFIER), "2:7:51",
+                                               "2:7:" + std::to_string(VAL_ENTER_VKEY), "2:2:0", "2:1:0"}));
     int p = 0, c = 0;
     EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
     EXPECT_EQ(c, a);
@@ -275,8 +280,9 @@ TEST_F(GuiLoops, PanelCallbackReceivesClicksKeysAndItsDiscard) {
     // A key that the control's callback lets pass reaches the panel, which swallows it here.
     EXPECT_EQ(ScriptKey(panel, field, 'x'), 1);
     DiscardPanel(panel);
-    EXPECT_EQ(g_panelEvents, (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK,
-                                               EVENT_KEYPRESS, EVENT_DISCARD}));
+    // A double click begins with a single click, as the mouse delivers it.
+    EXPECT_EQ(g_panelEvents, (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK,
+                                               EVENT_RIGHT_CLICK, EVENT_KEYPRESS, EVENT_DISCARD}));
 }
 
 TEST_F(GuiLoops, PopupStackAndActivePanel) {
@@ -302,3 +308,83 @@ TEST_F(GuiLoops, PollingWithoutWaitLeavesTheOutputsAloneWhenNothingIsPending) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WaitClicks {
+    int panel = 0, plain = 0, live = 0;
+    int ticks = 0;
+};
+int g_commits[2] = {0, 0};
+int CountPlain(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) ++g_commits[0];
+    return 0;
+}
+int CountLive(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) ++g_commits[1];
+    return 0;
+}
+// A timer that clicks both buttons while the program waits.
+int ClickDuringWait(int, int, int event, void* data, int, int) {
+    auto* w = static_cast<WaitClicks*>(data);
+    if (event != EVENT_TIMER_TICK || w->ticks++ > 0) return 0;
+    ScriptRealClick(w->panel, w->plain);
+    ScriptRealClick(w->panel, w->live);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(GuiLoops, AWaitRunsTimersButPassesInputOnlyToLiveControls) {
+    SetClockSpeed(1);
+    WaitClicks w;
+    w.panel = NewPanel(0, "Progress", 0, 0, 100, 200);
+    w.plain = NewCtrl(w.panel, CTRL_COMMAND_BUTTON, "Other", 10, 10);
+    w.live = NewCtrl(w.panel, CTRL_COMMAND_BUTTON, "Cancel", 50, 10);
+    const int timer = NewCtrl(w.panel, CTRL_TIMER, "", 0, 0);
+    InstallCtrlCallback(w.panel, w.plain, CountPlain, nullptr);
+    InstallCtrlCallback(w.panel, w.live, CountLive, nullptr);
+    ASSERT_EQ(KeepCtrlLiveDuringWaits(w.panel, w.live, 1), 0);
+    SetCtrlAttribute(w.panel, timer, ATTR_INTERVAL, 0.05);
+    InstallCtrlCallback(w.panel, timer, ClickDuringWait, &w);
+    DisplayPanel(w.panel);
+    g_commits[0] = g_commits[1] = 0;
+    Delay(0.5);
+    EXPECT_GE(w.ticks, 1) << "the timer fired during the wait";
+    EXPECT_EQ(g_commits[1], 1) << "the live control took its click";
+    EXPECT_EQ(g_commits[0], 0) << "the other control never saw its click";
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(c, w.live);
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+    EXPECT_EQ(g_commits[0], 0) << "held-back input is dropped, not delivered later";
+    EXPECT_EQ(KeepCtrlLiveDuringWaits(w.panel, 999, 1), UIE_BAD_CONTROL);
+    DiscardPanel(w.panel);
+}
+
+void WaitForOneEvent() {
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(1, &p, &c), 0);
+}
+
+TEST_F(GuiLoops, ADialogWhoseScriptRunsDryFailsTheTestAtOnce) {
+    const int panel = NewPanel(0, "Waiting", 0, 0, 100, 200);
+    InstallPopup(panel);
+    EXPECT_NONFATAL_FAILURE(WaitForOneEvent(), "nothing left to do");
+    DiscardPanel(panel);
+}
+
+TEST_F(GuiLoops, WidgetsOfDiscardedPanelsAreFreedWhileADialogPolls) {
+    int p = 0, c = 0;
+    GetUserEvent(0, &p, &c);
+    const auto before = QApplication::allWidgets().size();
+    for (int i = 0; i < 200; ++i) {
+        const int panel = NewPanel(0, "cycle", 0, 0, 50, 50);
+        NewCtrl(panel, CTRL_NUMERIC, "n", 5, 5);
+        NewCtrl(panel, CTRL_COMMAND_BUTTON, "b", 25, 5);
+        DisplayPanel(panel);
+        DiscardPanel(panel);
+        GetUserEvent(0, &p, &c);
+    }
+    EXPECT_LE(QApplication::allWidgets().size(), before + 20);
+}

@@ -9,7 +9,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -170,16 +170,16 @@ TEST_F(GuiPopups, GrabbedPanelShowsTheLampInItsOnColour) {
     ASSERT_EQ(ScriptGrabPanel(panel, file), 0);
     QImage image(QString::fromStdString(file));
     ASSERT_FALSE(image.isNull());
-    const QColor centre = image.pixelColor(30 + 7, 20 + 7);
+    const QColor centre = ScriptPixelColor(image, 30 + 7, 20 + 7);
     EXPECT_GT(centre.red(), 200);
     EXPECT_LT(centre.blue(), 60);
-    EXPECT_GT(image.pixelColor(5, 5).blue(), 200);  // the white background around it
+    EXPECT_GT(ScriptPixelColor(image, 5, 5).blue(), 200);  // the white background around it
 
     SetCtrlVal(panel, led, 0);
     ASSERT_EQ(ScriptGrabPanel(panel, file), 0);
     image = QImage(QString::fromStdString(file));
-    EXPECT_GT(image.pixelColor(37, 27).blue(), 200);
-    EXPECT_LT(image.pixelColor(37, 27).red(), 60);
+    EXPECT_GT(ScriptPixelColor(image, 37, 27).blue(), 200);
+    EXPECT_LT(ScriptPixelColor(image, 37, 27).red(), 60);
     EXPECT_EQ(ScriptGrabPanel(9999, file), UIE_BAD_PANEL);
     EXPECT_EQ(ScriptGrabPanel(panel, "/nonexistent-dir/x.png"), UIE_NOT_FOUND);
     DiscardPanel(panel);

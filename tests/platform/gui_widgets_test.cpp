@@ -15,7 +15,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 
 struct GesehenerKasten {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/gui/toolbar.h"
 #include "platform/util/files.h"
 #include "ui/main_file.h"

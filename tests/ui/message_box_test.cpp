@@ -11,7 +11,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/gui/standard_icons.h"
 #include "platform/util/clock.h"
 #include "state/parameters.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "ui/modeless.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/util/files.h"
 #include "ui/message_box.h"
 #include "ui/texts.h"

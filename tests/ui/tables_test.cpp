@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/gui/table.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/help_viewer.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/util/charset.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -615,8 +615,8 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
         int breite = 0, hoehe = 0;
         GetPanelAttribute(fenster, ATTR_WIDTH, &breite);
         GetPanelAttribute(fenster, ATTR_HEIGHT, &hoehe);
-        EXPECT_EQ(bild.width(), breite) << f.code;
-        EXPECT_EQ(bild.height(), hoehe) << f.code;
+        EXPECT_EQ(bild.width(), ScriptDevicePixel(breite)) << f.code;
+        EXPECT_EQ(bild.height(), ScriptDevicePixel(hoehe)) << f.code;
 
         // The first entry control is drawn on its page: its field is not the page's background.
         const ParamEintrag* e = nullptr;
@@ -633,11 +633,13 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
         GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_WIDTH, &w);
         GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_HEIGHT, &h);
         ASSERT_GT(w * h, 0) << f.code;
-        const QRgb hintergrund = seite.pixel(1, 1);
+        const QColor hintergrund = ScriptPixelColor(seite, 1, 1);
         int anders = 0;
         for (int y = oben; y < oben + h; ++y)
             for (int x = links; x < links + w; ++x)
-                if (seite.valid(x, y) && seite.pixel(x, y) != hintergrund) ++anders;
+                if (seite.valid(ScriptDevicePixel(x), ScriptDevicePixel(y)) &&
+                    ScriptPixelColor(seite, x, y) != hintergrund)
+                    ++anders;
         EXPECT_GT(anders, w * h / 4) << f.code << ": parameter " << e->iNummer;
     }
     vFensterListeZuruecksetzen();

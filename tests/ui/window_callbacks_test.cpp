@@ -13,7 +13,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/help_viewer.h"
 #include "platform/gui/panel_desc.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"

@@ -19,7 +19,7 @@
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
+#include "support/scripted_user.h"
 #include "platform/gui/table.h"
 #include "platform/util/charset.h"
 #include "state/addressing.h"

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
@@ -64,6 +65,22 @@ void UserChanged(int panel, int id) {
     if (FindControl(panel, id)) DispatchCtrlEvent(panel, id, EVENT_COMMIT, 0, 0);
 }
 
+// A click on a radio button turns it on and the others of its group off.
+void RadioClicked(int panel, int id) {
+    Control* c = FindControl(panel, id);
+    Panel* p = FindPanel(panel);
+    if (!c || !p) return;
+    c->number = 1;
+    SyncWidget(*c);
+    for (auto& [other, rec] : p->controls)
+        if (other != id && rec->style == CTRL_RADIO_BUTTON && rec->radioGroup == c->radioGroup &&
+            rec->number != 0) {
+            rec->number = 0;
+            SyncWidget(*rec);
+        }
+    UserChanged(panel, id);
+}
+
 void ConnectNumeric(NumericField* w, int panel, int id) {
     w->onStep = [panel, id](int steps) {
         Control* c = FindControl(panel, id);
@@ -111,8 +128,11 @@ std::string ToStd(const QString& text) {
 int ControlDefaultHeight(int style) {
     switch (style) {
         case CTRL_CHECK_BOX:
+        case CTRL_RADIO_BUTTON:
         case CTRL_LED:
             return 15;
+        case CTRL_LIST_BOX:
+            return 100;
         case CTRL_STRING:
             return 19;
         case CTRL_COMMAND_BUTTON:
@@ -144,8 +164,11 @@ int ControlDefaultHeight(int style) {
 int ControlDefaultWidth(int style) {
     switch (style) {
         case CTRL_CHECK_BOX:
+        case CTRL_RADIO_BUTTON:
         case CTRL_LED:
             return 15;
+        case CTRL_LIST_BOX:
+            return 200;
         case CTRL_COMMAND_BUTTON:
         case CTRL_FLAT_BUTTON:
         case CTRL_TOGGLE_BUTTON:
@@ -261,6 +284,26 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
                 UserChanged(p, id);
             });
             w = box;
+            break;
+        }
+        case CTRL_RADIO_BUTTON: {
+            auto* radio = new QRadioButton(parent);
+            radio->setAutoExclusive(false);  // groups are the layer's: several on one panel
+            QObject::connect(radio, &QRadioButton::clicked, radio, [p, id]() { RadioClicked(p, id); });
+            w = radio;
+            break;
+        }
+        case CTRL_LIST_BOX: {
+            auto* list = new ListBox(parent);
+            QObject::connect(list, &QListWidget::currentRowChanged, list, [p, id](int row) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl || ctl->syncing || row < 0 || row >= static_cast<int>(ctl->items.size())) return;
+                if (row == ctl->index) return;
+                ctl->index = row;
+                ctl->number = ctl->items[static_cast<std::size_t>(row)].value;
+                UserChanged(p, id);
+            });
+            w = list;
             break;
         }
         case CTRL_TOGGLE_BUTTON:
@@ -426,6 +469,30 @@ void SyncWidget(Control& c) {
             box->setEnabled(!c.dimmed && c.mode != 0);
             break;
         }
+        case CTRL_RADIO_BUTTON: {
+            auto* radio = static_cast<QRadioButton*>(w);
+            radio->setChecked(c.number != 0);
+            radio->setEnabled(!c.dimmed && c.mode != 0);
+            break;
+        }
+        case CTRL_LIST_BOX: {
+            auto* list = static_cast<ListBox*>(w);
+            list->columnStarts = c.columnStarts;
+            list->columnLines = c.columnLines;
+            while (list->count() > static_cast<int>(c.items.size())) delete list->takeItem(list->count() - 1);
+            while (list->count() < static_cast<int>(c.items.size())) list->addItem(QString());
+            for (int i = 0; i < list->count(); ++i) {
+                const ListItem& item = c.items[static_cast<std::size_t>(i)];
+                QListWidgetItem* row = list->item(i);
+                row->setText(ToQString(item.label));
+                row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                row->setData(Qt::CheckStateRole, item.checked ? Qt::Checked : Qt::Unchecked);
+            }
+            list->setCurrentRow(c.index);
+            list->setEnabled(!c.dimmed);
+            list->viewport()->update();
+            break;
+        }
         case CTRL_TOGGLE_BUTTON:
         case CTRL_BINARY_SWITCH: {
             auto* button = static_cast<QPushButton*>(w);
@@ -505,7 +572,7 @@ void PlaceLabel(Panel& panel, Control& c) {
     QWidget* w = c.widget;
     QRect r = w ? w->geometry() : QRect();
     int left = c.labelLeftAuto ? r.left() : c.labelLeft;
-    if (c.labelLeftAuto && c.style == CTRL_CHECK_BOX) left = r.right() + 6;
+    if (c.labelLeftAuto && (c.style == CTRL_CHECK_BOX || c.style == CTRL_RADIO_BUTTON)) left = r.right() + 6;
     if (c.labelLeftAuto && c.style == CTRL_LED) left = r.right() + 6;
     int top = c.labelTop;
     if (c.labelTopAuto) {
@@ -550,10 +617,12 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
         case CTRL_COMMAND_BUTTON:
         case CTRL_FLAT_BUTTON:
         case CTRL_CHECK_BOX:
+        case CTRL_RADIO_BUTTON:
         case CTRL_TOGGLE_BUTTON:
         case CTRL_BINARY_SWITCH:
         case CTRL_LED:
         case CTRL_RING:
+        case CTRL_LIST_BOX:
         case CTRL_DECORATION:
         case CTRL_PICTURE:
         case CTRL_TIMER:
@@ -639,7 +708,7 @@ int DefaultCtrl(int panel, int control) {
                     : 0.0;
     if (c->style != CTRL_TEXT_MSG) c->text.clear();
     c->committed = c->text;
-    if (c->style == CTRL_RING) {
+    if (c->style == CTRL_RING || c->style == CTRL_LIST_BOX) {
         c->index = c->items.empty() ? -1 : 0;
         c->number = c->items.empty() ? 0 : c->items[0].value;
     }

@@ -68,6 +68,7 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_LABEL_HEIGHT, "label height", kControl, AttrType::Int, true},
     AttrInfo{ATTR_LABEL_JUSTIFY, "label justification", kControl, AttrType::Int, false},
     AttrInfo{ATTR_SIZE_TO_TEXT, "size to text", kControl, AttrType::Int, false},
+    AttrInfo{ATTR_RADIO_GROUP, "radio group", kControl, AttrType::Int, false},
 };
 
 constexpr bool SortedByNumber() {
@@ -101,7 +102,7 @@ bool IsNumericKind(int style) {
 }
 bool IsBinaryKind(int style) {
     return style == CTRL_CHECK_BOX || style == CTRL_TOGGLE_BUTTON || style == CTRL_BINARY_SWITCH ||
-           style == CTRL_LED;
+           style == CTRL_LED || style == CTRL_RADIO_BUTTON;
 }
 bool HasTextValue(const Control& c) {
     return c.style == CTRL_STRING || c.style == CTRL_TEXT_MSG || c.style == CTRL_TEXT_BOX ||
@@ -109,7 +110,7 @@ bool HasTextValue(const Control& c) {
 }
 bool HasNumberValue(const Control& c) {
     return (IsNumericKind(c.style) && c.dataType != VAL_STRING) || IsBinaryKind(c.style) ||
-           c.style == CTRL_RING;
+           c.style == CTRL_RING || c.style == CTRL_LIST_BOX;
 }
 
 bool ToDouble(const AnyValue& v, double* out) {
@@ -140,12 +141,24 @@ double CoerceNumber(const Control& c, double v) {
     return v;
 }
 
+// A radio button turned on turns the others of its group off.
+void TurnGroupOff(const Control& on) {
+    Panel* p = FindPanel(on.panel);
+    if (!p) return;
+    for (auto& [id, c] : p->controls)
+        if (c.get() != &on && c->style == CTRL_RADIO_BUTTON && c->radioGroup == on.radioGroup &&
+            c->number != 0) {
+            c->number = 0;
+            SyncWidget(*c);
+        }
+}
+
 int SetValue(Control& c, const AnyValue& v) {
     if (HasTextValue(c)) {
         if (v.kind != AnyValue::Text) return UIE_BAD_VALUE;
         c.text = CutToMax(c, v.s);
         c.committed = c.text;
-    } else if (c.style == CTRL_RING) {
+    } else if (c.style == CTRL_RING || c.style == CTRL_LIST_BOX) {
         int value = 0;
         if (!ToInt(v, &value)) return UIE_BAD_VALUE;
         auto it = std::find_if(c.items.begin(), c.items.end(),
@@ -157,6 +170,7 @@ int SetValue(Control& c, const AnyValue& v) {
         double d = 0.0;
         if (!ToDouble(v, &d)) return UIE_BAD_VALUE;
         c.number = CoerceNumber(c, d);
+        if (c.style == CTRL_RADIO_BUTTON && c.number != 0) TurnGroupOff(c);
     } else {
         return UIE_BAD_CONTROL;  // buttons, frames, pictures, timers and tabs hold no value
     }
@@ -337,6 +351,10 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
         case ATTR_SHORTCUT_KEY:
             c->shortcut = i;
             break;
+        case ATTR_RADIO_GROUP:
+            if (c->style != CTRL_RADIO_BUTTON) return UIE_BAD_ATTRIBUTE;
+            c->radioGroup = i;
+            break;
         case ATTR_INTERVAL:
             if (c->style != CTRL_TIMER) return UIE_BAD_ATTRIBUTE;
             if (d <= 0.0) return UIE_BAD_VALUE;
@@ -491,6 +509,10 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
             return 0;
         case ATTR_SHORTCUT_KEY:
             i = c->shortcut;
+            break;
+        case ATTR_RADIO_GROUP:
+            if (c->style != CTRL_RADIO_BUTTON) return UIE_BAD_ATTRIBUTE;
+            i = c->radioGroup;
             break;
         case ATTR_INTERVAL:
             d = c->interval;

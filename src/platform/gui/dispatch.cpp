@@ -173,6 +173,12 @@ int SetPendingKey(int token, int key) {
 
 }  // namespace gui
 
+// When the application starts, waits on its thread begin to run its event loop.
+static void StartGuiWaits() {
+    gui::InstallGuiWaits();
+}
+Q_COREAPP_STARTUP_FUNCTION(StartGuiWaits)
+
 int SetKeyPressEventKey(int eventData2, int keyCode) {
     return gui::SetPendingKey(eventData2, keyCode);
 }

@@ -6,11 +6,12 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
+#include "platform/gui/stand_in.h"
 
 namespace gui {
 namespace {
@@ -27,6 +28,7 @@ EventWatcher& Watcher() {
 }
 
 bool g_replacingKey = false;
+int g_lastKeyResult = 0;
 
 // The key event delivered last, to recognise it when Qt passes it on to a parent widget.
 struct LastKey {
@@ -104,7 +106,8 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             g_lastKey = {event, code, object};
             int finalKey = code;
             QPointer<QObject> guard(object);
-            if (DeliverKey(panel, control, code, &finalKey) != 0) return true;
+            g_lastKeyResult = DeliverKey(panel, control, code, &finalKey);
+            if (g_lastKeyResult != 0) return true;
             if (finalKey != code && guard) {
                 // A callback replaced the key: type the replacement instead.
                 const int ch = finalKey & VAL_ASCII_KEY_MASK;
@@ -130,14 +133,26 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 Panel* p = FindPanel(panel);
                 auto* r = static_cast<QResizeEvent*>(event);
                 if (p && p->window == object) {
-                    int bar = p->client ? p->client->y() : 0;
+                    // The menu bar stands above the client area (or its scroll area).
+                    const int bar = p->scroller ? p->scroller->y() : (p->client ? p->client->y() : 0);
                     int h = r->size().height() - bar, w = r->size().width();
                     if (h != p->height || w != p->width) {
                         p->height = h;
                         p->width = w;
-                        if (p->client) p->client->resize(w, h);
+                        FitPanelClient(*p);  // the menu bar and the client follow the window
                         DispatchPanelEvent(panel, EVENT_PANEL_SIZE, 0, 0);
                     }
+                }
+            }
+            return false;
+        case QEvent::Move:
+            if (control == 0 && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow() &&
+                static_cast<QWidget*>(object)->isVisible()) {
+                Panel* p = FindPanel(panel);
+                if (p && p->window == object) {
+                    const int top = p->top, left = p->left;
+                    TrackPanelPlace(*p);  // the user moved the window
+                    if (p->top != top || p->left != left) DispatchPanelEvent(panel, EVENT_PANEL_MOVE, 0, 0);
                 }
             }
             return false;
@@ -158,12 +173,23 @@ QElapsedTimer& LastEmptyPoll() {
     return t;
 }
 
+// One pass of the event loop in a loop of its own, so that widgets of panels discarded by the
+// caller (deleted later) are freed while a dialog polls, as they are in the main loop.
+void RunLoopOnce() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Sleeps in the event loop for at most maxMs, woken at once by any event.
 void WaitForEvents(int maxMs) {
+    QEventLoop loop;
     QTimer wake;
     wake.setSingleShot(true);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     wake.start(maxMs);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    wake.stop();
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+    RunLoopOnce();
 }
 
 void FlushDeferredDeletes() {
@@ -171,6 +197,10 @@ void FlushDeferredDeletes() {
 }
 
 }  // namespace
+
+int LastKeyResult() {
+    return g_lastKeyResult;
+}
 
 void WatchWidget(QWidget* widget, int panel, int control) {
     widget->setProperty("terv_panel", panel);
@@ -254,16 +284,15 @@ using namespace gui;
 
 // A poll without waiting that finds nothing twice within a millisecond yields to the event loop for
 // about 1 ms (woken at once by any event), so that a dialog polling in a tight loop does not spin
-// the processor; a poll after real work between calls returns at once. Under the scripted user a
-// waiting call with nothing scripted left returns 0 after 10 s instead of hanging a test.
+// the processor; a poll after real work between calls returns at once. Under a stand-in user a
+// waiting call with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
     int p = 0, c = 0, event = 0;
-    constexpr qint64 kScriptIdleLimitMs = 10000;
     QElapsedTimer idle;
     for (;;) {
-        ScriptOnLoopWait();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool acted = StandInLoopWait();
+        RunLoopOnce();
         if (TakeUserEvent(&event, &p, &c)) break;
         if (!wait) {
             QElapsedTimer& last = LastEmptyPoll();
@@ -274,12 +303,12 @@ int GetUserEvent(int wait, int* panel, int* control) {
             last.start();
             return 0;
         }
-        if (ScriptActive() && ScriptPendingActions() > 0) continue;
-        if (ScriptActive()) {
-            // A scripted run with nothing left to do would wait for ever: give up after a while.
-            if (!idle.isValid()) idle.start();
-            if (idle.elapsed() > kScriptIdleLimitMs) return 0;
+        if (acted) {
+            idle.invalidate();
+            continue;
         }
+        if (!idle.isValid()) idle.start();
+        if (StandInActive() && StandInRanDry(idle.elapsed())) return 0;
         WaitForEvents(50);
     }
     LastEmptyPoll().invalidate();
@@ -290,8 +319,8 @@ int GetUserEvent(int wait, int* panel, int* control) {
 
 int ProcessSystemEvents() {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
-    ScriptOnLoopWait();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    StandInLoopWait();
+    RunLoopOnce();
     return 0;
 }
 
@@ -303,8 +332,8 @@ int RunUserInterface() {
     g_main.code = 0;
     // The scripted user acts while the main loop idles, as in any other loop.
     QTimer scriptTick;
-    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() { ScriptOnLoopWait(); });
-    if (ScriptActive()) scriptTick.start(1);
+    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() { StandInLoopWait(); });
+    if (StandInActive()) scriptTick.start(1);
     // Windows close only when their owners say so; hiding the last one must not end the loop.
     QApplication::setQuitOnLastWindowClosed(false);
     loop.exec();

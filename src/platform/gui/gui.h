@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gui/gui_constants.h"
 
@@ -40,6 +41,9 @@ int RemovePopup(int all);
 int DiscardPanel(int panel);
 int SetPanelPos(int panel, int top, int left);
 int SetPanelSize(int panel, int height, int width);
+// Sets the panel's size with its contents scaled along: every control's place, size and font (and
+// its label) by the ratio of the new size to the old. Returns 0, UIE_BAD_PANEL, UIE_BAD_VALUE.
+int ScalePanelContents(int panel, int height, int width);
 int SetPanelAttribute(int panel, int attribute, int value);
 int SetPanelAttribute(int panel, int attribute, std::string_view value);
 int GetPanelAttribute(int panel, int attribute, int* value);
@@ -51,7 +55,7 @@ int GetActivePanel();
 // The panel's active (focus) control; GetActiveCtrl returns its id, 0 none, or UIE_BAD_PANEL.
 int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
-// Screen size in pixels (the primary screen).
+// Size in pixels of the screen's area that windows may use (the active panel's screen).
 int GetScreenSize(int* height, int* width);
 
 // ---------------- Controls ----------------
@@ -83,7 +87,7 @@ int GetCtrlVal(int panel, int control, std::string* value);
 int GetCtrlVal(int panel, int control, char* buffer, std::size_t size);
 int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* callbackData);
 
-// ---------------- List items (ring) ----------------
+// ---------------- List items (ring and list box) ----------------
 // index -1 appends. Returns the item's index, UIE_BAD_INDEX, UIE_BAD_CONTROL for a non-list control.
 int InsertListItem(int panel, int control, int index, std::string_view label, int value);
 int ReplaceListItem(int panel, int control, int index, std::string_view label, int value);
@@ -96,6 +100,13 @@ int SetCtrlIndex(int panel, int control, int index);
 int GetLabelFromIndex(int panel, int control, int index, std::string* label);
 int GetValueFromIndex(int panel, int control, int index, int* value);
 int GetIndexFromValue(int panel, int control, int* index, int value);
+// List box only: the check mark of a line (UIE_BAD_CONTROL for other kinds).
+int CheckListItem(int panel, int control, int index, int checked);
+int IsListItemChecked(int panel, int control, int index, int* checked);
+// List box only: a line's text is split into columns at tab characters; the second, third ...
+// column begins at starts[0], starts[1] ... and vertical lines are drawn at `lines` (pixels from
+// the line's left edge).
+int SetListColumns(int panel, int control, const std::vector<int>& starts, const std::vector<int>& lines);
 
 // ---------------- Tab pages ----------------
 // New empty page at index (-1 appends); returns the page index.
@@ -131,6 +142,10 @@ int QuitUserInterface(int code);
 // Inside a key-press callback: replaces the key being delivered (eventData2 of the event).
 // Returns 0, or UIE_BAD_STATE outside a key-press callback.
 int SetKeyPressEventKey(int eventData2, int keyCode);
+// While the GUI thread waits (a delay of the program clock) windows repaint and timers run, but the
+// user's input reaches only controls kept live here (a progress panel's Cancel).
+// Returns 0, UIE_BAD_PANEL or UIE_BAD_CONTROL.
+int KeepCtrlLiveDuringWaits(int panel, int control, int live);
 // Timers: while suspended, no timer callback runs (ticks are dropped).
 int SuspendTimerCallbacks();
 int ResumeTimerCallbacks();

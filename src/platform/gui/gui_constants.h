@@ -47,10 +47,12 @@ constexpr int CTRL_TEXT_BOX = 180;        // multi-line text box
 constexpr int CTRL_COMMAND_BUTTON = 200;  // command button
 constexpr int CTRL_FLAT_BUTTON = 202;     // command button without frame; transparent it is hidden
 constexpr int CTRL_CHECK_BOX = 226;       // check box
+constexpr int CTRL_RADIO_BUTTON = 227;    // round choice button: a click turns it on, its group off
 constexpr int CTRL_TOGGLE_BUTTON = 231;   // toggle button with on/off texts and an on colour
 constexpr int CTRL_BINARY_SWITCH = 240;   // binary switch with on/off texts
 constexpr int CTRL_LED = 262;             // indicator lamp with on/off colours
 constexpr int CTRL_RING = 301;            // ring (choice list) with an integer value per item
+constexpr int CTRL_LIST_BOX = 310;        // list of lines with check marks; value of the highlighted
 constexpr int CTRL_DECORATION = 387;      // decoration frame
 constexpr int CTRL_PICTURE = 400;         // picture
 constexpr int CTRL_TIMER = 450;           // timer (no visible widget)
@@ -133,6 +135,8 @@ constexpr int ATTR_ZPLANE_POSITION = 3044;
 // Text entry (CTRL_STRING): 1 shows nothing of what is typed (not even its length) and offers
 // nothing to copy, drag or select; the value is still read with GetCtrlVal.
 constexpr int ATTR_TEXT_HIDDEN = 3045;
+// Radio buttons of one panel with the same group number are exclusive (default group 0).
+constexpr int ATTR_RADIO_GROUP = 3046;
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;

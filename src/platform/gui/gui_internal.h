@@ -18,12 +18,14 @@ class QMenuBar;
 class QMenu;
 class QAction;
 class QTabWidget;
+class QScrollArea;
 
 namespace gui {
 
 struct ListItem {
     std::string label;
     int value = 0;
+    bool checked = false;  // list box: the line's check mark
 };
 
 struct Control {
@@ -74,12 +76,16 @@ struct Control {
     bool visible = true;
     std::string font = VAL_DIALOG_FONT;
     std::string imagePath;
-    std::map<int, int> kept;  // attributes stored for the caller without visible effect
-    std::vector<int> pages;   // tab control: panel handle of each page
+    std::map<int, int> kept;        // attributes stored for the caller without visible effect
+    std::vector<int> pages;         // tab control: panel handle of each page
+    std::vector<int> columnStarts;  // list box: where the second, third ... column begins
+    std::vector<int> columnLines;   // list box: vertical lines between columns
+    int radioGroup = 0;             // radio button: exclusive with the panel's others of this group
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;
-    bool syncing = false;  // set while the layer writes the widget (no events then)
+    bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
+    bool syncing = false;      // set while the layer writes the widget (no events then)
 };
 
 struct Panel {
@@ -87,8 +93,9 @@ struct Panel {
     int parent = 0;
     int tabOwnerPanel = 0;  // a tab page: the panel and control of its tab control
     int tabOwnerCtrl = 0;
-    QPointer<QWidget> window;  // top-level window, or the page widget of a tab page
-    QPointer<QWidget> client;  // area that holds the controls
+    QPointer<QWidget> window;        // top-level window, or the page widget of a tab page
+    QPointer<QWidget> client;        // area that holds the controls
+    QPointer<QScrollArea> scroller;  // holds the client when the panel scrolls
     std::string title;
     int top = 0;
     int left = 0;
@@ -146,6 +153,8 @@ void DispatchMenuPick(int menuBar, int item);
 // Key press on a control (control 0: the panel): the callback may swallow or replace the key; an
 // unswallowed key that is a control's shortcut commits that control. Returns 1 when swallowed.
 int DeliverKey(int panel, int control, int key, int* finalKey);
+// DeliverKey's result for the last key event that reached a watched widget.
+int LastKeyResult();
 void QueueUserEvent(int event, int panel, int control);
 void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
@@ -163,6 +172,11 @@ void SyncWidget(Control& ctrl);  // value and looks from the record into the wid
 void PlaceLabel(Panel& panel, Control& ctrl);
 void ApplyPanelFlags(Panel& panel);
 void PlacePanelWindow(Panel& panel);
+// The place of a panel's window as the handle API reads it (top, left against its parent's client
+// area or the screen's available area), from where the window stands now.
+void TrackPanelPlace(Panel& panel);
+// Fits the client area (and its scroll area) to the panel's size after a resize.
+void FitPanelClient(Panel& panel);
 QString ToQString(std::string_view text);
 std::string ToStd(const QString& text);
 int ControlDefaultHeight(int style);
@@ -174,6 +188,11 @@ void RunTick(int panel, int control);  // one tick, whatever the suspension
 bool TimersSuspended();
 // Key code of a Qt key event (0 when it has none).
 int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);
+
+// Waits: installs the event-loop wait of the GUI thread (at application start).
+void InstallGuiWaits();
+// True during the pass that paints what was shown before a wait; timer ticks then are dropped.
+bool PaintingBeforeWait();
 
 // Popup stack.
 std::vector<int>& PopupStack();

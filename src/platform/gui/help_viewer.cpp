@@ -7,7 +7,7 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
+#include "platform/gui/stand_in.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int Open(std::string_view helpFile, int command, int data) {
                                  "\"\nis a WinHelp file, which cannot be shown on this system.");
         return UIE_NOT_SUPPORTED;
     }
-    if (ScriptActive()) {
+    if (gui::StandInActive()) {
         Requests().push_back({std::string(helpFile), command, data});
         return 0;
     }

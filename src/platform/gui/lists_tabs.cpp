@@ -16,9 +16,14 @@ namespace {
 int FindList(int panel, int control, Control** out) {
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
     Control* c = FindControl(panel, control);
-    if (!c || c->style != CTRL_RING) return UIE_BAD_CONTROL;
+    if (!c || (c->style != CTRL_RING && c->style != CTRL_LIST_BOX)) return UIE_BAD_CONTROL;
     *out = c;
     return 0;
+}
+
+int FindListBox(int panel, int control, Control** out) {
+    if (int r = FindList(panel, control, out)) return r;
+    return (*out)->style == CTRL_LIST_BOX ? 0 : UIE_BAD_CONTROL;
 }
 
 int FindTab(int panel, int control, Control** out, QTabWidget** tabs) {
@@ -310,5 +315,36 @@ int DisplayImageFile(int panel, int control, std::string_view path) {
     if (image.isNull()) return UIE_NOT_FOUND;
     c->imagePath = std::string(path);
     if (auto* label = qobject_cast<QLabel*>(c->widget.data())) label->setPixmap(QPixmap::fromImage(image));
+    return 0;
+}
+
+int CheckListItem(int panel, int control, int index, int checked) {
+    Control* c = nullptr;
+    if (int r = FindListBox(panel, control, &c)) return r;
+    if (!InRange(*c, index)) return UIE_BAD_INDEX;
+    c->items[static_cast<std::size_t>(index)].checked = checked != 0;
+    SyncWidget(*c);
+    return 0;
+}
+
+int IsListItemChecked(int panel, int control, int index, int* checked) {
+    if (!checked) return UIE_BAD_VALUE;
+    Control* c = nullptr;
+    if (int r = FindListBox(panel, control, &c)) return r;
+    if (!InRange(*c, index)) return UIE_BAD_INDEX;
+    *checked = c->items[static_cast<std::size_t>(index)].checked ? 1 : 0;
+    return 0;
+}
+
+int SetListColumns(int panel, int control, const std::vector<int>& starts, const std::vector<int>& lines) {
+    Control* c = nullptr;
+    if (int r = FindListBox(panel, control, &c)) return r;
+    for (int x : starts)
+        if (x < 0) return UIE_BAD_VALUE;
+    for (int x : lines)
+        if (x < 0) return UIE_BAD_VALUE;
+    c->columnStarts = starts;
+    c->columnLines = lines;
+    SyncWidget(*c);
     return 0;
 }

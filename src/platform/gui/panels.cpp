@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gui/attributes.h"
 #include "platform/gui/gui_internal.h"
@@ -17,18 +19,38 @@ namespace {
 
 int g_activePanel = 0;
 
-QRect ScreenRect() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+bool IsTabPage(const Panel& p) {
+    return p.tabOwnerPanel != 0;
+}
+
+// The screen a panel belongs on: its parent's, else its own, else the primary screen.
+QScreen* ScreenOf(const Panel* p) {
+    if (p) {
+        if (Panel* parent = FindPanel(p->parent); parent && parent->window)
+            if (QScreen* s = parent->window->window()->screen()) return s;
+        if (p->window)
+            if (QScreen* s = p->window->window()->screen()) return s;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+// The part of the screen that windows may use (without panels and docks of the desktop).
+QRect AvailableArea(const Panel* p) {
+    QScreen* screen = ScreenOf(p);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The area a panel's top and left count from: its parent's client area, else the screen's.
+QRect PlacementArea(const Panel& p) {
+    Panel* parent = FindPanel(p.parent);
+    if (parent && parent->client && !IsTabPage(p))
+        return QRect(parent->client->mapToGlobal(QPoint(0, 0)), parent->client->size());
+    return AvailableArea(&p);
 }
 
 int MenuBarHeight(const Panel& p) {
     MenuBar* bar = FindMenuBar(p.menuBar);
     return bar && bar->bar ? bar->bar->sizeHint().height() : 0;
-}
-
-bool IsTabPage(const Panel& p) {
-    return p.tabOwnerPanel != 0;
 }
 
 // Brings a window to the front; the offscreen platform of headless runs has no stacking.
@@ -48,22 +70,69 @@ void FocusActive(const Panel& p) {
 }  // namespace
 
 // Moves and sizes the panel's window from the record (top and left relative to the parent's client
-// area; VAL_AUTO_CENTER centres within the parent, or on the screen).
+// area, or to the available area of the screen; VAL_AUTO_CENTER centres within it). The window is
+// kept within the screen's available area, and the record says where it went.
 void PlacePanelWindow(Panel& p) {
     if (!p.window || IsTabPage(p)) return;
     const int bar = MenuBarHeight(p);
-    QRect area = ScreenRect();
-    Panel* parent = FindPanel(p.parent);
-    if (parent && parent->client) {
-        QPoint origin = parent->client->mapToGlobal(QPoint(0, 0));
-        area = QRect(origin, parent->client->size());
-    }
+    const QRect area = PlacementArea(p);
+    const QRect screen = AvailableArea(&p);
     if (p.top == VAL_AUTO_CENTER) p.top = (area.height() - p.height - bar) / 2;
     if (p.left == VAL_AUTO_CENTER) p.left = (area.width() - p.width) / 2;
+    const int x = std::clamp(area.left() + p.left, screen.left(),
+                             std::max(screen.left(), screen.left() + screen.width() - p.width));
+    const int y = std::clamp(area.top() + p.top, screen.top(),
+                             std::max(screen.top(), screen.top() + screen.height() - p.height - bar));
+    p.left = x - area.left();
+    p.top = y - area.top();
     p.window->resize(p.width, p.height + bar);
-    p.window->move(area.left() + p.left, area.top() + p.top);
-    if (p.client) p.client->setGeometry(0, bar, p.width, p.height);
+    p.window->move(x, y);
+    FitPanelClient(p);
+}
+
+void TrackPanelPlace(Panel& p) {
+    if (!p.window || IsTabPage(p)) return;
+    const QRect area = PlacementArea(p);
+    p.left = p.window->x() - area.left();
+    p.top = p.window->y() - area.top();
+}
+
+void FitPanelClient(Panel& p) {
+    if (!p.client || IsTabPage(p)) return;
+    const int bar = MenuBarHeight(p);
     if (MenuBar* mb = FindMenuBar(p.menuBar); mb && mb->bar) mb->bar->setGeometry(0, 0, p.width, bar);
+    if (!p.scroller) {
+        p.client->setGeometry(0, bar, p.width, p.height);
+        return;
+    }
+    p.scroller->setGeometry(0, bar, p.width, p.height);
+    // The client keeps room for every control; the scroll area shows the part that fits.
+    const QRect used = p.client->childrenRect();
+    const QSize view = p.scroller->maximumViewportSize();
+    p.client->resize(std::max(view.width(), used.right() + 1 + 4),
+                     std::max(view.height(), used.bottom() + 1 + 4));
+}
+
+// Panels with a scroll-bar attribute scroll their client area: 0 never, 1 always, other as needed.
+void ApplyScrolling(Panel& p) {
+    if (!p.window || !p.client || IsTabPage(p)) return;
+    const auto policy = [&](int attr) {
+        auto it = p.kept.find(attr);
+        const int v = it == p.kept.end() ? 0 : it->second;
+        return v == 0 ? Qt::ScrollBarAlwaysOff : (v == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    };
+    const Qt::ScrollBarPolicy h = policy(ATTR_PANEL_HSCROLL), v = policy(ATTR_PANEL_VSCROLL);
+    if (!p.scroller) {
+        if (h == Qt::ScrollBarAlwaysOff && v == Qt::ScrollBarAlwaysOff) return;
+        p.scroller = new QScrollArea(p.window);
+        p.scroller->setFrameShape(QFrame::NoFrame);
+        p.scroller->setWidgetResizable(false);
+        p.scroller->setWidget(p.client);
+        p.scroller->show();
+    }
+    p.scroller->setHorizontalScrollBarPolicy(h);
+    p.scroller->setVerticalScrollBarPolicy(v);
+    FitPanelClient(p);
 }
 
 void ApplyPanelFlags(Panel& p) {
@@ -74,7 +143,9 @@ void ApplyPanelFlags(Panel& p) {
     if (kept(ATTR_PANEL_CAN_MINIMIZE, 1)) flags |= Qt::WindowMinimizeButtonHint;
     if (kept(ATTR_PANEL_CAN_MAXIMIZE, 1)) flags |= Qt::WindowMaximizeButtonHint;
     if (kept(ATTR_PANEL_CLOSE_ITEM, 1)) flags |= Qt::WindowCloseButtonHint;
-    if (kept(ATTR_PANEL_FLOATING, 0) == 2) flags |= Qt::WindowStaysOnTopHint;
+    // A floating window stays above its parent window (the program's main window), not above the
+    // user's other programs.
+    if (kept(ATTR_PANEL_FLOATING, 0) != 0 && p.parent) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     const bool wasVisible = p.window->isVisible();
     if (p.window->windowFlags() != flags) {
         p.window->setWindowFlags(flags);
@@ -251,6 +322,47 @@ int SetPanelSize(int panel, int height, int width) {
 
 namespace {
 
+void ScaleFont(QWidget* w, double k) {
+    QFont f = w->font();
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * k));
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * k))));
+    w->setFont(f);
+}
+
+// A coordinate scaled down (or up) without leaving the scaled panel.
+int Scaled(int v, double k) {
+    return static_cast<int>(std::floor(v * k));
+}
+
+}  // namespace
+
+int ScalePanelContents(int panel, int height, int width) {
+    Panel* p = FindPanel(panel);
+    if (!p) return UIE_BAD_PANEL;
+    if (height <= 0 || width <= 0) return UIE_BAD_VALUE;
+    if (p->height <= 0 || p->width <= 0) return SetPanelSize(panel, height, width);
+    const double ky = static_cast<double>(height) / p->height, kx = static_cast<double>(width) / p->width;
+    for (auto& [id, c] : p->controls) {
+        if (!c->widget) continue;
+        QWidget* w = c->widget;
+        const QRect r = w->geometry();
+        const int left = Scaled(r.left(), kx), top = Scaled(r.top(), ky);
+        w->setGeometry(left, top, std::max(1, Scaled(r.left() + r.width(), kx) - left),
+                       std::max(1, Scaled(r.top() + r.height(), ky) - top));
+        ScaleFont(w, std::min(kx, ky));
+        if (c->label) ScaleFont(c->label, std::min(kx, ky));
+        if (!c->labelLeftAuto) c->labelLeft = Scaled(c->labelLeft, kx);
+        if (!c->labelTopAuto) c->labelTop = Scaled(c->labelTop, ky);
+        SyncWidget(*c);
+        PlaceLabel(*p, *c);
+    }
+    return SetPanelSize(panel, height, width);
+}
+
+namespace {
+
 int SetPanelAttr(int panel, int attribute, int value, const std::string* text) {
     Panel* p = FindPanel(panel);
     if (!p) return UIE_BAD_PANEL;
@@ -291,6 +403,7 @@ int SetPanelAttr(int panel, int attribute, int value, const std::string* text) {
         default:
             p->kept[attribute] = value;
             ApplyPanelFlags(*p);
+            if (attribute == ATTR_PANEL_HSCROLL || attribute == ATTR_PANEL_VSCROLL) ApplyScrolling(*p);
             return 0;
     }
 }
@@ -399,7 +512,7 @@ int GetActiveCtrl(int panel) {
 int GetScreenSize(int* height, int* width) {
     if (!height || !width) return UIE_BAD_VALUE;
     if (!HaveApplication()) return UIE_NO_APPLICATION;
-    QRect r = ScreenRect();
+    const QRect r = AvailableArea(FindPanel(GetActivePanel()));
     *height = r.height();
     *width = r.width();
     return 0;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
+#include "platform/gui/stand_in.h"
 #include "platform/util/charset.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool Scripted(const char* kind, std::string_view title, std::string_view text,
               const std::vector<std::string>& buttons, int* button, std::string* answer) {
     PopupRecord record{kind, std::string(title), std::string(text), {}};
     for (const auto& b : buttons) record.buttons.push_back(WithoutMnemonic(b));
-    return gui::ScriptTakePopupAnswer(std::move(record), button, answer);
+    return gui::StandInAnswer(std::move(record), button, answer);
 }
 
 bool g_waitCursor = false;

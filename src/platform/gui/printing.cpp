@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/gui/gui_internal.h"
-#include "platform/gui/scripted_user.h"
+#include "platform/gui/stand_in.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int g_lastPages = 0;
 int PrinterDialog(QPrinter& printer) {
     int button = 0;
     std::string answer;
-    if (gui::ScriptTakePopupAnswer({"print", "Print", "", {"Print", "Cancel"}}, &button, &answer)) {
+    if (gui::StandInAnswer({"print", "Print", "", {"Print", "Cancel"}}, &button, &answer)) {
         if (button != 1) return UIE_CANCELLED;
         if (!answer.empty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);

@@ -31,7 +31,7 @@ void RunTick(int panel, int control) {
 
 void FireTimer(int panel, int control) {
     Control* c = FindControl(panel, control);
-    if (!c || g_suspended || !c->enabled || c->dimmed) return;
+    if (!c || g_suspended || !c->enabled || c->dimmed || PaintingBeforeWait()) return;
     RunTick(panel, control);
 }
 

@@ -129,6 +129,8 @@ int Toolbar_New(int parentPanel, int menuBar, std::string_view title, int top, i
     if (t.fitWidth) new WidthFollower(t.bar, p->client);
     t.bar->hide();
     const int handle = NextHandle();
+    // The record goes with the toolbar, also when its panel is discarded.
+    QObject::connect(t.bar, &QObject::destroyed, [handle]() { Toolbars().erase(handle); });
     Toolbars().emplace(handle, std::move(t));
     *toolbar = handle;
     return 0;

@@ -5,8 +5,11 @@
 #include <QAbstractSpinBox>
 #include <QColor>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace gui {
 
@@ -41,6 +44,26 @@ class Led : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+};
+
+// List box: lines with check marks; a line's text is split into columns at tab characters, the
+// columns begin at given places and vertical lines can be drawn between them (pixels from the
+// line's left edge).
+class ListBox : public QListWidget {
+  public:
+    explicit ListBox(QWidget* parent);
+    std::vector<int> columnStarts;  // of the second, third ... column
+    std::vector<int> columnLines;
+};
+
+class ColumnDelegate : public QStyledItemDelegate {
+  public:
+    explicit ColumnDelegate(ListBox* list) : QStyledItemDelegate(list), list_(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+  private:
+    ListBox* list_;
 };
 
 }  // namespace gui

@@ -34,7 +34,9 @@ void SetClockSpeed(double factor) {
     if (factor > 0.0 && std::isfinite(factor)) Speed().store(factor);
 }
 
-double ClockSpeed() { return Speed().load(); }
+double ClockSpeed() {
+    return Speed().load();
+}
 
 double Timer() {
     auto real = Steady::now() - Start();
@@ -59,7 +61,17 @@ int ClockToRealMs(double seconds) {
     return static_cast<int>(ms);
 }
 
+namespace {
+std::atomic<WaitHook> g_waitHook{nullptr};
+}
+
+void SetWaitHook(WaitHook hook) {
+    g_waitHook.store(hook);
+}
+
 void Delay(double seconds) {
     auto real = ClockToReal(seconds);
-    if (real.count() > 0) std::this_thread::sleep_for(real);
+    if (real.count() <= 0) return;
+    if (WaitHook hook = g_waitHook.load(); hook && hook(real)) return;
+    std::this_thread::sleep_for(real);
 }

@@ -8,8 +8,14 @@
 // Seconds since the clock started, in program time (runs `speed` times faster than real time).
 double Timer();
 
-// Waits the given number of program seconds (0 or less returns at once).
+// Waits the given number of program seconds (0 or less returns at once). On a thread with an
+// event loop that installed a wait hook (the GUI thread) the wait runs that loop instead of sleeping.
 void Delay(double seconds);
+
+// A wait in real time that keeps an event loop running; returns false when the calling thread is
+// not the loop's own (Delay then sleeps). nullptr removes the hook.
+using WaitHook = bool (*)(std::chrono::nanoseconds real);
+void SetWaitHook(WaitHook hook);
 
 // Program seconds to real time, and back. Negative program time maps to zero.
 std::chrono::nanoseconds ClockToReal(double seconds);

@@ -1,0 +1,152 @@
+// Panels as desktop windows: placement on the screen's available area, moves by the user, the menu
+// bar following the width, scrolling, scaling with the contents, floating above the parent only.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
+#include "support/scripted_user.h"
+
+namespace {
+
+std::vector<int> g_panelEvents;
+int RecordPanel(int, int event, void*, int, int) {
+    g_panelEvents.push_back(event);
+    return 0;
+}
+
+class GuiPanels : public ::testing::Test {
+  protected:
+    void SetUp() override { ScriptBegin(); }
+    void TearDown() override {
+        for (int p : panels) DiscardPanel(p);
+        ScriptEnd();
+    }
+    int Panel(int parent, int height, int width) {
+        const int p = NewPanel(parent, "Panel", VAL_AUTO_CENTER, VAL_AUTO_CENTER, height, width);
+        panels.push_back(p);
+        return p;
+    }
+    static int Attr(int panel, int control, int attribute) {
+        int v = -1;
+        if (control == 0)
+            GetPanelAttribute(panel, attribute, &v);
+        else
+            GetCtrlAttribute(panel, control, attribute, &v);
+        return v;
+    }
+    static void Grab(int panel, const std::string& name) {
+        if (const char* base = std::getenv("TERV_TEST_OUTPUT"); base && QDir().mkpath(base)) {
+            EXPECT_EQ(ScriptGrabPanel(panel, std::string(base) + "/" + name + ".png"), 0);
+        }
+    }
+    std::vector<int> panels;
+};
+
+TEST_F(GuiPanels, APanelScaledTo60PercentKeepsEveryControlInsideIt) {
+    const int panel = Panel(0, 400, 600);
+    std::vector<int> controls = {
+        NewCtrl(panel, CTRL_NUMERIC, "Value", 30, 20),
+        NewCtrl(panel, CTRL_STRING, "Name", 30, 300),
+        NewCtrl(panel, CTRL_RADIO_BUTTON, "Choice", 120, 20),
+        NewCtrl(panel, CTRL_TEXT_MSG, "A text", 200, 20),
+        NewCtrl(panel, CTRL_COMMAND_BUTTON, "OK", 360, 510),
+        NewCtrl(panel, CTRL_LIST_BOX, "", 150, 300),
+    };
+    SetCtrlAttribute(panel, controls[5], ATTR_WIDTH, 300);  // to the right edge
+    SetCtrlAttribute(panel, controls[4], ATTR_WIDTH, 90);
+    SetCtrlAttribute(panel, controls[4], ATTR_HEIGHT, 40);  // to the bottom edge
+    DisplayPanel(panel);
+    ASSERT_EQ(ScalePanelContents(panel, 240, 360), 0);
+    EXPECT_EQ(Attr(panel, 0, ATTR_HEIGHT), 240);
+    EXPECT_EQ(Attr(panel, 0, ATTR_WIDTH), 360);
+    for (int c : controls) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(Attr(panel, c, ATTR_LEFT), 0);
+        EXPECT_GE(Attr(panel, c, ATTR_TOP), 0);
+        EXPECT_LE(Attr(panel, c, ATTR_LEFT) + Attr(panel, c, ATTR_WIDTH), 360);
+        EXPECT_LE(Attr(panel, c, ATTR_TOP) + Attr(panel, c, ATTR_HEIGHT), 240);
+    }
+    EXPECT_LT(Attr(panel, controls[4], ATTR_WIDTH), 90) << "sizes shrink with the panel";
+    EXPECT_EQ(ScalePanelContents(panel, 0, 360), UIE_BAD_VALUE);
+    Grab(panel, "gui_panel_scaled_60");
+}
+
+TEST_F(GuiPanels, AScrolledPanelReachesItsLastControl) {
+    const int panel = Panel(0, 120, 200);
+    NewCtrl(panel, CTRL_NUMERIC, "First", 20, 20);
+    const int last = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Last", 400, 20);
+    ASSERT_EQ(SetPanelAttribute(panel, ATTR_PANEL_VSCROLL, 1), 0);
+    DisplayPanel(panel);
+    gui::Panel* p = gui::FindPanel(panel);
+    ASSERT_TRUE(p->scroller);
+    QScrollBar* bar = p->scroller->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QWidget* w = gui::FindControl(panel, last)->widget;
+    const QRect shown(w->mapTo(p->scroller->viewport(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(p->scroller->viewport()->rect().contains(shown))
+        << "the last control can be scrolled into view";
+    EXPECT_EQ(Attr(panel, last, ATTR_TOP), 400) << "places stay those of the panel's own coordinates";
+    Grab(panel, "gui_panel_scrolled");
+}
+
+TEST_F(GuiPanels, AWindowMovedByTheUserReportsItsNewPlace) {
+    const int panel = Panel(0, 100, 200);
+    InstallPanelCallback(panel, RecordPanel, nullptr);
+    SetPanelPos(panel, 40, 50);
+    DisplayPanel(panel);
+    ProcessSystemEvents();
+    EXPECT_EQ(Attr(panel, 0, ATTR_TOP), 40);
+    EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), 50);
+    g_panelEvents.clear();
+    QWidget* window = gui::FindPanel(panel)->window;
+    const QPoint origin = window->pos() - QPoint(50, 40);
+    window->move(origin + QPoint(130, 70));  // as the window manager moves it for the user
+    ProcessSystemEvents();
+    EXPECT_EQ(Attr(panel, 0, ATTR_TOP), 70);
+    EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), 130);
+    EXPECT_NE(std::find(g_panelEvents.begin(), g_panelEvents.end(), EVENT_PANEL_MOVE), g_panelEvents.end());
+}
+
+TEST_F(GuiPanels, PanelsStayWithinTheAvailableAreaOfTheScreen) {
+    int screenHeight = 0, screenWidth = 0;
+    ASSERT_EQ(GetScreenSize(&screenHeight, &screenWidth), 0);
+    const int panel = Panel(0, 100, 200);
+    SetPanelPos(panel, screenHeight + 500, -300);
+    EXPECT_EQ(Attr(panel, 0, ATTR_TOP), screenHeight - 100);
+    EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), 0);
+}
+
+TEST_F(GuiPanels, TheMenuBarFollowsTheWidthOfItsWindow) {
+    const int panel = Panel(0, 200, 300);
+    const int bar = NewMenuBar(panel);
+    NewMenu(bar, "__File", -1);
+    DisplayPanel(panel);
+    gui::Panel* p = gui::FindPanel(panel);
+    p->window->resize(500, p->window->height());  // the user widens the window
+    ProcessSystemEvents();
+    EXPECT_EQ(Attr(panel, 0, ATTR_WIDTH), 500);
+    EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), 500);
+    SetPanelSize(panel, 200, 420);
+    EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), 420);
+}
+
+TEST_F(GuiPanels, AFloatingWindowStaysAboveItsParentOnly) {
+    const int main = Panel(0, 300, 400);
+    const int child = Panel(main, 100, 200);
+    ASSERT_EQ(SetPanelAttribute(child, ATTR_PANEL_FLOATING, 1), 0);
+    const Qt::WindowFlags flags = gui::FindPanel(child)->window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(gui::FindPanel(child)->window->parentWidget(), gui::FindPanel(main)->window.data());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// A scripted user for headless runs (tests, QT_QPA_PLATFORM=offscreen): answers popups from a
+// queue and records what each showed; clicks, types and presses keys as real Qt input events to the
+// controls' widgets (so a test also proves the widget -> signal -> callback path), closes panels and
+// picks menu items, either at once or when the next event loop waits (GetUserEvent,
+// ProcessSystemEvents), so that a dialog that runs its own loop can be driven; fires timers; grabs
+// panels into PNG files. A dialog that waits for the user when the script has nothing left to do
+// fails the running test at once and gets no event. Test programs only: the program has no part
+// of it.
+#pragma once
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/stand_in.h"
+
+// Starts scripting: from now on popups do not show but take the queued answers. A popup without
+// a queued answer is recorded as unanswered and returns its cancel result.
+void ScriptBegin();
+// Ends scripting and forgets answers, actions, records and the loop hook.
+void ScriptEnd();
+bool ScriptActive();
+
+// Answer of the next popup: the button number (MessagePopup: any; ConfirmPopup: 1 Yes, 0 No;
+// GenericMessagePopup: 1 to 3 or 0; PromptPopup and FileSelectPopup: 1 OK, 0 Cancel) and the text
+// (the prompt's response or the selected file path).
+void ScriptAnswerPopup(int button, std::string_view text = {});
+const std::vector<PopupRecord>& ScriptPopups();
+int ScriptUnansweredPopups();
+
+// Actions performed one per loop wait, in order. panel 0 means the top popup, else the active panel.
+void ScriptQueueAction(std::function<void()> action);
+void ScriptQueueCommit(int panel, int control);
+void ScriptQueueValue(int panel, int control, int value);
+void ScriptQueueValue(int panel, int control, double value);
+void ScriptQueueValue(int panel, int control, std::string_view value);
+void ScriptQueueKey(int panel, int control, int keyCode);
+void ScriptQueueClose(int panel);
+int ScriptPendingActions();
+// A hook called on every loop wait (after the queued action, if any); empty function clears it.
+void ScriptSetLoopHook(std::function<void()> hook);
+
+// Immediate actions as a user would do them. Return 0, or the layer's negative error codes
+// (UIE_BAD_STATE for a control that a user cannot operate: dimmed, hidden or display-only).
+// Commit: a button, check box, radio button, toggle or lamp is clicked with the mouse; a text or
+// numeric field gets the Enter key; other kinds get EVENT_COMMIT directly.
+int ScriptCommit(int panel, int control);
+// Value change: the user types the value into a text or numeric field and presses Enter, clicks a
+// check box, radio button or toggle when it is to change, picks the item of that value from a
+// ring's or list box's list; other kinds get the value set, then EVENT_VAL_CHANGED and EVENT_COMMIT.
+int ScriptSetValue(int panel, int control, int value);
+int ScriptSetValue(int panel, int control, double value);
+int ScriptSetValue(int panel, int control, std::string_view value);
+// A mouse click (EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK,
+// EVENT_RIGHT_DOUBLE_CLICK) on the middle of the control's widget; control 0: the panel.
+int ScriptClick(int panel, int control, int event);
+// Key press (a key code of the layer) on a control's widget (0: on the panel). Returns 1 when a
+// callback swallowed it, else 0.
+int ScriptKey(int panel, int control, int keyCode);
+// The same events, without the script's checks (input that a wait of the GUI thread must hold
+// back): a left click on a control's widget. Returns 0 or UIE_BAD_CONTROL.
+int ScriptRealClick(int panel, int control);
+// Direct path for tests that need it: the control's callback gets EVENT_COMMIT without any widget.
+int ScriptCommitDirect(int panel, int control);
+int ScriptFocus(int panel, int control);
+int ScriptClose(int panel);
+int ScriptMenuPick(int menuBar, int item);
+// Lets a timer control's interval elapse once: 1 when its callback ran, 0 when the timer is
+// suspended, disabled, dimmed, without callback or still inside its previous tick.
+int ScriptFireTimer(int panel, int control);
+// Renders the panel into a PNG file. Returns 0, UIE_BAD_PANEL, UIE_NOT_FOUND when writing fails.
+int ScriptGrabPanel(int panel, std::string_view pngPath);
+
+// The colour of a grabbed panel's image at a place given in the panel's own pixels: the image holds
+// device pixels (twice as many at QT_SCALE_FACTOR=2), read at the middle of the place's square.
+inline int ScriptDevicePixel(double logical) {
+    const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return static_cast<int>(std::floor(logical * ratio + (ratio - 1.0) / 2.0));
+}
+inline QColor ScriptPixelColor(const QImage& image, int x, int y) {
+    return image.pixelColor(ScriptDevicePixel(x), ScriptDevicePixel(y));
+}
