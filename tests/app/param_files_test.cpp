@@ -21,7 +21,6 @@
 #include "devsim/testing.h"
 #include "link/special_transfers.h"
 #include "platform/gui/gui.h"
-#include "platform/gui/scripted_user.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
 #include "state/limits.h"
@@ -31,6 +30,7 @@
 #include "state/setters.h"
 #include "state/window_codes.h"
 #include "support/box_answers.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 
 namespace {
