@@ -24,7 +24,8 @@ void NumbersWalk(benchmark::State& state) {
             const int nr = ParameterNummern[i];
             if (ParameterTypen[i] == 0) continue;
             alignas(double) unsigned char puffer[8] = {};
-            sum += iGetParamMin(puffer, nr, 0) + iGetParamMax(puffer, nr, 0) + iGetParamDefault(puffer, nr, 0);
+            sum +=
+                iGetParamMin(puffer, nr, 0) + iGetParamMax(puffer, nr, 0) + iGetParamDefault(puffer, nr, 0);
             double faktor = 1.0;
             int nachkomma = 0;
             sum += iGetParamFaktor(&faktor, nr) + faktor;

@@ -1,12 +1,15 @@
 // A firmware file of 2000 records sent to the simulated card's boot loader, which paces its bytes
-// at 38400 baud, over RS-232. The counter "ratio" is the elapsed time of the record phase over the
-// wire time of the bytes of both directions (10 bits per byte at 38400 baud); goal: 1.3. A ratio
-// below 1 means that the line is not paced in the tool's direction.
+// at 38400 baud, over RS-232. The counter "ratio" is the time of the record phase over the wire
+// time of its bytes in both directions (10 bits per byte at 38400 baud), both from the card's
+// trace: from the first record's arrival to the last one's, so that the restart request and the
+// fixed pauses after "HEXDWL" and "GO" do not count as line time. Goal: at most 1.3; below 1 the
+// line is not paced in the tool's direction.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,11 +18,12 @@
 #include "devsim/server.h"
 #include "devsim/special.h"
 #include "devsim/testing.h"
+#include "gui_main.h"
 #include "link/firmware_download.h"
 #include "link/transport.h"
-#include "support/scripted_user.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -29,9 +33,9 @@ constexpr int kSaetze = 2000;
 constexpr double kByteZeit = 10.0 / 38400.0;
 
 std::string Satz(int adresse) {
+    // Count 13h: the address, 16 data bytes and the checksum.
     int bytes[] = {
-        0x13, (adresse >> 8) & 0xFF, adresse & 0xFF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-        16};
+        0x13, (adresse >> 8) & 0xFF, adresse & 0xFF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     int summe = 0;
     std::string out = "S1";
     char t[4];
@@ -61,7 +65,6 @@ void Download(benchmark::State& state) {
             bytes += s.size() + 2;  // the record with its CR, and the acknowledgement
         }
         out << "S804000000FB\r\n";
-        bytes += 14;
     }
     ZustandZuruecksetzen();
     LinkZuruecksetzen();
@@ -88,13 +91,25 @@ void Download(benchmark::State& state) {
     }
     ScriptEnd();
     LinkZuruecksetzen();
-    const double wire = static_cast<double>(bytes) * kByteZeit;
+    // Records 2 to n each took their own line and CR, and the acknowledgement of the one before.
+    double erster = -1, letzter = -1;
+    for (const auto& zeile : sim->Trace()) {
+        if (zeile.find("loader: record 1") != std::string::npos && zeile.size() == zeile.find("record 1") + 8)
+            erster = std::atof(zeile.c_str());
+        if (zeile.find("loader: record " + std::to_string(kSaetze)) != std::string::npos)
+            letzter = std::atof(zeile.c_str());
+    }
+    if (erster < 0 || letzter <= erster) return state.SkipWithError("no record phase in the trace");
+    const double wire = static_cast<double>(bytes) / kSaetze * (kSaetze - 1) * kByteZeit;
     state.counters["wire_ms"] = wire * 1000;
-    state.counters["ratio"] = elapsed / static_cast<double>(runs) / wire;
+    state.counters["ratio"] = (letzter - erster) / wire;
+    state.counters["whole_s"] = elapsed / static_cast<double>(runs);
 }
 
 }  // namespace
 
 BENCHMARK(Download)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return GuiBenchmarkMain(argc, argv);
+}

@@ -2,10 +2,10 @@
 // shown and discarded. Goal: under 30 ms per panel.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <string>
 
+#include "gui_main.h"
 #include "platform/gui/gui.h"
 
 static void BM_PanelWith60NumericsOn3Pages(benchmark::State& state) {
@@ -37,11 +37,5 @@ static void BM_PanelWith60NumericsOn3Pages(benchmark::State& state) {
 BENCHMARK(BM_PanelWith60NumericsOn3Pages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBenchmarkMain(argc, argv);
 }

@@ -2,10 +2,10 @@
 // the chart redrawn after each. Goal: under 2 ms per sample.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
 #include <cstdlib>
 
+#include "gui_main.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/stripchart.h"
 
@@ -37,11 +37,5 @@ static void BM_StripChartSixTracesSampleBySample(benchmark::State& state) {
 BENCHMARK(BM_StripChartSixTracesSampleBySample)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBenchmarkMain(argc, argv);
 }

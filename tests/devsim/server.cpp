@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -216,7 +217,7 @@ bool DevSim::Sleep(double seconds) {
     return false;
 }
 
-bool DevSim::WriteByte(std::uint8_t b) {
+bool DevSim::WriteByte(std::uint8_t b, double from) {
     {
         std::lock_guard lock(mutex_);
         if (vanished_) return false;
@@ -230,10 +231,11 @@ bool DevSim::WriteByte(std::uint8_t b) {
         }
     }
     if (options_.pace) {
-        // The line is busy for one byte time per byte; waiting for an absolute time keeps the
-        // average rate right even when a single wait overshoots.
-        // Start bit, 8 data bits, stop bit.
-        lineFreeAt_ = std::max(lineFreeAt_, Timer()) + 10.0 / static_cast<double>(pacedBaud_.load());
+        // The line is busy for one byte time per byte (start bit, 8 data bits, stop bit), from the
+        // modelled time the byte may start, never from the moment this thread got round to it:
+        // its wake-ups are the simulation's, not the card's. Waiting for an absolute time keeps
+        // the rate right even when a single wait overshoots.
+        lineFreeAt_ = std::max(lineFreeAt_, from) + 10.0 / static_cast<double>(pacedBaud_.load());
         if (!Sleep(lineFreeAt_ - Timer())) return false;
     }
     std::lock_guard lock(mutex_);
@@ -250,7 +252,7 @@ bool DevSim::WriteByte(std::uint8_t b) {
     return false;
 }
 
-void DevSim::SendAnswer(const Answer& answer) {
+void DevSim::SendAnswer(const Answer& answer, double from) {
     Spoilt spoilt;
     {
         std::lock_guard lock(mutex_);
@@ -263,12 +265,20 @@ void DevSim::SendAnswer(const Answer& answer) {
         }
         if (!spoilt.bytes.empty()) Log("tx " + HexBytes(spoilt.bytes));
     }
-    if (spoilt.delay > 0 && !Sleep(spoilt.delay)) return;
+    if (spoilt.delay > 0) {
+        if (options_.pace)
+            from += spoilt.delay;
+        else if (!Sleep(spoilt.delay))
+            return;
+    }
     for (unsigned char c : spoilt.bytes)
-        if (!WriteByte(c)) return;
+        if (!WriteByte(c, from)) return;
 }
 
 void DevSim::Run() {
+    // A paced byte lasts about 1 ms at 9600 baud: the kernel's default slack of 50 us on every
+    // timed wait would stretch each answer of the model by that much.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::vector<Answer> answers;
     while (!stop_) {
         int master;
@@ -287,7 +297,7 @@ void DevSim::Run() {
                 std::lock_guard lock(mutex_);
                 own.swap(pending_);
             }
-            for (const auto& a : own) SendAnswer(a);
+            for (const auto& a : own) SendAnswer(a, Timer());
             continue;
         }
         if (master < 0 || !(p[1].revents & POLLIN)) {
@@ -303,11 +313,13 @@ void DevSim::Run() {
         }
         const double readAt = Timer();
         for (ssize_t i = 0; i < got && !stop_; ++i) {
+            double arrival = readAt;
             if (options_.pace) {
                 // The tool's bytes travel the line one after another: each arrives one byte time
-                // after it was written, and not before the one ahead of it has arrived.
+                // after it was written, and not before the one ahead of it has arrived. The card
+                // may take it at once; its answer starts on the line at that arrival.
                 inFreeAt_ = std::max(inFreeAt_, readAt) + 10.0 / static_cast<double>(pacedBaud_.load());
-                if (!Sleep(inFreeAt_ - Timer())) break;
+                arrival = inFreeAt_;
             }
             answers.clear();
             {
@@ -318,7 +330,7 @@ void DevSim::Run() {
                 // The protocol runs at 9600 baud; the boot loader at the speed the tool set.
                 pacedBaud_ = card_.Special().loader ? card_.LineBaud() : 9600;
             }
-            for (const auto& a : answers) SendAnswer(a);
+            for (const auto& a : answers) SendAnswer(a, arrival);
         }
     }
 }

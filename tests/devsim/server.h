@@ -71,8 +71,10 @@ class DevSim {
   private:
     explicit DevSim(const ServeOptions& options);
     void Run();
-    void SendAnswer(const Answer& answer);
-    bool WriteByte(std::uint8_t b);
+    // Sends an answer whose first byte may start on the line at program time `from` (paced: the
+    // modelled arrival of the request byte it answers; a late-answer fault adds its delay).
+    void SendAnswer(const Answer& answer, double from);
+    bool WriteByte(std::uint8_t b, double from);
     bool Sleep(double seconds);         // false when stopped meanwhile
     void Log(const std::string& line);  // caller holds mutex_
     void CloseDevice();                 // caller holds mutex_
@@ -90,7 +92,7 @@ class DevSim {
     int wake_[2] = {-1, -1};
     long sent_ = 0;
     double lineFreeAt_ = 0;              // program time when the paced line has sent its last byte
-    double inFreeAt_ = 0;                // program time when the last byte from the tool has arrived
+    double inFreeAt_ = 0;                // program time when the last byte from the tool arrives
     std::atomic<long> pacedBaud_{9600};  // 9600, or in the boot loader the line's speed
     std::vector<Answer> pending_;        // what the card sends of itself (the restart), under mutex_
     std::atomic<bool> stop_{false};

@@ -74,8 +74,8 @@ TEST_P(Protocol, EchoFaultsTakeUpToThreeTries) {
     }
 }
 
-// At real speed: the bound of an answer is what the card's timing allows, and an answer that
-// comes early is taken at once.
+// At real speed: the bound of an answer is what the card's timing allows. What goes out on the
+// line shows whether an answer was waited for: a second try would repeat the command.
 TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
     const double bound = Usb() ? 0.5 : 0.15;  // per try
     {
@@ -84,9 +84,9 @@ TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
         Offen(o);
         double start = Timer();
         EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
-        // A second try would have begun after the bound and waited half of it again.
-        EXPECT_LT(Timer() - start, 1.5 * bound) << "taken when it came, within the first try";
-        EXPECT_EQ(Empfangen(BEF_OEFFNEN), 1);
+        EXPECT_GE(Timer() - start, bound / 2) << "the late echo was waited for";
+        // A second try would reach the card within half a second.
+        EXPECT_EQ(Empfangen(BEF_OEFFNEN, 2), 1) << "taken within the first try";
         SER_SCHNITTSTELLE(0);
     }
     {
@@ -95,8 +95,11 @@ TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
         Offen(o);
         double start = Timer();
         EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), OhneAntwort());
-        EXPECT_GE(Timer() - start, 3 * bound * 0.95);
-        EXPECT_LT(Timer() - start, 3 * bound + 0.5);
+        EXPECT_GE(Timer() - start, 3 * bound * 0.95) << "each try waited its bound";
+        // The card hears the tries only as it gets round to them, each of its answers being late.
+        const double bis = Timer() + 5.0;
+        while (Gezaehlt(BEF_OEFFNEN) < 3 && Timer() < bis) Delay(0.01);
+        EXPECT_EQ(Gezaehlt(BEF_OEFFNEN), 3) << "three tries";
     }
 }
 

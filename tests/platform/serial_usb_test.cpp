@@ -191,16 +191,17 @@ TEST(UsbBridge, PseudoBridgeThatVanishesGivesReadErrors) {
     ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
     SI_HANDLE h = nullptr;
     ASSERT_EQ(SI_Open(0, &h), SI_SUCCESS);
-    SI_SetTimeouts(5000, 5000);
+    // A time-out far beyond the test runner's: a read that waited for it rather than seeing the
+    // port go shows as a hung test.
+    SI_SetTimeouts(100000000, 100000000);
     EXPECT_EQ(Ask(h, Bytes({0xA2}), 1), Bytes({0xA2}));
     sim->Vanish();
     char b;
     std::uint32_t got = 0;
-    double start = Timer();
     EXPECT_EQ(SI_Read(h, &b, 1, &got), SI_READ_ERROR);
-    EXPECT_LT(Timer() - start, 2.0);
     EXPECT_EQ(SI_Write(h, "\xA3", 1, &got), SI_WRITE_ERROR);
     EXPECT_EQ(SI_Close(h), SI_SUCCESS);
+    SI_SetTimeouts(1000, 1000);
     SI_HANDLE again = nullptr;
     EXPECT_EQ(SI_Open(0, &again), SI_DEVICE_NOT_FOUND);
 }

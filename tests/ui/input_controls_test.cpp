@@ -143,7 +143,11 @@ TEST_F(InputControls, IntegerWithEqualLimitsAsksToSetTheLimits) {
 
 TEST_F(InputControls, AHeldArrowAcceleratesTenfoldAndTheIncrementComesBack) {
     SetCtrlAttribute(panel_, ganz_, ATTR_INCR_VALUE, 1.0);
-    for (int i = 1; i <= 52; ++i) ScriptQueueValue(panel_, ganz_, i);
+    // The arrow is already held when the input starts (the control shows 1, not the 0 the settling
+    // compares its first reading with), and it steps once per pass: every pass sees a new value,
+    // so none can find the value standing still, however slowly a busy machine runs the loop.
+    SetCtrlVal(panel_, ganz_, 1);
+    for (int i = 2; i <= 52; ++i) ScriptQueueValue(panel_, ganz_, i);
     double waehrend = 0.0;
     ScriptQueueAction([&]() { GetCtrlAttribute(panel_, ganz_, ATTR_INCR_VALUE, &waehrend); });
     int aus = -1;

@@ -1,0 +1,147 @@
+// Fifty profile sequences (seven profiles) sent to the simulated enhanced controller card and read
+// back, the line paced at 9600 baud in both directions, over RS-232. The counter "ratio" is the
+// time of each direction's exchange over the wire time of the bytes it moved (10 bits per byte at
+// 9600 baud), both taken from the card's trace: the send up to A4h, the read from the end of A4h's
+// bracket on, each from its first byte received to its last, so that the fixed pauses of keeping
+// the profiles (1.0 s after A4h, 0.5 s after success) do not count as line time. Goal: at most 1.2; below 1
+// the line is not paced in the tool's direction.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/hooks.h"
+#include "devsim/server.h"
+#include "gui_main.h"
+#include "link/profile_transfer.h"
+#include "link/protocol.h"
+#include "link/transport.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/profiles.h"
+#include "state/program_state.h"
+
+namespace {
+
+constexpr int kPort = 9;
+constexpr int kSequenzen = 50;
+constexpr double kByteZeit = 10.0 / 9600.0;
+
+int KeinHinweis(int) {
+    return 0;
+}
+
+// Fifty sequences over the seven profiles, each profile's last one ending it.
+void Speicher() {
+    vInitProfile();
+    for (int i = 0; i < kSequenzen; ++i) {
+        const int profil = i % 7;
+        SequenzDaten* n = ProfilListen[profil];
+        while (n->next != n) n = n->next;
+        SequenzEdit = SequenzDaten{};
+        SequenzEdit.dZielPosition = 100.0 + i;
+        SequenzEdit.dZielDruck = 20.0 + i;
+        SequenzEdit.dGeschwindigkeit = 10.0 + i;
+        SequenzEdit.dBeschleunigung = 5.0;
+        SequenzEdit.dVerzoegerung = 4.0;
+        SequenzEdit.dStopzeit = 1.0;
+        SequenzEdit.iSequenzAusgang = i % 2;
+        const bool letzte = i + 7 >= kSequenzen;
+        SequenzEdit.iSequenzEnde = letzte ? 1 : 0;
+        SequenzEdit.iProfilEnde = letzte ? 1 : 0;
+        pSetSequenz(n);
+    }
+}
+
+// The time and wire bytes of trace lines [von, bis): from the first byte received to the last,
+// counting each byte received and each byte sent before that last one.
+struct Spanne {
+    double sekunden = 0;
+    long bytes = 0;
+};
+Spanne Messen(const std::vector<std::string>& trace, size_t von, size_t bis) {
+    double erstes = -1, letztes = -1;
+    long bytes = 0, vorLetztem = 0;
+    for (size_t i = von; i < bis && i < trace.size(); ++i) {
+        const std::string& zeile = trace[i];
+        const double t = std::atof(zeile.c_str());
+        const auto tx = zeile.find(" tx ");
+        if (zeile.find(" rx ") != std::string::npos) {
+            if (erstes < 0) erstes = t;
+            letztes = t;
+            vorLetztem = bytes;
+            ++bytes;
+        } else if (tx != std::string::npos && erstes >= 0) {
+            bytes += static_cast<long>((zeile.size() - tx - 3) / 3);  // " XX" per byte
+        }
+    }
+    return {letztes - erstes, vorLetztem};
+}
+
+// The first line at or after `ab` that holds `text`; the trace's size when none does.
+size_t Zeile(const std::vector<std::string>& trace, const std::string& text, size_t ab = 0) {
+    for (size_t i = ab; i < trace.size(); ++i)
+        if (trace[i].find(text) != std::string::npos) return i;
+    return trace.size();
+}
+
+void ProfileRoundTrip(benchmark::State& state) {
+    std::string error;
+    devsim::ServeOptions options;
+    options.pace = true;
+    options.card.family = devsim::Family::Vl6;
+    options.card.cardType = 2;
+    auto sim = devsim::DevSim::Start(options, error);
+    if (!sim) return state.SkipWithError("no simulated card");
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
+    ParameterTypenFuellen();
+    iSetParamWert(53, 0, nullptr, kPort, 0.0);
+    setenv(("TERV_COM" + std::to_string(kPort)).c_str(), sim->Path().c_str(), 1);
+    SET_USB(0);
+    SET_VL6_FAMILIE(1);
+    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
+    SET_REGLER(1);
+    SET_FEATURE_59(0);
+    for (int nr : {533, 526, 528, 1522, 1523, 1524, 1525, 1526}) iSetParamWert(nr, 0, nullptr, 0, 0.01);
+    SET_ONLINE(1);
+    iMeldungProfileAktualisieren = KeinHinweis;
+
+    Spanne senden, lesen;
+    for (auto _ : state) {
+        Speicher();
+        if (PROFILDATEN_UEBERTRAGEN(1) != 0) return state.SkipWithError("send failed");
+        iLoescheAlleProfile();
+        if (PROFILDATEN_UEBERTRAGEN(0) != 0) return state.SkipWithError("read failed");
+        if (iSequenzenZaehlen(0, 1) + iSequenzenZaehlen(6, 1) == 0)
+            return state.SkipWithError("nothing read");
+    }
+    const auto trace = sim->Trace();
+    // The send up to A4h; the read from the bracket's end after A4h's pause to its last byte.
+    const size_t a4 = Zeile(trace, "command A4");
+    senden = Messen(trace, 0, a4);
+    lesen = Messen(trace, Zeile(trace, "transfer-end", a4) + 1, trace.size());
+    for (const Spanne& s : {senden, lesen})
+        if (s.bytes <= 0 || s.sekunden <= 0) return state.SkipWithError("no exchange in the trace");
+    state.counters["send_wire_ms"] = static_cast<double>(senden.bytes) * kByteZeit * 1000;
+    state.counters["send_ratio"] = senden.sekunden / (static_cast<double>(senden.bytes) * kByteZeit);
+    state.counters["read_wire_ms"] = static_cast<double>(lesen.bytes) * kByteZeit * 1000;
+    state.counters["read_ratio"] = lesen.sekunden / (static_cast<double>(lesen.bytes) * kByteZeit);
+    iMeldungProfileAktualisieren = MeldungProfileStandard;
+    SER_SCHNITTSTELLE(0);
+    LinkZuruecksetzen();
+}
+
+}  // namespace
+
+BENCHMARK(ProfileRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    vHooksSetzen();
+    return GuiBenchmarkMain(argc, argv);
+}
