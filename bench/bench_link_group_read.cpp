@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_link.h"
 #include "devsim/server.h"
 #include "link/protocol.h"
 #include "link/transport.h"
@@ -40,17 +41,7 @@ struct Aufbau {
         bytes += 2 * 4;  // command and F2, each with its echo, per group
         ZustandZuruecksetzen();
         LinkZuruecksetzen();
-        iSetParamWert(53, 0, nullptr, kPort, 0.0);
-        if (usb) {
-            setenv("TERV_USB_BRIDGES", sim->BridgeEntry("B1", "Bench").c_str(), 1);
-            std::uint32_t n = 0;
-            SI_GetNumDevices(&n);
-            USB_SET_GERAETENUMMER(static_cast<int>(n) - 1);
-            SET_USB(1);
-        } else {
-            setenv(("TERV_COM" + std::to_string(kPort)).c_str(), sim->Path().c_str(), 1);
-            SET_USB(0);
-        }
+        LinkZurKarte(*sim, usb, kPort);
         ok = SER_SCHNITTSTELLE(1) == 0 && ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1) == 0;
     }
     ~Aufbau() {

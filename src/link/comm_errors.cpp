@@ -177,11 +177,24 @@ void SCHNITTSTELLEN_FEHLERMELDUNG(char flag) {
     if (flag == 1) KOMMUNIKATION_FEHLERTEXT(1, 0);
 }
 
+int KommunikationFehlerArt(int result, int* number) {
+    int kind = -1;
+    int n = 0;
+    if (result == 1) {
+        kind = 4;
+        n = 1;
+    } else if (result == -99) {
+        kind = 4;
+    } else if (result < 0) {
+        kind = 3;
+        n = result;
+    }
+    if (number) *number = n;
+    return kind;
+}
+
 void KOMMUNIKATION_FEHLERMELDUNG(int result) {
-    if (result == 1)
-        KOMMUNIKATION_FEHLERTEXT(4, 1);
-    else if (result == -99)
-        KOMMUNIKATION_FEHLERTEXT(4, 0);
-    else if (result < 0)
-        KOMMUNIKATION_FEHLERTEXT(3, result);
+    int number = 0;
+    const int kind = KommunikationFehlerArt(result, &number);
+    if (kind >= 0) KOMMUNIKATION_FEHLERTEXT(static_cast<char>(kind), number);
 }

@@ -46,3 +46,6 @@ void SCHNITTSTELLEN_FEHLERMELDUNG(char flag);
 // the RS-232 connection), another negative number kind 3 with that number; 0, 2, 3 and other
 // positive results show nothing.
 void KOMMUNIKATION_FEHLERMELDUNG(int result);
+// The message kind and number that KOMMUNIKATION_FEHLERMELDUNG shows for a transfer result, or -1
+// when it shows nothing.
+int KommunikationFehlerArt(int result, int* number);

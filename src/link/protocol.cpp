@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -424,8 +425,9 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
     return SER_STATUS();
 }
 
-int SER_WARTE_ANTWORT(int slot, int wait, char** slots) {
-    if (slot < 0 || slot > kLetzterSlot) return -1;
+int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars) {
+    if (slot < 0 || slot > kLetzterSlot || !slots || !slots[slot]) return -1;
+    maxChars = std::clamp(maxChars, 0, ANTWORT_ZEICHEN - 1);
     char* text = slots[slot];
     text[0] = '\0';
     if (!wait) {
@@ -435,7 +437,8 @@ int SER_WARTE_ANTWORT(int slot, int wait, char** slots) {
     int anzahl;
     if (SER_WARTE_DATEN(1.0) > 0) {
         // Over the bridge the NUL counts against the 15 bytes and is taken off again.
-        anzahl = GET_USB() ? SER_LESE_TEXT(text, 15, kNul, 0) - 1 : SER_LESE_TEXT(text, 16, kNul, 0);
+        anzahl =
+            GET_USB() ? SER_LESE_TEXT(text, 15, kNul, 0) - 1 : SER_LESE_TEXT(text, maxChars + 1, kNul, 0);
     } else {
         Delay(0.1);
         anzahl = -1;
@@ -443,7 +446,7 @@ int SER_WARTE_ANTWORT(int slot, int wait, char** slots) {
     int ergebnis;
     if (anzahl >= 0) {
         text[anzahl] = '\0';
-        ergebnis = anzahl > 15 ? -1 : 1;
+        ergebnis = anzahl > maxChars ? -1 : 1;
     } else {
         Delay(0.1);
         ergebnis = anzahl;

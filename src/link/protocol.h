@@ -80,9 +80,13 @@ int SER_TEXT_TRANSFER(int value, int kind, char** slots);
 // One cycle of the cyclic mode: the positions list[first - 20h ...] (count of them), then 2Ah;
 // the answers end with ETX. 2 when the end answer is not 1998.
 int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list);
-// The NUL-terminated answer to 36h or 37h in the cyclic mode into `slot` (0..49). Returns 1 with
-// the answer in the slot, 0 (no wait asked and nothing waiting), or a negative value.
-int SER_WARTE_ANTWORT(int slot, int wait, char** slots);
+// The NUL-terminated answer line inside the cyclic mode (the fieldbus answers to 36h and 37h, the
+// recording's lines) into `slot` (0..49): waits up to 1.0 s for its first byte unless `wait` is 0
+// and nothing is waiting. An answer may hold `maxChars` characters over RS-232 (15 for the
+// fieldbus, 14 for the recording) and 13 over the bridge, whose read counts the NUL against its
+// 15 bytes. Returns 1 with the answer in the slot, 0 (no wait asked and nothing waiting), or a
+// negative value after a pause of 1.0 s and a flush of both queues.
+int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars = 15);
 
 // Converts a card text in place: kind 0 makes a text of ESC alone empty and every other ESC a
 // blank; kind 2 converts every character from code page 437 to Windows-1252.

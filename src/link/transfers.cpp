@@ -176,7 +176,13 @@ bool KlasseHat(int nr, const char* kartentyp) {
 
 // The elements of a parameter that a transfer of `group` moves.
 std::vector<int> Elemente(int nr, int type, int group, bool lesen) {
+    // In the recorder groups an array parameter contributes the element of the current channel
+    // (302); a plain parameter (301, 302, 306 to 309) its only value.
     if (group == 0x80 || group == 0x81) {
+        int gespeichert = -1;
+        piGetParamAdresse(&gespeichert, nr, 0);
+        const int element = gespeichert == 2 || gespeichert == 4 ? sizeof(double) : sizeof(int);
+        if (gespeichert < 1 || iGetParamGroesse(gespeichert, nr) <= element) return {0};
         const int kanal = iGetParamInt(302, 0);
         return {kanal >= 0 && kanal < 6 ? kanal : 0};
     }

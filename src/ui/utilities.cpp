@@ -1,6 +1,7 @@
 // Small utilities: allocation, texts, number texts, dates, device texts and small mathematics.
 #include "ui/utilities.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -192,7 +193,8 @@ std::string sGeraeteTextZuUtf8(std::string_view cp437) {
     return Cp1252ToUtf8(cp1252);
 }
 
-std::int32_t iAsciiZuInt(const char* text) {
+std::int32_t iAsciiZuInt(const char* text, bool* ueberlauf) {
+    if (ueberlauf != nullptr) *ueberlauf = false;
     if (text == nullptr || text[0] == '\0') return 0;
     // Accumulate in 64 bits and hold the magnitude at a bound far beyond the 32-bit range: once
     // there, later digits cannot bring the value back, and value * 128 cannot overflow.
@@ -205,9 +207,10 @@ std::int32_t iAsciiZuInt(const char* text) {
         if (wert < -kGrenze) wert = -kGrenze;
     }
     if (text[0] == '-') wert = -wert;
-    if (wert > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (wert < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(wert);
+    const std::int64_t gesaettigt = std::clamp<std::int64_t>(wert, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max());
+    if (ueberlauf != nullptr) *ueberlauf = gesaettigt != wert;
+    return static_cast<std::int32_t>(gesaettigt);
 }
 
 // --- small mathematical helpers -------------------------------------------------------------------

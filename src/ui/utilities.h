@@ -71,8 +71,9 @@ std::string sGeraeteTextZuUtf8(std::string_view cp437);
 
 // Decodes a signed base-128 number: character 0 is the sign ("-" negative), the following bytes
 // are digits (byte value minus 30h), least significant first. An empty text or a sign alone gives
-// 0; a value beyond the 32-bit range (a long or garbled answer) saturates at the range's end.
-std::int32_t iAsciiZuInt(const char* text);
+// 0; a value beyond the 32-bit range (a long or garbled answer) saturates at the range's end and,
+// when `ueberlauf` is given, sets it (else it is cleared).
+std::int32_t iAsciiZuInt(const char* text, bool* ueberlauf = nullptr);
 
 // --- small mathematical helpers -------------------------------------------------------------------
 

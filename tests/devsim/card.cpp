@@ -40,6 +40,7 @@ Card::Card(const CardConfig& config) : config_(config), status_{config.status[0]
     InstallCommands();
     InstallParamSets();
     InstallSpecial();
+    InstallRecorder();
     InstallLiveValues();
     cyclic_[code::kCycleEnd] = [](Card& c, std::uint8_t, std::vector<Answer>& out) {
         c.Send(std::string("1998") + static_cast<char>(code::kEtx), out);

@@ -87,6 +87,7 @@ std::string DefaultTypeText(Family family, int cardType);
 std::string DefaultFirmware(Family family);
 
 struct SpecialMemory;  // devsim/special.h
+struct Recorder;       // devsim/recording.h
 
 class Card {
   public:
@@ -178,6 +179,17 @@ class Card {
     const SpecialMemory& Special() const { return *special_; }
     // Working memory of the plain store, for the special memories.
     std::map<std::pair<int, int>, std::string>& RawMemory() { return memory_; }
+    // The recorder: its recording, its stream and its faults (devsim/recording.cpp).
+    devsim::Recorder& Recording() { return *recorder_; }
+    const devsim::Recorder& Recording() const { return *recorder_; }
+
+    // What the card sends of itself at a time of its own (the recorder's unasked lines): the server
+    // calls Tick with the program time; the ticker appends what is due and returns the program
+    // time at which it wants to be called again (kNever: only after the next byte).
+    static constexpr double kNever = 1e300;
+    using Ticker = std::function<double(Card&, double now, std::vector<Answer>& out)>;
+    void SetTicker(Ticker ticker) { ticker_ = std::move(ticker); }
+    double Tick(double now, std::vector<Answer>& out) { return ticker_ ? ticker_(*this, now, out) : kNever; }
 
   private:
     enum class Mode { Command, RawRead, RawWrite, GroupRead, GroupWrite, NumberList, Cyclic };
@@ -198,7 +210,8 @@ class Card {
     // A known command byte where a framing byte was due: the exchange is given up.
     bool Abandon(std::uint8_t b, std::vector<Answer>& out);
     void InstallCommands();
-    void InstallSpecial();  // devsim/special.cpp
+    void InstallSpecial();     // devsim/special.cpp
+    void InstallRecorder();    // devsim/recording.cpp
     void InstallLiveValues();  // devsim/live_values.cpp
     void InstallParamSets();
     // The memory key of a value in a set: (read group, position), + 100h on the group for the
@@ -237,6 +250,8 @@ class Card {
     ByteHandler byteHandler_;
     long lineBaud_ = 9600;
     std::shared_ptr<SpecialMemory> special_;
+    std::shared_ptr<devsim::Recorder> recorder_;
+    Ticker ticker_;
 };
 
 }  // namespace devsim

@@ -282,12 +282,19 @@ void DevSim::Run() {
     std::vector<Answer> answers;
     while (!stop_) {
         int master;
+        double next = Card::kNever;
+        answers.clear();
         {
             std::lock_guard lock(mutex_);
             master = vanished_ ? -1 : master_;
+            if (master >= 0) next = card_.Tick(Timer(), answers);
         }
+        // What the card sends of itself when its time has come.
+        for (const auto& a : answers) SendAnswer(a, Timer());
+        int wait = 200;
+        if (next < Card::kNever) wait = std::clamp(ClockToRealMs(next - Timer()), 0, wait);
         pollfd p[2] = {{wake_[0], POLLIN, 0}, {master, POLLIN, 0}};
-        int n = poll(p, master >= 0 ? 2 : 1, 200);
+        int n = poll(p, master >= 0 ? 2 : 1, wait);
         if (n <= 0) continue;
         if (p[0].revents & POLLIN) {
             char drain[16];

@@ -1,0 +1,156 @@
+// The signal recording against the simulated card pacing the line at 9600 baud in both directions:
+// a full recording (250 samples of six channels, all taken by the card beforehand) read step by
+// step from opening the stream to the card's end mark, over RS-232 and over a pseudo bridge. The
+// counter "ratio" is the elapsed time over the wire time of the bytes of both directions (10 bits
+// per byte); it cannot be below 1, goal: at most 1.2. And one acquisition step with nothing
+// waiting on the link; goal: under 50 us.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "bench_link.h"
+#include "devsim/recording.h"
+#include "devsim/server.h"
+#include "link/protocol.h"
+#include "link/transport.h"
+#include "operation/recording_data.h"
+#include "operation/recording_exchange.h"
+#include "operation/recording_step.h"
+#include "platform/serial/usb_bridge.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+
+namespace {
+
+constexpr int kPort = 9;
+constexpr double kByteZeit = 10.0 / 9600.0;
+
+struct Aufbau {
+    explicit Aufbau(bool usb) {
+        std::string error;
+        devsim::ServeOptions options;
+        options.pace = true;
+        options.card.cardType = 1;
+        sim = devsim::DevSim::Start(options, error);
+        if (!sim) return;
+        sim->SetValue(0xB1, 0x30, "250");
+        sim->SetValue(0xB1, 0x31, "6");
+        sim->SetValue(0x81, 0x25, "0.0001");
+        ZustandZuruecksetzen();
+        LinkZuruecksetzen();
+        ParameterTypenFuellen();
+        SET_VL6_FAMILIE(1);
+        SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 1).c_str());
+        SET_SIGNALAUFZEICHNUNG(1);
+        SET_ONLINE(1);
+        iSetParamWert(539, 0, nullptr, AUFZ_MAX_MESSPUNKTE, 0.0);
+        iSetParamWert(540, 0, nullptr, AUFZ_KANAELE, 0.0);
+        for (int c = 0; c < AUFZ_KANAELE; ++c) {
+            iSetParamWert(304, c, nullptr, 0, 1.0);
+            KanalAktiv[c] = 1;
+        }
+        LinkZurKarte(*sim, usb, kPort);
+        vAufzeichnungSeamsSetzen();
+        vSigAufzPufferAnlegen();
+        ok = SigAufzPuffer != nullptr;
+        int phase = AUFZ_PHASE_VORBEREITEN;
+        iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
+    }
+    ~Aufbau() {
+        SER_SCHNITTSTELLE(0);
+        AufzeichnungZuruecksetzen();
+        AufzeichnungSchrittZuruecksetzen();
+        LinkZuruecksetzen();
+    }
+    // Starts a new recording in the card and waits until it is taken whole.
+    bool Aufnehmen() {
+        iSigAufzAnzahl = 0;
+        iSigAufzStatus = 1;
+        iAufzPhase = 0;
+        if (iAufzeichnungBefehl(&iAufzPhase, &bAufzStromAktiv, 0, AUFZ_ANFRAGE_START) != 0) return false;
+        const double ende = Timer() + 5.0;
+        while (Timer() < ende && Genommen() < AUFZ_MAX_MESSPUNKTE) Delay(0.01);
+        return Genommen() == AUFZ_MAX_MESSPUNKTE;
+    }
+    int Genommen() {
+        return sim->WithCard(
+            [](devsim::Card& c) { return devsim::RecorderTaken(c, c.Recording(), Timer()); });
+    }
+    // The bytes of both directions from opening the stream to the end mark.
+    size_t Bytes() {
+        size_t n = 4 + 1 + devsim::RecorderLine(0).size() + 1 + 2;  // A2h, E0h, 'Q', index, "!"
+        for (int k = 0; k < AUFZ_MAX_MESSPUNKTE; ++k) {
+            n += 1;  // 'P'
+            for (int c = 0; c < AUFZ_KANAELE; ++c)
+                n += devsim::RecorderLine(devsim::RecorderSignal(0, k)).size() + 1;
+        }
+        return n;
+    }
+    int Schritt() {
+        return iAufzeichnungSchritt(&iAufzPhase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor,
+                                    SlotOffset);
+    }
+    std::unique_ptr<devsim::DevSim> sim;
+    bool ok = false;
+};
+
+void FullRecording(benchmark::State& state, bool usb) {
+    Aufbau a(usb);
+    if (!a.ok) return state.SkipWithError("no simulated card");
+    double elapsed = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        if (!a.Aufnehmen()) return state.SkipWithError("the card did not record");
+        auto start = std::chrono::steady_clock::now();
+        int r = 0;
+        while (r != 1) {
+            r = a.Schritt();
+            if (r >= 2) return state.SkipWithError("the recording failed");
+        }
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        if (iSigAufzAnzahl != AUFZ_MAX_MESSPUNKTE) return state.SkipWithError("samples missing");
+        iAufzPhase = 0;
+        a.Schritt();  // closes the stream
+    }
+    const double wire = static_cast<double>(a.Bytes()) * kByteZeit;
+    state.counters["wire_ms"] = wire * 1000;
+    state.counters["ratio"] = elapsed / static_cast<double>(runs) / wire;
+}
+
+void StepWithNothingWaiting(benchmark::State& state, bool usb) {
+    Aufbau a(usb);
+    if (!a.ok || iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN) != 0) return state.SkipWithError("no stream");
+    bAufzStromAktiv = 1;
+    iAufzPhase = AUFZ_PHASE_FOLGEND;
+    for (auto _ : state)
+        if (a.Schritt() != -1) return state.SkipWithError("something came");
+    iAufzPhase = 0;
+    a.Schritt();
+}
+
+void BM_FullRecordingRs232(benchmark::State& state) {
+    FullRecording(state, false);
+}
+void BM_FullRecordingUsb(benchmark::State& state) {
+    FullRecording(state, true);
+}
+void BM_StepNothingWaitingRs232(benchmark::State& state) {
+    StepWithNothingWaiting(state, false);
+}
+void BM_StepNothingWaitingUsb(benchmark::State& state) {
+    StepWithNothingWaiting(state, true);
+}
+BENCHMARK(BM_FullRecordingRs232)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FullRecordingUsb)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StepNothingWaitingRs232)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepNothingWaitingUsb)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,293 @@
+#include "operation/recording_exchange.h"
+
+#include <algorithm>
+
+#include "link/comm_errors.h"
+#include "link/protocol.h"
+#include "link/search.h"
+#include "link/transfers.h"
+#include "link/transport.h"
+#include "operation/recording_data.h"
+#include "platform/gui/gui.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/message_box.h"
+#include "ui/texts.h"
+#include "ui/utilities.h"
+
+namespace {
+
+constexpr int kGruppe = 0x80;
+constexpr int kErstePosition = 0x20;
+constexpr int kZeileMaxZeichen = 14;
+constexpr int kTitelAllgemein = 14;  // TEXT_ALLG: "TERV Mitteilung"
+
+constexpr const char* kVerbindungWeg[3] = {"Die Verbindung mit\ndem Achsregler\nwurde abgebrochen!",
+                                           "The axis controller\nhas been disconnected!",
+                                           "La liaison avec\nle régulateur d'axes\na été interrompue!"};
+constexpr const char* kFehlerTitel[3] = {"Fehler", "Error", "Erreur"};
+
+// The message that the connection broke, then OFF-Line.
+void Verbindungsabbruch() {
+    const int s = Sprache();
+    MELDUNG(MELDUNG_OK, MELDUNG_OHNE_SYMBOL, 1, pTextAllg(kTitelAllgemein, s), kVerbindungWeg[s], -1);
+    vAufzeichnungOffline();
+}
+
+// One step of opening or closing with its failure handling: on a failure the link is reset and the
+// step tried once more. False after the final failure, which has been reported (OFF-Line now).
+template <typename Schritt>
+bool MitWiederholung(Schritt schritt) {
+    if (schritt() == 0) return true;
+    if (KARTE_RESET(1) == 0) {
+        const int r = schritt();
+        if (r == 0) return true;
+        vAufzeichnungFehlermeldung(r);
+    }
+    Verbindungsabbruch();
+    return false;
+}
+
+// The closing byte F2h, three tries with 0.5 s before each, then A3h. Returns 0 or the failure.
+int Schliessen() {
+    bool echo = false;
+    for (int versuch = 0; versuch < 3 && !echo; ++versuch) {
+        Delay(0.5);
+        if (GET_USB()) USB_PUFFER_LEEREN(1, 1);
+        if (SER_SCHREIBE_BYTE(RAHMEN_ENDE) == 0) continue;
+        echo = SER_LESE_BYTE() == RAHMEN_ENDE;
+    }
+    if (!echo) {
+        if (SER_STATUS() == 0) SER_STATUS_SETZEN(1);
+        return SER_STATUS();
+    }
+    return SER_BEFEHL(BEF_SCHLIESSEN);
+}
+
+// The wait cursor for the time of one opening or closing; the state before comes back at the end.
+class WarteCursor {
+  public:
+    WarteCursor() : vorher_(GetWaitCursorState()) { SetWaitCursor(1); }
+    ~WarteCursor() { SetWaitCursor(vorher_); }
+    WarteCursor(const WarteCursor&) = delete;
+    WarteCursor& operator=(const WarteCursor&) = delete;
+
+  private:
+    int vorher_;
+};
+
+int StromOeffnen() {
+    if (!GET_ONLINE()) return -1;
+    WarteCursor cursor;
+    if (!GET_DEMO()) {
+        const int r = SER_SCHNITTSTELLE(1);
+        if (r != 0) {
+            // A failed open holds the link for nothing: let it go, so that the status timer and
+            // a device removal are not locked out.
+            SER_SCHNITTSTELLE(0);
+            SCHNITTSTELLEN_FEHLERMELDUNG_1(1, r);
+            Verbindungsabbruch();
+            return 1;
+        }
+        if (!MitWiederholung([] { return SER_BEFEHL(BEF_OEFFNEN); })) return 1;
+        if (!MitWiederholung(SER_BEFEHL_E0)) return 1;
+    }
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
+    return 0;
+}
+
+int StromSchliessen() {
+    if (!GET_ONLINE()) return -1;
+    WarteCursor cursor;
+    if (GET_DEMO()) {
+        Delay(0.25);
+        return 0;
+    }
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
+    return MitWiederholung(Schliessen) ? 0 : 1;
+}
+
+// The mask of the enabled channels below parameter 540 (bit i for channel i).
+int KanalMaske() {
+    const int kanaele = std::min(GET_ANZAHL_AUFZEICHNUNGSKANAELE(), AUFZ_KANAELE);
+    int maske = 0;
+    for (int i = 0; i < kanaele; ++i)
+        if (KanalAktiv[i]) maske |= 1 << i;
+    return maske;
+}
+
+// Writes command and argument (commands 4 and 5) with group 80h; 302 gets its value back.
+int BefehlSchreiben(int befehl, int argument) {
+    iSetParamWert(301, 0, nullptr, befehl, 0.0);
+    if (befehl < AUFZ_BEF_KANAELE) return GRUPPEN_SCHREIBEN(kGruppe, 1, kErstePosition, nullptr, nullptr, 0);
+    const int vorher = iGetParamInt(302, 0);
+    iSetParamWert(302, 0, nullptr, argument, 0.0);
+    const int r = GRUPPEN_SCHREIBEN(kGruppe, 2, kErstePosition, nullptr, nullptr, 0);
+    iSetParamWert(302, 0, nullptr, vorher, 0.0);
+    return r;
+}
+
+}  // namespace
+
+int iAufzeichnungBefehl(int* phase, int* strom, int wert, int anfrage) {
+    if (!phase || !strom) return 0;
+    const bool laufend = *phase == 1 || *phase == 2;
+    const bool erlaubt = *phase != -2 || GET_DEMO();
+    int befehl = 0;
+    int argument = 0;
+    switch (anfrage) {
+        case AUFZ_ANFRAGE_STOP:
+            if (laufend) befehl = AUFZ_BEF_STOP;
+            *phase = 0;
+            break;
+        case AUFZ_ANFRAGE_START:
+            if (*phase == 0) befehl = AUFZ_BEF_START;
+            if (*phase == 3) befehl = AUFZ_BEF_FORTSETZEN;
+            if (befehl) *phase = 1;
+            break;
+        case AUFZ_ANFRAGE_PAUSE:
+            if (laufend) {
+                befehl = AUFZ_BEF_STOP;
+                *phase = 3;
+            }
+            break;
+        case AUFZ_ANFRAGE_KANAELE:
+            if (erlaubt) {
+                befehl = AUFZ_BEF_KANAELE;
+                argument = KanalMaske();
+            }
+            break;
+        case AUFZ_ANFRAGE_WERT:
+            if (erlaubt) {
+                befehl = AUFZ_BEF_WERT;
+                argument = wert;
+            }
+            break;
+        default:
+            break;
+    }
+    int ergebnis = 0;
+    if (*strom) {
+        ergebnis = iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN);
+        *strom = 0;
+    }
+    if (befehl)
+        ergebnis = BefehlSchreiben(befehl, argument);
+    else
+        iSetParamWert(301, 0, nullptr, -1, 0.0);
+    if (GET_DEMO()) ergebnis = 0;
+    if (ergebnis != 0) *phase = -2;
+    return ergebnis;
+}
+
+int iAufzeichnungStartStop(int modus, int, int, int) {
+    if (modus == AUFZ_STROM_OEFFNEN || modus == AUFZ_STROM_OEFFNEN_2) return StromOeffnen();
+    if (modus == AUFZ_STROM_SCHLIESSEN) return StromSchliessen();
+    return 0;
+}
+
+int iLeseAntwortZeile(int zeile, int warten) {
+    if (zeile < 0 || zeile >= ANTWORT_SLOTS || !Antwortpuffer[zeile]) return -1;
+    return SER_WARTE_ANTWORT(zeile, warten, Antwortpuffer, kZeileMaxZeichen);
+}
+
+int iSendeMitEcho(int byte, int modus) {
+    if (modus == -1 && GET_ONLINE()) SER_TEXT_TRANSFER(byte, -1, Antwortpuffer);
+    return 0;
+}
+
+std::int32_t iDecodeMesswert(const char* zeile, bool* ueberlauf) {
+    return iAsciiZuInt(zeile, ueberlauf);
+}
+
+int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int anfrage) {
+    kanaele = std::clamp(kanaele, 0, AUFZ_KANAELE);
+    const int kapazitaet = iAufzKapazitaet();
+    int fehler = 0;
+    for (bool wiederholung = false;; wiederholung = true) {
+        int start = 1;
+        int warten = 0;
+        if (wiederholung) {
+            Delay(1.0);
+            SER_SCHNITTSTELLE(3);
+        }
+        if (wiederholung || anfrage) {
+            iSendeMitEcho(AUFZ_ABFRAGE, -1);
+            start = 0;
+            warten = 1;
+        }
+        bool fehlschlag = false;
+        bool nichtBereit = false;
+        for (int i = start; i <= kanaele && !nichtBereit && !fehlschlag; ++i) {
+            const int r = iLeseAntwortZeile(i, warten);
+            warten = 1;
+            if (r < 0) {
+                fehlschlag = true;
+                break;
+            }
+            if (r == 0) return 0;
+            char* zeile = Antwortpuffer[i];
+            if (zeile[0] == '$') {
+                zeile[0] = '+';
+                nichtBereit = true;
+            } else if (zeile[0] == '!') {
+                iSigAufzStatus = 3;
+                return 2;
+            }
+            bool ueberlauf = false;
+            const std::int32_t wert = iDecodeMesswert(zeile, &ueberlauf);
+            if ((zeile[0] != '+' && zeile[0] != '-') || ueberlauf) {
+                fehlschlag = true;
+            } else if (i == 0) {
+                if (wert < 0 || wert >= kapazitaet)
+                    fehlschlag = true;
+                else
+                    iSigAufzAnzahl = wert;
+            } else if (!nichtBereit) {
+                // A card that sends more samples than the capacity must not write past it.
+                if (!SigAufzPuffer || !faktor || !offset || iSigAufzAnzahl < 0 ||
+                    iSigAufzAnzahl >= kapazitaet)
+                    fehlschlag = true;
+                else
+                    SigAufzPuffer[iSigAufzAnzahl * AUFZ_KANAELE + i - 1] =
+                        wert * faktor[i - 1] + offset[i - 1];
+            }
+        }
+        if (fehlschlag) {
+            if (++fehler >= 2) return 3;
+            continue;
+        }
+        if (nichtBereit && anfrage) return 1;
+        int ergebnis = 1;
+        if (!nichtBereit) {
+            if (iSigAufzAnzahl == 0) vDatumZeitLesen(AufzeichnungsDatum, AufzeichnungsStartzeit);
+            ++iSigAufzAnzahl;
+            ergebnis = 4;
+        }
+        iSendeMitEcho(AUFZ_WEITER, -1);
+        return ergebnis;
+    }
+}
+
+void KOMMUNIKATION_FEHLERTEXT_1(int kind, int code) {
+    iSprachIndex = GET_SPRACHE();
+    char text[256];
+    KommunikationFehlerTextBauen(text, sizeof text, kind, code);
+    MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, kFehlerTitel[Sprache()], text, -1);
+}
+
+void SCHNITTSTELLEN_FEHLERMELDUNG_1(int welche, int) {
+    if (welche == 1) KOMMUNIKATION_FEHLERTEXT_1(1, 0);
+}
+
+void vAufzeichnungFehlermeldung(int ergebnis) {
+    int code = 0;
+    const int kind = KommunikationFehlerArt(ergebnis, &code);
+    if (kind >= 0) KOMMUNIKATION_FEHLERTEXT_1(kind, code);
+}
+
+void vAufzeichnungOffline() {
+    SET_ONLINE(0);
+}

@@ -1,0 +1,293 @@
+// The recording exchange against the simulated card: commands, a recording read sample by sample,
+// and the failure paths (spoilt lines, a vanished port, a card that sends past the capacity, a
+// stream that does not close).
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "recording_fixture.h"
+
+namespace {
+
+// The values the card took for group 80h, as "PP=value", since the trace had `ab` lines.
+std::vector<std::string> Befehle(devsim::DevSim& sim, size_t ab) {
+    std::vector<std::string> out;
+    const auto log = sim.Log();
+    for (size_t i = ab; i < log.size(); ++i)
+        if (log[i].kind == devsim::Exchange::Kind::Write && log[i].group == 0x80) {
+            char t[8];
+            std::snprintf(t, sizeof t, "%02X=", log[i].position);
+            out.push_back(t + log[i].value);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(RecordingDecode, ValuesOfLines) {
+    struct Fall {
+        const char* zeile;
+        std::int32_t wert;
+        bool ueberlauf;
+    };
+    const std::string lang = "+" + std::string(19, '0');
+    const std::string zuLang = "+" + std::string(19, '\xAF');
+    const Fall faelle[] = {
+        {"+12", 257, false},  // 1 + 2 x 128
+        {"-12", -257, false},
+        {"+", 0, false},  // the sign alone
+        {"-", 0, false},
+        {"+/", -1, false},                // a byte below "0" is a negative digit
+        {lang.c_str(), 0, false},         // a long line of zero digits
+        {"+0000\x38", INT32_MAX, true},   // 8 x 128^4 = 2^31
+        {"-0000\x38", INT32_MIN, false},  // -2^31 is the bound itself
+        {"-1000\x38", INT32_MIN, true},
+        {zuLang.c_str(), INT32_MAX, true},
+    };
+    for (const auto& f : faelle) {
+        bool ueberlauf = !f.ueberlauf;
+        EXPECT_EQ(iDecodeMesswert(f.zeile, &ueberlauf), f.wert) << f.zeile;
+        EXPECT_EQ(ueberlauf, f.ueberlauf) << f.zeile;
+    }
+}
+
+class RecordingExchange : public RecordingTest {};
+INSTANTIATE_TEST_SUITE_P(Both, RecordingExchange, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
+
+TEST_P(RecordingExchange, RequestsBecomeCommandsAndPhases) {
+    Rekorder(10, {0, 2, 5}, 1.0);
+    iSetParamWert(302, 0, nullptr, 4, 0.0);
+    struct Fall {
+        int phase;
+        int anfrage;
+        int wert;
+        std::vector<std::string> geschrieben;
+        int neuePhase;
+        int p301;
+    };
+    const Fall faelle[] = {
+        {1, AUFZ_ANFRAGE_STOP, 0, {"20=1"}, 0, 1},
+        {3, AUFZ_ANFRAGE_STOP, 0, {}, 0, -1},
+        {0, AUFZ_ANFRAGE_START, 0, {"20=2"}, 1, 2},
+        {3, AUFZ_ANFRAGE_START, 0, {"20=3"}, 1, 3},
+        {1, AUFZ_ANFRAGE_START, 0, {}, 1, -1},
+        {2, AUFZ_ANFRAGE_PAUSE, 0, {"20=1"}, 3, 1},
+        {0, AUFZ_ANFRAGE_PAUSE, 0, {}, 0, -1},
+        {0, AUFZ_ANFRAGE_KANAELE, 0, {"20=4", "21=37"}, 0, 4},  // channels 0, 2 and 5 of six
+        {-2, AUFZ_ANFRAGE_KANAELE, 0, {}, -2, -1},
+        {3, AUFZ_ANFRAGE_WERT, 9, {"20=5", "21=9"}, 3, 5},
+        {1, 7, 0, {}, 1, -1},
+    };
+    for (const auto& f : faelle) {
+        const size_t ab = sim->Log().size();
+        int phase = f.phase, strom = 0;
+        EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, f.wert, f.anfrage), 0) << f.phase << "/" << f.anfrage;
+        EXPECT_EQ(Befehle(*sim, ab), f.geschrieben) << f.phase << "/" << f.anfrage;
+        EXPECT_EQ(phase, f.neuePhase) << f.phase << "/" << f.anfrage;
+        EXPECT_EQ(iGetParamInt(301, 0), f.p301) << f.phase << "/" << f.anfrage;
+        EXPECT_EQ(iGetParamInt(302, 0), 4) << "302 gets its value back";
+    }
+
+    // A channel count beyond six (a damaged data set) masks the six channels and no more.
+    iSetParamWert(540, 0, nullptr, 9, 0.0);
+    for (int& a : KanalAktiv) a = 1;
+    size_t ab = sim->Log().size();
+    int phase = 0, strom = 0;
+    EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_KANAELE), 0);
+    EXPECT_EQ(Befehle(*sim, ab), (std::vector<std::string>{"20=4", "21=63"}));
+
+    // OFF-Line the write fails at once and recording becomes impossible; in demo mode nothing is
+    // sent and the phase stays.
+    SET_ONLINE(0);
+    phase = 0;
+    EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_START), -1);
+    EXPECT_EQ(phase, -2);
+    SET_DEMO(1);
+    SET_ONLINE(1);
+    ab = sim->Log().size();
+    phase = -2;
+    EXPECT_EQ(iAufzeichnungBefehl(&phase, &strom, 0, AUFZ_ANFRAGE_KANAELE), 0);
+    EXPECT_EQ(phase, -2);
+    EXPECT_TRUE(Befehle(*sim, ab).empty());
+    SET_DEMO(0);
+}
+
+TEST_P(RecordingExchange, RecordsSampleBySampleUntilTheCardsEnd) {
+    Rekorder(4, {1, 3}, 0.3);
+    sim->WithCard([](devsim::Card& c) { c.Special().work.recorder[{3, 0x22}] = "1"; });  // a sine
+    Starten();
+
+    // The first step opens the stream and asks; the first sample is not taken yet.
+    EXPECT_EQ(Schritt(), 0);
+    EXPECT_EQ(bAufzStromAktiv, 1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_ANFORDERND);
+    EXPECT_TRUE(sim->TraceHas("recorder: sample 0 not taken yet ($)"));
+    EXPECT_STREQ(AufzeichnungsDatum, "");
+
+    int ende = -1;
+    for (int i = 0; i < 2000 && ende < 0; ++i) {
+        const int r = Schritt();
+        if (r > 0) ende = r;
+        if (iSigAufzAnzahl == 1 && std::strcmp(AufzeichnungsStartzeit, "kept") != 0) {
+            // The first complete sample took date and time; later ones leave them.
+            EXPECT_EQ(std::strlen(AufzeichnungsDatum), 10u);
+            EXPECT_EQ(AufzeichnungsDatum[2], '-');
+            EXPECT_EQ(std::strlen(AufzeichnungsStartzeit), 8u);
+            std::strcpy(AufzeichnungsStartzeit, "kept");
+        }
+        Delay(0.02);
+    }
+    EXPECT_EQ(ende, 1) << "the card's end mark";
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_BEENDET);
+    EXPECT_EQ(iSigAufzStatus, 3);
+    EXPECT_STREQ(AufzeichnungsStartzeit, "kept");
+    ASSERT_EQ(iSigAufzAnzahl, 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(SigAufzPuffer[k * 6 + 0], Erwartet(0, 0, k)) << k;
+        EXPECT_DOUBLE_EQ(SigAufzPuffer[k * 6 + 1], Erwartet(1, 1, k)) << k;
+    }
+    EXPECT_GE(Empfangen('P', 4), 4);
+    EXPECT_TRUE(sim->TraceHas("unasked"));
+    EXPECT_TRUE(sim->TraceHas("recorder: end (!)"));
+
+    // The finished phase closes the stream: F2h echoed, then A3h.
+    const int a3 = Empfangen(0xA3);
+    EXPECT_EQ(Schritt(), 0);
+    EXPECT_EQ(bAufzStromAktiv, 0);
+    EXPECT_EQ(Empfangen(0xA3, a3 + 1), a3 + 1);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+TEST_P(RecordingExchange, NothingWaitingReturnsAtOnce) {
+    Rekorder(4, {0}, 5.0);
+    Starten();
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    const double start = Timer();
+    EXPECT_EQ(iLeseMesspunkt(1, SlotFaktor, SlotOffset, 0), 0);
+    EXPECT_LT(Timer() - start, 1.0) << "no pause";
+    EXPECT_EQ(Empfangen('Q'), 0);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+}
+
+TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
+    SetClockSpeed(4);
+    struct Fall {
+        const char* name;
+        void (*setzen)(devsim::RecorderFaults&);
+        int ergebnis;
+        int anfragen;
+    };
+    const Fall faelle[] = {
+        {"two overlong lines", [](devsim::RecorderFaults& f) { f.overlongLine = 2; }, 3, 2},
+        {"two bad marks", [](devsim::RecorderFaults& f) { f.badMark = 2; }, 3, 2},
+        {"two indexes out of range", [](devsim::RecorderFaults& f) { f.indexOutOfRange = 2; }, 3, 2},
+        {"one overlong line", [](devsim::RecorderFaults& f) { f.overlongLine = 1; }, 4, 2},
+        {"one index out of range", [](devsim::RecorderFaults& f) { f.indexOutOfRange = 1; }, 4, 2},
+    };
+    Rekorder(10, {0, 1}, 0.01);
+    Starten();
+    Abwarten(10);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    for (const auto& f : faelle) {
+        const int vorher = Empfangen('Q');
+        const int anzahl = iSigAufzAnzahl;
+        RekorderFehler(f.setzen);
+        EXPECT_EQ(iLeseMesspunkt(2, SlotFaktor, SlotOffset, 1), f.ergebnis) << f.name;
+        EXPECT_EQ(Empfangen('Q', vorher + f.anfragen) - vorher, f.anfragen) << f.name;
+        EXPECT_EQ(iSigAufzAnzahl, f.ergebnis == 4 ? anzahl + 1 : anzahl) << f.name;
+        RekorderFehler([](devsim::RecorderFaults& f) { f = {}; });
+    }
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0) << "a failed read reports nothing itself";
+}
+
+TEST_P(RecordingExchange, MissingLinesFailTheSample) {
+    SetClockSpeed(4);
+    Rekorder(10, {0, 1}, 0.01);
+    Starten();
+    Abwarten(2);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    // The tool waits for a third channel line that the card does not send.
+    EXPECT_EQ(iLeseMesspunkt(3, SlotFaktor, SlotOffset, 1), 3);
+    EXPECT_EQ(iSigAufzAnzahl, 0);
+    EXPECT_EQ(Empfangen('P'), 0);
+    EXPECT_EQ(iLeseMesspunkt(2, SlotFaktor, SlotOffset, 1), 4) << "the card answers again";
+}
+
+TEST_P(RecordingExchange, ACardSendingPastTheCapacityWritesNothingBeyondIt) {
+    Rekorder(AUFZ_MAX_MESSPUNKTE, {0, 1, 2, 3, 4, 5}, 0.001);
+    RekorderFehler([](devsim::RecorderFaults& f) { f.beyondCapacity = 5; });
+    Starten();
+    Abwarten(AUFZ_MAX_MESSPUNKTE + 5);
+    int r = 0;
+    for (const double ende = Timer() + 120.0; Timer() < ende && r != 3;) {
+        r = Schritt();
+        if (r == -1) Delay(0.001);
+        if (r == 2) {  // the drawn count never moves here: a full chart would be the window's
+            ADD_FAILURE() << "capacity reached by the drawn samples";
+            break;
+        }
+    }
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(iSigAufzAnzahl, AUFZ_MAX_MESSPUNKTE);
+    EXPECT_DOUBLE_EQ(SigAufzPuffer[(AUFZ_MAX_MESSPUNKTE - 1) * 6 + 5],
+                     Erwartet(5, 0, AUFZ_MAX_MESSPUNKTE - 1));
+}
+
+TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
+    SetClockSpeed(4);
+    Rekorder(10, {0, 1, 2}, 0.01);
+    Starten();
+    Abwarten(3);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    sim->SetFaults({Fehler("vanish=4")});  // in the middle of the index and first channel line
+    EXPECT_EQ(iLeseMesspunkt(3, SlotFaktor, SlotOffset, 1), 3);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    ASSERT_FALSE(boxen->Meldungen().empty());
+    EXPECT_NE(boxen->Meldungen().back().text.find("disconnected"), std::string::npos);
+    // OFF-Line the stream is neither opened nor closed.
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), -1);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), -1);
+}
+
+TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
+    SetClockSpeed(4);
+    Rekorder(10, {0}, 0.01);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    RekorderFehler([](devsim::RecorderFaults& f) { f.noEndEcho = -1; });
+    const int a3 = Empfangen(0xA3);
+    const int f2 = Empfangen(0xF2);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
+    // Three tries, the reset (whose identification ends with its own F2h), three tries again.
+    EXPECT_EQ(Empfangen(0xF2, f2 + 7) - f2, 7);
+    EXPECT_EQ(Empfangen(0xA8, 1), 1) << "one reset";
+    EXPECT_EQ(Empfangen(0xA3), a3) << "no A3h without the echo";
+    EXPECT_EQ(GET_ONLINE(), 0);
+    // Over RS-232 the second failure is reported first (no echo: check the card); the bridge's
+    // time-out code is a positive result, which shows nothing.
+    auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), Usb() ? 1u : 2u);
+    if (!Usb()) {
+        EXPECT_EQ(m[0].titel, "Error");
+        EXPECT_NE(m[0].text.find("Please check or reset"), std::string::npos);
+    }
+    EXPECT_EQ(m.back().titel, "TERV Message");
+    EXPECT_EQ(m.back().text, "The axis controller\nhas been disconnected!");
+    EXPECT_EQ(Antwortpuffer[0], nullptr) << "the answer strings live only while the stream is open";
+}
+
+TEST_P(RecordingExchange, DemoModeOpensAndClosesWithoutTheCard) {
+    Rekorder(10, {0}, 0.01);
+    SET_DEMO(1);
+    const size_t vorher = sim->Trace().size();
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    const double start = Timer();
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+    EXPECT_GE(Timer() - start, 0.25);
+    EXPECT_EQ(sim->Trace().size(), vorher);
+    SET_DEMO(0);
+}
