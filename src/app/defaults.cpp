@@ -38,7 +38,7 @@ void BusTabellenFreigeben() {
 }
 BusTabellenInitFunktion gBusTabellenInit = BusTabellenFreigeben;
 
-char OhneGrenzwertPruefung(const char*, int) {
+signed char OhneGrenzwertPruefung(const char*, int) {
     return 0;
 }
 GrenzwertPruefungFunktion gGrenzwertPruefung = OhneGrenzwertPruefung;
@@ -123,6 +123,10 @@ void vSetGrenzwertPruefung(GrenzwertPruefungFunktion funktion) {
     gGrenzwertPruefung = funktion ? funktion : OhneGrenzwertPruefung;
 }
 
+void vFaktorPegelSetzen() {
+    dFaktorPegel = 2.0 * Wert(521);
+}
+
 void PARAMETER_INITIALISIEREN(int mode) {
     if (mode == 0) SET_FEATURE_SKALIERUNG(1);
 
@@ -139,7 +143,7 @@ void PARAMETER_INITIALISIEREN(int mode) {
         iSetParamWert(542, 0, pFirmwareMaximum(GET_VL6_FAMILIE()), 0, 0.0);
         iSetParamWert(543, 0, "1.0", 0, 0.0);
     }
-    dFaktorPegel = 2.0 * Wert(521);
+    vFaktorPegelSetzen();
     gBusTabellenInit();
     piSetParamSatz(0);
     iSetParamWert(901, 0, nullptr, 0, 0.0);

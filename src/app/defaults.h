@@ -10,6 +10,9 @@
 // texts only, mode 1 neither. Parameters without a default (53, 61, 541 to 547 ...) keep their value.
 void PARAMETER_INITIALISIEREN(int mode);
 
+// Sets the level factor dFaktorPegel (app/frame_values.h) to 2 x the value of parameter 521.
+void vFaktorPegelSetzen();
+
 // Makes a new data set. `ask` 0 asks nothing, 1 asks whether to save a modified data set with Yes
 // and No, 2 with Yes, No and Cancel; `choose` 1 lets the user choose the card type first. Returns 1
 // when the new data set was made, 0 when the user cancelled the question or the save failed (the data
@@ -36,5 +39,5 @@ void vSetBusTabellenInit(BusTabellenInitFunktion funktion);
 // The limit check of a new data set (class letter, read group): every checkable parameter of the
 // class outside its limits is set to its default without being shown. Start-up installs the check;
 // until then (and after a null) nothing is checked.
-using GrenzwertPruefungFunktion = char (*)(const char* klasse, int gruppe);
+using GrenzwertPruefungFunktion = signed char (*)(const char* klasse, int gruppe);
 void vSetGrenzwertPruefung(GrenzwertPruefungFunktion funktion);

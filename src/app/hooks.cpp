@@ -8,9 +8,23 @@
 #include "state/hooks.h"
 #include "ui/error_log.h"
 #include "ui/help.h"
+#include "ui/main_file.h"
 #include "ui/message_box.h"
+#include "ui/status_line.h"
 #include "ui/step_width.h"
+#include "ui/window_callbacks.h"
 #include "ui_link/choice_dialogs.h"
+#include "ui_link/limit_check.h"
+
+namespace {
+
+// The limit check of class "p" with its list shown (no question).
+void GrenzwertPruefungP() {
+    iGrenzwertPruefung("p", 0);
+    iGrenzwertMeldung(0);
+}
+
+}  // namespace
 
 void vHooksSetzen() {
     pfMeldung = MELDUNG;
@@ -21,5 +35,10 @@ void vHooksSetzen() {
     pfHauptPanel = [] { return iHauptPanel; };
     pfUsbGeraetAuswahl = USB_GERAET_AUSWAHL;
     pfParameterSendenAuswahl = PARAMETER_SENDEN_AUSWAHL;
+    pfStatuszeileSchreiben = STATUSZEILE_SCHREIBEN;
+    vSetGrenzwertPruefung(iGrenzwertPruefung);
+    SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungP);
     vSetParameterSpeichern(iParameterSpeichern);
+    vFensterCallbacksRegistrieren();
+    iMainDateiRegistrieren();
 }

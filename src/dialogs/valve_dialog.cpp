@@ -114,12 +114,10 @@ int Ganz(const ParamEintrag& e) {
     return static_cast<int>(Real(e));
 }
 
-// One parameter to the card with the entry's type, value, address and conversion factor.
-int Senden(ParamEintrag& e) {
-    const int typ = e.iTyp == PARAM_TYP_INT_FELD ? PARAM_TYP_INT
-                                                 : (e.iTyp == PARAM_TYP_REAL_FELD ? PARAM_TYP_REAL : e.iTyp);
-    return WERT_SENDEN(typ, e.pWert[0], e.iSchreibBefehl, e.iSchreibPos, static_cast<char>(e.iFaktorCode),
-                       e.dFaktor);
+// One parameter element to the card from the entry's value, rounded to the parameter's factor
+// within its limits first, as the group writes send it.
+int Senden(ParamEintrag& e, int idx = 0) {
+    return PARAMETER_SCHREIBEN(e.iNummer, idx, e.pWert[0]);
 }
 
 int SlotVon(int nr) {
@@ -481,7 +479,7 @@ class VentilDialog : public ParFensterDialog {
             const int slot = KlkCtrlTabelle.iErsterSlot[m] + k;
             if (Kurve()[slot].iCtrlModus == 0) return;
             dKennlinienPunktBearbeiten(Kurve(), slot, StartWert(m), &ParDialog.iBereichsFehler);
-            if (ParDialog.iKomFehler == 0) ParDialog.iKomFehler = Senden(Kurve()[slot]);
+            if (ParDialog.iKomFehler == 0) ParDialog.iKomFehler = Senden(Kurve()[slot], k % KLK_PUNKTE);
             SET_DATEN_GEAENDERT(1);
             return;
         }

@@ -373,3 +373,11 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
     if (count >= 2 && !GET_FEATURE_BUSTYP()) bytes[1] &= 0x7F;
     return r;
 }
+
+int STEUERBYTES_SENDEN(int byte1, int byte2) {
+    unsigned char bytes[2] = {static_cast<unsigned char>(byte1), static_cast<unsigned char>(byte2)};
+    const int r = STATUSBYTES_TRANSFER(0, BEF_STEUERBYTES, 2, bytes);
+    if (r == 0) SET_STEUERBYTE(1, bytes[0]);
+    SET_STEUERBYTE(2, bytes[1]);
+    return r;
+}

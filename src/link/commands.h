@@ -47,3 +47,8 @@ int STATUS_LESEN_E1(int codes[]);
 // is of family two or has the temperature feature, bit 7 of bytes[1] unless it has the fieldbus-
 // type feature. Returns 0, 1 after the retry, the open error, or -1 when OFF-Line.
 int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]);
+
+// Writes control bytes 1 and 2 with AAh. After a success both are stored as the transfer leaves
+// them, so the stored bytes say what the card holds; after a failure control byte 2 is stored as
+// left and control byte 1 keeps its value. Returns as STATUSBYTES_TRANSFER.
+int STEUERBYTES_SENDEN(int byte1, int byte2);

@@ -63,7 +63,8 @@ bool KlasseHat(int nr, const char* kartentyp) {
 
 // The question whether to interrupt the communication; true for Yes.
 bool AbbrechenFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, SprachZeileSetzen()), -1) == 2;
+    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, SprachZeileSetzen()),
+                   -1) == 2;
 }
 
 // Updates the progress panel; after a Cancel asks whether to stop and, on Yes, says that the card
@@ -99,6 +100,10 @@ int ListeUebertragen(int progress, Nimmt nimmt, Schritt schritt) {
 
 void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungPFunktion f) {
     g_grenzwertPruefung = f ? f : KeinePruefung;
+}
+
+GrenzwertPruefungPFunktion GET_GRENZWERT_PRUEFUNG_P() {
+    return g_grenzwertPruefung;
 }
 
 int SKALIERTE_PARAMETER_SENDEN(int kind, int progress) {

@@ -153,35 +153,9 @@ char SignalNamen[3][SIGNAL_NAMEN_SLOTS][SIGNAL_NAME_GROESSE];
 const int KanalFarben[AUFZ_KANAELE][3] = {{0, 51, 204},  {255, 0, 0},    {0, 153, 0},
                                           {153, 0, 204}, {255, 51, 255}, {255, 153, 0}};
 
-#ifdef TERV_AUFZEICHNUNG_EIGENE_SEAMS
-double* SigAufzPuffer = nullptr;
-int iSigAufzStatus = 0;
-
-void vClearAufzeichnung() {
-    vAufzeichnungLeeren();
-}
-
-void vSigAufzPufferAnlegen() {
-    if (SigAufzPuffer) return;
-    SigAufzPuffer = static_cast<double*>(std::calloc(AUFZ_MAX_MESSPUNKTE * AUFZ_KANAELE, sizeof(double)));
-    iSigAufzStatus = SigAufzPuffer ? 2 : 0;
-    if (SigAufzPuffer) vClearAufzeichnung();
-}
-
-void vSigAufzPufferFreigeben() {
-    if (iSigAufzStatus != 0) {
-        std::free(SigAufzPuffer);
-        SigAufzPuffer = nullptr;
-    }
-    iSigAufzStatus = 0;
-}
-
-void vAufzeichnungSeamsSetzen() {}
-#else
 void vAufzeichnungSeamsSetzen() {
     pfClearAufzeichnung = vAufzeichnungLeeren;
 }
-#endif
 
 int iAufzKapazitaet() {
     return std::clamp(iGetParamInt(539, 0), 0, AUFZ_MAX_MESSPUNKTE);

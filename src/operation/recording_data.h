@@ -16,17 +16,7 @@
 // which allocates the buffer at start-up (vSigAufzPufferAnlegen), frees it at the end
 // (vSigAufzPufferFreigeben) and clears it through vClearAufzeichnung, whose seam
 // vAufzeichnungSeamsSetzen points at vAufzeichnungLeeren.
-#if __has_include("app/frame_hooks.h")
 #include "app/frame_hooks.h"
-#else
-// Until the frame has its seams, the recording keeps them itself, with the same names and rules.
-#define TERV_AUFZEICHNUNG_EIGENE_SEAMS 1
-extern double* SigAufzPuffer;
-extern int iSigAufzStatus;
-void vClearAufzeichnung();
-void vSigAufzPufferAnlegen();
-void vSigAufzPufferFreigeben();
-#endif
 
 constexpr int AUFZ_MAX_MESSPUNKTE = 250;  // samples the buffer holds
 constexpr int AUFZ_KANAELE = 6;           // reals per sample

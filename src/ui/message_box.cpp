@@ -3,6 +3,7 @@
 #include "ui/message_box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -204,6 +205,12 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     const SymbolArt art = ArtVon(symbol);
     const bool mitSymbol = art.icon != STANDARD_ICON_NONE;
     const int panel = LoadPanel(pfHauptPanel(), MELDUNG_DATEI, art.panel);
+    if (panel == UIE_NO_APPLICATION) {
+        // No display at all (a run without window on a server): the text goes to standard error
+        // and the box is answered as by the Escape key, so no question waits for ever.
+        std::fprintf(stderr, "%s\n", std::string(nachricht).c_str());
+        return ende(modus == MELDUNG_JA_NEIN ? 1 : 0);
+    }
     if (panel < 0) return ende(0);
     if (modus == -1 && gWartenPanel) {  // a second notice replaces the first
         Entfernen(gWartenPanel);

@@ -34,6 +34,11 @@ constexpr int kOk = 2, kAbbrechen = 3, kHilfe = 4;
 CtrlDesc Knopf(int id, int top, int left) {
     return CtrlDesc{id, CTRL_COMMAND_BUTTON, "", top, left, 26, 90, nullptr, {}, {}, {}};
 }
+// A button wide enough for the captions of the going-ON-Line choice.
+CtrlDesc Breit(CtrlDesc knopf) {
+    knopf.width = 130;
+    return knopf;
+}
 CtrlDesc Text(int id, int top, int left) {
     return CtrlDesc{id, CTRL_TEXT_MSG, "", top, left, -1, -1, nullptr, {}, {}, {}};
 }
@@ -63,8 +68,8 @@ std::vector<PanelDesc> AuswahlPanels() {
                           230,
                           510,
                           nullptr,
-                          {Knopf(TASTE_UEB, 190, 60), Knopf(TASTE_PR, 190, 210), Knopf(TASTE_ABBR, 190, 360),
-                           Bild(16, 14), Text(TEXTMSG, 16, 60)}});
+                          {Breit(Knopf(TASTE_UEB, 190, 35)), Breit(Knopf(TASTE_PR, 190, 190)),
+                           Breit(Knopf(TASTE_ABBR, 190, 345)), Bild(16, 14), Text(TEXTMSG, 16, 60)}});
     {
         PanelDesc d{P_USB,
                     "",
@@ -357,6 +362,10 @@ int ONLINE_DATEN_AUSWAHL() {
     const int panel = d.Panel();
     SetPanelSize(panel, 230, 510);
     SetPanelAttribute(panel, ATTR_TITLE, Wahl(titel));
+    static T3 uebernehmen = {"Daten __übernehmen", "__Take over data", "__Importer les données"};
+    static T3 programmieren = {"Neu __programmieren", "__Program the card", "__Reprogrammer"};
+    Label(panel, TASTE_UEB, Wahl(uebernehmen));
+    Label(panel, TASTE_PR, Wahl(programmieren));
     Label(panel, TASTE_ABBR, pTextAllg(kAbbrechen, Sprache()));
     SetCtrlVal(panel, TEXTMSG, Wahl(text));
     SetActiveCtrl(panel, TASTE_UEB);

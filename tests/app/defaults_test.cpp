@@ -13,7 +13,6 @@
 
 #include "app/frame_values.h"
 #include "app/ident.h"
-#include "support/box_answers.h"
 #include "link/fieldbus_lists.h"
 #include "platform/gui/gui_internal.h"
 #include "state/device_ident.h"
@@ -22,6 +21,7 @@
 #include "state/profiles.h"
 #include "state/program_state.h"
 #include "state/setters.h"
+#include "support/box_answers.h"
 #include "support/popup_steps.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
@@ -323,7 +323,7 @@ TEST_F(DefaultsTest, NewDataSetWithoutQuestions) {
     menue.clear();
     pruefung.clear();
     vSetMenueAktualisieren([](int neu) { menue.push_back(neu); });
-    vSetGrenzwertPruefung([](const char* klasse, int gruppe) -> char {
+    vSetGrenzwertPruefung([](const char* klasse, int gruppe) -> signed char {
         pruefung = std::string(klasse) + std::to_string(gruppe);
         return 0;
     });

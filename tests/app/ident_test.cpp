@@ -13,12 +13,12 @@
 #include <tuple>
 #include <vector>
 
-#include "support/box_answers.h"
 #include "link/link_fixture.h"
 #include "platform/gui/gui_internal.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/box_answers.h"
 #include "support/popup_steps.h"
 #include "ui_link/choice_dialogs.h"
 

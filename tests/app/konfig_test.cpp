@@ -13,12 +13,12 @@
 #include "app/defaults.h"
 #include "app/ident.h"
 #include "devsim/testing.h"
-#include "support/box_answers.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/setters.h"
+#include "support/box_answers.h"
 
 namespace {
 

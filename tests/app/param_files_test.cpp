@@ -181,7 +181,12 @@ void ProfileFuellen(int saat) {
 
 class ParDateien : public ::testing::Test {
   protected:
+    // Start-up installs the program's limit check, which a load runs after its values are in; the
+    // values these tests plant lie outside the limits on purpose, and its correction list would wait
+    // for the user. The tests of the check install their own.
     void SetUp() override {
+        pruefung_ = GET_GRENZWERT_PRUEFUNG_P();
+        SET_GRENZWERT_PRUEFUNG_P(nullptr);
         ZustandZuruecksetzen();
         vKennungAuswertungZuruecksetzen();
         ParameterTypenFuellen();
@@ -194,6 +199,7 @@ class ParDateien : public ::testing::Test {
         SetWriteFailureAfter(-1);
         ZustandZuruecksetzen();
         vKennungAuswertungZuruecksetzen();
+        SET_GRENZWERT_PRUEFUNG_P(pruefung_);
     }
 
     // A new OFF-Line data set of the family and card type.
@@ -224,6 +230,7 @@ class ParDateien : public ::testing::Test {
     devsim::TempDir dir;
     std::optional<BoxWaechter> boxen;
     std::vector<char> name_;
+    GrenzwertPruefungPFunktion pruefung_ = nullptr;
 };
 
 struct Karte {

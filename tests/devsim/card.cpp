@@ -19,6 +19,20 @@ bool IsPosition(std::uint8_t b) {
 
 }  // namespace
 
+std::string StepText(const ExchangeStep& step) {
+    std::string t = step.kind == ExchangeStep::Kind::Read    ? "read "
+                    : step.kind == ExchangeStep::Kind::Write ? "write "
+                                                             : "cmd ";
+    t += Hex(static_cast<std::uint8_t>(step.code));
+    if (step.kind != ExchangeStep::Kind::Command) {
+        t += step.first == 0 ? std::string(" -")
+                             : " " + Hex(static_cast<std::uint8_t>(step.first)) + "-" +
+                                   Hex(static_cast<std::uint8_t>(step.last));
+    }
+    for (std::uint8_t b : step.bytes) t += " " + Hex(b);
+    return t;
+}
+
 const std::map<Card::Mode, Card::ModeHandler> Card::kModeHandlers = {
     {Mode::Command, &Card::OnCommand},       {Mode::RawRead, &Card::OnRawRead},
     {Mode::RawWrite, &Card::OnRawWrite},     {Mode::GroupRead, &Card::OnGroupRead},
@@ -129,6 +143,10 @@ void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) {
 }
 
 void Card::EnterPosition(int position) {
+    if (!steps_.empty() && steps_.back().kind != ExchangeStep::Kind::Command) {
+        if (steps_.back().first == 0) steps_.back().first = position;
+        steps_.back().last = position;
+    }
     if (where_.value == 0 || position != where_.position) ++where_.value;
     where_.position = position;
     if (where_.first == 0) where_.first = position;
@@ -154,6 +172,7 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
         e.kind = Exchange::Kind::Command;
         e.code = b;
         log_.push_back(e);
+        steps_.push_back({ExchangeStep::Kind::Command, b, 0, 0, {}});
         it->second.handler(*this, b, out);
         return;
     }
@@ -166,6 +185,8 @@ void Card::OnCommand(std::uint8_t b, std::vector<Answer>& out) {
         listStep_[b] = it == listStep_.end() ? 0 : it->second + 1;
     }
     mode_ = IsReadGroup(b) ? Mode::GroupRead : Mode::GroupWrite;
+    steps_.push_back(
+        {mode_ == Mode::GroupRead ? ExchangeStep::Kind::Read : ExchangeStep::Kind::Write, b, 0, 0, {}});
     NoteLine(std::string(mode_ == Mode::GroupRead ? "group read " : "group write ") + Hex(b));
 }
 
@@ -195,6 +216,7 @@ void Card::OnRawWrite(std::uint8_t b, std::vector<Answer>& out) {
         NextValue();
         Echo(b, out);
         if (rawIndex_ < 2) control_[rawIndex_] = b;
+        if (!steps_.empty()) steps_.back().bytes.push_back(b);
         NoteLine("control byte " + std::to_string(rawIndex_ + 1) + " = " + Hex(b));
         ++rawIndex_;
         step_ = Step::F1;

@@ -66,6 +66,20 @@ struct Exchange {
     std::uint8_t code = 0;  // commands only
 };
 
+// One entry of the card's exchange list, in the order the exchanges were opened: a group read or
+// write with the positions it addressed, or a command with the data bytes written after it (the
+// control bytes of AAh). Text form (StepText): "read B2 20-23", "write C5 20-2E", "cmd A4",
+// "cmd AA 00 40"; a group exchange that addressed no position shows "read B2 -".
+struct ExchangeStep {
+    enum class Kind { Read, Write, Command };
+    Kind kind = Kind::Command;
+    int code = 0;
+    int first = 0;  // first position addressed (0 none)
+    int last = 0;   // last position addressed
+    std::vector<std::uint8_t> bytes;
+};
+std::string StepText(const ExchangeStep& step);
+
 // Protocol bytes.
 namespace code {
 constexpr std::uint8_t kIdentify = 0xA0, kStatus = 0xA1, kOpen = 0xA2, kClose = 0xA3, kKeep = 0xA4,
@@ -129,7 +143,13 @@ class Card {
     int CommandCount(std::uint8_t code) const;
     // The exchange log since the start (or the last ClearLog).
     const std::vector<Exchange>& Log() const { return log_; }
-    void ClearLog() { log_.clear(); }
+    void ClearLog() {
+        log_.clear();
+        steps_.clear();
+    }
+    // The exchange list since the start (or the last ClearLog): groups, single values, commands
+    // and control bytes, brackets (A2h, A3h) and status reads (A1h) included.
+    const std::vector<ExchangeStep>& Steps() const { return steps_; }
     bool InBracket() const { return bracket_; }
     bool InCyclic() const { return mode_ == Mode::Cyclic; }
 
@@ -228,6 +248,7 @@ class Card {
     std::map<std::uint8_t, CyclicHandler> cyclic_;
     std::map<std::uint8_t, int> counts_;
     std::vector<Exchange> log_;
+    std::vector<ExchangeStep> steps_;
     std::uint8_t status_[2];
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;

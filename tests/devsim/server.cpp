@@ -169,6 +169,13 @@ std::vector<std::string> DevSim::Trace() {
     return trace_;
 }
 
+std::vector<std::string> DevSim::Steps() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> texts;
+    for (const auto& s : card_.Steps()) texts.push_back(StepText(s));
+    return texts;
+}
+
 std::vector<Exchange> DevSim::Log() {
     std::lock_guard lock(mutex_);
     return card_.Log();

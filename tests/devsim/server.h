@@ -63,6 +63,8 @@ class DevSim {
     std::vector<std::string> Trace();
     // The card's exchange log (card.h), copied under the lock.
     std::vector<Exchange> Log();
+    // The card's exchange list as texts (StepText), copied under the lock.
+    std::vector<std::string> Steps();
     // The writes of the log alone, in order.
     std::vector<Exchange> Writes();
     // True when a trace line holds `text`.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class VentilTest : public ParFensterTest {
     void Ventil(int cardType, bool kurven = true, devsim::Family family = devsim::Family::Vl6,
                 devsim::ServeOptions o = {}) {
         o.card.lenient = false;
+        if (const char* t = std::getenv("VALVE_TRACE")) o.tracePath = t;
         Karte(cardType, family, o);
         SET_KL_OPTIMIERUNG(kurven ? 1 : 0);
         SET_DATEN_GEAENDERT(0);
@@ -51,6 +54,7 @@ class VentilTest : public ParFensterTest {
 
     // --- the window ---
     static ParamEintrag* Haupt(int nr) {
+        if (!ParFenster.pEintraege) return nullptr;
         for (int i = 0; i < ParDialog.iAnzahl; ++i)
             if (ParFenster.pEintraege[i].iNummer == nr) return &ParFenster.pEintraege[i];
         return nullptr;
@@ -102,6 +106,13 @@ class VentilTest : public ParFensterTest {
             return it == rows.end() ? std::string() : it->second;
         });
     }
+    // A step once `bedingung` holds (or after 20 s of program time, when the check inside fails).
+    void Sobald(std::function<bool()> bedingung, std::function<void()> f) {
+        const double ende = Timer() + 20.0;
+        boxen->Aktion(std::move(f), [=]() { return Bereit() && (bedingung() || Timer() > ende); });
+    }
+    // The value the card holds for a written real (its wire text read back).
+    static double Zahl(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
     static void Geschlossen() {
         EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
         EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);

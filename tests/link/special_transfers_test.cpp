@@ -50,6 +50,12 @@ void PruefungZaehlen() {
 
 class Special : public Link2Test {
   protected:
+    // Start-up installs the program's check, whose correction list would wait for the user; the
+    // tests that care install their own.
+    void SetUp() override {
+        Link2Test::SetUp();
+        SET_GRENZWERT_PRUEFUNG_P(nullptr);
+    }
     void TearDown() override {
         SET_GRENZWERT_PRUEFUNG_P(nullptr);
         Link2Test::TearDown();

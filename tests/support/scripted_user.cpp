@@ -48,7 +48,13 @@ Script& S() {
 bool AnswerPopup(PopupRecord record, int* button, std::string* text);
 bool OnLoopWait();
 bool RanDry(long long idleMs);
-const UserStandIn kStandIn{&AnswerPopup, &OnLoopWait, &RanDry};
+bool OpenHelp(const std::string& file, int command, int data);
+const UserStandIn kStandIn{&AnswerPopup, &OnLoopWait, &RanDry, &OpenHelp};
+
+std::vector<HelpRequest>& HelpRequests() {
+    static std::vector<HelpRequest> requests;
+    return requests;
+}
 
 // Real milliseconds a waiting dialog may go without an event while the script has nothing left
 // to do before the test fails (timers and callbacks of the code under test run meanwhile).
@@ -502,4 +508,17 @@ bool RanDry(long long idleMs) {
     return true;
 }
 
+bool OpenHelp(const std::string& file, int command, int data) {
+    HelpRequests().push_back({file, command, data});
+    return true;
+}
+
 }  // namespace
+
+const std::vector<HelpRequest>& ScriptHelpRequests() {
+    return HelpRequests();
+}
+
+void ScriptClearHelpRequests() {
+    HelpRequests().clear();
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/gui/stand_in.h"
+#include "platform/gui/table.h"
 
 // Starts scripting: from now on popups do not show but take the queued answers. A popup without
 // a queued answer is recorded as unanswered and returns its cancel result.
@@ -73,6 +74,30 @@ int ScriptMenuPick(int menuBar, int item);
 // Lets a timer control's interval elapse once: 1 when its callback ran, 0 when the timer is
 // suspended, disabled, dimmed, without callback or still inside its previous tick.
 int ScriptFireTimer(int panel, int control);
+// Presses the left mouse button on a graph at (x0, y0), moves it in `steps` even steps to (x1, y1)
+// and releases it there, with the modifier keys held (VAL_MENUKEY_MODIFIER, VAL_UNDERLINE_MODIFIER,
+// VAL_SHIFT_MODIFIER), through the same mouse events as a user's. Returns 0, or the layer's errors.
+int ScriptGraphDrag(int panel, int control, double x0, double y0, double x1, double y1, int steps,
+                    int modifiers);
+// Picks an item of a table's pop-up menu as the user would (hidden items and dimmed tables:
+// UIE_BAD_STATE).
+int ScriptCtrlMenuPick(int panel, int control, int menuItem);
+// Types a value into a table cell, with the events of a user's change. UIE_BAD_STATE for a cell in
+// indicator mode or a dimmed table.
+int ScriptEditTableCell(int panel, int control, TablePoint cell, std::string_view text);
+// Clicks the toolbar button at `position` through its widget. UIE_BAD_STATE when the button is not
+// shown or dimmed, or the item is a separator.
+int ScriptToolbarClick(int toolbar, int position);
+
+// While scripting, help files do not open a viewer: the requests are recorded here.
+struct HelpRequest {
+    std::string file;
+    int command = 0;
+    int data = 0;
+};
+const std::vector<HelpRequest>& ScriptHelpRequests();
+void ScriptClearHelpRequests();
+
 // Renders the panel into a PNG file. Returns 0, UIE_BAD_PANEL, UIE_NOT_FOUND when writing fails.
 int ScriptGrabPanel(int panel, std::string_view pngPath);
 

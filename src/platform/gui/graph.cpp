@@ -402,32 +402,3 @@ int GetPointFromGraphCoords(int panel, int control, double x, double y, int* pix
     *pixelY = static_cast<int>(std::lround(w->yAxis->coordToPixel(y)));
     return 0;
 }
-
-int ScriptGraphDrag(int panel, int control, double x0, double y0, double x1, double y1, int steps,
-                    int modifiers) {
-    if (steps < 1 || !AllFinite({x0, y0, x1, y1})) return UIE_BAD_VALUE;
-    int error = 0;
-    PlotWidget* w = FindPlot(panel, control, false, &error);
-    if (!w) return error;
-    w->EnsureLayout();
-    Qt::KeyboardModifiers mods;
-    if (modifiers & VAL_MENUKEY_MODIFIER) mods |= Qt::ControlModifier;
-    if (modifiers & VAL_UNDERLINE_MODIFIER) mods |= Qt::AltModifier;
-    if (modifiers & VAL_SHIFT_MODIFIER) mods |= Qt::ShiftModifier;
-    const QPointF from(w->xAxis->coordToPixel(x0), w->yAxis->coordToPixel(y0));
-    const QPointF to(w->xAxis->coordToPixel(x1), w->yAxis->coordToPixel(y1));
-    QPointer<PlotWidget> guard(w);
-    static quint64 stamp = 0;
-    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        if (!guard) return;
-        QMouseEvent event(type, at, guard->mapToGlobal(at), button, buttons, mods);
-        event.setTimestamp(++stamp);
-        QCoreApplication::sendEvent(guard, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= steps; ++i)
-        send(QEvent::MouseMove, from + (to - from) * (static_cast<double>(i) / steps), Qt::NoButton,
-             Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    return 0;
-}

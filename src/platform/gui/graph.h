@@ -130,10 +130,3 @@ int GetPointFromGraphCoords(int panel, int control, double x, double y, int* pix
 // The modifier keys (VAL_MENUKEY_MODIFIER for Ctrl, VAL_UNDERLINE_MODIFIER for Alt,
 // VAL_SHIFT_MODIFIER) held with the mouse or key event being delivered, or held now outside one.
 int GetKeyModifiers();
-
-// ---- Scripted user ----
-// Presses the left mouse button on the graph at (x0, y0), moves it in `steps` even steps to (x1, y1)
-// and releases it there, with the modifier keys held (VAL_MENUKEY_MODIFIER, VAL_UNDERLINE_MODIFIER),
-// through the same mouse events as a user's. Returns 0, or the layer's error codes.
-int ScriptGraphDrag(int panel, int control, double x0, double y0, double x1, double y1, int steps,
-                    int modifiers);

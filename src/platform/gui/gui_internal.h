@@ -19,6 +19,7 @@ class QMenu;
 class QAction;
 class QTabWidget;
 class QScrollArea;
+class QAbstractButton;
 
 namespace gui {
 
@@ -196,5 +197,8 @@ bool PaintingBeforeWait();
 
 // Popup stack.
 std::vector<int>& PopupStack();
+
+// The button widget of a toolbar item, or nullptr (no such toolbar or item, a separator).
+QAbstractButton* ToolbarButton(int toolbar, int position);
 
 }  // namespace gui

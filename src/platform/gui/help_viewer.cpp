@@ -11,11 +11,6 @@
 
 namespace {
 
-std::vector<HelpRequest>& Requests() {
-    static std::vector<HelpRequest> requests;
-    return requests;
-}
-
 int Open(std::string_view helpFile, int command, int data) {
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
     const QFileInfo info(gui::ToQString(helpFile));
@@ -25,10 +20,7 @@ int Open(std::string_view helpFile, int command, int data) {
                                  "\"\nis a WinHelp file, which cannot be shown on this system.");
         return UIE_NOT_SUPPORTED;
     }
-    if (gui::StandInActive()) {
-        Requests().push_back({std::string(helpFile), command, data});
-        return 0;
-    }
+    if (gui::StandInOpenHelp(std::string(helpFile), command, data)) return 0;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 0 : UIE_IO_ERROR;
 }
 
@@ -44,12 +36,4 @@ int SystemHelp(std::string_view helpFile, int command, int data, std::string_vie
     if (command != VAL_HELP_CONTEXT && command != VAL_HELP_CONTENTS && command != VAL_HELP_PARTIAL_KEY)
         return UIE_BAD_VALUE;
     return Open(helpFile, command, data);
-}
-
-const std::vector<HelpRequest>& ScriptHelpRequests() {
-    return Requests();
-}
-
-void ScriptClearHelpRequests() {
-    Requests().clear();
 }

@@ -9,9 +9,7 @@
 // command; UIE_IO_ERROR when no viewer could be started.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 // Commands of ShowHtmlHelp.
 constexpr int VAL_HTMLHELP_CONTENTS = 1;  // the table of contents
@@ -23,12 +21,3 @@ constexpr int VAL_HELP_PARTIAL_KEY = 261;  // the index, searched for `additiona
 
 int ShowHtmlHelp(std::string_view helpFile, int command, int data);
 int SystemHelp(std::string_view helpFile, int command, int data, std::string_view additional);
-
-// Under the scripted user no viewer starts: the requests that would have opened one are recorded.
-struct HelpRequest {
-    std::string file;
-    int command = 0;
-    int data = 0;
-};
-const std::vector<HelpRequest>& ScriptHelpRequests();
-void ScriptClearHelpRequests();

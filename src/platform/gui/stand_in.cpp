@@ -27,4 +27,8 @@ bool StandInRanDry(long long idleMs) {
     return g_standIn && g_standIn->ranDry && g_standIn->ranDry(idleMs);
 }
 
+bool StandInOpenHelp(const std::string& file, int command, int data) {
+    return g_standIn && g_standIn->openHelp && g_standIn->openHelp(file, command, data);
+}
+
 }  // namespace gui

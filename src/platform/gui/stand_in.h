@@ -22,6 +22,9 @@ struct UserStandIn {
     // milliseconds waited so far without an event; true when the loop is to give up (it then
     // returns no event).
     bool (*ranDry)(long long idleMs) = nullptr;
+    // Takes a help file that would open in the desktop's viewer (no viewer starts then); true when
+    // it did.
+    bool (*openHelp)(const std::string& file, int command, int data) = nullptr;
 };
 
 // Sets the stand-in (nullptr: the real user). The record must outlive its use.
@@ -32,4 +35,5 @@ bool StandInActive();
 bool StandInAnswer(PopupRecord record, int* button, std::string* text);
 bool StandInLoopWait();
 bool StandInRanDry(long long idleMs);
+bool StandInOpenHelp(const std::string& file, int command, int data);
 }  // namespace gui

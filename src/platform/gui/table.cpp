@@ -601,27 +601,3 @@ int GetCtrlMenuItemLabels(int panel, int control, std::vector<std::string>* labe
         if (!m.hidden) labels->push_back(m.label);
     return 0;
 }
-
-int ScriptCtrlMenuPick(int panel, int control, int menuItem) {
-    int error = 0;
-    TableWidget* t = FindTable(panel, control, &error);
-    if (!t) return error;
-    for (const CtrlMenuItem& m : t->menu) {
-        if (m.id != menuItem) continue;
-        if (m.hidden || !t->isEnabled()) return UIE_BAD_STATE;
-        t->RunMenuItem(menuItem);
-        return 0;
-    }
-    return UIE_BAD_MENU_ITEM;
-}
-
-int ScriptEditTableCell(int panel, int control, TablePoint p, std::string_view text) {
-    TableWidget* t = nullptr;
-    int error = 0;
-    QTableWidgetItem* cell = FindCell(panel, control, p, &t, &error);
-    if (!cell) return error;
-    Control* c = FindControl(panel, control);
-    if (c->dimmed || c->mode == 0 || !(cell->flags() & Qt::ItemIsEditable)) return UIE_BAD_STATE;
-    cell->setData(Qt::EditRole, ToQString(text));  // as the cell editor writes it
-    return 0;
-}

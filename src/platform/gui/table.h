@@ -138,9 +138,3 @@ int NewCtrlMenuItem(int panel, int control, std::string_view label, int before, 
 int HideBuiltInCtrlMenuItem(int panel, int control, int menuItem);
 // The labels of the items that the pop-up menu shows now, in order.
 int GetCtrlMenuItemLabels(int panel, int control, std::vector<std::string>* labels);
-// Scripted user: picks an item of the pop-up menu as the user would (hidden items cannot be picked:
-// UIE_BAD_STATE).
-int ScriptCtrlMenuPick(int panel, int control, int menuItem);
-// Scripted user: types a value into a cell, with the events of a user's change. UIE_BAD_STATE for
-// a cell in indicator mode or a dimmed table.
-int ScriptEditTableCell(int panel, int control, TablePoint cell, std::string_view text);

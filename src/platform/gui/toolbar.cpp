@@ -297,16 +297,14 @@ int Toolbar_IsDisplayed(int toolbar, int* displayed) {
     return 0;
 }
 
-int ScriptToolbarClick(int toolbar, int position) {
+namespace gui {
+
+QAbstractButton* ToolbarButton(int toolbar, int position) {
     Toolbar* t = nullptr;
     int error = 0;
     ToolItem* item = FindItem(toolbar, position, &t, &error);
-    if (!item) return error;
-    if (item->type == VAL_TB_SEPARATOR || !t->displayed || !item->action || !item->action->isVisible() ||
-        item->dimmed)
-        return UIE_BAD_STATE;
-    auto* button = qobject_cast<QAbstractButton*>(t->bar->widgetForAction(item->action));
-    if (!button) return UIE_BAD_STATE;
-    button->click();
-    return 0;
+    if (!item || !item->action || !t->bar) return nullptr;
+    return qobject_cast<QAbstractButton*>(t->bar->widgetForAction(item->action));
 }
+
+}  // namespace gui

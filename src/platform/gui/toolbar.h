@@ -51,6 +51,3 @@ int Toolbar_Hide(int toolbar);
 int Toolbar_GetNumItems(int toolbar, int* count);
 int Toolbar_GetItemState(int toolbar, int position, int* shown, int* dimmed, std::string* tip);
 int Toolbar_IsDisplayed(int toolbar, int* displayed);
-// Scripted user: clicks the button at `position` through its widget. UIE_BAD_STATE when the button
-// is not shown or dimmed, or the item is a separator.
-int ScriptToolbarClick(int toolbar, int position);

@@ -1,0 +1,343 @@
+#include "app/online.h"
+
+#include <string>
+
+#include "app/defaults.h"
+#include "app/frame_hooks.h"
+#include "app/ident.h"
+#include "app/initialisation.h"
+#include "app/konfig.h"
+#include "app/param_files.h"
+#include "link/comm_errors.h"
+#include "link/commands.h"
+#include "link/fieldbus_lists.h"
+#include "link/profile_transfer.h"
+#include "link/protocol.h"
+#include "link/search.h"
+#include "link/special_transfers.h"
+#include "link/transfers.h"
+#include "platform/gui/gui.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/main_toolbar.h"
+#include "ui/message_box.h"
+#include "ui/modeless.h"
+#include "ui/texts.h"
+#include "ui_link/choice_dialogs.h"
+#include "ui_link/limit_check.h"
+
+namespace {
+
+constexpr TextZeile kTrennen = {"Die Verbindung mit der Morvelan-Elektronik wird abgebrochen!",
+                                "The connection with Morvelan-Electronics will be broken off",
+                                "La relation au Morvelan-éléctronique sera interrompue!", ""};
+constexpr TextZeile kUeberschreiben = {
+    "Ihre aktuellen Daten werden überschrieben.\nMöchten Sie sie sichern?",
+    "Your actual data will be overwritten.\nDo you want to save them?",
+    "Vos données actuelles seront surécrites.\nVoulez-vous les sauvegarder?", ""};
+constexpr TextZeile kTypFalsch = {
+    "Der Typ der angeschlossenen Morvelan-Elektronik stimmt\nnicht mit der Konfiguration vom TERV "
+    "überein.\nDas Neu Programmieren ist nicht möglich!",
+    "The type ot the connected Morvelan-Electronic does\nnot correspond with the configuration of the "
+    "TERV.\nReprograming is not possible!",
+    "La type de la Morvelan-éléctronique connectée ne\ncorresponde pas avec la configuration de la logciel "
+    "TERV!\nReprogrammer n'est pas possible!",
+    ""};
+constexpr TextZeile kSicher = {
+    "Sind Sie sicher dass Sie die Morvelan-Elektronik neu\nmit den aktuellen Daten programmieren möchten?",
+    "Do you really want to reprogram the Morvelan-Electronic\nwith the current data?",
+    "Etes-vous sûr de reprogrammer la Morvelan-éléctronique\navec les données actuelles?", ""};
+constexpr TextZeile kSkalierung = {
+    "Die Skalierungskonstanten der Morvelan-Elektronik\nsind ungültig. Eine Kommunikation mit "
+    "der\nKarte ist nicht möglich !",
+    "The Morvelan-Electronic scaling factors\nare invalid. Communication impossible !",
+    "Les facteurs d'échelle de la carte\nsont invalables. La communication avec la \nMorvelan-éléctronique "
+    "n'est pas possible !",
+    ""};
+constexpr TextZeile kAbgebrochen = {
+    "Die Kommunikation wurde abgebrochen!\nDie Morvelan-Elektronik ist möglicherweise\nunvollständig "
+    "programmiert!",
+    "Communication was stopped!\nThe Morvelan-Electronic is probably programmed incorrectly!",
+    "La communication est annulée!\nLa Morvelan-éléctronique est probablement mal programmé!", ""};
+constexpr TextZeile kInkonsistenz = {
+    "Einige Parameter auf der Morvelan-Elektronik wurden durch einen anderen Teilnehmer "
+    "geändert.\nWollen Sie die neuen Parameter zum TERV einlesen?\n",
+    "Some parameters on the Morvelan-Electronic have changed through another subscriber.\nWould you like "
+    "to read the new parameters to the TERV?\n",
+    "Quelques paramètres ont changés sur la Morvelan-éléctronique par un autre participant.\nVoulez-vous "
+    "lire les nouveaux paramètres?\n",
+    ""};
+constexpr TextZeile kNichtGleich = {
+    "Die Parameter im TERV stimmen nicht mehr mit den Parameter auf der Morvelan-Elektronik überein!",
+    "The parameters in the TERV have not the same values as the parameters on the Morvelan-Electronic!",
+    "Les paramètres dans le TERV ne sont pas les mêmes que les paramètres sur la Morvelan-éléctronique!", ""};
+constexpr TextZeile kBeenden = {"Wollen Sie TERV beenden?", "Do you want to quit TERV?",
+                                "Voulez-vous terminer TERV?", ""};
+
+constexpr int kAllgKeineKommunikation = 11;
+constexpr int kAllgDatenSpeichern = 12;
+constexpr int kAllgUebertragungsfehler = 25;
+
+int gSendeErgebnis = 0;
+int gBeendenBestaetigt = 0;
+
+const char* T(const TextZeile& zeile) {
+    return pTextWahl(&zeile, GET_SPRACHE());
+}
+
+int Lesen(int gruppe) {
+    return GRUPPEN_LESEN(gruppe, 1, 0, nullptr, nullptr, 0);
+}
+int Schreiben(int gruppe) {
+    return GRUPPEN_SCHREIBEN(gruppe, 1, 0, nullptr, nullptr, 0);
+}
+int SatzWaehlen(int satz) {
+    piSetParamSatz(satz);
+    return PARAMETER_SCHREIBEN(20001, 0, nullptr);
+}
+int* Nummern() {
+    return const_cast<int*>(ParameterNummern);
+}
+
+// Saves the data set under a file the user chooses; 1 saved.
+int Sichern() {
+    char name[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamText(643, 0, name, sizeof name);
+    return iParameterSpeichern(0, name, 25, PROGRAMM_TITEL, SOFTWARE_VERSION);
+}
+
+// The transfer steps of the sending. `option` 0 sends all, 1 only the characteristic optimisation.
+int Uebertragen(int option) {
+    int e = 0;
+    const auto A = [&] { return e == 0 && option == 0; };
+    const auto R = [&] { return e == 0; };
+    if (A() && GET_STATUS_VERFUEGBAR()) e = STEUERBYTES_SENDEN(0, GET_STEUERBYTE(2) | 0x40);
+    if (A()) e = GRUPPEN_LESEN(0xB1, 2, 0x21, nullptr, nullptr, 0);
+    if (A())
+        for (int g : {0xC5, 0xC8, 0xCB})
+            if (e == 0) e = Schreiben(g);
+    if (A()) {
+        e = Lesen(0xB1);
+        vFaktorPegelSetzen();
+        RunSigAufz(1);
+    }
+    if (A()) e = Lesen(0xB3);
+    if (iGrenzwertPruefung("p", 0) != 0) iGrenzwertMeldung(0);
+    if (R() && GET_PARAMETERSATZ_2()) e = SatzWaehlen(0);
+    if (A()) {
+        SET_UEBERTRAGUNG_AKTIV(0);
+        SET_UEBERTRAGUNG_2(0);
+        e = GRUPPEN_SCHREIBEN(0xC0, -1, 0, nullptr, nullptr, 0);
+    }
+    if (R() && GET_PARAMETERSATZ_2()) {
+        e = SatzWaehlen(1);
+        for (int g : {0xC1, 0xC3, 0xCA})
+            if (e == 0) e = Schreiben(g);
+        SatzWaehlen(0);
+    }
+    if (R() && GET_KL_OPTIMIERUNG()) {
+        if (option == 1) {
+            e = PARAMETER_LESEN(520, 0, nullptr);
+            if (e == 0) e = PARAMETER_LESEN(526, 0, nullptr);
+            if (e == 0) e = Schreiben(0xC2);
+        }
+        // A failed or cancelled C2h write stays the result: the per-solenoid rows are not written
+        // after it, and no A4h keeps half a characteristic on the card.
+        if (e == 0) e = MAGNETWEISE_UEBERTRAGEN(0, ParameterTypen, Nummern());
+    }
+    if (A() && GET_SIGNALAUFZEICHNUNG()) e = AUFZEICHNUNG_PARAMETER_UEBERTRAGEN(0);
+    if (R() && GET_KARTENTYP() == 2) {
+        e = PROFILDATEN_UEBERTRAGEN(1);
+        if (e < 0) e = 0;
+    }
+    if (R() && GET_LVDT()) {
+        GRUPPEN_LESEN(0xD0, 4, 0x20, nullptr, nullptr, 0);
+        e = Lesen(0xDE);
+    }
+    if (R() && GET_SOLLWERTVORGABE()) e = Schreiben(0x84);
+    if (R() && GET_FEATURE_57()) e = Schreiben(0x88);
+    if (A() && GET_BUSTYP() != 'A') {
+        e = Schreiben(0xBA);
+    } else {
+        SET_BUSADRESSE(-1, 0);
+        SET_BUSBAUDRATE(-1, 0);
+    }
+    if (R() && GET_PARAMETERSATZ_2()) {
+        PARAMETER_SCHREIBEN(901, 0, nullptr);
+        PARAMETER_SCHREIBEN(902, 0, nullptr);
+    }
+    if (A() && GET_TEMPERATUR()) {
+        SET_UEBERTRAGUNG_AKTIV(1);
+        Lesen(0xDD);
+        SET_UEBERTRAGUNG_AKTIV(0);
+    }
+    if (R()) {
+        e = DATENSATZ_INFO_SCHREIBEN(1, ParameterTypen);
+        if (e == 0) e = KARTE_BEFEHL(BEF_UEBERNEHMEN);
+        if (e == 0) e = PARAMETER_LESEN(545, 0, nullptr);
+    }
+    if (A() && GET_STATUS_VERFUEGBAR()) {
+        e = STEUERBYTES_SENDEN(0, GET_STEUERBYTE(2) | 0x80);
+        if (e == 0) e = STEUERBYTES_SENDEN(0, GET_STEUERBYTE(2) & ~0xC0);
+    }
+    return e;
+}
+
+// The sending ("program the card"). Returns its result; `online` receives the final state.
+int Senden(int mode, int& online) {
+    const std::string kennung = GET_GERAETEKENNUNG(0);
+    const int familie = GET_VL6_FAMILIE();
+    int e = GRUPPEN_LESEN(0xB2, 2, 0x20, nullptr, nullptr, 0);
+    if (e == 0) {
+        char typ[PARAM_TEXT_MAX_BYTES] = "";
+        iGetParamText(541, 0, typ, sizeof typ);
+        e = KENNUNG_AUSWERTEN(typ, 0, 1);
+        if (e == 0 &&
+            ((kennung.size() > 10 && kennung[10] - '0' != GET_KARTENTYP()) || familie != GET_VL6_FAMILIE())) {
+            MELDUNG(MELDUNG_OK, MELDUNG_OHNE_SYMBOL, 1, "", T(kTypFalsch), -1);
+            SET_GERAETEKENNUNG(kennung.c_str());
+            KENNUNG_AUSWERTEN("-2", 1, 0);
+            return 1;
+        }
+    }
+    if (e != 0) {
+        online = 0;
+        OFFLINE_SCHALTEN();
+        HILFEDATEIEN_SETZEN();
+        return e;
+    }
+    if (mode == 0) {
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) != 2 ||
+            (GET_VL6_FAMILIE() == 0 && VENTILPARAMETER_LESEN(1) != 0)) {
+            HILFEDATEIEN_SETZEN();
+            return 0;
+        }
+    }
+    iSetParamWert(541, 0, "", 0, 0.0);
+    const int option = mode == 1 ? SENDE_OPTION_DIALOG() : 0;
+    e = option < 0 ? 0 : Uebertragen(option);
+    if (e != 0) {
+        online = 0;
+        OFFLINE_SCHALTEN();
+    }
+    if (mode == 1) {
+        online = 0;
+    } else if (e == 0) {
+        online = 1;
+        SET_INKONSISTENZ_BESTAETIGT(0);
+    } else if (e == 4) {
+        MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, "", T(kSkalierung), -1);
+    } else {
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", T(kAbgebrochen), -1);
+    }
+    if (option == 0) HILFEDATEIEN_SETZEN();
+    return e;
+}
+
+}  // namespace
+
+int iSendeErgebnis() {
+    return gSendeErgebnis;
+}
+
+void DATENSATZ_SENDEN(int mode) {
+    const int sprache = GET_SPRACHE();
+    const int warOnline = GET_ONLINE();
+    SET_ONLINE(1);
+    int online = warOnline;
+    gSendeErgebnis = 0;
+
+    if (warOnline && mode == 0) {
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", T(kTrennen), -1) == 2) {
+            if (GET_TEMPERATUR()) {
+                SET_UEBERTRAGUNG_2(1);
+                Lesen(0xDD);
+                SET_UEBERTRAGUNG_2(0);
+            }
+            online = 0;
+            OFFLINE_SCHALTEN();
+        }
+        SET_ONLINE(online);
+        return;
+    }
+
+    bool gefunden = false;
+    for (;;) {
+        if (GERAET_SUCHEN(0, 1) == 0) {
+            gefunden = true;
+            if (mode != 2) vMenueAktualisieren(1);
+            break;
+        }
+        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kAllgUebertragungsfehler, sprache), -1) !=
+            2) {
+            MELDUNG(MELDUNG_OK_HILFE, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgKeineKommunikation, sprache),
+                    GET_VL6_FAMILIE() ? HILFE_KOMMUNIKATION_VL6 : HILFE_KOMMUNIKATION_QMR);
+            break;  // nothing sent: the search has left program status 1
+        }
+    }
+    while (gefunden) {
+        const int wahl = mode == 0 ? ONLINE_DATEN_AUSWAHL() : 1;
+        if (wahl == 0) {
+            OFFLINE_SCHALTEN();
+            online = 0;
+            break;
+        }
+        if (wahl == 2) {
+            if (GET_DATEN_GEAENDERT()) {
+                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_INFO, 1, "", T(kUeberschreiben), -1);
+                if (a == 0) continue;
+                if (a == 1) SET_DATEN_GEAENDERT(0);
+                if (a == 2 && !Sichern()) continue;
+            }
+            INITIALISIERUNG(0, 0);
+            online = GET_ONLINE();
+            if (!online) NEUER_DATENSATZ(0, 0);
+            break;
+        }
+        gSendeErgebnis = Senden(mode, online);
+        break;
+    }
+    if (gSendeErgebnis != 0) SET_PROGRAMMSTATUS(3);
+    SET_ONLINE(online);
+}
+
+char INKONSISTENZ_BEHANDELN() {
+    const int hilfe = GET_VL6_FAMILIE() ? HILFE_INKONSISTENZ_VL6 : HILFE_INKONSISTENZ_QMR;
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) == 2) {
+        if (pfStatusTimer) pfStatusTimer(2.0, 0);
+        while (GET_DATEN_GEAENDERT()) {
+            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) == 2) {
+                if (Sichern()) break;
+            } else {
+                SET_DATEN_GEAENDERT(0);
+            }
+        }
+        INITIALISIERUNG(0, 0);
+        vMenueAktualisieren(1);
+        if (pfStatusTimer) pfStatusTimer(2.0, 1);
+        return 0;
+    }
+    MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", T(kNichtGleich), -1);
+    SET_INKONSISTENZ_BESTAETIGT(1);
+    return 1;
+}
+
+int iBeendenBestaetigt() {
+    return gBeendenBestaetigt;
+}
+
+void PROGRAMM_BEENDEN() {
+    gBeendenBestaetigt = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kBeenden), -1) == 2 ? 1 : 0;
+    if (gBeendenBestaetigt && GET_DATEN_GEAENDERT()) {
+        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_WARNUNG, 1, "",
+                              pTextAllg(kAllgDatenSpeichern, GET_SPRACHE()), -1);
+        if (a == 0 || (a == 2 && !Sichern())) gBeendenBestaetigt = 0;
+    }
+    if (!gBeendenBestaetigt) return;
+    SuspendTimerCallbacks();
+    KONFIG_SCHREIBEN();
+    TOOLBAR_LOESCHEN();
+    vSigAufzPufferFreigeben();
+    QuitUserInterface(0);
+}

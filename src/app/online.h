@@ -1,0 +1,28 @@
+// Switching ON-Line and OFF-Line, sending the whole data set to the card, the handling of a
+// parameter inconsistency the card reports, and the orderly end. Main thread only.
+#pragma once
+
+// Help ids of the inconsistency question: VL6 and QMR.
+constexpr int HILFE_INKONSISTENZ_VL6 = 7300;
+constexpr int HILFE_INKONSISTENZ_QMR = 102;
+
+// Mode 0 toggles ON-Line and OFF-Line (going ON-Line offers to take over the card's data or to
+// program the card); mode 1 programs the card and leaves the program OFF-Line; mode 2 programs it
+// after a command-line load and leaves it ON-Line on success. No result: the outcome is the
+// ON-Line flag and, for a failed send, program status 3.
+void DATENSATZ_SENDEN(int mode);
+
+// The result of the last sending of DATENSATZ_SENDEN (0 success or nothing sent, else the failing
+// step's transfer result), for tests.
+int iSendeErgebnis();
+
+// Asks whether to read the card again after another party changed its parameters. Returns 0 when
+// it was read again, 1 when the user only acknowledged the difference (not asked again until a
+// reading or sending succeeds).
+char INKONSISTENZ_BEHANDELN();
+
+// Asks whether to quit and, with a modified data set, whether to save it; when confirmed writes the
+// configuration, discards the toolbar, frees the recording buffer and quits the event loop.
+void PROGRAMM_BEENDEN();
+// 1 when the last PROGRAMM_BEENDEN ended the program, 0 when it stays.
+int iBeendenBestaetigt();

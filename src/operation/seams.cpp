@@ -1,0 +1,10 @@
+#include "operation/seams.h"
+
+#include "app/frame_hooks.h"
+#include "operation/live_requests.h"
+#include "operation/recording_data.h"
+
+void vBetriebSeamsSetzen() {
+    vAufzeichnungSeamsSetzen();
+    pfAnaDatenAktualisieren = vAnaNeuBewertenAnfordern;
+}

@@ -1,0 +1,249 @@
+// The initialisation against the simulated card: the reading in its order, its checks and
+// questions, and every failure ending OFF-Line on a new data set with program status 2.
+#include "app/initialisation.h"
+
+#include <algorithm>
+
+#include "devsim/special.h"
+#include "spine_fixture.h"
+#include "state/addressing.h"
+#include "state/device_ident.h"
+#include "state/limits.h"
+#include "state/window_codes.h"
+
+namespace {
+
+using devsim::Family;
+
+// A family-two enhanced controller with CANopen: every group in the order of the reading, the
+// control bytes 40h, C0h and 00h around it, control byte 1 sent as 0 and stored so.
+TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
+    Vl6Typ2();
+    SET_STEUERBYTE(1, 1);  // Local Control shown before
+    // The curve points not in use read as 0 and are corrected; the corrections are sent.
+    boxen->Antwort(TASTE_JA, "characteristic correction");
+    INITIALISIERUNG(1, 0);
+    const auto s = Schritte();
+    EXPECT_EQ(
+        InFolge(s, {"read B2 20-23",  "read B2 23-23",  "cmd AA 00 40",   "read DB",     "read D5",
+                    "read B1",        "read B3",        "write 83 20-20", "read D0",     "read DC",
+                    "write 83 20-20", "read D1",        "read D3",        "read DA",     "write 83 20-20",
+                    "write C9 20-20", "read D9",        "write C9 20-20", "read D9",     "read 81",
+                    "read DF",        "read 85",        "read B5",        "read B7",     "read B2 24-24",
+                    "write 8A 20-20", "write 8A 21-21", "cmd AA 00 C0",   "cmd AA 00 00"}),
+        "")
+        << Liste(s);
+    EXPECT_EQ(s.back(), "cmd AA 00 00");
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
+    EXPECT_EQ(iInitialisierungErgebnis(), 0);
+    EXPECT_EQ(GET_STEUERBYTE(1), 0);
+    EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0);
+    EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), Vl6Typ2Kennung());
+}
+
+}  // namespace
+
+namespace {
+
+// The first stored parameter of class `klasse` read from `group` (an integer or real with a
+// maximum), and its read position; for planting a value beyond every limit.
+std::pair<int, int> Verletzbar(const char* klasse, int group) {
+    for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0; ++i) {
+        const int nr = ParameterNummern[i];
+        char k[16];
+        iGetParamKlasse(k, nr);
+        int g = 0;
+        const int pos = iGetParamLeseBefehl(&g, nr, 0);
+        double max = 0;
+        if (k[0] != klasse[0] || g != group || pos < 0x20 ||
+            (ParameterTypen[i] != 1 && ParameterTypen[i] != 2))
+            continue;
+        if (iGetParamMax(&max, nr, 0) == 0) continue;
+        return {nr, pos};
+    }
+    return {0, 0};
+}
+
+class ReadingTest : public SpineTest {
+  protected:
+    void Fehlschlag(const std::string& meldung) {
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_PROGRAMMSTATUS(), 2);
+        if (!meldung.empty()) {
+            EXPECT_EQ(boxen->Anzahl(meldung), 1) << meldung;
+        }
+    }
+};
+
+// What a card offers decides what is read: a family-one amplifier without status bytes has no AAh,
+// the group 89h only where the card has it.
+TEST_F(ReadingTest, WhatTheCardOffers) {
+    struct Fall {
+        Family family;
+        int cardType;
+    } faelle[] = {{Family::Qmr, 0}, {Family::Vl6, 0}, {Family::Vl6, 1}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(devsim::DefaultIdent(f.family, f.cardType));
+        Karte(f.family, f.cardType);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        INITIALISIERUNG(1, 0);
+        const auto s = Schritte();
+        ASSERT_EQ(GET_ONLINE(), 1) << Liste(s);
+        EXPECT_EQ(Hat(s, "cmd AA"), GET_STATUS_VERFUEGBAR() != 0) << Liste(s);
+        EXPECT_EQ(Hat(s, "read 89"), GET_FEATURE_57() != 0) << Liste(s);
+        EXPECT_EQ(Hat(s, "read DF"), false) << Liste(s);
+        EXPECT_EQ(InFolge(s, {"read B2 20-23", "read D5", "read B1", "read B3", "read D0", "read B5",
+                              "read B2 24-24"}),
+                  "")
+            << Liste(s);
+    }
+}
+
+// A card that stops answering: at its identification, or inside the parameter groups. Nothing is
+// read after the failure; No to the repeat question ends OFF-Line on a new data set, status 2.
+TEST_F(ReadingTest, CardStopsAnswering) {
+    struct Fall {
+        const char* name;
+        const char* fehler;
+        const char* danachNicht;
+        const char* gestoppt;
+    } faelle[] = {
+        {"at B2h", "silent:code=B2,onward", "read DB", "read B2"},
+        {"within D0h-DEh", "silent:code=D3,onward", "read D4", "read D3"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Vl6Typ2();
+        boxen->Leeren();
+        Fehler(f.fehler);
+        INITIALISIERUNG(1, 0);
+        const auto s = Schritte();
+        EXPECT_FALSE(Hat(s, f.danachNicht)) << Liste(s);
+        // Nothing written once the card stopped answering.
+        std::size_t i = 0;
+        while (i < s.size() && s[i].rfind(f.gestoppt, 0) != 0) ++i;
+        for (; i < s.size(); ++i) EXPECT_NE(s[i].rfind("write", 0), 0u) << Liste(s);
+        EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
+        Fehlschlag("The communication to the connected");
+        EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
+    }
+}
+
+// The last control-byte write fails: Yes to the repeat question resets the card and reads it
+// again; No ends OFF-Line.
+TEST_F(ReadingTest, RepeatAfterTheLastControlBytes) {
+    for (const bool ja : {true, false}) {
+        SCOPED_TRACE(ja ? "Yes" : "No");
+        Vl6Typ2();
+        boxen->Leeren();
+        // Every attempt of the third control-byte write (two, each repeated by the byte layer).
+        std::vector<devsim::Fault> faults;
+        for (int nth = 3; nth <= 8; ++nth) {
+            devsim::Fault f;
+            std::string e;
+            ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=" + std::to_string(nth), f, e)) << e;
+            faults.push_back(f);
+        }
+        sim->SetFaults(faults);
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        if (ja) {
+            boxen->Antwort(TASTE_JA, "repeat the process");
+            boxen->Antwort(TASTE_JA, "characteristic correction");
+        }
+        INITIALISIERUNG(1, 0);
+        const auto alle = sim->Steps();
+        if (ja) {
+            EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}),
+                      "")
+                << Liste(alle);
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
+        } else {
+            EXPECT_EQ(std::count(alle.begin(), alle.end(), "read B2 20-23"), 1) << Liste(alle);
+            Fehlschlag("The communication to the connected");
+        }
+    }
+}
+
+// Another card type than the configured one: No ends OFF-Line on the configured type without an
+// error message; a run without window takes the card's type.
+TEST_F(ReadingTest, AnotherCardType) {
+    for (const char noshow : {0, 1}) {
+        SCOPED_TRACE(noshow ? "noshow" : "window");
+        Karte(Family::Vl6, 2, {}, {}, devsim::DefaultIdent(Family::Vl6, 1));
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        INITIALISIERUNG(1, noshow);
+        if (noshow) {
+            EXPECT_EQ(boxen->Anzahl("does not correspond to the current"), 0);
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(GET_KARTENTYP(), 2);
+        } else {
+            EXPECT_EQ(boxen->Anzahl("does not correspond to the current"), 1);
+            EXPECT_EQ(boxen->MitKnoepfen(), 1);
+            EXPECT_FALSE(Hat(Schritte(), "read DB")) << Liste(Schritte());
+            Fehlschlag("");
+            EXPECT_EQ(GET_KARTENTYP(), 1);
+        }
+    }
+}
+
+// Values beyond their limits on the card: the corrections offered and what each answer leads to.
+TEST_F(ReadingTest, Corrections) {
+    struct Fall {
+        const char* name;
+        const char* klasse;
+        int gruppe;
+        int antwort;          // TASTE_JA, TASTE_NEIN; 0 the list only
+        const char* meldung;  // the failure message, "" success
+    } faelle[] = {
+        {"DBh, Yes: written and kept", "p", 0xDB, TASTE_JA, ""},
+        {"DBh, No", "p", 0xDB, TASTE_NEIN, "Communication was stopped"},
+        {"device factors", "f", 0xB1, 0, "scaling factors are invalid"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Vl6Typ2();
+        const auto [nr, pos] = Verletzbar(f.klasse, f.gruppe);
+        ASSERT_NE(nr, 0);
+        sim->SetValue(f.gruppe, pos, "99999999");
+        boxen->Leeren();
+        ListeSchliessen();
+        if (f.antwort) boxen->Antwort(f.antwort, "update the changed");
+        boxen->Antwort(TASTE_JA, "characteristic correction");
+        INITIALISIERUNG(1, 0);
+        const auto s = Schritte();
+        if (*f.meldung) {
+            Fehlschlag(f.meldung);
+        } else {
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(InFolge(s, {"read DB", "write CB", "cmd A4", "read D5"}), "") << Liste(s);
+            EXPECT_NE(sim->Value(f.gruppe, pos), "99999999");
+        }
+    }
+}
+
+// Recorder and characteristic corrections declined: result 1 (the repeat question, then OFF-Line)
+// and 7 (the invalid-values message).
+TEST_F(ReadingTest, DeclinedRecorderAndCharacteristic) {
+    Vl6Typ2();
+    boxen->Leeren();
+    INITIALISIERUNG(1, 0);  // the guard answers No to the characteristic question
+    Fehlschlag("Some parameter values of the Morvelan-Electronic");
+    EXPECT_FALSE(Hat(Schritte(), "read 81")) << Liste(Schritte());
+
+    Vl6Typ2();
+    sim->WithCard([](devsim::Card& c) { c.Special().work.recorder[{0, 0x22}] = "99999999"; });
+    boxen->Leeren();
+    boxen->Antwort(TASTE_JA, "characteristic correction");
+    INITIALISIERUNG(1, 0);
+    EXPECT_EQ(boxen->Anzahl("signal recording parameters"), 1);
+    EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
+    Fehlschlag("The communication to the connected");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Sending the data set to the simulated card: the steps in their order with either send option, the
+// mismatch, and failures that stop the sending with nothing written after them.
+#include "app/online.h"
+
+#include "link/search.h"
+#include "spine_fixture.h"
+#include "state/device_ident.h"
+#include "ui_link/choice_dialogs.h"
+
+namespace {
+
+using devsim::Family;
+
+class SendingTest : public SpineTest {
+  protected:
+    // A family-two enhanced controller with CANopen, read, then OFF-Line as after a file load.
+    void Gelesen2() {
+        Vl6Typ2();
+        Gelesen();
+        OFFLINE_SCHALTEN();
+        SET_PROGRAMMSTATUS(0);
+    }
+    void Option(const char* label) {
+        Im("Parameter selection", [label](int panel) {
+            ScriptSetValue(panel, NachLabel(label), 1);
+            ScriptCommit(panel, NachLabel("OK"));
+        });
+    }
+};
+
+// All parameters (after a command-line load): every step in the table's order.
+TEST_F(SendingTest, AllParametersInOrder) {
+    Gelesen2();
+    SET_STEUERBYTE(1, 1);
+    DATENSATZ_SENDEN(2);
+    const auto s = Schritte();
+    EXPECT_EQ(
+        InFolge(s, {"read B2 20-21", "read B2 23-23",  "cmd AA 00 40",   "read B1 21-22",  "write C5",
+                    "write C8",      "write CB",       "read B1 20-",    "read B3",        "write 83 20-20",
+                    "write C0",      "write CC",       "write 83 20-20", "write C1",       "write C3",
+                    "write CA",      "write 83 20-20", "write C9 20-20", "write C9",       "write 80",
+                    "write CF",      "write 84",       "write BA",       "write 8A 20-20", "write 8A 21-21",
+                    "write B6",      "cmd A4",         "read B2 24-24",  "cmd AA 00 C0",   "cmd AA 00 00"}),
+        "")
+        << Liste(s);
+    EXPECT_EQ(s.back(), "cmd AA 00 00");
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
+    EXPECT_EQ(iSendeErgebnis(), 0);
+    // Control byte 1 went as 0 and is stored so: Local Control is no longer shown.
+    EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0);
+    EXPECT_EQ(GET_STEUERBYTE(1), 0);
+}
+
+// Only the characteristic optimisation: the R steps alone, the program OFF-Line afterwards, the
+// fieldbus address and baud rate in memory -1.
+TEST_F(SendingTest, CharacteristicOptionOnly) {
+    Gelesen2();
+    Option("only characteristic optimisation parameters");
+    DATENSATZ_SENDEN(1);
+    const auto s = Schritte();
+    EXPECT_EQ(InFolge(s, {"read B2 20-21", "write 83 20-20", "write C1", "write C3", "write CA",
+                          "write 83 20-20", "read B1", "read B1", "write C2", "write C9", "write CF",
+                          "write 84", "write 8A", "write B6", "cmd A4", "read B2 24-24"}),
+              "")
+        << Liste(s);
+    for (const char* nie : {"cmd AA", "write C5", "write C0 ", "write 80", "write BA", "read DD"})
+        EXPECT_FALSE(Hat(s, nie)) << nie << "\n" << Liste(s);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(GET_BUSADRESSE(0), -1);
+    EXPECT_EQ(iSendeErgebnis(), 0);
+}
+
+// A card of another card type than the data set: the mismatch message, only the reads, the data set
+// keeps its card type.
+TEST_F(SendingTest, MismatchSendsNothing) {
+    Gelesen2();
+    std::string ident = devsim::DefaultIdent(Family::Vl6, 1);
+    sim.reset();
+    devsim::ServeOptions o;
+    o.card.family = Family::Vl6;
+    o.card.cardType = 1;
+    o.linkPath = dir_.File("card");
+    std::string error;
+    sim = devsim::DevSim::Start(o, error);
+    ASSERT_TRUE(sim) << error;
+    env_.clear();
+    env_.push_back(std::make_unique<devsim::ScopedEnv>("TERV_COM7", sim->Path()));
+    env_.push_back(std::make_unique<devsim::ScopedEnv>("TERV_USB_BRIDGES",
+                                                       sim->BridgeEntry("SIM0001", "VL6 simulated")));
+    DATENSATZ_SENDEN(2);
+    const auto s = Schritte();
+    for (const auto& x : s) EXPECT_EQ(x.rfind("read", 0), 0u) << Liste(s);
+    EXPECT_EQ(boxen->Anzahl("does\nnot correspond"), 1);
+    EXPECT_EQ(GET_KARTENTYP(), 2);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
+}
+
+// Failures: the card stops answering inside the parameter groups, or the C2h write fails; nothing
+// is written after the failure (no keep command), OFF-Line, program status 3, one message.
+TEST_F(SendingTest, FailuresStopTheSending) {
+    struct Fall {
+        const char* name;
+        const char* fehler;
+        const char* option;  // nullptr: all parameters after a load
+    } faelle[] = {
+        {"within C0h-CEh", "silent:code=C4,onward", nullptr},
+        {"the C2h write", "silent:code=C2,onward", "only characteristic optimisation parameters"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Gelesen2();
+        Fehler(f.fehler);
+        if (f.option) Option(f.option);
+        DATENSATZ_SENDEN(f.option ? 1 : 2);
+        const auto s = Schritte();
+        EXPECT_FALSE(Hat(s, "cmd A4")) << Liste(s);
+        EXPECT_FALSE(Hat(s, "write C9")) << Liste(s);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
+        EXPECT_NE(iSendeErgebnis(), 0);
+        if (!f.option) {
+            EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
+        }
+    }
+}
+
+// Family one from the going-ON-Line choice, keeping the card's valve-specific settings: they are
+// read before anything is written; LVDT settings and temperature statistics where the card has them.
+TEST_F(SendingTest, FamilyOneKeepsTheValveSettings) {
+    Karte(Family::Qmr, 1);
+    Gelesen();
+    OFFLINE_SCHALTEN();
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    Im("Activate On Line", [](int panel) { ScriptCommit(panel, TASTE_PR); });
+    boxen->Antwort(TASTE_JA, "really want to reprogram");
+    Im("Send parameter", [](int panel) {
+        int ohne = 0;
+        GetCtrlVal(panel, SEND_NOT_ALL, &ohne);
+        if (!ohne) ScriptCommit(panel, SEND_NOT_ALL);
+        ScriptCommit(panel, OK_TASTE);
+    });
+    DATENSATZ_SENDEN(0);
+    const auto s = Schritte();
+    EXPECT_EQ(GET_ONLINE(), 1) << Liste(s);
+    EXPECT_EQ(iSendeErgebnis(), 0);
+    // Single reads between the identification and the first write: the valve-specific settings.
+    std::size_t erstesSchreiben = 0, einzeln = 0;
+    while (erstesSchreiben < s.size() && s[erstesSchreiben].rfind("write", 0) != 0) ++erstesSchreiben;
+    for (std::size_t i = 2; i < erstesSchreiben; ++i)
+        if (s[i].rfind("read", 0) == 0) ++einzeln;
+    EXPECT_GT(einzeln, 0u) << Liste(s);
+    EXPECT_EQ(Hat(s, "read DE"), GET_LVDT() != 0) << Liste(s);
+    EXPECT_EQ(Hat(s, "read DD"), GET_TEMPERATUR() != 0) << Liste(s);
+    EXPECT_EQ(InFolge(s, {"write C0", "write B6", "cmd A4", "read B2 24-24"}), "") << Liste(s);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "devsim/plausible.h"
+
+#include <cstdlib>
+
+#include "app/defaults.h"
+#include "app/ident.h"
+#include "devsim/special.h"
+#include "link/transfers.h"
+#include "state/addressing.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "state/setters.h"
+#include "ui_link/limit_check.h"
+
+namespace devsim {
+namespace {
+
+constexpr int kRecorder = 0x81;
+constexpr int kSolenoid = 0xD9;
+constexpr int kRecorderChannels = 6;
+
+std::vector<int> Elements(int nr, int type) {
+    if (type != 3 && type != 4) return {0};
+    const int size = iGetParamGroesse(type, nr);
+    int n = size / static_cast<int>(type == 3 ? sizeof(int) : sizeof(double));
+    if (nr == 223 || nr == 224) n = 11;  // the curves: every point of a row, also those not in use
+    std::vector<int> e;
+    for (int i = 0; i < n; ++i) e.push_back(i);
+    return e;
+}
+
+double Real(int nr, int idx) {
+    double v = 0;
+    iGetParamWert(nr, idx, nullptr, nullptr, &v);
+    return v;
+}
+
+// The wire text of an element, such that the program's read of it gives the element's value again
+// (a few conversions read with another factor than they write: the text is scaled to match).
+std::string Wire(int nr, int idx, int type) {
+    char text[64] = {};
+    WertZuText(text, nr, idx);
+    if (type != 2 && type != 4) return text;
+    const double want = Real(nr, idx);
+    if (TextZuWert(text, nr, idx) == 0) {
+        const double got = Real(nr, idx);
+        if (got != want && got != 0 && want != 0) {
+            iSetParamWert(nr, idx, nullptr, 0, want * want / got);
+            WertZuText(text, nr, idx);
+        }
+    }
+    iSetParamWert(nr, idx, nullptr, 0, want);
+    return text;
+}
+
+}  // namespace
+
+void FillPlausible(Card& card, Family family, int cardType, const std::string& ident) {
+    ZustandZuruecksetzen();
+    SET_VL6_FAMILIE(family == Family::Vl6 ? 1 : 0);
+    SET_GERAETEKENNUNG((ident.empty() ? DefaultIdent(family, cardType) : ident).c_str());
+    iSetParamWert(542, 0, DefaultFirmware(family).c_str(), 0, 0.0);  // capabilities follow the firmware
+    KENNUNG_AUSWERTEN(DefaultTypeText(family, cardType).c_str(), -1, 0);
+    ParameterTypenFuellen();
+    PARAMETER_INITIALISIEREN(0);
+    // The check sets a value outside its limits to its default; where the default itself lies
+    // outside (a limit that follows the ident), the value becomes the limit.
+    for (int durchlauf = 0; durchlauf < 3; ++durchlauf) {
+        bool korrigiert = false;
+        for (int pruefung = 0; pruefung < 3 + GET_ANZAHL_MAGNETE(); ++pruefung) {
+            static const char* const klassen[] = {"p", "f", "l"};
+            if (pruefung >= 3) SET_MAGNET(pruefung - 3);
+            const bool ok = pruefung < 3 ? iGrenzwertPruefung(klassen[pruefung], 0) == 0
+                                         : iGrenzwertPruefung("p", kSolenoid) == 0;
+            SET_MAGNET(0);
+            if (ok) continue;
+            korrigiert = true;
+            for (const auto& z : GrenzwertListe) {
+                if (durchlauf == 0) continue;
+                const std::string& grenze = z.sMinWert.empty() ? z.sMaxWert : z.sMinWert;
+                const double v = std::atof(grenze.c_str());
+                if (pruefung >= 3) SET_MAGNET(pruefung - 3);
+                iSetParamWert(z.iParamNummer, z.iElement, nullptr, static_cast<int>(v), v);
+                SET_MAGNET(0);
+            }
+        }
+        if (!korrigiert) break;
+    }
+    const int solenoids = GET_ANZAHL_MAGNETE();
+
+    for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0; ++i) {
+        const int nr = ParameterNummern[i];
+        for (int idx : Elements(nr, ParameterTypen[i])) {
+            int group = 0;
+            const int position = iGetParamLeseBefehl(&group, nr, idx);
+            if (position < 0x20 || group == 0xB2 || (group >= 0x90 && group <= 0x94)) continue;
+            if (group == kRecorder && position >= 0x22 && position <= 0x24) {
+                for (int ch = 0; ch < kRecorderChannels; ++ch)
+                    card.Special().work.recorder[{ch, position}] = Wire(nr, ch, ParameterTypen[i]);
+                continue;
+            }
+            if (group == kSolenoid && position != 0x20) {
+                for (int s = 0; s < solenoids; ++s) {
+                    SET_MAGNET(s);
+                    card.Special().work.solenoid[{s, position}] = Wire(nr, idx, ParameterTypen[i]);
+                }
+                SET_MAGNET(0);
+                continue;
+            }
+            for (int set = 0; set < 2; ++set) {
+                piSetParamSatz(set);
+                card.SetValueInSet(set, group, position, Wire(nr, idx, ParameterTypen[i]));
+            }
+            piSetParamSatz(0);
+        }
+    }
+    ZustandZuruecksetzen();
+}
+
+}  // namespace devsim

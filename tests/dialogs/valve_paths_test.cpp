@@ -1,0 +1,299 @@
+// The valve window's edit, order-check, direct-actuation and closing paths against the simulated
+// card: an edit written at once, a value clamped with its message, the order checks of the current
+// limits, direct actuation driving the solenoids, OK and Cancel with their commands, the forced
+// close with its notice, the B0h fault at switch-off, and the save question after OK then Cancel.
+#include "state/addressing.h"
+#include "state/factors.h"
+#include "ui/input.h"
+#include "valve_fixture.h"
+
+namespace {
+
+constexpr int kB0 = 0xB0;
+
+class VentilPfade : public VentilTest {
+  protected:
+    // An enhanced controller with direct actuation allowed (Local Control and the enable held).
+    void Oeffnen(int karte = 2, bool kurven = false) {
+        Ventil(karte, kurven);
+        SET_STEUERBYTE(1, 3);
+        Kurve(0, Gerade(0, 10), Gerade(0, 10));
+        Kurve(1, Gerade(0, 10), Gerade(0, 10));
+    }
+    // Current limits in a valid order for valve type 1: Imin B < Imax B < Imin A < Imax A.
+    static void Grenzen(double iminA, double imaxA, double iminB, double imaxB) {
+        Real(11, iminA);
+        Real(12, imaxA);
+        Real(13, iminB);
+        Real(14, imaxB);
+    }
+    // The values written to parameter nr's position.
+    std::vector<std::string> Werte(int nr) {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
+        return Geschrieben(gruppe, position);
+    }
+    // A value on the raster of the current limits (their conversion factor).
+    static double R(double v) {
+        double f = 1.0;
+        iGetParamFaktorGesamt(&f, 11);
+        return dRundeAufRaster(v, f, 0, 0.0, 0.0);
+    }
+    static double Schritt(int nr) {
+        double s = 1.0;
+        iGetParamAnzeigeFaktor(&s, nr);
+        return s;
+    }
+};
+
+TEST_P(VentilPfade, EditWrittenAtOnceAndValueBeyondItsLimitsClampedWithItsMessage) {
+    Oeffnen();
+    double max = 0;
+    iGetParamMax(&max, 112, 0);
+    Tippen(111, 150);
+    Tun([&]() {
+        EXPECT_EQ(Werte(111), std::vector<std::string>{Draht(111)});  // written before OK
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    });
+    Tippen(112, max + 1000);
+    Ok();
+    vParameterVentile();
+    EXPECT_EQ(boxen->Anzahl("Einstellbereich:"), 1);
+    EXPECT_NEAR(Wert(112), max, 1e-6);
+    EXPECT_EQ(Werte(112), std::vector<std::string>{Draht(112)});
+    EXPECT_EQ(Befehle(0xA4), 1);
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, OrderChecksOfTheCurrentLimits) {
+    struct Fall {
+        const char* was;
+        int nr;
+        double getippt;
+        bool typ1;  // valve type 1 with capability 50
+        const char* meldung;
+        double basis;  // the value kept: basis moved by `schritte` display steps, on the raster
+        int schritte;
+    };
+    // Limits 300/700 for A, 100/200 for B; 19 at 90 (all on the raster of the limits).
+    const Fall faelle[] = {
+        {"Imin A equal to Imax A", 11, 700, false, "'Imin A' muss kleiner sein als 'Imax A'", 700, -1},
+        {"Imax A equal to Imin A", 12, 300, false, "'Imax A' muss grösser sein als 'Imin A'", 300, 1},
+        {"Imin B above Imax B", 13, 250, false, "'Imin B' muss kleiner sein als 'Imax B'", 200, -1},
+        {"19 not below Imin B", 19, 100, false, "muss kleiner sein als 'Imin B'", 100, -1},
+        {"in order: no message", 11, 400, false, nullptr, 400, 0},
+        {"valve type 1: Imin A at Imax B refused", 11, 200, true, "Imin B < Imax B < Imin A < Imax A", 300,
+         0},
+        {"valve type 1: in order", 12, 800, true, nullptr, 800, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Oeffnen(2);
+        SET_WIRKUNGSGRAD_1(1);  // shows 19 on a controller, editable in mode -3
+        iSetParamWert(41, 0, nullptr, -3, 0.0);
+        SET_FEATURE_50(f.typ1 ? 1 : 0);
+        iSetParamWert(252, 0, nullptr, f.typ1 ? 1 : 0, 0.0);
+        Grenzen(R(300), R(700), R(100), R(200));
+        Real(19, R(90));
+        const double erwartet = R(R(f.basis) + f.schritte * Schritt(f.nr));
+        Tippen(f.nr, R(f.getippt));
+        Ok();
+        vParameterVentile();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        if (f.meldung) {
+            EXPECT_EQ(boxen->Anzahl(f.meldung), 1)
+                << (boxen->Meldungen().empty() ? "" : boxen->Meldungen()[0].text);
+        } else {
+            EXPECT_EQ(boxen->MitKnoepfen(), 0);
+        }
+        EXPECT_NEAR(Wert(f.nr), erwartet, 1e-6);
+        const auto w = Werte(f.nr);
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_EQ(w[0], Draht(f.nr));
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    }
+}
+
+TEST_P(VentilPfade, LoweredIminBAdaptsParameter19WrittenFirst) {
+    Oeffnen(2);
+    SET_WIRKUNGSGRAD_1(1);
+    Grenzen(R(300), R(700), R(100), R(200));
+    Real(19, R(90));
+    Tippen(13, R(60));
+    Ok();
+    vParameterVentile();
+    EXPECT_EQ(boxen->Anzahl("wird angepasst!"), 1);
+    EXPECT_NEAR(Wert(19), std::max(R(60) - Schritt(19), 0.0), 1e-6);
+    EXPECT_NEAR(Wert(13), R(60), 1e-6);
+    // 19 goes to the card before Imin B.
+    std::vector<int> reihe;
+    for (const auto& x : sim->Writes())
+        if (x.value == Draht(19) || x.value == Draht(13)) reihe.push_back(x.value == Draht(19) ? 19 : 13);
+    EXPECT_EQ(reihe, (std::vector<int>{19, 13}));
+}
+
+TEST_P(VentilPfade, DirectActuationOnDrivesTheSolenoidsAndGoesOffAgain) {
+    Oeffnen(2);
+    boxen->Antwort(TASTE_JA, "unkontrollierbare");
+    Betaetigung(1);
+    Tun([&]() {
+        EXPECT_EQ(VentilZustand.iBetaetigung, 1);
+        EXPECT_EQ(Geschrieben(kB0, 0x20), std::vector<std::string>{"0"});  // on, solenoid A at 0
+    });
+    Tippen(12, 650);  // Imax A: solenoid A at full scale
+    // The feedback moves while solenoid A is driven.
+    Sobald([]() { return VentilZustand.dIstwert > 0.0; }, []() { EXPECT_GT(VentilZustand.dIstwert, 0.0); });
+    Tippen(13, 120);  // Imin B: solenoid B at 1
+    boxen->Antwort(TASTE_JA, "andere Position");
+    Betaetigung(0);
+    Ok();
+    vParameterVentile();
+    EXPECT_EQ(VentilZustand.iBetaetigung, 0);
+    EXPECT_EQ(Geschrieben(kB0, 0x20), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(Geschrieben(kB0, 0x21), (std::vector<std::string>{"0", std::to_string(0x1FFFFFF), "0", "0"}));
+    EXPECT_EQ(Geschrieben(kB0, 0x22), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(Werte(12), std::vector<std::string>{Draht(12)});
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, OkAndCancelWithTheirCommands) {
+    struct Fall {
+        const char* was;
+        bool ok;
+        int markeAlt;
+        bool tippen;
+        bool betaetigung;  // direct actuation on, the closing question answered No first
+        bool fehler;       // a transfer of the closing pass fails
+        int a4, a5;
+        int marke;
+        bool wiederhergestellt;
+        int online;
+    };
+    const Fall faelle[] = {
+        {"OK unchanged", true, 0, false, false, false, 0, 0, 0, false, 1},
+        {"OK after an edit", true, 0, true, false, false, 1, 0, 1, false, 1},
+        {"OK, mark from an earlier window", true, 1, false, false, false, 1, 0, 1, false, 1},
+        {"OK, No to the actuation question first", true, 0, true, true, false, 1, 0, 1, false, 1},
+        {"OK with a failed transfer pending", true, 0, true, false, true, 0, 0, 1, false, 0},
+        {"Cancel unchanged", false, 0, false, false, false, 0, 0, 0, false, 1},
+        {"Cancel after an edit", false, 0, true, false, false, 0, 1, 0, true, 1},
+        {"Cancel, mark from an earlier window kept", false, 1, true, false, false, 0, 1, 1, true, 1},
+        {"Cancel, No to the actuation question first", false, 0, true, true, false, 0, 1, 0, true, 1},
+        {"Cancel with a failed transfer pending", false, 0, true, false, true, 0, 0, 0, true, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Oeffnen(2, !f.fehler);  // without curve pages the live exchange runs when a button comes
+        SET_DATEN_GEAENDERT(f.markeAlt);
+        const double alt = Wert(111);
+        if (f.tippen) Tippen(111, 150);
+        if (f.betaetigung) {
+            boxen->Antwort(TASTE_JA, "unkontrollierbare");
+            Betaetigung(1);
+            boxen->Antwort(TASTE_NEIN, "andere Position");
+            f.ok ? Ok() : Abbrechen();
+            Tun([]() { EXPECT_EQ(VentilZustand.iBetaetigung, 1); });  // still open, still on
+            boxen->Antwort(TASTE_JA, "andere Position");
+        }
+        if (f.fehler) {
+            // The stop of the live exchange, the first step of the button, fails: the button finds
+            // the failure pending.
+            Tun([this, &f]() {
+                sim->SetFaults({Fehler("no-echo:code=E0")});
+                ScriptCommit(Fenster(),
+                             f.ok ? ParFenster.pFormat->iOkButton : ParFenster.pFormat->iAbbrechenButton);
+            });
+        } else {
+            f.ok ? Ok() : Abbrechen();
+        }
+        vParameterVentile();
+        sim->SetFaults({});
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(Befehle(0xA4), f.a4);
+        EXPECT_EQ(Befehle(0xA5), f.a5);
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), f.marke);
+        EXPECT_EQ(GET_ONLINE(), f.online);
+        if (f.tippen && f.wiederhergestellt) {
+            EXPECT_NEAR(Wert(111), alt, 1e-6);
+        } else if (f.tippen) {
+            EXPECT_GT(std::abs(Wert(111) - alt), 1.0);
+        }
+        if (f.betaetigung) {
+            EXPECT_EQ(Geschrieben(kB0, 0x20).back(), "1");  // switched off at the end
+        }
+        Geschlossen();
+    }
+}
+
+TEST_P(VentilPfade, CloseAllRequestSwitchesOffThenShowsItsNoticeAndRestores) {
+    Oeffnen(2);
+    const double alt = Wert(12);
+    boxen->Antwort(TASTE_JA, "unkontrollierbare");
+    Betaetigung(1);
+    Tippen(12, 650);
+    Tun([this]() {
+        EXPECT_EQ(Geschrieben(kB0, 0x21), (std::vector<std::string>{"0", std::to_string(0x1FFFFFF)}));
+        SET_DIALOGE_SCHLIESSEN(1);
+    });
+    boxen->AntwortOk();
+    vParameterVentile();
+    // The notice waited for its OK, after the switch-off reached the card.
+    ASSERT_EQ(boxen->Anzahl("wird ausgeschaltet"), 1);
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    EXPECT_EQ(Geschrieben(kB0, 0x20).back(), "1");
+    EXPECT_EQ(Befehle(0xA5), 0);
+    EXPECT_NEAR(Wert(12), alt, 1e-6);
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, SwitchOffTheCardRefusesIsToldAndTriedAgainOnTheWayOut) {
+    Oeffnen(2);
+    boxen->Antwort(TASTE_JA, "unkontrollierbare");
+    Betaetigung(1);
+    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=B0")}); });
+    boxen->Antwort(TASTE_JA, "andere Position");
+    Betaetigung(0);  // the write fails: the retry question is answered No, the program goes OFF-Line
+    Tun([]() {
+        EXPECT_EQ(VentilZustand.iBetaetigung, 1);
+        EXPECT_EQ(GET_ONLINE(), 0);
+    });
+    boxen->Antwort(TASTE_JA, "andere Position");
+    Ok();
+    vParameterVentile();
+    sim->SetFaults({});
+    EXPECT_EQ(boxen->Anzahl("could not be switched off"), 0);
+    EXPECT_EQ(boxen->Anzahl("konnte nicht ausgeschaltet werden"), 2);  // at the control and at OK
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, OkThenCancelStillAsksToSaveAtExit) {
+    Oeffnen(2);
+    Tippen(111, 150);
+    Ok();
+    vParameterVentile();
+    ASSERT_EQ(GET_DATEN_GEAENDERT(), 1);
+    Tippen(112, 80);
+    Abbrechen();
+    vParameterVentile();
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    EXPECT_EQ(Befehle(0xA4), 1);
+    EXPECT_EQ(Befehle(0xA5), 1);
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, FamilyOneAnsweredNoOpensNothing) {
+    Ventil(1, true, devsim::Family::Qmr);
+    boxen->Antwort(TASTE_NEIN, "Ventil");
+    vParameterVentile();
+    EXPECT_EQ(boxen->Anzahl("Ventil-Charakteristik"), 1);
+    EXPECT_TRUE(sim->Writes().empty());
+    Geschlossen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, VentilPfade, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace
