@@ -5,6 +5,7 @@
 
 #include "app/param_reader.h"
 #include "link/firmware_download.h"
+#include "link/wait_cursor.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/util/charset.h"
@@ -139,22 +140,6 @@ int KopfPanelCallback(int, int event, void* daten, int, int) {
     return 0;
 }
 
-// Restores the wait cursor's state at scope end.
-class OhneWarteCursor {
-  public:
-    OhneWarteCursor() : vorher_(GetWaitCursorState()) {
-        if (vorher_) SetWaitCursor(0);
-    }
-    ~OhneWarteCursor() {
-        if (vorher_) SetWaitCursor(vorher_);
-    }
-    OhneWarteCursor(const OhneWarteCursor&) = delete;
-    OhneWarteCursor& operator=(const OhneWarteCursor&) = delete;
-
-  private:
-    int vorher_;
-};
-
 // The data set's text of 561 with ".par" appended when it lacks it and the whole still fits.
 void NameFormatieren() {
     std::string name = Text(561);
@@ -221,7 +206,7 @@ void vDatensatzInfo() {
 }
 
 int iDateiInfoDialog(int mode, const char* fileName) {
-    OhneWarteCursor cursor;
+    WarteCursor cursor(WarteCursor::kAus);
     const char* name = ParDateiName(fileName);
 
     std::string felder[DATINFO_FELDER];

@@ -12,6 +12,7 @@
 #include "app/ident.h"
 #include "link/fieldbus_lists.h"
 #include "link/special_transfers.h"
+#include "link/wait_cursor.h"
 #include "platform/gui/gui.h"
 #include "platform/util/charset.h"
 #include "platform/util/files.h"
@@ -89,18 +90,6 @@ bool Frage(T3& text) {
 void KeineDatei(const char* titel) {
     Warnung(std::string(Wahl(kKeineDateiVor)) + titel + Wahl(kKeineDateiNach));
 }
-
-// Restores the wait cursor's state at scope end.
-class WarteCursor {
-  public:
-    WarteCursor() : vorher_(GetWaitCursorState()) { SetWaitCursor(1); }
-    ~WarteCursor() { SetWaitCursor(vorher_); }
-    WarteCursor(const WarteCursor&) = delete;
-    WarteCursor& operator=(const WarteCursor&) = delete;
-
-  private:
-    int vorher_;
-};
 
 // Selects the active parameter set again at scope end.
 class SatzMerker {
