@@ -118,7 +118,7 @@ constexpr int kBeschreibungHoehe = 74;
 constexpr int kInfoHoehe = 290;
 
 PanelDesc Info() {
-    PanelDesc p{P_INFO, " Info", VAL_AUTO_CENTER, VAL_AUTO_CENTER, kInfoHoehe, 460, nullptr, {}};
+    PanelDesc p{P_INFO, " Info", VAL_AUTO_CENTER, VAL_AUTO_CENTER, kInfoHoehe, 540, nullptr, {}};
     p.controls = {
         CtrlDesc{P_INFO_PICTURE, CTRL_PICTURE, "", 14, 14, 64, 64, nullptr, {}, {}, {}},
         Text(P_INFO_TEXT1, 16, 96),

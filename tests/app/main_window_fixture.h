@@ -121,10 +121,11 @@ class HauptfensterTest : public SpineTest {
         }
         return -1;
     }
-    void Grab(const std::string& name) {
+    void Grab(const std::string& name) { Grab(iHauptPanel, name); }
+    void Grab(int panel, const std::string& name) {
         if (const std::string png = Ausgabe(name); !png.empty()) {
             ProcessSystemEvents();
-            EXPECT_EQ(ScriptGrabPanel(iHauptPanel, png), 0);
+            EXPECT_EQ(ScriptGrabPanel(panel, png), 0);
         }
     }
 
