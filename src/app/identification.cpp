@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialog_wait.h"
 #include "app/frame_values.h"
 #include "app/help_panels.h"
 #include "link/commands.h"
@@ -261,13 +262,13 @@ int iHardwareKonfiguration(char* kennung, int groesse, int ansicht) {
         if (ansicht) SetCtrlAttribute(panel, SETHW_BYTE_0 + i, ATTR_CTRL_MODE, 0);
     }
     if (ansicht) AnsichtLayout(panel, SETHW_TEXTMSG, SETHW_OK, SETHW_EXIT);
+    vSchliessenMelden(panel);
     InstallPopup(panel);
     int ergebnis = 0;
     for (bool weiter = true; weiter;) {
         SetCtrlVal(panel, SETHW_KONFIG, Cp1252ToUtf8(bytes));
-        int p = 0, c = 0;
-        if (GetUserEvent(1, &p, &c) <= 0) break;
-        if (p != panel) continue;
+        const int c = iPanelWarten(panel);
+        if (c == 0) break;  // the close box: as Cancel
         if (c == SETHW_OK && !ansicht) {
             const std::string text = Cp1252ToUtf8(bytes);
             if (iKennungPruefen(text.c_str()) == 0 && static_cast<int>(text.size()) < groesse) {
@@ -309,13 +310,13 @@ int iBitEditor(unsigned char* byte, int ansicht) {
         if (ansicht) SetCtrlAttribute(panel, SETBIT_BIT_0 + k, ATTR_CTRL_MODE, 0);
     }
     if (ansicht) AnsichtLayout(panel, SETBIT_TEXTMSG, SETBIT_OK, SETBIT_EXIT);
+    vSchliessenMelden(panel);
     InstallPopup(panel);
     int ergebnis = 0;
     for (bool weiter = true; weiter;) {
         SetCtrlVal(panel, SETBIT_BYTE, wert);
-        int p = 0, c = 0;
-        if (GetUserEvent(1, &p, &c) <= 0) break;
-        if (p != panel) continue;
+        const int c = iPanelWarten(panel);
+        if (c == 0) break;  // the close box: as Cancel
         if (c >= SETBIT_BIT_0 && c < SETBIT_BIT_0 + 8) {
             int an = 0;
             GetCtrlVal(panel, c, &an);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_wait.h"
 #include "app/frame_values.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
@@ -421,20 +422,15 @@ int iDrucken(int nameLimit, const char* title, const char* version) {
     SetCtrlAttribute(dialog, P_DRUCKEN_ABBR, ATTR_LABEL_TEXT, pTextWahl(&kAbbrechen, sprache));
     SetCtrlVal(dialog, P_DRUCKEN_UMLEITEN, 0);
     SetActiveCtrl(dialog, P_DRUCKEN_DRUCKEN);
+    vSchliessenMelden(dialog);
     InstallPopup(dialog);
     // Only the print button, Cancel and the panel's close end the wait: ticking the check box is
     // no answer.
-    bool drucken = false;
-    for (;;) {
-        int p = 0, c = 0;
-        if (GetUserEvent(1, &p, &c) <= 0) break;
-        if (p != dialog) continue;
-        if (c == P_DRUCKEN_DRUCKEN) {
-            drucken = true;
-            break;
-        }
-        if (c == P_DRUCKEN_ABBR) break;
-    }
+    int c = 0;
+    do {
+        c = iPanelWarten(dialog);
+    } while (c != 0 && c != P_DRUCKEN_DRUCKEN && c != P_DRUCKEN_ABBR);
+    const bool drucken = c == P_DRUCKEN_DRUCKEN;
     int ergebnis = 0;
     if (drucken) {
         int inDatei = 0;

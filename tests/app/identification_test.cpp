@@ -275,6 +275,12 @@ TEST_F(IdentFensterTest, HardwareConfigurationEditor) {
     });
     EXPECT_EQ(iHardwareKonfiguration(kennung, sizeof kennung, 0), 1);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    // The close box takes nothing.
+    char zu[64] = "011101014A02100H";
+    BeiEditor([](int panel) { EXPECT_EQ(ScriptSetValue(panel, SETHW_BYTE_0 + 13, 0x41), 0); });
+    BeiEditor([](int panel) { EXPECT_EQ(ScriptClose(panel), 0); });
+    EXPECT_EQ(iHardwareKonfiguration(zu, sizeof zu, 0), 0);
+    EXPECT_STREQ(zu, "011101014A02100H");
     EXPECT_EQ(nachUngueltig, "0111010ä4A021C0H");
     EXPECT_STREQ(kennung, "011101014A021C0H");
 }

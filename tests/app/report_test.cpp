@@ -234,8 +234,11 @@ TEST_F(BerichtTest, PrintDialogPaths) {
             EXPECT_EQ(ScriptCommit(panel, drucken ? P_DRUCKEN_DRUCKEN : P_DRUCKEN_ABBR), 0);
         });
     };
-    // Cancel in the dialog.
+    // Cancel in the dialog, and its close box; the check box alone is no answer.
     Dialog(false, false, "report_dialog_en.png");
+    EXPECT_EQ(iDrucken(25, "TERV QMR/VL6", "1.5.1.6"), 0);
+    Bei(" Print", [](int panel) { EXPECT_EQ(ScriptSetValue(panel, P_DRUCKEN_UMLEITEN, 1), 0); });
+    Bei(" Print", [](int panel) { EXPECT_EQ(ScriptClose(panel), 0); });
     EXPECT_EQ(iDrucken(25, "TERV QMR/VL6", "1.5.1.6"), 0);
     // Cancel in the file selection.
     Dialog(true, true, nullptr);
