@@ -77,9 +77,15 @@ void SetTempStatistics(Card& card, const std::vector<std::string>& values,
         for (int k = 0; reset && k < 8; ++k)
             reset = Number(stat->written[kTempStatFirst + 1 + k]) == stat->pattern[k];
         c.NoteLine(reset ? "temperature statistics cleared" : "temperature statistics kept");
-        if (reset) stat->values.assign(kTempStatCount, "0");
+        if (reset) stat->values = ClearedTempStatistics();
         stat->written.clear();
     });
+}
+
+std::vector<std::string> ClearedTempStatistics() {
+    std::vector<std::string> v(kTempStatCount, "0");
+    for (int k = 1; k <= 6; ++k) v[k] = "-32768";
+    return v;
 }
 
 std::vector<std::string> TempStatistics(const Card& card) {

@@ -42,10 +42,13 @@ double LiveFeedback(const Card& card);
 // From now on the supply voltage answers `start`, then grows by `step` with every read.
 void SetLiveRamp(Card& card, double start, double step);
 
-// Keeps the nine statistics values (23h to 2Bh, as texts) apart and clears them (to "0") only on a
+// Keeps the nine statistics values (23h to 2Bh, as texts) apart and clears them only on a
 // group write of CDh whose values are 1 at 23h and `pattern` at 24h to 2Bh.
 void SetTempStatistics(Card& card, const std::vector<std::string>& values,
                        const std::array<double, 8>& pattern);
+// The statistics after a reset: the counters (24h to 29h, signed 16-bit with -32768 as none) at
+// their bottom, the rest 0.
+std::vector<std::string> ClearedTempStatistics();
 // The statistics the card holds now (23h to 2Bh).
 std::vector<std::string> TempStatistics(const Card& card);
 

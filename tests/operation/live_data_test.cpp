@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "link/commands.h"
 #include "live_fixture.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
@@ -127,6 +128,159 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
     RunAnaDaten();
     EXPECT_EQ(Befehle(0xE0), starts + 1);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
+}
+
+TEST_P(LiveData, DimmedValuesShowZeroAndDimmedLampsOff) {
+    Regler();
+    sim->WithCard([](devsim::Card& c) {
+        c.SetValue(0xE0, 0x30, "250");  // control deviation (1017)
+        c.SetValue(0xE0, devsim::kLiveTargetWindow, "1");
+        c.SetValue(0xE0, devsim::kLiveInputs, "11111111");
+    });
+    Tun([]() {
+        for (int nr : {1017, 1018}) {
+            const ParamEintrag* e = Eintrag(nr);
+            ASSERT_TRUE(e && e->bGesperrt) << nr << " is dimmed on this card in this state";
+            int gedimmt = 0;
+            GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_DIMMED, &gedimmt);
+            EXPECT_EQ(gedimmt, 1) << nr;
+        }
+        double imSatz = 0.0;
+        iGetParamWert(1017, 0, nullptr, nullptr, &imSatz);
+        EXPECT_NE(imSatz, 0.0);
+        EXPECT_EQ(Zahl(1017), 0.0);
+        EXPECT_EQ(Lampe(1018), "0(0)");
+        EXPECT_EQ(Reihe(1010), "11111111");
+        // A dimmed row shows every lamp off, whatever the card says; enabled again, the card's state.
+        auto reihe = [](int gesperrt) {
+            for (int i = 0; i < AnaDatenFenster.iAnzahl; ++i)
+                if (AnaDatenFenster.pEintraege[i].iNummer == 1010)
+                    AnaDatenFenster.pEintraege[i].bGesperrt = gesperrt;
+            ShowAnaDatenWerte(1, AnaDatenFenster.pEintraege, AnaDatenFenster.iAnzahl);
+        };
+        reihe(1);
+        EXPECT_EQ(Reihe(1010), "00000000");
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(Lampe(1010, k), "0(0)");
+        reihe(0);
+        EXPECT_EQ(Reihe(1010), "11111111");
+    });
+    Ok();
+    RunAnaDaten();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(LiveData, InconsistencyLeavesAndReentersTheCyclicReadInOnePass) {
+    Regler(true);
+    sim->WithCard([](devsim::Card& c) { devsim::SetLiveValues(c, 0x03, 0x80, 0.0); });
+    std::vector<bool> imZyklus;
+    statusHaken = [&]() {
+        imZyklus.push_back(ImZyklus());
+        // The handling acknowledges the inconsistency: the card clears its bit.
+        sim->WithCard([](devsim::Card& c) { devsim::SetLiveValues(c, 0x03, 0x00, 0.0); });
+    };
+    Tun([&]() {
+        EXPECT_EQ(Eintrag(1012), nullptr);
+        ASSERT_NE(Eintrag(1014), nullptr);
+        // The first pass handed the inconsistency over outside the cyclic read and went back in.
+        ASSERT_FALSE(imZyklus.empty());
+        EXPECT_FALSE(imZyklus.front());
+        EXPECT_EQ(statusAufrufe.front().event, -1);
+        EXPECT_EQ(statusAufrufe.front().datum, 0);
+        EXPECT_EQ(Befehle(0xE0), 2);
+        EXPECT_EQ(Befehle(0xA3), 1);
+        EXPECT_TRUE(ImZyklus());
+        EXPECT_EQ(GET_STATUSBYTE(1), 3);
+    });
+    Tun([&]() {
+        // Without the bit the status handling runs inside the cyclic read.
+        EXPECT_TRUE(imZyklus.back());
+        EXPECT_EQ(Befehle(0xE0), 2);
+        EXPECT_EQ(GET_STATUSBYTE(2), 0);
+    });
+    Ok();
+    RunAnaDaten();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Befehle(0xA3), 2);
+}
+
+TEST_P(LiveData, CardThatStopsAnsweringClosesTheWindowWithoutStopExchange) {
+    SetClockSpeed(20);
+    Regler();
+    devsim::Fault stumm;
+    std::string fehler;
+    // From the third cycle on the card answers nothing at all.
+    ASSERT_TRUE(
+        devsim::ParseFault("silent:code=E0,value=" + std::to_string(2 * 26 + 1) + ",onward", stumm, fehler))
+        << fehler;
+    sim->SetFaults({stumm});
+    RunAnaDaten();
+    EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
+    EXPECT_EQ(AnaDatenFenster.pEintraege, nullptr);
+    EXPECT_TRUE(gui::PopupStack().empty());
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Empfangen(0xF2), 0);  // no cycle end was sent
+    EXPECT_EQ(Befehle(0xA3), 0);
+}
+
+TEST_P(LiveData, BesideACommandWindowOneCyclePerCallOnItsRequests) {
+    Regler(true);
+    const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
+    ASSERT_GE(iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl), 0);
+    sim->WithCard([](devsim::Card& c) { devsim::SetLiveRamp(c, 500, 1); });
+
+    RunAnaDaten();
+    ASSERT_TRUE(Offen());
+    EXPECT_EQ(AnaDatenFenster.iArt, FENSTER_ISTWERTE);
+    EXPECT_EQ(iAnalyseFensterOffen(), 1);
+    EXPECT_EQ(iFensterAnzahl(), 2);
+    EXPECT_TRUE(ImZyklus());
+    const double vorher = Zahl(1001);
+    RunAnaDaten();
+    RunAnaDaten();
+    EXPECT_GT(Zahl(1001), vorher);  // one read per call
+
+    // The status line follows each change of the status bytes once.
+    EXPECT_TRUE(menueAufrufe.empty());
+    sim->WithCard([](devsim::Card& c) { devsim::SetLiveValues(c, 0x03, 0x00, 0.0); });
+    for (int i = 0; i < 4; ++i) RunAnaDaten();
+    EXPECT_EQ(menueAufrufe, std::vector<int>{5});
+    sim->WithCard([](devsim::Card& c) { devsim::SetLiveValues(c, 0x03, 0x01, 0.0); });
+    for (int i = 0; i < 4; ++i) RunAnaDaten();
+    EXPECT_EQ(menueAufrufe, (std::vector<int>{5, 5}));
+
+    // Stop before the command window's own transfer, restart after it.
+    SET_ANA_AKTUALISIEREN_1();
+    RunAnaDaten();
+    EXPECT_EQ(bAnaStopAnfrage, 0);
+    EXPECT_FALSE(ImZyklus());
+    unsigned char status[2] = {};
+    EXPECT_EQ(STATUSBYTES_TRANSFER(1, 0xA1, 2, status), 0);  // the command window's own exchange
+    SET_ANA_AKTUALISIEREN_2();
+    RunAnaDaten();
+    EXPECT_EQ(bAnaNeustartAnfrage, 0);
+    EXPECT_TRUE(ImZyklus());
+
+    // A re-evaluation request sets the dimming from the card's state again.
+    ASSERT_TRUE(Offen());
+    AnaDatenFenster.pEintraege[0].bGesperrt = 1;
+    vAnaNeuBewertenAnfordern();
+    RunAnaDaten();
+    ASSERT_TRUE(Offen());
+    EXPECT_EQ(AnaDatenFenster.pEintraege[0].bGesperrt, 0);
+    EXPECT_EQ(iAnaNeuBewerten, 0);
+
+    // OK: out of the cyclic read, the window gone from the list, the flags clean.
+    SET_ANA_AKTUALISIEREN_2();
+    EXPECT_EQ(ScriptCommit(Fenster(), AnaDatenFenster.pFormat->iOkButton), 0);
+    bAnaNeustartAnfrage = 0;
+    RunAnaDaten();
+    EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
+    EXPECT_EQ(iAnalyseFensterOffen(), 0);
+    EXPECT_EQ(iFensterAnzahl(), 1);
+    EXPECT_FALSE(ImZyklus());
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    iFensterAbmelden(FENSTER_SOLLWERTVORGABE);
+    DiscardPanel(befehl);
 }
 
 TEST_P(LiveData, InGermanAndEnglish) {
