@@ -130,6 +130,20 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
 }
 
+TEST_P(LiveData, DemoModeCyclesWithoutTheCard) {
+    Regler();
+    SET_DEMO(1);
+    int durchlaeufe = 0;
+    for (int i = 0; i < 3; ++i) Tun([&]() { ++durchlaeufe; });
+    Ok();
+    RunAnaDaten();
+    SET_DEMO(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
+    EXPECT_EQ(durchlaeufe, 3);
+    EXPECT_EQ(Empfangen(0xA2), 0);  // not a byte to the card
+}
+
 TEST_P(LiveData, DimmedValuesShowZeroAndDimmedLampsOff) {
     Regler();
     sim->WithCard([](devsim::Card& c) {
