@@ -65,7 +65,7 @@ PanelDesc Zuordnung() {
     c.push_back(Ctrl(SIGZUORD_TEXTDEKO1, CTRL_TEXT_MSG, "", 10, 20, -1, -1, {AttrInt(ATTR_LABEL_BOLD, 1)}));
     c.push_back(Ctrl(SIGZUORD_DEKO1, CTRL_DECORATION, "", 30, 10, 216, 720));
     c.push_back(Ctrl(SIGZUORD_TEXTKAN, CTRL_TEXT_MSG, "", 40, 20, -1, -1));
-    c.push_back(Ctrl(SIGZUORD_TEXTSIG, CTRL_TEXT_MSG, "", 40, 70, -1, -1));
+    c.push_back(Ctrl(SIGZUORD_TEXTSIG, CTRL_TEXT_MSG, "", 40, 80, -1, -1));
     c.push_back(Ctrl(SIGZUORD_TEXTACHS, CTRL_TEXT_MSG, "", 40, 298, -1, -1));
     c.push_back(Ctrl(SIGZUORD_TEXTSKAL, CTRL_TEXT_MSG, "", 40, 436, -1, -1));
     c.push_back(Ctrl(SIGZUORD_TEXTOFF, CTRL_TEXT_MSG, "", 40, 590, -1, -1));
@@ -73,7 +73,7 @@ PanelDesc Zuordnung() {
         const int top = 62 + SIGZUORD_ZEILE * k;
         static const char* const kNummern[6] = {"1", "2", "3", "4", "5", "6"};
         c.push_back(Ctrl(SIGZUORD_KAN[k], CTRL_CHECK_BOX, kNummern[k], top + 3, 24, -1, -1));
-        c.push_back(Ctrl(SIGZUORD_SIGNAL[k], CTRL_RING, "", top, 70, 24, 220));
+        c.push_back(Ctrl(SIGZUORD_SIGNAL[k], CTRL_RING, "", top, 80, 24, 210));
         c.push_back(Ctrl(SIGZUORD_ACHSE[k], CTRL_RING, "", top, 298, 24, 130));
         c.push_back(Ctrl(SIGZUORD_SKALIER[k], CTRL_NUMERIC, "", top, 436, 24, 84,
                          {AttrInt(ATTR_DATA_TYPE, VAL_DOUBLE), AttrInt(ATTR_LABEL_TOP, VAL_AUTO_CENTER),

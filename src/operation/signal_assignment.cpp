@@ -162,14 +162,17 @@ int TriggerKanal() {
 // without storage counts as 1.
 AufzWert AktuellerWert(int nr) {
     const int kanal = std::clamp(iGetParamInt(302, 0), 0, 5);
+    // A parameter kept per channel (303 to 305) has more than one element.
     int typ = -1;
     piGetParamAdresse(&typ, nr, 0);
-    void* adresse = piGetParamAdresse(&typ, nr, typ == 3 || typ == 4 ? kanal : 0);
+    const int element =
+        typ == 2 || typ == 4 ? static_cast<int>(sizeof(double)) : static_cast<int>(sizeof(int));
+    void* adresse = piGetParamAdresse(&typ, nr, iGetParamGroesse(typ, nr) > element ? kanal : 0);
     AufzWert w{};
     if (!adresse)
         w = AufzWert{1, 1.0};
-    else if (typ == 1 || typ == 3)
-        w.i = *static_cast<int*>(adresse);
+    else if (typ == 0 || typ == 1 || typ == 3)
+        w.i = typ == 0 ? 0 : *static_cast<int*>(adresse);
     else
         w.d = *static_cast<double*>(adresse);
     return w;
@@ -497,13 +500,18 @@ int iSignalZuordnung(int zuordPanel, int hauptPanel, SignalEintrag* tabelle) {
     int ergebnis = -1;
     bool auffrischen = true;
     while (ergebnis < 0) {
-        if (auffrischen) {
-            for (int c = 0; c < 6; ++c) SetCtrlVal(zuordPanel, SIGZUORD_KAN[c], KanalAktiv[c]);
-            iCtrlWerteLesen(zuordPanel, -1, gemerkt, liste.ids, liste.typen, kListe);
-            auffrischen = false;
-        }
         int p = 0, c = 0;
-        if (GetUserEvent(1, &p, &c) != EVENT_COMMIT || p != zuordPanel) continue;
+        int ereignis = GetUserEvent(0, &p, &c);
+        if (ereignis == 0) {
+            // Refreshed only while no event waits, so that a click already made is not undone.
+            if (auffrischen) {
+                for (int k = 0; k < 6; ++k) SetCtrlVal(zuordPanel, SIGZUORD_KAN[k], KanalAktiv[k]);
+                iCtrlWerteLesen(zuordPanel, -1, gemerkt, liste.ids, liste.typen, kListe);
+                auffrischen = false;
+            }
+            ereignis = GetUserEvent(1, &p, &c);
+        }
+        if (ereignis != EVENT_COMMIT || p != zuordPanel) continue;
         int aus = 0;
         auffrischen = true;
         if (c == SIGZUORD_TRIGKANAL) {

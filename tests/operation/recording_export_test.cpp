@@ -70,11 +70,16 @@ class RecordingExport : public RecordingTest {
 
     // The user picks the decimal point (0) or comma (1) in the choice popup and presses OK, or
     // Cancel (-1).
-    void Format(int wahl) {
+    void Format(int wahl, std::string bild = {}) {
         boxen->Aktion(
-            [wahl]() {
+            [wahl, bild]() {
                 const int p = iAuswahlPopupPanel();
                 ASSERT_GT(p, 0);
+                if (!bild.empty() && std::getenv("TERV_TEST_OUTPUT")) {
+                    std::filesystem::create_directories(std::getenv("TERV_TEST_OUTPUT"));
+                    EXPECT_EQ(ScriptGrabPanel(p, std::string(std::getenv("TERV_TEST_OUTPUT")) + "/" + bild),
+                              0);
+                }
                 if (wahl < 0) {
                     EXPECT_EQ(ScriptCommit(p, AUSWAHL_ABBR_TASTE), 0);
                     return;
@@ -135,7 +140,7 @@ TEST_P(RecordingExport, FilesWithPointCommaWithoutDateAndOneChannel) {
         iSigAufzGezeichnet = f.gezeichnet;
         const std::string pfad = ordner.File("export.txt");
         std::remove(pfad.c_str());
-        Format(f.komma);
+        Format(f.komma, f.komma ? "" : "export_choice_en.png");
         ScriptAnswerPopup(1, pfad);
         Exportieren();
         EXPECT_EQ(Lesen(pfad), kKopf + f.rest);
@@ -157,8 +162,10 @@ TEST_P(RecordingExport, FrenchTextsAreWindows1252) {
 }
 
 TEST_P(RecordingExport, CancelInTheFormatPopupOrTheFileSelectionWritesNothing) {
-    Format(-1);
+    iSetParamWert(61, 0, nullptr, 0, 0.0);
+    Format(-1, "export_choice_de.png");
     Exportieren();
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
     Format(0);
     ScriptAnswerPopup(0);
     Exportieren();

@@ -70,6 +70,8 @@ TEST_P(RecordingWindow, GermanWindowWithThreeChannels) {
     Recorder(30, 3, 0.02);
     Klick(SIGAUFZ_START_TASTE);
     Wenn([]() { return iSigAufzGezeichnet >= 12; },
+         []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_AUTOSKAL_TASTE), 0); });
+    Wenn([]() { return iSigAufzGezeichnet >= 12 && iAutoskalSenden == -1; },
          []() {
              // Rows 3 to 5 hidden.
              int sichtbar = 1;
