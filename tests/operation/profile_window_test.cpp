@@ -93,17 +93,19 @@ TEST_P(ProfilBearbeiten, DeviceWritesOfEachEditingStep) {
         const char* name;
         std::function<void()> schritte;  // queues the steps before the mark
         std::function<void()> ausloeser;
-        bool ja;                         // the take-over question is answered Yes
-        std::string erwartet;            // the writes, or their start
-        bool ganz;                       // the writes are exactly these
+        bool ja;               // the take-over question is answered Yes
+        std::string erwartet;  // the writes, or their start
+        bool ganz;             // the writes are exactly these
     };
     const Fall faelle[] = {
         {"take over a sequence", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
          [this]() { Klick(UEBERNEHM_TASTE); }, false, "21=0 22=1 23=2 24=", false},
         {"take over at the end slot", [this]() { Wert(SEQNR, 5), Wert(GESCHW, 5.0), Wert(SOLLPOS, 400.0); },
          [this]() { Klick(UEBERNEHM_TASTE); }, false, "21=0 22=4 23=3 24=", false},
-        {"insert", [this]() { Wert(SEQNR, 3); }, [this]() { Klick(EINFUEG_TASTE); }, false, "21=0 22=2 23=1", false},
-        {"delete", [this]() { Wert(SEQNR, 3); }, [this]() { Klick(LOESCH_TASTE); }, false, "21=0 22=2 23=0", true},
+        {"insert", [this]() { Wert(SEQNR, 3); }, [this]() { Klick(EINFUEG_TASTE); }, false, "21=0 22=2 23=1",
+         false},
+        {"delete", [this]() { Wert(SEQNR, 3); }, [this]() { Klick(LOESCH_TASTE); }, false, "21=0 22=2 23=0",
+         true},
         {"yes on a profile change", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
          [this]() { Wert(PROFNR, 2); }, true, "21=0 22=1 23=2 24=", false},
         {"yes on a sequence change", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
@@ -162,10 +164,10 @@ TEST_P(ProfilBearbeiten, TakeOverQuestionOnASequenceChange) {
     struct Fall {
         int antwort;
         std::function<void()> edit;
-        int sequenz;   // 0-based sequence afterwards
-        double wert;   // position of sequence 1 in the store afterwards
-        int ausgang;   // sequence output of sequence 1 afterwards
-        int fragen;    // questions about sequence 2, the one at OK included
+        int sequenz;  // 0-based sequence afterwards
+        double wert;  // position of sequence 1 in the store afterwards
+        int ausgang;  // sequence output of sequence 1 afterwards
+        int fragen;   // questions about sequence 2, the one at OK included
     };
     const Fall faelle[] = {
         {TASTE_JA, [this]() { Wert(SOLLPOS, 150.0); }, 2, 150, 0, 1},
