@@ -26,9 +26,6 @@
 
 int iProfilPanel = 0;
 SequenzDaten* pProfilKopf = nullptr;
-int iGrafikEreignis = 0;
-int iGrafikMausModus = 0;
-GrafikMausFunktion pfGrafikMausModus = nullptr;
 
 namespace {
 
@@ -215,7 +212,7 @@ SequenzDaten* (*pfKopieKnotenAnlegen)() = KnotenAnlegen;
 
 int Grafik(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
            int /*eventData2*/) {
-    if (pfGrafikMausModus) pfGrafikMausModus(event, &iGrafikEreignis, &iGrafikMausModus);
+    GRAFIK_MAUSMODUS(event);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // The panel is P_GENERAT of "profil.uir", loaded by the dialog into iProfilPanel.
 #pragma once
 
+#include "app/main_window.h"
 #include "link/profile_file.h"
 #include "state/parameters.h"
 #include "state/profiles.h"
@@ -12,14 +13,9 @@
 extern int iProfilPanel;
 extern SequenzDaten* pProfilKopf;
 
-// The graph mouse state of the profile graph: the last mouse event (1 the cursor was moved, 3 to 6
-// the clicks) and the mode. The dialog reads both and sets them back to 0.
-extern int iGrafikEreignis;
-extern int iGrafikMausModus;
-// The frame's graph mouse state: records a graph event into the two values. Start-up sets it to
-// the main window's; null records nothing.
-using GrafikMausFunktion = void (*)(int event, int* ereignis, int* modus);
-extern GrafikMausFunktion pfGrafikMausModus;
+// The graph mouse state of the profile graph is the main window's (iGrafikEreignis,
+// iGrafikMausModus, GRAFIK_MAUSMODUS in app/main_window.h); the dialog reads both values and sets
+// them back to 0.
 // Callback of the profile graph: passes the event to the graph mouse state. Returns 0.
 int Grafik(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 

@@ -21,28 +21,13 @@
 #include "state/program_state.h"
 #include "state/setters.h"
 
-// The graph mouse state as the frame keeps it, for the tests: a commit is event 1, a click its own
-// event and mode (mode 0 while Ctrl or Alt is held).
-inline void TestGrafikMaus(int event, int* ereignis, int* modus) {
-    const bool taste = (GetKeyModifiers() & (VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER)) != 0;
-    if (event == EVENT_COMMIT) {
-        *ereignis = 1;
-        if (!taste) *modus = *modus == 4 ? 1000 : 1;
-    } else if (event >= EVENT_LEFT_CLICK && event <= EVENT_RIGHT_DOUBLE_CLICK) {
-        *ereignis = event;
-        *modus = taste ? 0 : event;
-    }
-}
-
 class ProfilFensterTest : public ParFensterTest {
   protected:
     void SetUp() override {
         ParFensterTest::SetUp();
-        pfGrafikMausModus = TestGrafikMaus;
         iGrafikEreignis = iGrafikMausModus = 0;
     }
     void TearDown() override {
-        pfGrafikMausModus = nullptr;
         vInitProfile();
         ParFensterTest::TearDown();
     }
