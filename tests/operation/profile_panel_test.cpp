@@ -144,9 +144,10 @@ TEST_F(ProfilDienste, ProfileCopyRestoredFreedAndRefusedHalfway) {
     EXPECT_EQ(Alle(), vorher);
 
     gErlaubt = 5;  // memory runs out in the second profile
+    const auto anlegen = pfKopieKnotenAnlegen;
     pfKopieKnotenAnlegen = KnappAnlegen;
     EXPECT_EQ(iProfileSichern(kopie, 1), 1);
-    pfKopieKnotenAnlegen = [] { return new SequenzDaten{}; };
+    pfKopieKnotenAnlegen = anlegen;
     for (int p = 0; p < PROFIL_ANZAHL; ++p) EXPECT_EQ(kopie[p], nullptr) << p;
     EXPECT_EQ(Alle(), vorher);
     EXPECT_EQ(iProfileSichern(kopie, 0), 0);  // restoring nothing leaves the lists

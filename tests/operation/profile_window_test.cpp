@@ -222,6 +222,19 @@ TEST_P(ProfilBearbeiten, FiftySequencesRefuseAnotherWithoutSending) {
     EXPECT_EQ(iSequenzenZaehlen(0, 0), 50);
 }
 
+TEST_P(ProfilBearbeiten, NoCopyOfTheProfilesNoWindow) {
+    ProfilKarte();
+    const auto vorher = Folge(0);
+    const auto anlegen = pfKopieKnotenAnlegen;
+    pfKopieKnotenAnlegen = []() -> SequenzDaten* { return nullptr; };
+    Generator();
+    pfKopieKnotenAnlegen = anlegen;
+    EXPECT_EQ(boxen->Anzahl("nicht genügend Arbeitsspeicher"), 1);
+    EXPECT_EQ(Folge(0), vorher);
+    EXPECT_EQ(Befehle(0xA5), 0);
+    EXPECT_TRUE(sim->Writes().empty());
+}
+
 TEST_P(ProfilBearbeiten, ACorrectedFieldKeepsTheWindowOpenWhenOkIsClickedAtOnce) {
     ProfilKarte();
     Wert(SEQNR, 2);
