@@ -118,8 +118,8 @@ PanelDesc DiagrammWahl() {
     using namespace pktxt;
     PanelDesc p{P_GR_KTXT, "Diagramm", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 260, nullptr, {}};
     p.controls = {
-        CtrlDesc{WAHL_V_S, CTRL_CHECK_BOX, "", 20, 20, -1, 220, nullptr, {}, {}, {}},
-        CtrlDesc{WAHL_S_T, CTRL_CHECK_BOX, "", 55, 20, -1, 220, nullptr, {}, {}, {}},
+        CtrlDesc{WAHL_V_S, CTRL_CHECK_BOX, "", 20, 20, -1, -1, nullptr, {}, {}, {}},
+        CtrlDesc{WAHL_S_T, CTRL_CHECK_BOX, "", 55, 20, -1, -1, nullptr, {}, {}, {}},
         Taste(ENTER, VAL_ENTER_VKEY),
         Taste(ESCAPE, VAL_ESC_VKEY),
         Taste(PFEIL_AB, VAL_DOWN_ARROW_VKEY),

@@ -9,6 +9,7 @@
 #include "platform/gui/graph.h"
 #include "platform/gui/gui.h"
 #include "state/parameters.h"
+#include "ui/utilities.h"
 
 namespace {
 
@@ -59,20 +60,8 @@ void vAchseSkalieren(const double werte[], int letzter, double* minimum, double*
         mx = std::max(mx, werte[i]);
     }
     double m = 0.1 * (mx - mn);
-    double c = m;
-    double p = 1.0;
-    if (c < 1e-15) {
-        p = 0.0;
-    } else {
-        while (c < 1.0) {
-            c *= 10.0;
-            p *= 0.1;
-        }
-        while (c > 10.0) {
-            c *= 0.1;
-            p *= 10.0;
-        }
-    }
+    double p = 0.0;  // the power of ten of the margin, 0 when all values are equal
+    dNormieren(m, &p);
     if (p == 0.0) {
         m = 0.1;
         p = 0.1;

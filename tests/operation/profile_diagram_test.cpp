@@ -2,6 +2,7 @@
 // changes, and one grabbed diagram of each type.
 #include <algorithm>
 
+#include "operation/profile_generator.h"
 #include "profile_fixture.h"
 
 namespace {
@@ -73,6 +74,23 @@ TEST_F(ProfilDiagrammTest, EndSlotShownAsSquareAndStopCrossesByDirection) {
     ASSERT_EQ(iProfilKurveBerechnen(&kurve, DIAGRAMM_GESCHW_WEG, 1, nullptr), 0);
     GetPlotAttribute(iProfilPanel, pgen::GRAPH, kurve.iElemente[2 * 3], ATTR_TRACE_POINT_STYLE, &stil);
     EXPECT_EQ(stil, VAL_NO_POINT);
+}
+
+TEST_F(ProfilDiagrammTest, AClickIsMeasuredOnlyAgainstComputedPoints) {
+    // One sequence: points 0 to 5; point 6 is left over from a longer profile.
+    const double x[7] = {0, 0, 50, 50, 100, 100, 500};
+    const double y[7] = {0, 0, 10, 10, 0, 0, 5};
+    std::copy(x, x + 7, kurve.dX);
+    std::copy(y, y + 7, kurve.dY);
+    kurve.iPunktAnzahl = 5;
+    SetAxisRange(iProfilPanel, pgen::GRAPH, VAL_MANUAL, 0, 600, VAL_MANUAL, -1, 20);
+    SetGraphCursor(iProfilPanel, pgen::GRAPH, 1, 300, 2.5);
+    EXPECT_EQ(
+        iSequenzAusGrafik(DIAGRAMM_GESCHW_WEG, kurve.dX, kurve.dY, kurve.dSkalierung, kurve.iPunktAnzahl), 2);
+    SetGraphCursor(iProfilPanel, pgen::GRAPH, 1, 0, 0);
+    EXPECT_EQ(
+        iSequenzAusGrafik(DIAGRAMM_GESCHW_WEG, kurve.dX, kurve.dY, kurve.dSkalierung, kurve.iPunktAnzahl), 1);
+    EXPECT_EQ(iSequenzAusGrafik(DIAGRAMM_GESCHW_WEG, kurve.dX, kurve.dY, kurve.dSkalierung, 0), -1);
 }
 
 TEST_F(ProfilDiagrammTest, OneDiagramOfEachTypeGrabbed) {

@@ -21,6 +21,11 @@ class ProfilFahrt : public ProfilFensterTest {
             c.Special().travel.target = ziel;
         });
     }
+    static int Farbe(int control) {
+        int f = -1;
+        GetCtrlAttribute(iProfilPanel, control, ATTR_PLOT_BGCOLOR, &f);
+        return f;
+    }
     static bool Zustand(int z) { return pProfilDialog() && pProfilDialog()->iDialogZustand == z; }
 };
 
@@ -136,6 +141,29 @@ TEST_P(ProfilFahrt, AGraphClickSelectsTheNearestSequence) {
     });
     Abbrechen();
     Generator();
+}
+
+TEST_P(ProfilFahrt, ARightClickOnTheGraphChoosesTheDiagramType) {
+    for (int sprache : {0, 1}) {
+        ProfilKarte();
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        Wert(SEQNR, 3);
+        Tun([]() { EXPECT_EQ(ScriptClick(iProfilPanel, GRAPH, EVENT_RIGHT_CLICK), 0); });
+        // In the popup: the other choice, taken with Enter.
+        boxen->Aktion([]() { ScriptKey(0, 0, VAL_DOWN_ARROW_VKEY); });
+        boxen->Aktion([]() { ScriptKey(0, 0, VAL_ENTER_VKEY); });
+        Tun([]() {
+            EXPECT_EQ(D().iDiagrammTyp, DIAGRAMM_WEG_ZEIT);
+            int sichtbar = 0;
+            GetCtrlAttribute(iProfilPanel, WEGZEIT, ATTR_VISIBLE, &sichtbar);
+            EXPECT_EQ(sichtbar, 1);
+            EXPECT_EQ(Farbe(GRAPH), FARBE_GRUEN);
+            EXPECT_GT(D().kurve.dFahrzeit[2], 0);
+        });
+        Bild(sprache ? "profile_window_time_en" : "profile_window_time_de");
+        Abbrechen();
+        Generator();
+    }
 }
 
 TEST_P(ProfilFahrt, AFailedEnableKeepsTheStoredControlByte) {

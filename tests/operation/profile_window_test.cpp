@@ -222,6 +222,38 @@ TEST_P(ProfilBearbeiten, FiftySequencesRefuseAnotherWithoutSending) {
     EXPECT_EQ(iSequenzenZaehlen(0, 0), 50);
 }
 
+TEST_P(ProfilBearbeiten, NoCopyOfTheProfilesNoWindow) {
+    ProfilKarte();
+    const auto vorher = Folge(0);
+    const auto anlegen = pfKopieKnotenAnlegen;
+    pfKopieKnotenAnlegen = []() -> SequenzDaten* { return nullptr; };
+    Generator();
+    pfKopieKnotenAnlegen = anlegen;
+    EXPECT_EQ(boxen->Anzahl("nicht genügend Arbeitsspeicher"), 1);
+    EXPECT_EQ(Folge(0), vorher);
+    EXPECT_EQ(Befehle(0xA5), 0);
+    EXPECT_TRUE(sim->Writes().empty());
+}
+
+TEST_P(ProfilBearbeiten, ACorrectedFieldKeepsTheWindowOpenWhenOkIsClickedAtOnce) {
+    ProfilKarte();
+    Wert(SEQNR, 2);
+    Tun([]() {
+        // The speed beyond the drive's maximum, and OK clicked before the window saw it.
+        EXPECT_EQ(ScriptSetValue(iProfilPanel, GESCHW, 1.0e9), 0);
+        EXPECT_EQ(ScriptCommit(iProfilPanel, OK_TASTE), 0);
+    });
+    Tun([]() {
+        EXPECT_EQ(SequenzEdit.dGeschwindigkeit, ProfilGrenzen[0].dMaxGeschwindigkeit);
+        EXPECT_EQ(GetActiveCtrl(iProfilPanel), GESCHW);
+    });
+    Ok();
+    boxen->Antwort(TASTE_NEIN, "Sequenz");
+    Generator();
+    EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1);
+    EXPECT_EQ(Befehle(0xA4), 1);  // the second OK closed it
+}
+
 INSTANTIATE_TEST_SUITE_P(Rs232, ProfilBearbeiten, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
