@@ -6,6 +6,7 @@
 #include "app/online.h"
 #include "main_window_fixture.h"
 #include "platform/gui/graph.h"
+#include "platform/gui/panel_desc.h"
 #include "platform/util/charset.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
@@ -272,6 +273,12 @@ TEST_F(HauptfensterTest, ServiceItemsAddedOnce) {
     EXPECT_EQ(Anzahl("Clear EEPROM"), 0);  // ON-Line only
     EXPECT_EQ(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
     Grab("main_window_service_items.png");
+    // A service item calls the callback registered under its name when it is picked, also when the
+    // name was registered after the item was added.
+    static int aufrufe = 0;
+    RegisterMenuCallback("KonfSetLimit", [](int, int, void*, int) { ++aufrufe; });
+    EXPECT_EQ(ScriptMenuPick(Leiste(), Finden("Limiten setzen")), 0);
+    EXPECT_EQ(aufrufe, 1);
     MENUE_AKTUALISIEREN(4);
     EXPECT_EQ(Anzahl("Limiten setzen"), 0);
     EXPECT_EQ(Anzahl(" Temperature monitoring"), 0);
