@@ -3,6 +3,8 @@
 // the status bytes make it, the graph's mouse mode and the close box.
 #include "app/main_window.h"
 
+#include <filesystem>
+
 #include "app/online.h"
 #include "main_window_fixture.h"
 #include "platform/gui/graph.h"
@@ -181,6 +183,26 @@ TEST_F(HauptfensterTest, MenuTextsByLanguageAndState) {
         EXPECT_EQ(Text(MENU_MENU9_PUNKT1), f.p51);
         EXPECT_EQ(Attribut(MENU_MENU9_PUNKT2, ATTR_ITEM_CHECKED), f.haken53);
         EXPECT_EQ(Attribut(MENU_MENU9_PUNKT3, ATTR_ITEM_CHECKED), f.haken54);
+    }
+    SET_ONLINE(0);
+}
+
+// Item 10 shows "on.ico" OFF-Line and "off.ico" ON-Line, looked up beside the program; without the
+// files it has no picture.
+TEST_F(HauptfensterTest, ItemTenPictureFollowsTheState) {
+    Oeffnen();
+    std::string bild = "x";
+    GetMenuBarAttribute(Leiste(), MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP, &bild);
+    EXPECT_EQ(bild, "");
+    const std::filesystem::path icons =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "icons";
+    for (const char* name : {"on.ico", "off.ico"})
+        std::filesystem::copy_file(icons / name, std::filesystem::path(dir_.Path()) / name);
+    for (int online : {0, 1}) {
+        SET_ONLINE(online);
+        MENUE_AKTUALISIEREN(1);
+        GetMenuBarAttribute(Leiste(), MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP, &bild);
+        EXPECT_EQ(std::filesystem::path(bild).filename(), online ? "off.ico" : "on.ico");
     }
     SET_ONLINE(0);
 }
