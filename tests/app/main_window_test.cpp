@@ -194,8 +194,9 @@ TEST_F(HauptfensterTest, ItemTenPictureFollowsTheState) {
     std::string bild = "x";
     GetMenuBarAttribute(Leiste(), MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP, &bild);
     EXPECT_EQ(bild, "");
+    // The build puts the icons beside the program, one folder above the test programs.
     const std::filesystem::path icons =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "icons";
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
     for (const char* name : {"on.ico", "off.ico"})
         std::filesystem::copy_file(icons / name, std::filesystem::path(dir_.Path()) / name);
     for (int online : {0, 1}) {
