@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kPort = 9;
 constexpr double kByteZeit = 10.0 / 9600.0;
-// A2h and its echo, A1h and its echo, two times F0h and a status byte, F2h and its echo, A3h and
-// its echo.
-constexpr int kBytes = 2 + 2 + 2 * 2 + 2 + 2;
 
 struct Aufbau {
     explicit Aufbau(bool usb) {
@@ -55,16 +52,19 @@ void Tick(benchmark::State& state, bool usb) {
     Aufbau a(usb);
     if (!a.ok) return state.SkipWithError("no simulated card");
     double elapsed = 0;
-    long ticks = 0;
+    long ticks = 0, bytes = 0;
     for (auto _ : state) {
+        const size_t von = a.sim->Trace().size();
         auto start = std::chrono::steady_clock::now();
         GetKartenStatus(0, 0, EVENT_TIMER_TICK, nullptr, 0, 0);
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (GET_ONLINE() != 1 || (GET_STATUSBYTE(1) & 0xFF) != 0x46)
             return state.SkipWithError("tick failed");
+        // The bytes of both directions as the card saw them: A2h, A1h with two bytes, A3h.
+        bytes += TraceBytes(a.sim->Trace(), von, std::string::npos);
         ++ticks;
     }
-    const double wire = kBytes * kByteZeit;
+    const double wire = static_cast<double>(bytes) / static_cast<double>(ticks) * kByteZeit;
     state.counters["wire_ms"] = wire * 1000;
     state.counters["ratio"] = elapsed / static_cast<double>(ticks) / wire;
 }

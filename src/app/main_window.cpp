@@ -15,6 +15,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/util/charset.h"
+#include "platform/util/files.h"
 #include "state/device_ident.h"
 #include "state/hooks.h"
 #include "state/parameters.h"
@@ -406,6 +407,9 @@ void MENUE_BILDER() {
     FENSTERTITEL_SETZEN(datei);
     for (const MenueText& t : kMenueTexte) SetMenuBarAttribute(bar, t.id, ATTR_ITEM_NAME, t.text[sprache]);
     ZustandSetzen(bar, kOnline, GET_ONLINE() != 0, sprache);
+    // The picture of the switch it offers; a file that cannot be read leaves the item without one.
+    SetMenuBarAttribute(bar, MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP,
+                        JoinPath(ProgramDirectory(), GET_ONLINE() ? "off.ico" : "on.ico"));
     ZustandSetzen(bar, kFestsollwerte, GET_PROFILGENERATOR() != 0, sprache);
     ZustandSetzen(bar, kLokal, GET_LOCAL_CONTROL() != 0, sprache);
     ZustandSetzen(bar, kFreigabe, GET_FREIGABE() != 0, sprache);

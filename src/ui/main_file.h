@@ -1,6 +1,7 @@
-// The panel file "main.uir" of the main window, described as data: its menu bar with the menus and
-// items by number (numbered depth-first in the order of the bar: each menu, then its entries,
-// separators included) and the menu callbacks by name.
+// The panel file "main.uir" of the main window, described as data: the main panel with its picture,
+// status timer and two hidden buttons, its menu bar with the menus and items by number (numbered
+// depth-first in the order of the bar: each menu, then its entries, separators included) and the
+// callbacks by name.
 #pragma once
 
 // The panel file of the main window and its menu bar.
@@ -89,8 +90,8 @@ constexpr int MAINPANEL_TIMER = 5;           // the status timer, 2.0 s (GetKart
 constexpr int TASTE_STATUSABFRAGE = 0x10000 | 0x40000 | 'p';
 constexpr int TASTE_SERVICE = 0x10000 | 0x40000 | 's';
 
-// Registers the panel file "main.uir" (its menu bar) with the panel layer; repeated calls do
-// nothing. Returns 0. Menu callbacks are bound by name when the bar is loaded; a name that nobody
-// has registered before the first call gets a callback that does nothing, which a later
-// registration of the name replaces.
+// Registers the panel file "main.uir" (its panel and menu bar) with the panel layer; repeated calls
+// do nothing. Returns 0. Callbacks are bound by name when the panel or bar is loaded; a name that
+// nobody has registered before the first call gets a callback that does nothing (a button's commit
+// is swallowed), which a later registration of the name replaces.
 int iMainDateiRegistrieren();

@@ -99,6 +99,15 @@ class HauptfensterTest : public SpineTest {
         return n;
     }
 
+    // The id of the first item whose text is `text`, 0 when none.
+    int Finden(const std::string& text) const {
+        for (int id = 1; id < 400; ++id) {
+            std::string s;
+            if (GetMenuBarAttribute(Leiste(), id, ATTR_ITEM_NAME, &s) == 0 && s == text) return id;
+        }
+        return 0;
+    }
+
     std::string Feld(int f) const {
         char p[80] = "";
         STATUSZEILE_LESEN(p, sizeof p, f);

@@ -3,9 +3,12 @@
 // the status bytes make it, the graph's mouse mode and the close box.
 #include "app/main_window.h"
 
+#include <filesystem>
+
 #include "app/online.h"
 #include "main_window_fixture.h"
 #include "platform/gui/graph.h"
+#include "platform/gui/panel_desc.h"
 #include "platform/util/charset.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
@@ -184,6 +187,27 @@ TEST_F(HauptfensterTest, MenuTextsByLanguageAndState) {
     SET_ONLINE(0);
 }
 
+// Item 10 shows "on.ico" OFF-Line and "off.ico" ON-Line, looked up beside the program; without the
+// files it has no picture.
+TEST_F(HauptfensterTest, ItemTenPictureFollowsTheState) {
+    Oeffnen();
+    std::string bild = "x";
+    GetMenuBarAttribute(Leiste(), MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP, &bild);
+    EXPECT_EQ(bild, "");
+    // The build puts the icons beside the program, one folder above the test programs.
+    const std::filesystem::path icons =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    for (const char* name : {"on.ico", "off.ico"})
+        std::filesystem::copy_file(icons / name, std::filesystem::path(dir_.Path()) / name);
+    for (int online : {0, 1}) {
+        SET_ONLINE(online);
+        MENUE_AKTUALISIEREN(1);
+        GetMenuBarAttribute(Leiste(), MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP, &bild);
+        EXPECT_EQ(std::filesystem::path(bild).filename(), online ? "off.ico" : "on.ico");
+    }
+    SET_ONLINE(0);
+}
+
 // The menu bar follows the device: items that do not exist are removed, and the dimming follows
 // the state; menu 17 reads by the fixed-setpoint capability.
 TEST_F(HauptfensterTest, MenuExistenceFollowsTheDevice) {
@@ -272,6 +296,12 @@ TEST_F(HauptfensterTest, ServiceItemsAddedOnce) {
     EXPECT_EQ(Anzahl("Clear EEPROM"), 0);  // ON-Line only
     EXPECT_EQ(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
     Grab("main_window_service_items.png");
+    // A service item calls the callback registered under its name when it is picked, also when the
+    // name was registered after the item was added.
+    static int aufrufe = 0;
+    RegisterMenuCallback("KonfSetLimit", [](int, int, void*, int) { ++aufrufe; });
+    EXPECT_EQ(ScriptMenuPick(Leiste(), Finden("Limiten setzen")), 0);
+    EXPECT_EQ(aufrufe, 1);
     MENUE_AKTUALISIEREN(4);
     EXPECT_EQ(Anzahl("Limiten setzen"), 0);
     EXPECT_EQ(Anzahl(" Temperature monitoring"), 0);

@@ -132,3 +132,4 @@ TEST_F(NoshowTest, ProgramWithoutDisplay) {
 }
 
 }  // namespace
+

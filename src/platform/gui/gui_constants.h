@@ -199,3 +199,5 @@ constexpr int ATTR_ITEM_CHECKED = 3103;
 constexpr int ATTR_ITEM_SHORTCUT = 3104;   // key code
 constexpr int ATTR_ITEM_IS_MENU = 3105;    // read only: 1 for a menu, 0 for an item
 constexpr int ATTR_ITEM_SEPARATOR = 3106;  // read only
+constexpr int ATTR_ITEM_BITMAP = 3107;     // text: an image file shown beside an item, "" none; a
+                                           // file that cannot be read gives none and UIE_NOT_FOUND

@@ -1,5 +1,7 @@
 // Menu bars: loaded from a description or built by calls; menus and items addressed by number.
 #include <QAction>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -254,7 +256,7 @@ int MenuAttr(int menuBar, int item, int attribute, const int* value, const std::
     auto it = bar->entries.find(item);
     if (it == bar->entries.end()) return UIE_BAD_MENU_ITEM;
     MenuEntry& e = it->second;
-    const bool isText = attribute == ATTR_ITEM_NAME;
+    const bool isText = attribute == ATTR_ITEM_NAME || attribute == ATTR_ITEM_BITMAP;
     if (isText ? (value || outValue) : (text || outText)) return UIE_BAD_VALUE;
     switch (attribute) {
         case ATTR_ITEM_NAME:
@@ -283,6 +285,20 @@ int MenuAttr(int menuBar, int item, int attribute, const int* value, const std::
             else
                 *outValue = e.shortcut;
             break;
+        case ATTR_ITEM_BITMAP: {
+            if (e.isMenu || e.separator || !e.action) return UIE_BAD_ATTRIBUTE;
+            if (!text) {
+                *outText = e.action->property("bitmap").toString().toStdString();
+                break;
+            }
+            const QString file = ToQString(*text);
+            QIcon icon = !file.isEmpty() && QFileInfo(file).isFile() ? QIcon(file) : QIcon();
+            if (!file.isEmpty() && icon.availableSizes().isEmpty()) icon = QIcon();
+            e.action->setIcon(icon);
+            e.action->setProperty("bitmap", icon.isNull() ? QString() : file);
+            if (!file.isEmpty() && icon.isNull()) return UIE_NOT_FOUND;
+            break;
+        }
         case ATTR_ITEM_IS_MENU:
             if (value) return UIE_BAD_ATTRIBUTE;
             *outValue = e.isMenu;
