@@ -225,6 +225,48 @@ TEST_P(RecordingWindow, StartWithoutChannelsShowsTheMessage) {
     RunSigAufz(0);
 }
 
+TEST_P(RecordingWindow, WithoutSampleBufferTheWindowOpensWithRecordingImpossible) {
+    Recorder(12, 2, 0.02);
+    vSigAufzPufferFreigeben();  // the allocation at start-up failed
+    ASSERT_EQ(iSigAufzStatus, 0);
+    Tun([this]() {
+        EXPECT_EQ(boxen->Anzahl("Memory too small for signal recording !"), 1);
+        EXPECT_EQ(iSigAufzStatus, -1);
+        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_UNMOEGLICH);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 1);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_NEU_TASTE), 1);
+    });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+// Values from a file or a card that the window cannot use as they stand: no channels, a trigger
+// channel below 0, one sample per recording, a sample time of 0.
+TEST_P(RecordingWindow, BadRecordingParametersNeitherDivideByZeroNorReachPastTables) {
+    Recorder(12, 2, 0.02);
+    iSetParamWert(540, 0, nullptr, 0, 0.0);
+    iSetParamWert(539, 0, nullptr, 1, 0.0);
+    iSetParamWert(306, 0, nullptr, 0, 0.0);
+    iSetParamWert(307, 0, nullptr, -3, 0.0);
+    RunSigAufz(1);
+    EXPECT_EQ(std::count(std::begin(KanalAktiv), std::end(KanalAktiv), 1), 0);
+    Klick(SIGAUFZ_SIGZUORD);
+    Wenn([]() { return Oben() == iSigZuordPanel(); },
+         []() {
+             int sichtbar = 1;
+             GetCtrlAttribute(iSigZuordPanel(), SIGZUORD_SKALIER[0], ATTR_VISIBLE, &sichtbar);
+             EXPECT_EQ(sichtbar, 0);
+             EXPECT_EQ(ScriptCommit(iSigZuordPanel(), SIGZUORD_ABBR_TASTE), 0);
+         });
+    Wenn([]() { return Oben() == Fenster(); }, []() { ScriptSetValue(Fenster(), SIGAUFZ_NUMERIC, 1.0); });
+    Klick(SIGAUFZ_START_TASTE);
+    Tun([this]() { EXPECT_EQ(boxen->Anzahl("No recording channels selected !"), 1); });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
 TEST_P(RecordingWindow, ChannelsFromTheDataSetWithoutWindow) {
     Recorder(12, 4, 0.02);
     std::fill(std::begin(KanalAktiv), std::end(KanalAktiv), 0);
