@@ -3,6 +3,10 @@
 // autoscale) and beside a command window through a stand-in of its loop (the stop and restart
 // requests).
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "operation/choice_popup.h"
 
 #include "operation/live_requests.h"
 #include "recording_window_fixture.h"
@@ -265,6 +269,34 @@ TEST_P(RecordingWindow, BadRecordingParametersNeitherDivideByZeroNorReachPastTab
     Schliessen();
     RunSigAufz(0);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, DemoRecordingFillsTheChartAndExportsWithoutDate) {
+    Recorder(30, 2, 0.01);
+    sim.reset();  // no card in demo mode
+    SET_DEMO(1);
+    devsim::TempDir ordner;
+    const std::string pfad = ordner.File("demo.txt");
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzStatus == 3 && iSigAufzGezeichnet == 30; },
+         []() {
+             EXPECT_EQ(Spur(1), Puffer(0, 30));
+             EXPECT_EQ(Gedimmt(SIGAUFZ_NEU_TASTE), 0);
+             EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
+         });
+    Wenn([]() { return iAuswahlPopupPanel() != 0; },
+         []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_OK_TASTE), 0); });
+    ScriptAnswerPopup(1, pfad);
+    Tun([pfad]() {
+        std::ifstream f(pfad, std::ios::binary);
+        std::string datei((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NE(datei.find("Recording date [dd-mm-yy]: --\r\n"), std::string::npos);
+        EXPECT_EQ(std::count(datei.begin(), datei.end(), '\n'), 7 + 30);  // header, column names, rows
+    });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    SET_DEMO(0);
 }
 
 TEST_P(RecordingWindow, ChannelsFromTheDataSetWithoutWindow) {
