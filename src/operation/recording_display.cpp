@@ -232,17 +232,22 @@ void vKanalTexte(const char* name, const char* einheit, double skala, char* kana
     char zahl[64];
     std::snprintf(zahl, sizeof zahl, "%.6f", skala);
     std::string u = einheit ? einheit : "";
-    std::string skalaText, anzeige;
+    std::string skalaText = "[", anzeige;
+    skalaText += zahl;
     if (u.empty()) {
-        skalaText = std::string("[") + zahl + "/Div]";
         anzeige = "[0/1]";
     } else {
         if (u.size() > 1) u.pop_back();
-        skalaText = std::string("[") + zahl + " " + u.substr(1) + "/Div]";
-        anzeige = u == "n.a" ? "[n.a]" : u + "]";
+        skalaText += ' ';
+        skalaText.append(u, 1);
+        anzeige = u == "n.a" ? "[n.a" : u;
+        anzeige += ']';
     }
+    skalaText += "/Div]";
     const std::string n = name ? name : "";
-    const std::string kanal = n + (n.size() + skalaText.size() < 35 ? " " : "") + skalaText;
+    std::string kanal = n;
+    if (n.size() + skalaText.size() < 35) kanal += ' ';
+    kanal += skalaText;
     std::snprintf(kanalText, static_cast<std::size_t>(kanalGroesse), "%s", kanal.c_str());
     std::snprintf(anzeigeText, static_cast<std::size_t>(anzeigeGroesse), "%s %s", n.c_str(), anzeige.c_str());
 }
@@ -259,8 +264,11 @@ void vKanalBeschriftung(int zuordPanel, int panel, int kanal) {
     int dunkel = 1;
     GetCtrlAttribute(zuordPanel, ZusatzListe[kanal], ATTR_DIMMED, &dunkel);
     int index = -1;
-    if (!dunkel && GetCtrlIndex(zuordPanel, ZusatzListe[kanal], &index) == 0 && index >= 0)
-        name += "(" + std::to_string(index + 1) + ")";
+    if (!dunkel && GetCtrlIndex(zuordPanel, ZusatzListe[kanal], &index) == 0 && index >= 0) {
+        name += '(';
+        name += std::to_string(index + 1);
+        name += ')';
+    }
     std::string einheit;
     GetCtrlAttribute(zuordPanel, SIGZUORD_OFFSET[kanal], ATTR_LABEL_TEXT, &einheit);
     char text[256], anzeige[256];

@@ -110,7 +110,11 @@ int (*pfExportDateiPopup)(const std::string& verzeichnis, const char* muster, co
 
 void vDatumUmstellen(std::string& aus, const char* datum) {
     const std::string d = datum ? datum : "";
-    aus = Teil(d, 4, 5) + "-" + Teil(d, 1, 2) + "-" + Teil(d, 7, 10);
+    aus = Teil(d, 4, 5);
+    aus += '-';
+    aus += Teil(d, 1, 2);
+    aus += '-';
+    aus += Teil(d, 7, 10);
 }
 
 std::string sExportKanalName(const std::string& text) {
@@ -122,29 +126,42 @@ std::string sExportKanalName(const std::string& text) {
 std::string sExportInhalt(const std::string* namen, const std::string* labels, const double* slotOffset,
                           int kanaele, int komma) {
     const int sprache = GET_SPRACHE();
-    const char* nl = "\r\n";
     std::string s;
-    s += std::string(pTextWahl(&kSoftware, sprache)) + ": TERV QMR/VL6";
-    s += nl + std::string(pTextWahl(&kVersion, sprache)) + ": " + SOFTWARE_VERSION;
-    s += nl + std::string(pTextWahl(&kKartentyp, sprache)) + ": " + ParamText(541);
-    s += nl + std::string(pTextWahl(&kSwVersion, sprache)) + ": " + ParamText(542);
-    s += nl + std::string(pTextWahl(&kFwVersion, sprache)) + ": " + ParamText(543);
+    // A header line: the break before it (none before the first), the label, colon and blank.
+    auto zeile = [&s, sprache](T3& label, const std::string& wert) {
+        if (!s.empty()) s += "\r\n";
+        s += pTextWahl(&label, sprache);
+        s += ": ";
+        s += wert;
+    };
+    zeile(kSoftware, "TERV QMR/VL6");
+    zeile(kVersion, SOFTWARE_VERSION);
+    zeile(kKartentyp, ParamText(541));
+    zeile(kSwVersion, ParamText(542));
+    zeile(kFwVersion, ParamText(543));
     // The stored date goes through the month-first form and back to day first.
     std::string mdy;
     vDatumUmstellen(mdy, AufzeichnungsDatum);
     const auto strich1 = mdy.find('-'), strich2 = mdy.find('-', strich1 + 1);
-    s += nl + std::string(pTextWahl(&kDatum, sprache)) + ": " +
-         mdy.substr(strich1 + 1, strich2 - strich1 - 1) + "-" + mdy.substr(0, strich1) + "-" +
-         mdy.substr(strich2 + 1);
-    s += nl + std::string(pTextWahl(&kStartzeit, sprache)) + ": " + AufzeichnungsStartzeit;
-    s += nl + std::string(pTextWahl(&kZeit, sprache));
+    std::string datum = mdy.substr(strich1 + 1, strich2 - strich1 - 1);
+    datum += '-';
+    datum += mdy.substr(0, strich1);
+    datum += '-';
+    datum += mdy.substr(strich2 + 1);
+    zeile(kDatum, datum);
+    zeile(kStartzeit, AufzeichnungsStartzeit);
+    s += "\r\n";
+    s += pTextWahl(&kZeit, sprache);
 
     // The factor back from chart units of each enabled channel, in slot order.
     std::vector<double> faktor;
     int spalte = 0;
     for (int c = 0; c < AUFZ_KANAELE && static_cast<int>(faktor.size()) < kanaele; ++c) {
         if (!KanalAktiv[c]) continue;
-        s += "\t" + namen[spalte] + " " + labels[spalte];
+        s += '\t';
+        s += namen[spalte];
+        s += ' ';
+        s += labels[spalte];
         ++spalte;
         faktor.push_back(3.0 * dAufzKanalSkala(c));
     }
@@ -155,9 +172,12 @@ std::string sExportInhalt(const std::string* namen, const std::string* labels, c
     const int kapazitaet = iAufzKapazitaet();
     const int letzte = std::max(0, iSigAufzGezeichnet - 1);
     for (int k = 0; k < kapazitaet && SigAufzPuffer; ++k) {
-        s += nl + Zahl(k * takt, 3, komma);
-        for (int j = 0; j < slots; ++j)
-            s += "\t" + Zahl((SigAufzPuffer[k * AUFZ_KANAELE + j] - slotOffset[j]) * faktor[j], 6, komma);
+        s += "\r\n";
+        s += Zahl(k * takt, 3, komma);
+        for (int j = 0; j < slots; ++j) {
+            s += '\t';
+            s += Zahl((SigAufzPuffer[k * AUFZ_KANAELE + j] - slotOffset[j]) * faktor[j], 6, komma);
+        }
         if (k >= letzte) break;
     }
     return s;
@@ -214,8 +234,10 @@ int iExportDateiWahl(std::string& verzeichnis, std::string& datei, std::string& 
             Mitteilung(pTextWahl(&kUngueltig, sprache));
             continue;
         }
-        Mitteilung(std::string(pTextWahl(&kZuLang, sprache)) + std::to_string(EXPORT_MAX_NAME) +
-                   pTextWahl(&kZeichen, sprache));
+        std::string text = pTextWahl(&kZuLang, sprache);
+        text += std::to_string(EXPORT_MAX_NAME);
+        text += pTextWahl(&kZeichen, sprache);
+        Mitteilung(text);
     }
     if (ergebnis == 0) {
         datei = dateiKopie;
@@ -266,5 +288,10 @@ void vExportAufzeichnung(int panel, const int namen[6], int zuordPanel, const in
     if (!Utf8ToCp1252(inhalt, bytes)) fehler = "Windows-1252";
     const bool geschrieben = fehler.empty() && WriteFileAtomic(voll, bytes, &fehler);
     SetWaitCursor(warten);
-    if (!geschrieben) Mitteilung(std::string(pTextWahl(&kSchreibfehler, sprache)) + "\n" + fehler);
+    if (!geschrieben) {
+        std::string text = pTextWahl(&kSchreibfehler, sprache);
+        text += '\n';
+        text += fehler;
+        Mitteilung(text);
+    }
 }

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "operation/analyse_panels.h"
 #include "platform/gui/graph.h"
 #include "platform/gui/panel_desc.h"
 
-constexpr const char* ANALYSE_DATEI = "analyse.uir";
 constexpr int P_SIGAUFZ = 30;
 constexpr int P_SIGZUORD = 31;
 
@@ -63,7 +63,8 @@ constexpr int SIGZUORD_OFFSET[6] = {70, 71, 72, 73, 74, 75};
 // Rows of the assignment dialog lie this far apart.
 constexpr int SIGZUORD_ZEILE = 30;
 
-// Registers the recording's panels in the analysis panel file (keeping the file's other panels).
+// Registers the recording's panels in the analysis panel file "analyse.uir" (ANALYSE_DATEI), beside
+// the file's other panels.
 void vAnalyseDateiRegistrieren();
 
 // Adds `panels` to the registered panel file `datei` (another part of the program may describe

@@ -82,13 +82,17 @@ int Code(const SignalEintrag* tabelle, int kanal) {
 }
 
 std::string CodeText(int code, int sprache) {
-    if (code >= 0 && code <= 999)
-        return std::string(pTextWahl(&kAchse, sprache)) + " " + std::to_string(code + 1);
-    if (code >= 1000 && code <= 1999)
-        return std::string(pTextWahl(&kNr, sprache)) + " " + std::to_string(code - 999);
-    if (code == 2000) return pTextWahl(&kPosition, sprache);
-    if (code == 2001) return pTextWahl(&kDruck, sprache);
-    return std::to_string(code);
+    std::string text;
+    if (code >= 0 && code <= 1999) {
+        text = pTextWahl(code <= 999 ? &kAchse : &kNr, sprache);
+        text += ' ';
+        text += std::to_string(code <= 999 ? code + 1 : code - 999);
+    } else if (code == 2000 || code == 2001) {
+        text = pTextWahl(code == 2000 ? &kPosition : &kDruck, sprache);
+    } else {
+        text = std::to_string(code);
+    }
+    return text;
 }
 
 void Schritte(int panel, int kanal) {

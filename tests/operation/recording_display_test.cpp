@@ -12,12 +12,7 @@ class RecordingDisplay : public RecordingWindowTest {
         RecordingWindowTest::SetUp();
         Recorder(250, 6, 0.1);
         InitSignalTabelle(SignalTabelle);
-        vAnalyseDateiRegistrieren();
-        haupt = LoadPanel(0, ANALYSE_DATEI, P_SIGAUFZ);
-        zuord = LoadPanel(haupt, ANALYSE_DATEI, P_SIGZUORD);
-        vZuordnungListenAnlegen(zuord);
-        vSigAufzPanelSetup(haupt, zuord, KanalSchalter, 0);
-        vZuordnungPanelSetup(zuord, haupt, SignalTabelle, 0);
+        PanelsVorbereiten(&haupt, &zuord);
         InstallCtrlCallback(haupt, SIGAUFZ_NUMERIC, CURSOR, nullptr);
         int phase = AUFZ_PHASE_VORBEREITEN;
         iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);

@@ -112,6 +112,17 @@ class RecordingWindowTest : public RecordingTest {
         return sim->WithCard([](devsim::Card& c) { return c.Recording().commands; });
     }
 
+    // The two panels as the recording window prepares them, without showing them.
+    static void PanelsVorbereiten(int* haupt, int* zuord) {
+        vAnalyseDateiRegistrieren();
+        *haupt = LoadPanel(0, ANALYSE_DATEI, P_SIGAUFZ);
+        *zuord = LoadPanel(*haupt, ANALYSE_DATEI, P_SIGZUORD);
+        ASSERT_GT(*zuord, 0);
+        vZuordnungListenAnlegen(*zuord);
+        vSigAufzPanelSetup(*haupt, *zuord, KanalSchalter, 0);
+        vZuordnungPanelSetup(*zuord, *haupt, SignalTabelle, 0);
+    }
+
     // Grabs the window into TERV_TEST_OUTPUT/<name>.png.
     static void Bild(int panel, const std::string& name) {
         const char* aus = std::getenv("TERV_TEST_OUTPUT");

@@ -3,6 +3,10 @@
 // autoscale) and beside a command window through a stand-in of its loop (the stop and restart
 // requests).
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "operation/choice_popup.h"
 
 #include "operation/live_requests.h"
 #include "recording_window_fixture.h"
@@ -223,6 +227,76 @@ TEST_P(RecordingWindow, StartWithoutChannelsShowsTheMessage) {
     });
     Schliessen();
     RunSigAufz(0);
+}
+
+TEST_P(RecordingWindow, WithoutSampleBufferTheWindowOpensWithRecordingImpossible) {
+    Recorder(12, 2, 0.02);
+    vSigAufzPufferFreigeben();  // the allocation at start-up failed
+    ASSERT_EQ(iSigAufzStatus, 0);
+    Tun([this]() {
+        EXPECT_EQ(boxen->Anzahl("Memory too small for signal recording !"), 1);
+        EXPECT_EQ(iSigAufzStatus, -1);
+        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_UNMOEGLICH);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 1);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_NEU_TASTE), 1);
+    });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+// Values from a file or a card that the window cannot use as they stand: no channels, a trigger
+// channel below 0, one sample per recording, a sample time of 0.
+TEST_P(RecordingWindow, BadRecordingParametersNeitherDivideByZeroNorReachPastTables) {
+    Recorder(12, 2, 0.02);
+    iSetParamWert(540, 0, nullptr, 0, 0.0);
+    iSetParamWert(539, 0, nullptr, 1, 0.0);
+    iSetParamWert(306, 0, nullptr, 0, 0.0);
+    iSetParamWert(307, 0, nullptr, -3, 0.0);
+    RunSigAufz(1);
+    EXPECT_EQ(std::count(std::begin(KanalAktiv), std::end(KanalAktiv), 1), 0);
+    Klick(SIGAUFZ_SIGZUORD);
+    Wenn([]() { return Oben() == iSigZuordPanel(); },
+         []() {
+             int sichtbar = 1;
+             GetCtrlAttribute(iSigZuordPanel(), SIGZUORD_SKALIER[0], ATTR_VISIBLE, &sichtbar);
+             EXPECT_EQ(sichtbar, 0);
+             EXPECT_EQ(ScriptCommit(iSigZuordPanel(), SIGZUORD_ABBR_TASTE), 0);
+         });
+    Wenn([]() { return Oben() == Fenster(); }, []() { ScriptSetValue(Fenster(), SIGAUFZ_NUMERIC, 1.0); });
+    Klick(SIGAUFZ_START_TASTE);
+    Tun([this]() { EXPECT_EQ(boxen->Anzahl("No recording channels selected !"), 1); });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, DemoRecordingFillsTheChartAndExportsWithoutDate) {
+    Recorder(30, 2, 0.01);
+    sim.reset();  // no card in demo mode
+    SET_DEMO(1);
+    devsim::TempDir ordner;
+    const std::string pfad = ordner.File("demo.txt");
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzStatus == 3 && iSigAufzGezeichnet == 30; },
+         []() {
+             EXPECT_EQ(Spur(1), Puffer(0, 30));
+             EXPECT_EQ(Gedimmt(SIGAUFZ_NEU_TASTE), 0);
+             EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
+         });
+    Wenn([]() { return iAuswahlPopupPanel() != 0; },
+         []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_OK_TASTE), 0); });
+    ScriptAnswerPopup(1, pfad);
+    Tun([pfad]() {
+        std::ifstream f(pfad, std::ios::binary);
+        std::string datei((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NE(datei.find("Recording date [dd-mm-yy]: --\r\n"), std::string::npos);
+        EXPECT_EQ(std::count(datei.begin(), datei.end(), '\n'), 7 + 30);  // header, column names, rows
+    });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    SET_DEMO(0);
 }
 
 TEST_P(RecordingWindow, ChannelsFromTheDataSetWithoutWindow) {

@@ -33,13 +33,7 @@ class SignalAssignment : public RecordingWindowTest {
 
     // The panels as the recording window prepares them.
     void Panels() {
-        vAnalyseDateiRegistrieren();
-        haupt = LoadPanel(0, ANALYSE_DATEI, P_SIGAUFZ);
-        zuord = LoadPanel(haupt, ANALYSE_DATEI, P_SIGZUORD);
-        ASSERT_GT(zuord, 0);
-        vZuordnungListenAnlegen(zuord);
-        vSigAufzPanelSetup(haupt, zuord, KanalSchalter, 0);
-        vZuordnungPanelSetup(zuord, haupt, SignalTabelle, 0);
+        PanelsVorbereiten(&haupt, &zuord);
         ab = SchrittZahl();
     }
     bool Offen() const { return Oben() == zuord; }
