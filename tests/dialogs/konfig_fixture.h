@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_values.h"
 #include "app/hooks.h"
 #include "app/ident.h"
 #include "devsim/card.h"
@@ -38,6 +39,7 @@ class KonfigTest : public ParFensterTest {
     void TearDown() override {
         vHooksSetzen();
         vKennungAuswertungZuruecksetzen();
+        dFaktorPegel = 0.0;  // derived when the card's plausible memory was computed
         ParFensterTest::TearDown();
     }
 
