@@ -3,6 +3,7 @@
 // the pressure-sensor type, digital output 2, the analog-output signal) with notices and
 // questions; OK re-sends and re-reads what depends on the mode and, on a CANopen card, says how to
 // have the process-data objects mapped anew. Also the full reference range of the analog output.
+#include <algorithm>
 #include <string>
 
 #include "dialogs/konfig_frame.h"

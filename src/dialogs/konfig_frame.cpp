@@ -1,5 +1,6 @@
 #include "dialogs/konfig_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "link/commands.h"
@@ -39,6 +40,19 @@ void StatusPruefen() {
     if (KonfigDialog.iHinweisCtrl > 0)
         SetCtrlVal(Panel(), KonfigDialog.iHinweisCtrl,
                    frei ? "" : pTextAllg(kNurImDisable, ParDialog.iSprache));
+}
+
+// The width of the value controls: the window's own, widened so that the longest choice of a list
+// is shown whole in the program's font.
+int WertBreite(int breite) {
+    for (int i = 0; i < ParDialog.iAnzahl; ++i) {
+        const ParamEintrag& e = ParFenster.pEintraege[i];
+        if (!e.bSichtbar) continue;
+        for (int k = 0; k < e.iAuswahlAnzahl && k < PARAM_AUSWAHL_MAX; ++k)
+            if (e.sAuswahlText[k][0] != '\0')
+                breite = std::max(breite, iTextBreite(e.sAuswahlText[k], nullptr, 0));
+    }
+    return breite;
 }
 
 void AbhaengigeZurueck() {
@@ -105,7 +119,8 @@ void vKonfigFenster(KonfigFensterDialog& dialog) {
     ParDialog.iAnzahl = iParWaehlen(f.code, "p", 0);
     vParFuellen(f.code, 0, ParDialog.iAnzahl);
     if (bParLayout(f.code, f.nichtGefunden)) {
-        if (f.wertBreite > 0) iSetLayoutMass(LAYOUT_WERT_BREITE, f.wertBreite);
+        iSetLayoutMass(LAYOUT_WERT_BREITE,
+                       WertBreite(f.wertBreite > 0 ? f.wertBreite : iGetLayoutMass(LAYOUT_WERT_BREITE)));
         vParAufbauen(iParHilfeId(f.hilfeVl6, f.hilfeQmr));
         FensterFormat* format = ParFenster.pFormat;
         for (int t = 1; t <= format->iAnzahlTabs; ++t)
