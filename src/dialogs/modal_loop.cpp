@@ -19,9 +19,13 @@ ModalWahl eModalDurchlauf(const ModalKnoepfe& knoepfe, ModalZustand& zustand) {
     if (zustand.iEreignis == 0) return MODAL_NICHTS;
     zustand.iPanel = panel;
     zustand.iControl = control;
-    if (panel == knoepfe.iPanel && control != 0) {
-        if (control == knoepfe.iOk) return MODAL_OK;
-        if (control == knoepfe.iAbbrechen) return MODAL_ABBRECHEN;
+    return eModalWahl(knoepfe, zustand);
+}
+
+ModalWahl eModalWahl(const ModalKnoepfe& knoepfe, const ModalZustand& zustand) {
+    if (zustand.iPanel == knoepfe.iPanel && zustand.iControl != 0) {
+        if (zustand.iControl == knoepfe.iOk) return MODAL_OK;
+        if (zustand.iControl == knoepfe.iAbbrechen) return MODAL_ABBRECHEN;
     }
     return MODAL_ANDERES;
 }
@@ -34,8 +38,13 @@ void vModalSchleife(const ModalKnoepfe& knoepfe, ModalZustand& zustand, ModalDia
         if (dialog.AusstehendesEreignis(zustand)) {
             zustand.iErzwungen = 0;
             zustand.iEreignis = EVENT_COMMIT;
+            wahl = eModalWahl(knoepfe, zustand);
         } else {
             wahl = eModalDurchlauf(knoepfe, zustand);
+            if (wahl != MODAL_NICHTS && !zustand.iErzwungen) {
+                dialog.EreignisTauschen(zustand);
+                wahl = eModalWahl(knoepfe, zustand);
+            }
         }
         switch (wahl) {
             case MODAL_OK:

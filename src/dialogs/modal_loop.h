@@ -34,6 +34,8 @@ struct ModalKnoepfe {
 
 // One pass: fills `zustand` (iEreignis, iPanel, iControl, iErzwungen) and returns what the event is.
 ModalWahl eModalDurchlauf(const ModalKnoepfe& knoepfe, ModalZustand& zustand);
+// What the panel and control of `zustand` are for the dialog (an event that came in, not a forced one).
+ModalWahl eModalWahl(const ModalKnoepfe& knoepfe, const ModalZustand& zustand);
 
 // What a dialog does with the passes of vModalSchleife.
 class ModalDialog {
@@ -47,8 +49,12 @@ class ModalDialog {
     // The start of every pass, before its event is taken (the page tracking of the valve dialog).
     virtual void DurchlaufAnfang(ModalZustand& /*zustand*/) {}
     // An event the dialog holds pending itself: it comes before the close-all request and the poll.
-    // True with zustand.iPanel and iControl set to the control it commits.
+    // True with zustand.iPanel and iControl set to the control it commits (OK and Cancel count as
+    // such).
     virtual bool AusstehendesEreignis(ModalZustand& /*zustand*/) { return false; }
+    // A user event the poll took, before it is told apart: the dialog may put another panel and
+    // control in its place (the tab-page bookkeeping of the configuration windows).
+    virtual void EreignisTauschen(ModalZustand& /*zustand*/) {}
     // The end of every pass that did not end the loop, also of a pass without an event.
     virtual void DurchlaufEnde(ModalZustand& /*zustand*/) {}
 };

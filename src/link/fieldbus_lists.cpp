@@ -21,7 +21,7 @@
 #include "ui/utilities.h"
 
 FeldbusListenSatz FeldbusListen[2];
-int iFeldbusListenNeuLesen = 0;
+int iFeldbusListenNeuLesen = 1;  // the lists have not been read since the program started
 
 namespace {
 

@@ -41,8 +41,9 @@ extern FeldbusListenSatz FeldbusListen[2];
 // The kind in use (parameter 581): 1 for 1, 0 for every other value.
 int iFeldbusArt();
 
-// Set when the fieldbus lists must be read again (going OFF-Line sets it); the fieldbus diagnosis
-// clears it once it has read them.
+// Not 0 when the fieldbus lists must be read again: 1 at program start and after going OFF-Line,
+// 2 while a configuration window has changed what the lists describe (it turns 2 into 1 on OK);
+// the fieldbus diagnosis clears it once it has read them.
 extern int iFeldbusListenNeuLesen;
 
 // Results of the list readers.

@@ -225,6 +225,15 @@ int GET_ZUORDNUNG_WERT(int input) {
     return ZuordnungWerte[input];
 }
 
+void vZuordnungWerteLesen(int (&werte)[ZUORDNUNG_SLOTS]) {
+    static_assert(ZUORDNUNG_SLOTS == kZuordnungen);
+    std::memcpy(werte, ZuordnungWerte, sizeof ZuordnungWerte);
+}
+
+void vZuordnungWerteSetzen(const int (&werte)[ZUORDNUNG_SLOTS]) {
+    std::memcpy(ZuordnungWerte, werte, sizeof ZuordnungWerte);
+}
+
 int GET_EINGANG_AKTIV(int i) {
     if (i < 0 || i > 2) return 0;
     const int v = iGetParamInt(kDruckSignaltypParameter[i], 0);

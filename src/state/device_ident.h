@@ -57,6 +57,11 @@ int ZUORDNUNG_PRUEFEN(int input, int type, int position);
 int SET_ZUORDNUNG_WERT(int type, int input);
 // 0 for an input outside 0-7.
 int GET_ZUORDNUNG_WERT(int input);
+// The stored classes of all ZUORDNUNG_SLOTS slots as they stand, and back (a window puts them back
+// on Cancel).
+constexpr int ZUORDNUNG_SLOTS = 8;
+void vZuordnungWerteLesen(int (&werte)[ZUORDNUNG_SLOTS]);
+void vZuordnungWerteSetzen(const int (&werte)[ZUORDNUNG_SLOTS]);
 int GET_EINGANG_AKTIV(int i);
 int GET_SIGNALTYP(int i);
 int GET_ANALOGAUSGANG_PARAM(int i);
