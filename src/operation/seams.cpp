@@ -1,10 +1,13 @@
 #include "operation/seams.h"
 
+#include "app/defaults.h"
 #include "app/frame_hooks.h"
+#include "operation/bus_diagnosis.h"
 #include "operation/live_requests.h"
 #include "operation/recording_data.h"
 
 void vBetriebSeamsSetzen() {
     vAufzeichnungSeamsSetzen();
     pfAnaDatenAktualisieren = vAnaNeuBewertenAnfordern;
+    vSetBusTabellenInit(vBusTabellenInit);
 }
