@@ -159,7 +159,7 @@ struct Fenster {
     int gespeichert[4] = {0, 0, 0, 0};  // node address, baud rate, telegram type, command value source
     bool schliessen = false;
     bool okIgnorieren = false;
-    bool schleife = false;  // the loop runs
+    bool schleife = false;  // the loop waits for the user
     // State tab.
     bool zustandLaeuft = false, zustandErster = false, zustandErlaubt = false;
     std::vector<std::string> zustandAktuell, zustandGezeigt;
@@ -615,6 +615,7 @@ void vBinaerText(int wert, char* text) {
 
 std::string sPzdText(double wert, int format) {
     char text[64];
+    if (!std::isfinite(wert)) return "Format failure";
     const bool ganz =
         std::isfinite(wert) && std::floor(wert) == wert && wert >= -2147483648.0 && wert <= 2147483647.0;
     switch (format) {
@@ -691,10 +692,11 @@ void InitBusDiagnose(int art, int telegramm) {
     EinstellungenZeigen(1);
 
     bool ende = false;
-    F.schleife = true;
     while (!ende) {
         int p = 0, c = 0;
+        F.schleife = true;
         const bool ereignis = GetUserEvent(0, &p, &c) > 0;
+        F.schleife = false;
         if (F.schliessen) {
             MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", T(kSchliessen), -1);
             Abbrechen();
@@ -760,7 +762,6 @@ void InitBusDiagnose(int art, int telegramm) {
         }
         if (!ende) Aufbauen(1);
     }
-    F.schleife = false;
     RemovePopup(0);
     DiscardPanel(F.panel);
     F.panel = 0;

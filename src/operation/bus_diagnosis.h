@@ -42,7 +42,7 @@ void InitBusDiagnose(int art, int telegramm);
 // and starts that of the tab entered. Returns 0.
 int RunActiveTab(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
-// The window's panel while its loop runs, else 0.
+// The window's panel while its loop waits for the user's next event, else 0.
 int iBusDiagnosePanel();
 // The PZD table of the open window (the control on the page DATEN), 0 while no window is open.
 int iBusPzdTabelle();
@@ -60,5 +60,6 @@ void vBaudrateText(char* text, std::size_t groesse, int baudrate);
 void vBinaerText(int wert, char* text);
 // The text of a PZD value by its descriptor's format code: 1 to 3 decimals, -1 hexadecimal in upper
 // case, -2 the 16 bits, any other code no decimals. A value that is not a whole number within the
-// 32-bit range gives "Format failure" under -1 and -2.
+// 32-bit range gives "Format failure" under -1 and -2, a value that is none (NaN: beyond the range
+// of the card's answer) under every code.
 std::string sPzdText(double wert, int format);

@@ -216,12 +216,17 @@ TEST_P(BusDiagnosis, ProfibusSettingsWithOk) {
 
 TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
     BusKarte('B', "1500000", "1");
-    Steps pzd{{"2"},
+    // Eleven descriptors: the table shows eight, all eleven values are read; the last one of the
+    // eight comes beyond the 32-bit range.
+    Steps pzd{{"10"},
               {"0", "Druck", "bar", "1", "0.1"},
               {"1", "Status", "", "-1", "1"},
               {"2", "Bits", "", "-2", "1"}};
+    for (int k = 3; k < 11; ++k) pzd.push_back({std::to_string(k), "P" + std::to_string(k), "", "0", "1"});
     Listen(0x90, pzd);
-    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5, 255, -1}, 0, {}); });
+    sim->WithCard([](devsim::Card& c) {
+        devsim::SetFieldbusData(c, {5, 255, -1, 3, 4, 5, 6, 1LL << 40, 8, 9, 10}, 0, {});
+    });
     Tun([]() {
         // The user picks the data tab: the panel layer reports the change to the tab control's callback.
         EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
@@ -240,6 +245,9 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
         EXPECT_EQ(zelle(2, 1), "0.5 ");
         EXPECT_EQ(zelle(2, 2), "FF ");
         EXPECT_EQ(zelle(2, 3), "1111111111111111 ");
+        EXPECT_EQ(zelle(2, 7), "6 ");
+        EXPECT_EQ(zelle(2, 8), "Format failure ");
+        EXPECT_EQ(zelle(1, 8), " P7");
         EXPECT_GT(sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); }), 0);
         BildVon(Oben(), "bus_diagnosis_pzd_en");
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
@@ -247,6 +255,31 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
     InitBusDiagnose(1, 1);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); }));
+}
+
+TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
+    BusKarte('B', "1500000", "1");
+    auto gelesen = [this]() {
+        int n = 0;
+        for (const auto& s : sim->Steps()) n += s.rfind("read 90", 0) == 0;
+        return n;
+    };
+    auto oeffnen = [this]() {
+        Tun([]() { EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0); });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    };
+    oeffnen();  // the flag is set: read
+    EXPECT_EQ(gelesen(), 1);
+    EXPECT_EQ(iFeldbusListenNeuLesen, 0);
+    oeffnen();  // nothing changed: not read
+    EXPECT_EQ(gelesen(), 1);
+    sim->SetValue(0xB7, 0x24, "-2");  // the card's telegram type changed
+    oeffnen();
+    EXPECT_EQ(gelesen(), 2);
+    iFeldbusListenNeuLesen = 1;
+    oeffnen();
+    EXPECT_EQ(gelesen(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, BusDiagnosis, ::testing::Values(Weg::Rs232), WegName);
