@@ -5,9 +5,11 @@
 #include "operation/bus_diagnosis.h"
 #include "operation/live_requests.h"
 #include "operation/recording_data.h"
+#include "operation/recording_window.h"
 
 void vBetriebSeamsSetzen() {
     vAufzeichnungSeamsSetzen();
     pfAnaDatenAktualisieren = vAnaNeuBewertenAnfordern;
+    vSigAufzSeamSetzen();
     vSetBusTabellenInit(vBusTabellenInit);
 }

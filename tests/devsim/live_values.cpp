@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "devsim/special.h"
+
 namespace devsim {
 namespace {
 
@@ -106,6 +108,16 @@ double LiveFeedback(const Card& card) {
 void Card::InstallLiveValues() {
     RegisterCyclicRequest(kLiveFeedback, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.EnterPosition(b);
+        auto& travel = c.Special().travel;
+        if (travel.running && travel.readsLeft > 0) {
+            const double now = LiveFeedback(c);
+            c.SetValue(code::kCyclic, kLiveFeedback, Text(now + (travel.target - now) / travel.readsLeft));
+            if (--travel.readsLeft == 0) {
+                travel.running = false;
+                c.SetValue(code::kCyclic, kLiveTravelState, "1");
+                c.NoteLine("travel ended");
+            }
+        }
         if (const int d = Driven(c); d != 0) {
             c.SetValue(code::kCyclic, kLiveFeedback, Text(LiveFeedback(c) + d * kFeedbackStep));
             c.NoteLine("feedback moved to " + c.Value(code::kCyclic, kLiveFeedback));

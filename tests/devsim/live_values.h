@@ -1,12 +1,14 @@
 // The live values the simulated card answers inside the cyclic mode (E0h): status byte 1 (1013,
 // position 29h), status byte 2 (1014, 2Bh, bit 80h the parameter inconsistency) and the feedback
-// value (1021, 35h). A test sets them, also while the tool's cyclic mode runs; while direct
-// actuation drives a solenoid (B0h: 501 = 0 and the solenoid's value not 0) every read of the
-// feedback value finds it moved by one step, up for solenoid A and down for solenoid B.
+// value (1021, 35h), which a running test travel moves (special.h). A test sets them, also while
+// the tool's cyclic mode runs; while direct actuation drives a solenoid (B0h: 501 = 0 and the
+// solenoid's value not 0) every read of the feedback value finds it moved by one step, up for
+// solenoid A and down for solenoid B.
 // For the live data window it also answers the other process values of window code "A": a ramp on
 // the supply voltage (1001, 20h) that grows with every read, the digital inputs and outputs (1010
 // at 27h, 1011 at 28h) and the target-window and trailing-error lamps (1018 at 31h, 1019 at 32h)
-// as "0"/"1" texts of any length a test sets.
+// as "0"/"1" texts of any length a test sets; the target-window lamp turns "1" when a test travel
+// ends.
 //
 // The temperature statistics (group DDh, 321 at 23h, 327-332 at 24h-29h, 325 and 326 at 2Ah and 2Bh)
 // can be kept apart from the plain memory with a reset pattern: a group write of CDh that carries 1
@@ -29,6 +31,7 @@ constexpr int kLiveSupply = 0x20;
 constexpr int kLiveInputs = 0x27;
 constexpr int kLiveOutputs = 0x28;
 constexpr int kLiveTargetWindow = 0x31;
+constexpr int kLiveTravelState = kLiveTargetWindow;  // 1018: "1" once a test travel has ended
 constexpr int kLiveTrailingError = 0x32;
 
 constexpr int kTempStatFirst = 0x23;  // 321
