@@ -2,8 +2,10 @@
 
 #include "app/defaults.h"
 #include "app/frame_hooks.h"
+#include "app/main_window.h"
 #include "operation/bus_diagnosis.h"
 #include "operation/live_requests.h"
+#include "operation/menu_refresh.h"
 #include "operation/recording_data.h"
 #include "operation/recording_window.h"
 
@@ -12,4 +14,5 @@ void vBetriebSeamsSetzen() {
     pfAnaDatenAktualisieren = vAnaNeuBewertenAnfordern;
     vSigAufzSeamSetzen();
     vSetBusTabellenInit(vBusTabellenInit);
+    pfMenueAktualisieren = MENUE_AKTUALISIEREN;
 }

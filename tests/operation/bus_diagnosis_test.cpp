@@ -261,7 +261,7 @@ TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
     BusKarte('B', "1500000", "1");
     auto gelesen = [this]() {
         int n = 0;
-        for (const auto& s : sim->Steps()) n += s.rfind("read 90", 0) == 0;
+        for (const auto& s : sim->Steps()) n += s == "read 90 20-20";  // the count step of each read
         return n;
     };
     auto oeffnen = [this]() {
