@@ -3,6 +3,8 @@
 #include "link/commands.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -283,7 +285,10 @@ int WERTE_LESEN(int mode, int firstPosition, int count, int group, int numbers[]
 int FELDBUS_DIAGNOSE_LESEN(double values[], int sendFirst, int count, const double factors[]) {
     return FeldbusAustausch(BUS_PZD_LESEN, sendFirst, count, [&](int k, const char* text) {
         if (text[0] != '+' && text[0] != '-') return false;
-        values[k - 1] = factors[k - 1] * static_cast<double>(iAsciiZuInt(text));
+        // A value beyond the 32-bit range is no value: NaN, which the display shows as a failure.
+        bool ueberlauf = false;
+        const std::int32_t v = iAsciiZuInt(text, &ueberlauf);
+        values[k - 1] = ueberlauf ? std::nan("") : factors[k - 1] * static_cast<double>(v);
         return true;
     });
 }

@@ -32,7 +32,8 @@ int WERTE_LESEN(int mode, int firstPosition, int count, int group, int numbers[]
 
 // Fieldbus process data inside a running cyclic mode: writes 36h (with `sendFirst`, and on a
 // second attempt), reads `count` signed base-128 answers into values[] times factors[], and
-// requests the next set. Returns 4 on success, 3 after two failed attempts.
+// requests the next set; a value beyond the 32-bit range is stored as NaN. Returns 4 on success,
+// 3 after two failed attempts.
 int FELDBUS_DIAGNOSE_LESEN(double values[], int sendFirst, int count, const double factors[]);
 // The same exchange with 37h: the state texts (at most 15 characters, UTF-8) into texts[], each of
 // at least 64 bytes.

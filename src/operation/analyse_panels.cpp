@@ -2,13 +2,11 @@
 
 #include "platform/gui/panel_desc.h"
 
-namespace {
-
-// The list shows up to 100 characters a row; the panel is wide enough for them in the dialog font.
-const PanelFileDesc kAnalyseDatei{
-    ANALYSE_DATEI,
-    {
-        PanelDesc{
+void vDiagnosePanelRegistrieren() {
+    // The list shows up to 100 characters a row: the panel is wide enough for them.
+    vPanelDateiErgaenzen(
+        ANALYSE_DATEI,
+        {PanelDesc{
             P_DIAGNOSE,
             "",
             VAL_AUTO_CENTER,
@@ -34,15 +32,5 @@ const PanelFileDesc kAnalyseDatei{
                     P_DIAGNOSE_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 350, 300, 28, 100, nullptr, {}, {}, {}},
                 CtrlDesc{
                     P_DIAGNOSE_HELP_TASTE, CTRL_COMMAND_BUTTON, "", 350, 410, 28, 100, nullptr, {}, {}, {}},
-            }},
-    },
-    {},
-};
-
-}  // namespace
-
-int iAnalyseDateiRegistrieren() {
-    static const bool registriert = RegisterPanelFile(&kAnalyseDatei) == 0;
-    (void)registriert;
-    return 0;
+            }}});
 }

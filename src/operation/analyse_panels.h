@@ -1,8 +1,8 @@
-// The panel file "analyse.uir" of the analysis windows, described as data: the diagnosis panel
-// P_DIAGNOSE with its list of text rows and its Next, Close and Help buttons.
+// The diagnosis panel of the analysis panel file "analyse.uir" (ANALYSE_DATEI, shared with the
+// recording's panels), described as data: the list of text rows and the Next, Close and Help buttons.
 #pragma once
 
-constexpr const char* ANALYSE_DATEI = "analyse.uir";
+#include "operation/recording_panels.h"
 
 constexpr int P_DIAGNOSE = 1;
 constexpr int P_DIAGNOSE_DIAG_TEXT = 2;   // the rows of the diagnosis text
@@ -10,5 +10,6 @@ constexpr int P_DIAGNOSE_OK_TASTE = 3;    // Next
 constexpr int P_DIAGNOSE_ABBR_TASTE = 4;  // Close
 constexpr int P_DIAGNOSE_HELP_TASTE = 5;
 
-// Registers "analyse.uir" with the panel layer; repeated calls do nothing. Returns 0.
-int iAnalyseDateiRegistrieren();
+// Adds the diagnosis panel to the analysis panel file (keeping its other panels); repeated calls
+// do nothing.
+void vDiagnosePanelRegistrieren();

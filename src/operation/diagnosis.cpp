@@ -129,7 +129,7 @@ void RunAnaDiagnose() {
     const int sprache = GET_SPRACHE();
     int codes[kCodePlaetze] = {};
     int hilfe = GET_VL6_FAMILIE() ? 71020 : 42;
-    iAnalyseDateiRegistrieren();
+    vDiagnosePanelRegistrieren();
     const int panel = LoadPanel(iHauptPanel, ANALYSE_DATEI, P_DIAGNOSE);
     if (panel < 0) return;
     iPanelAnpassen(panel, 60, -1, -1, 1);

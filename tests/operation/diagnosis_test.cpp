@@ -32,7 +32,7 @@ class Diagnosis : public AnalyseTest {
         AnalyseTest::SetUp();
         SetProgramDirectory(ordner_.Path());
         SET_PROJEKTVERZEICHNIS(ordner_.Path().c_str());
-        iAnalyseDateiRegistrieren();
+        vDiagnosePanelRegistrieren();
     }
     void TearDown() override {
         AnalyseTest::TearDown();

@@ -1,0 +1,29 @@
+// The fieldbus node of the simulated card inside the cyclic mode: the request 36h answers the
+// process data (PZD) values as signed base-128 texts, each closed by NUL, and 37h the state texts;
+// the values grow by a step with every 36h, so that each poll sees new ones. The fieldbus settings
+// are plain values of group B7h (write group BAh: 581 at 20h, 583 at 22h, 584 at 23h, 585/586 at
+// 24h), and the descriptor lists 90h to 94h are set with Card::SetList.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devsim/card.h"
+
+namespace devsim {
+
+constexpr int kPzdRequest = 0x36;
+constexpr int kStateRequest = 0x37;
+
+// The signed base-128 text of a value: "+" or "-", then the digits of the magnitude, least
+// significant first, each as its value + 30h.
+std::string Base128(long long value);
+
+// From now on 36h answers `pzd` (each value + `step` x the number of 36h answered before) and 37h
+// answers `states`.
+void SetFieldbusData(Card& card, std::vector<long long> pzd, long long step, std::vector<std::string> states);
+
+// The number of 36h requests answered.
+int PzdPolls(const Card& card);
+
+}  // namespace devsim

@@ -1,0 +1,287 @@
+// The fieldbus diagnosis window against the simulated card: the texts of baud rates, bit patterns
+// and PZD values, the default lists, the cases without a node, the settings tab of a CANopen and a
+// Profibus DP card with OK and Cancel, and the PZD values of the data tab.
+#include <string>
+#include <vector>
+
+#include "devsim/fieldbus.h"
+#include "link/fieldbus_lists.h"
+#include "live_fixture.h"
+#include "operation/bus_diagnosis.h"
+#include "platform/gui/table.h"
+#include "state/device_ident.h"
+#include "ui/message_box.h"
+
+namespace {
+
+using Steps = std::vector<std::vector<std::string>>;
+
+TEST(BusDiagnosisTexts, BaudRatesBitPatternsAndPzdFormats) {
+    const struct {
+        int baud;
+        const char* text;
+    } raten[] = {{300, "300.000000 Baud"},
+                 {9600, "9.600000 kBaud"},
+                 {10000, "10.000000 kBaud"},
+                 {1000000, "1.000000 MBaud"},
+                 {1500000, "1.500000 MBaud"}};
+    for (const auto& r : raten) {
+        char t[64];
+        vBaudrateText(t, sizeof t, r.baud);
+        EXPECT_STREQ(t, r.text);
+    }
+    const struct {
+        double wert;
+        int format;
+        const char* text;
+    } werte[] = {
+        {0.5, 1, "0.5"},
+        {1.25, 2, "1.25"},
+        {2.0, 3, "2.000"},
+        {7.6, 0, "8"},
+        {7.0, 9, "7"},
+        {255.0, -1, "FF"},
+        {-1.0, -1, "FFFFFFFF"},
+        {5.0, -2, "0000000000000101"},
+        {-1.0, -2, "1111111111111111"},
+        {2.5, -2, "Format failure"},
+        {2.5, -1, "Format failure"},
+        {5e9, -1, "Format failure"},
+        {-5e9, -2, "Format failure"},
+    };
+    for (const auto& w : werte) EXPECT_EQ(sPzdText(w.wert, w.format), w.text) << w.wert << " " << w.format;
+}
+
+class BusDiagnosis : public AnalyseTest {
+  protected:
+    // A card whose ident carries the fieldbus letter; its group B7h holds the node settings.
+    void BusKarte(char bus, const std::string& baud, const std::string& typ) {
+        Karte(1, devsim::Family::Qmr);
+        std::string kennung = GET_GERAETEKENNUNG(0);
+        kennung[8] = bus;
+        SET_GERAETEKENNUNG(kennung.c_str());
+        vBusTabellenInit();
+        iFeldbusListenNeuLesen = 1;
+        sim->WithCard([&](devsim::Card& c) {
+            c.SetValue(0xB7, 0x22, "5");
+            c.SetValue(0xB7, 0x23, baud);
+            c.SetValue(0xB7, 0x24, typ);
+            c.SetList(0x92, {{"0"}, {"0", "0", "125"}});  // node addresses 0 to 125
+        });
+    }
+    void Listen(int gruppe, Steps steps) {
+        sim->WithCard([&](devsim::Card& c) { c.SetList(gruppe, steps); });
+    }
+    // A list of plain entries: the count step, then one step per value.
+    static Steps Werte(const std::vector<std::string>& werte) {
+        Steps s{{std::to_string(static_cast<int>(werte.size()) - 1)}};
+        for (size_t k = 0; k < werte.size(); ++k) s.push_back({std::to_string(k), werte[k]});
+        return s;
+    }
+    static bool Bereit() {
+        return iBusDiagnosePanel() != 0 && Oben() == iBusDiagnosePanel() && iMeldungPanel() == 0;
+    }
+    void Tun(std::function<void()> f) { boxen->Aktion(std::move(f), Bereit); }
+    static int Seite(int index) {
+        int p = 0;
+        GetPanelHandleFromTabPage(Oben(), BUS_DIAG_TAB, index, &p);
+        return p;
+    }
+    static int Sichtbar(int panel, int control) {
+        int v = -1;
+        GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
+        return v;
+    }
+    static std::string Text(int panel, int control) {
+        std::string t;
+        GetCtrlVal(panel, control, &t);
+        return t;
+    }
+    static std::vector<std::string> Eintraege(int panel, int control) {
+        int n = 0;
+        GetNumListItems(panel, control, &n);
+        std::vector<std::string> e(n);
+        for (int i = 0; i < n; ++i) GetLabelFromIndex(panel, control, i, &e[i]);
+        return e;
+    }
+    int Wert(int nr) { return iGetParamInt(nr, 0); }
+};
+
+TEST_P(BusDiagnosis, DefaultListsFollowTheIdent) {
+    for (char bus : {'C', 'B'}) {
+        std::string kennung = devsim::DefaultIdent(devsim::Family::Qmr, 1);
+        kennung[8] = bus;
+        SET_GERAETEKENNUNG(kennung.c_str());
+        vBusTabellenInit();
+        const auto& extern_ = FeldbusListen[1];
+        ASSERT_EQ(extern_.liste93.anzahl, bus == 'C' ? 8 : 7);
+        EXPECT_EQ(extern_.liste93.eintraege.back(), bus == 'C' ? 1000000 : 1500000);
+        EXPECT_EQ(extern_.liste92.eintraege.at(0).b, 125);
+        EXPECT_EQ(extern_.liste94.eintraege, (std::vector<std::int32_t>{1, 2}));
+        EXPECT_EQ(FeldbusListen[0].liste92.eintraege.at(0).b, 10);
+        EXPECT_EQ(FeldbusListen[0].liste93.eintraege, (std::vector<std::int32_t>{9600, 19200}));
+        EXPECT_EQ(FeldbusListen[0].liste94.anzahl, 0);
+    }
+}
+
+TEST_P(BusDiagnosis, NoNodeOpensNoWindow) {
+    struct Fall {
+        const char* was;
+        int art;
+        char bus;
+        bool demo;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"bus letter A", 1, 'A', false, "external bus port"},
+        {"demo mode", 1, 'B', true, "external bus port"},
+        {"internal bus without its ident character", 0, 'B', false, "internal bus port"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        BusKarte(f.bus, "1500000", "1");
+        iSetParamWert(583, 0, nullptr, 7, 0.0);
+        SET_DEMO(f.demo ? 1 : 0);
+        boxen->Vergessen();
+        InitBusDiagnose(f.art, 1);
+        SET_DEMO(0);
+        ASSERT_EQ(boxen->Meldungen().size(), 1u);
+        EXPECT_NE(boxen->Meldungen()[0].text.find(f.text), std::string::npos) << boxen->Meldungen()[0].text;
+        EXPECT_EQ(Wert(583), 7);  // the data set keeps its node address
+        EXPECT_TRUE(gui::PopupStack().empty());
+        EXPECT_EQ(Befehle(0xA2), 0);
+    }
+}
+
+TEST_P(BusDiagnosis, CanOpenSettingsWithCancel) {
+    BusKarte('C', "125000", "0");
+    iSetParamWert(584, 0, nullptr, 50000, 0.0);  // the data set's baud rate before the window
+    Listen(0x93, Werte({"10000", "20000", "50000", "125000", "250000", "500000", "800000", "1000000"}));
+    const int a5 = Befehle(0xA5);
+    Tun([this]() {
+        const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+        EXPECT_EQ(Sichtbar(einst, EINST_BAUDRATE), 1);
+        EXPECT_EQ(Sichtbar(einst, EINST_BAUDRATE1), 0);
+        EXPECT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 0);
+        const auto e = Eintraege(einst, EINST_BAUDRATE);
+        ASSERT_EQ(e.size(), 8u);
+        EXPECT_EQ(e.front(), "10.000000 kBaud");
+        EXPECT_EQ(e.back(), "1.000000 MBaud");
+        int baud = 0, adresse = 0;
+        GetCtrlVal(einst, EINST_BAUDRATE, &baud);
+        GetCtrlVal(einst, EINST_KNOTADRESSE, &adresse);
+        EXPECT_EQ(baud, 125000);
+        EXPECT_EQ(adresse, 5);
+        EXPECT_EQ(iFeldbusListenNeuLesen, 0);
+        BildVon(Oben(), "bus_diagnosis_canopen_en");
+        EXPECT_EQ(ScriptSetValue(einst, EINST_BAUDRATE, 250000), 0);
+    });
+    Tun([this]() {
+        EXPECT_EQ(sim->Value(0xB7, 0x23), "250000");  // written at once
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
+    });
+    InitBusDiagnose(1, 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Befehle(0xA5), a5 + 1);
+    EXPECT_EQ(Wert(584), 50000);  // the value at opening back in the data set
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_TRUE(gui::PopupStack().empty());
+}
+
+TEST_P(BusDiagnosis, ProfibusSettingsWithOk) {
+    BusKarte('B', "1500000", "-3");
+    Listen(0x94, Werte({"1", "3"}));
+    const int a4 = Befehle(0xA4);
+    for (int sprache : {0, 1}) {
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        Tun([sprache]() {
+            const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+            EXPECT_EQ(Sichtbar(einst, EINST_BAUDRATE), 0);
+            EXPECT_EQ(Text(einst, EINST_BAUDRATE1), "1.500000 MBaud");
+            EXPECT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 0);
+            EXPECT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP1), 1);
+            EXPECT_EQ(Text(einst, EINST_TELEGRAMMTYP1), "3");
+            int adresse = 0;
+            GetCtrlVal(einst, EINST_KNOTADRESSE, &adresse);
+            EXPECT_EQ(adresse, 5);
+            BildVon(Oben(), std::string("bus_diagnosis_profibus_") + (sprache ? "en" : "de"));
+            EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+        });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    }
+    EXPECT_EQ(Befehle(0xA4), a4 + 2);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
+    BusKarte('B', "1500000", "1");
+    // Eleven descriptors: the table shows eight, all eleven values are read; the last one of the
+    // eight comes beyond the 32-bit range.
+    Steps pzd{{"10"},
+              {"0", "Druck", "bar", "1", "0.1"},
+              {"1", "Status", "", "-1", "1"},
+              {"2", "Bits", "", "-2", "1"}};
+    for (int k = 3; k < 11; ++k) pzd.push_back({std::to_string(k), "P" + std::to_string(k), "", "0", "1"});
+    Listen(0x90, pzd);
+    sim->WithCard([](devsim::Card& c) {
+        devsim::SetFieldbusData(c, {5, 255, -1, 3, 4, 5, 6, 1LL << 40, 8, 9, 10}, 0, {});
+    });
+    Tun([]() {
+        // The user picks the data tab: the panel layer reports the change to the tab control's callback.
+        EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
+        RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
+                     BUS_TAB_EINSTELLUNGEN);
+    });
+    Tun([this]() {
+        const int daten = Seite(BUS_TAB_DATEN);
+        const int tabelle = iBusPzdTabelle();
+        auto zelle = [&](int spalte, int zeile) {
+            std::string t;
+            GetTableCellVal(daten, tabelle, TablePoint{spalte, zeile}, &t);
+            return t;
+        };
+        EXPECT_EQ(zelle(1, 1), " Druck");
+        EXPECT_EQ(zelle(2, 1), "0.5 ");
+        EXPECT_EQ(zelle(2, 2), "FF ");
+        EXPECT_EQ(zelle(2, 3), "1111111111111111 ");
+        EXPECT_EQ(zelle(2, 7), "6 ");
+        EXPECT_EQ(zelle(2, 8), "Format failure ");
+        EXPECT_EQ(zelle(1, 8), " P7");
+        EXPECT_GT(sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); }), 0);
+        BildVon(Oben(), "bus_diagnosis_pzd_en");
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+    });
+    InitBusDiagnose(1, 1);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); }));
+}
+
+TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
+    BusKarte('B', "1500000", "1");
+    auto gelesen = [this]() {
+        int n = 0;
+        for (const auto& s : sim->Steps()) n += s == "read 90 20-20";  // the count step of each read
+        return n;
+    };
+    auto oeffnen = [this]() {
+        Tun([]() { EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0); });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    };
+    oeffnen();  // the flag is set: read
+    EXPECT_EQ(gelesen(), 1);
+    EXPECT_EQ(iFeldbusListenNeuLesen, 0);
+    oeffnen();  // nothing changed: not read
+    EXPECT_EQ(gelesen(), 1);
+    sim->SetValue(0xB7, 0x24, "-2");  // the card's telegram type changed
+    oeffnen();
+    EXPECT_EQ(gelesen(), 2);
+    iFeldbusListenNeuLesen = 1;
+    oeffnen();
+    EXPECT_EQ(gelesen(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, BusDiagnosis, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace
