@@ -62,8 +62,6 @@ class AdcDialog : public ModalDialog {
         KalibrierungLesen();
         NeutralSchreiben();
         if (ergebnis_ != 0) return false;
-        offset_ = 0.0;
-        gain_ = 1.0;
         liste_[0] = ADCKanalTabelle[kanal_].iMessParameter;
         return true;
     }
@@ -157,8 +155,6 @@ class AdcDialog : public ModalDialog {
         Schritt([] { return PARAMETER_SCHREIBEN(kKanalWahl, 0, nullptr); });
         KalibrierungLesen();
         NeutralSchreiben();
-        offset_ = 0.0;
-        gain_ = 1.0;
         vADCSkalierungAnzeige(panel_, ADC_PUNKTE_LEEREN, sprache_);
         vADCSkalierungAnzeige(panel_, ADC_ERGEBNIS, sprache_);
         liste_[0] = ADCKanalTabelle[kanal_].iMessParameter;
@@ -230,8 +226,6 @@ class AdcDialog : public ModalDialog {
             vADCSkalierungAnzeige(panel_, ADC_PUNKTE_LEEREN, sprache_);
             return;
         }
-        offset_ = offset;
-        gain_ = gain;
         iSetParamWert(kOffset, 0, nullptr, 0, offset);
         iSetParamWert(kGain, 0, nullptr, 0, gain);
         Schritt([] { return PARAMETER_SCHREIBEN(kOffset, 0, nullptr); });
@@ -287,7 +281,6 @@ class AdcDialog : public ModalDialog {
     int liste_[1] = {0};
     double gezeigt_ = kNieGezeigt;
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
-    double offset_ = 0.0, gain_ = 1.0;
     int laeuft_ = 0;
     int magnet_ = 0;
     int prozent_ = 0;
@@ -311,6 +304,8 @@ void vKonfigADCSkalierung() {
         DiscardPanel(panel);
         return;
     }
+    // The result lines show the calibration just read for the channel.
+    vADCSkalierungAnzeige(panel, ADC_ERGEBNIS, sprache);
     InstallCtrlCallback(panel, P_ADC_SKAL_HELP_TASTE, showHelp, &hilfeKontext);
     InstallPopup(panel);
     ModalZustand zustand;

@@ -29,6 +29,9 @@ constexpr int P_ADC_SKAL_TXT_RES_1 = 19;  // labels of the result lines
 constexpr int P_ADC_SKAL_TXT_RES_2 = 20;  // offset and gain of the data set
 constexpr int P_ADC_SKAL_PICTURE = 21;
 constexpr int P_ADC_SKAL_DECOA_1 = 22;
+// Captions above the two switches (a switch shows its state texts only).
+constexpr int P_ADC_SKAL_START_TEXT = 23;
+constexpr int P_ADC_SKAL_MAGNET_AB_TEXT = 24;
 
 // Channel numbers (values of P_ADC_SKAL_KANAL and parameter 911).
 constexpr int ADC_MAGNET_A = 0;
