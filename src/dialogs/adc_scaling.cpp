@@ -183,17 +183,13 @@ class AdcDialog : public ModalDialog {
         if (n == 1) {
             x1_ = x;
             y1_ = y;
-            SetCtrlAttribute(panel_, P_ADC_SKAL_WERT_P1, ATTR_DIMMED, 1);
-            SetCtrlAttribute(panel_, P_ADC_SKAL_WERT_P1_EH, ATTR_DIMMED, 1);
-            SetCtrlAttribute(panel_, P_ADC_SKAL_OK_P1, ATTR_DIMMED, 1);
-            for (int c : {P_ADC_SKAL_WERT_P2, P_ADC_SKAL_WERT_P2_EH, P_ADC_SKAL_OK_P2})
-                SetCtrlAttribute(panel_, c, ATTR_DIMMED, 0);
+            vADCPunktZeile(panel_, 1, 0);
+            vADCPunktZeile(panel_, 2, 1);
             SetActiveCtrl(panel_, P_ADC_SKAL_WERT_P2);
         } else {
             x2_ = x;
             y2_ = y;
-            for (int c : {P_ADC_SKAL_WERT_P2, P_ADC_SKAL_WERT_P2_EH, P_ADC_SKAL_OK_P2})
-                SetCtrlAttribute(panel_, c, ATTR_DIMMED, 1);
+            vADCPunktZeile(panel_, 2, 0);
             SetCtrlAttribute(panel_, P_ADC_SKAL_BERECHNEN, ATTR_DIMMED, 0);
             SetCtrlAttribute(panel_, P_ADC_SKAL_BERECHNEN, ATTR_BACKCOLOR, VAL_GREEN);
             SetActiveCtrl(panel_, P_ADC_SKAL_BERECHNEN);

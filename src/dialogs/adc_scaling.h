@@ -63,6 +63,9 @@ constexpr int ADC_ERGEBNIS = 3;  // offset and gain of the data set
 // card traffic.
 void vADCSkalierungAnzeige(int panel, int modus, int sprache);
 
+// Enables (frei 1) or dims the row of point 1 or 2: its input, unit and take-over button.
+void vADCPunktZeile(int panel, int punkt, int frei);
+
 // Decimals of a channel's values: 0 for the solenoid currents, 2 for the others.
 int iADCNachkomma(int kanal);
 
