@@ -76,6 +76,11 @@ class FactorySettings : public SpineTest {
             return n;
         });
     }
+    static int Dateiwahlen() {
+        int n = 0;
+        for (const auto& p : ScriptPopups()) n += p.kind == "file" ? 1 : 0;
+        return n;
+    }
     std::string Texte() {
         std::string t;
         for (const auto& k : boxen->Kaesten()) t += "[" + k.text + "] ";
@@ -138,9 +143,12 @@ TEST_F(FactorySettings, LoadAsksChecksTheCardTypeLoadsAndReadsAgain) {
         if (f.weg == kKeinEcho) Fehler("no-echo:code=A6");
         if (f.weg == kStummBeimLesen) Fehler("silent:code=D0,onward");
         if (f.weg == kOffline) SET_ONLINE(0);
+        const int dateiwahlen = Dateiwahlen();
         vLadeWerkseinstellungen();
 
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        // Only the save question's Yes opens the file selection.
+        EXPECT_EQ(Dateiwahlen() - dateiwahlen, f.weg == kDateiAbgebrochen ? 1 : 0);
         if (f.a6 < 0) {
             EXPECT_GE(Befehle(0xA6), 1);
         } else {
