@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "devsim/adc.h"
 #include "devsim/live_values.h"
 
 namespace devsim {
@@ -13,6 +14,8 @@ constexpr int kRecorder = 0x81;
 constexpr int kSolenoid = 0xD9;
 constexpr int kProfile = 0xDF;
 constexpr int kProfileWrite = 0xCF;
+constexpr int kFieldbus = 0xB7;  // read group of the fieldbus parameters 581 to 586
+constexpr int kClear = 0x82;
 constexpr long kLoaderBaud = 38400;
 constexpr char kEsc = 0x1B;
 constexpr char kAck = 0x06;
@@ -231,6 +234,31 @@ void Card::InstallSpecial() {
     RegisterCommand(code::kKeep, "keep", true, keep);
     RegisterCommand(code::kDiscard, "discard", true, keep);
     RegisterCommand(code::kFactoryLoad, "factory-load", true, keep);
+    // A9h stores the working memory as the factory set; ABh only its fieldbus part (the fieldbus
+    // parameters, which A6h then loads along).
+    RegisterCommand(code::kFactoryStore, "factory-store", true,
+                    [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+                        c.Echo(b, out);
+                        BeginSpecial(c);
+                        c.Special().factory = Current(c);
+                    });
+    RegisterCommand(code::kBusFactoryStore, "bus-factory-store", true,
+                    [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+                        c.Echo(b, out);
+                        BeginSpecial(c);
+                        auto& factory = c.Special().factory.plain;
+                        for (const auto& [key, value] : c.RawMemory())
+                            if (key.first == kFieldbus) factory[key] = value;
+                    });
+    // The clear order ("clear" at 82h/20h) empties the parameter memory, working and kept.
+    RegisterGroupEnd(kClear, [](Card& c) {
+        if (c.Value(kClear, 0x20) != "clear") return;
+        BeginSpecial(c);
+        Restore(c, {});
+        c.Special().kept = {};
+        c.NoteLine("parameter memory cleared");
+    });
+    InstallAdcChannels(*this);
 
     // Recorder: 303 to 305 (22h to 24h) once per channel, the channel being 302 (21h).
     RegisterGroupStore(

@@ -44,6 +44,7 @@ struct SpecialMemory {
         std::map<std::pair<int, int>, std::string> recorder;  // (channel, position)
         std::map<std::pair<int, int>, std::string> solenoid;  // (solenoid, position)
         std::array<std::vector<ProfileSequence>, 7> profiles;
+        std::map<std::pair<int, int>, std::string> adc;  // (channel 911, position) of 912 and 913
     };
     bool begun = false;  // kept and factory taken at the first byte
     Store kept;

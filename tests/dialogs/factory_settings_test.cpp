@@ -1,0 +1,289 @@
+// Loading the factory settings, storing them and clearing all parameters, driven by the scripted
+// user against a simulated card that was read at start: the questions, the card-type check, the
+// load with its re-reading, the password of the service items, and the state the card and the
+// program are left in.
+#include <fstream>
+
+#include "app/ident.h"
+#include "app/spine_fixture.h"
+#include "devsim/special.h"
+#include "dialogs/factory_settings.h"
+#include "link/transfers.h"
+#include "platform/gui/gui_internal.h"
+#include "state/addressing.h"
+#include "ui/password_dialog.h"
+
+namespace {
+
+// A parameter of the D-groups whose value the tests change on the card.
+constexpr int kProbe = 111;
+constexpr double kWerk = 250.0;  // its value in the factory set
+
+class FactorySettings : public SpineTest {
+  protected:
+    void SetUp() override {
+        SpineTest::SetUp();
+        SetClockSpeed(8);
+        std::string hash;
+        ASSERT_TRUE(bPasswortHash("Geheim", hash, HashKosten::Minimal));
+        std::ofstream(dir_.File(PASSWORT_DATEI), std::ios::binary) << "sServicePasswort=" << hash << "\n";
+        Karte(devsim::Family::Vl6, 1);
+        Gelesen();
+        iSetParamWert(61, 0, nullptr, 1, 0.0);  // English
+    }
+
+    void TearDown() override {
+        SpineTest::TearDown();
+        SetClockSpeed(1);
+    }
+
+    // Types the password into the password dialog once it is on top, or cancels it; `gehalten`: the
+    // timer callbacks are held meanwhile.
+    void Kennwort(const char* text, bool gehalten = false) {
+        Im("key word", [text, gehalten](int panel) {
+            EXPECT_EQ(gui::TimersSuspended(), gehalten);
+            if (!text) {
+                EXPECT_EQ(ScriptCommit(panel, ABBR_TASTE), 0);
+                return;
+            }
+            EXPECT_EQ(ScriptSetValue(panel, KENNWORT, std::string(text)), 0);
+            EXPECT_EQ(ScriptCommit(panel, OK_TASTE), 0);
+        });
+    }
+    int Befehle(int code) {
+        return sim->WithCard(
+            [code](devsim::Card& c) { return c.CommandCount(static_cast<std::uint8_t>(code)); });
+    }
+    // The probe's key in the card memory.
+    static std::pair<int, int> Stelle() {
+        int gruppe = 0;
+        const int position = iGetParamLeseBefehl(&gruppe, kProbe, 0);
+        return {gruppe, position};
+    }
+    std::string KartenWert() {
+        return sim->WithCard([](devsim::Card& c) { return c.Value(Stelle().first, Stelle().second); });
+    }
+    static std::string Draht() {
+        char t[48];
+        WertZuText(t, kProbe, 0);
+        return t;
+    }
+    // Parameter-group values left in the card memory.
+    int ParameterWerte() {
+        return sim->WithCard([](devsim::Card& c) {
+            int n = 0;
+            for (const auto& [key, value] : c.Memory()) n += (key.first & 0xF0) == 0xD0 ? 1 : 0;
+            return n;
+        });
+    }
+    static int Dateiwahlen() {
+        int n = 0;
+        for (const auto& p : ScriptPopups()) n += p.kind == "file" ? 1 : 0;
+        return n;
+    }
+    std::string Texte() {
+        std::string t;
+        for (const auto& k : boxen->Kaesten()) t += "[" + k.text + "] ";
+        return t;
+    }
+};
+
+TEST_F(FactorySettings, LoadAsksChecksTheCardTypeLoadsAndReadsAgain) {
+    enum Weg { kFrage1Nein, kDateiAbgebrochen, kAndererTyp, kErfolg, kKeinEcho, kStummBeimLesen, kOffline };
+    struct Fall {
+        const char* was;
+        Weg weg;
+        int a6;            // A6h received (-1: at least once)
+        const char* text;  // the last box's text holds it ("" none beyond the questions)
+        bool neu;          // a new default data set
+        int online;
+    };
+    const Fall faelle[] = {
+        {"question 1 answered No", kFrage1Nein, 0, "", false, 1},
+        {"question 2 Yes, the file selection cancelled", kDateiAbgebrochen, 0, "", false, 1},
+        {"a card of another card type", kAndererTyp, 0, "does not correspond", false, 1},
+        {"success: the card holds its factory set", kErfolg, 1, "successfully loaded", false, 1},
+        {"A6h not echoed", kKeinEcho, -1, "probably programmed incorrectly", true, 1},
+        {"the card stops answering in the re-reading", kStummBeimLesen, 1, "probably programmed incorrectly",
+         true, 0},
+        {"OFF-Line before A6h: nothing sent, data set kept", kOffline, 0, "was not successful", false, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        // A card read anew whose factory set differs from its memory in the probe.
+        Karte(devsim::Family::Vl6, 1);
+        Gelesen();
+        iSetParamWert(61, 0, nullptr, 1, 0.0);
+        double wert = 0;
+        iGetParamWert(kProbe, 0, nullptr, nullptr, &wert);
+        iSetParamWert(kProbe, 0, nullptr, 0, kWerk);
+        const std::string werk = Draht();
+        iSetParamWert(kProbe, 0, nullptr, 0, wert);
+        const std::string alt = KartenWert();
+        ASSERT_NE(werk, alt);
+        sim->WithCard([&](devsim::Card& c) {
+            devsim::Keep(c);
+            c.Special().factory = c.Special().kept;
+            c.Special().factory.plain[Stelle()] = werk;
+        });
+
+        if (f.weg != kFrage1Nein) boxen->Antwort(TASTE_JA, "overwritten");
+        if (f.weg == kDateiAbgebrochen) {
+            boxen->Antwort(TASTE_JA, "save the data");
+            ScriptAnswerPopup(0);
+        }
+        if (f.weg == kAndererTyp) {
+            sim->WithCard([](devsim::Card& c) {
+                c.SetValue(0xB2, 0x20, devsim::DefaultTypeText(devsim::Family::Vl6, 2));
+                c.SetValue(0xB2, 0x23, devsim::DefaultIdent(devsim::Family::Vl6, 2));
+            });
+        }
+        // The reading of the card asks to send the corrections of its characteristic correction.
+        if (f.weg == kErfolg) boxen->Antwort(TASTE_JA, "characteristic correction");
+        if (f.weg == kKeinEcho) Fehler("no-echo:code=A6");
+        if (f.weg == kStummBeimLesen) Fehler("silent:code=D0,onward");
+        if (f.weg == kOffline) SET_ONLINE(0);
+        const int dateiwahlen = Dateiwahlen();
+        vLadeWerkseinstellungen();
+
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        // Only the save question's Yes opens the file selection.
+        EXPECT_EQ(Dateiwahlen() - dateiwahlen, f.weg == kDateiAbgebrochen ? 1 : 0);
+        if (f.a6 < 0) {
+            EXPECT_GE(Befehle(0xA6), 1);
+        } else {
+            EXPECT_EQ(Befehle(0xA6), f.a6);
+        }
+        EXPECT_EQ(GET_ONLINE(), f.online);
+        const auto m = boxen->Meldungen();
+        ASSERT_FALSE(m.empty());
+        const char* letzte = f.weg == kDateiAbgebrochen ? "save the data" : "overwritten";
+        EXPECT_NE(m.back().text.find(*f.text ? f.text : letzte), std::string::npos) << Texte();
+        if (f.weg == kErfolg) {
+            double geladen = 0;
+            iGetParamWert(kProbe, 0, nullptr, nullptr, &geladen);
+            EXPECT_NEAR(geladen, kWerk, 1e-6);
+            EXPECT_EQ(KartenWert(), werk);
+            sim->WithCard([&](devsim::Card& c) { EXPECT_EQ(c.Special().kept.plain[Stelle()], werk); });
+        } else if (f.neu) {
+            EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), pStandardKennung(1, 1));
+            char name[64] = {};
+            iGetParamText(643, 0, name, sizeof name);
+            EXPECT_STREQ(name, "noname");
+        } else {
+            // The data set is the card's as read before.
+            EXPECT_EQ(Draht(), alt);
+            if (f.weg != kKeinEcho) {
+                EXPECT_EQ(KartenWert(), alt);
+            }
+        }
+        if (f.weg == kAndererTyp) {
+            EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), pStandardKennung(1, 1));
+            EXPECT_EQ(GET_KARTENTYP(), 1);
+        }
+        boxen->Leeren();
+    }
+}
+
+TEST_F(FactorySettings, StoreAndBusStoreAfterThePassword) {
+    struct Fall {
+        const char* was;
+        void (*funktion)();
+        int befehl;
+        const char* kennwort;
+        bool fehler;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"store: password cancelled", vSpeichereWerkseinstellungen, 0xA9, nullptr, false, nullptr},
+        {"store", vSpeichereWerkseinstellungen, 0xA9, "GEHEIM", false, "Werkseinstellungen speichern i.O."},
+        {"store fails", vSpeichereWerkseinstellungen, 0xA9, "geheim", true,
+         "Werkseinstellungen speichern nicht i.O."},
+        {"bus store: password cancelled", vSpeichereBusWerkseinstellungen, 0xAB, nullptr, false, nullptr},
+        {"bus store", vSpeichereBusWerkseinstellungen, 0xAB, "Geheim", false,
+         "Bus-Werkseinstellungen speichern i.O."},
+        {"bus store fails", vSpeichereBusWerkseinstellungen, 0xAB, "Geheim", true,
+         "Bus-Werkseinstellungen speichern nicht i.O."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Karte(devsim::Family::Vl6, 1);
+        Gelesen();
+        // The working memory differs from the factory set in the probe and in a fieldbus value.
+        sim->WithCard([](devsim::Card& c) {
+            c.SetValue(Stelle().first, Stelle().second, "77");
+            c.SetValue(0xB7, 0x20, "5");
+        });
+        const int vorher = Befehle(f.befehl);
+        Kennwort(f.kennwort);
+        if (f.fehler) {
+            Fehler(f.befehl == 0xA9 ? "no-echo:code=A9" : "no-echo:code=AB");
+        }
+        f.funktion();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(GET_ONLINE(), 1);  // a failure does not switch OFF-Line
+        const auto m = boxen->Meldungen();
+        if (!f.text) {
+            EXPECT_EQ(Befehle(f.befehl), vorher);
+            EXPECT_TRUE(m.empty()) << Texte();
+        } else {
+            ASSERT_FALSE(m.empty());
+            EXPECT_EQ(m.back().text, f.text);
+        }
+        sim->WithCard([&](devsim::Card& c) {
+            const auto& werk = c.Special().factory.plain;
+            const bool gespeichert = f.text != nullptr;
+            const auto probe = werk.find(Stelle());
+            const auto bus = werk.find({0xB7, 0x20});
+            // The store takes the whole parameter memory, the bus store the fieldbus values alone.
+            // (A command whose echo was lost may still have been carried out.)
+            if (f.fehler) return;
+            EXPECT_EQ(probe != werk.end() && probe->second == "77", gespeichert && f.befehl == 0xA9);
+            EXPECT_EQ(bus != werk.end() && bus->second == "5", gespeichert && f.befehl == 0xAB);
+        });
+        boxen->Leeren();
+    }
+}
+
+TEST_F(FactorySettings, ClearAllParameters) {
+    struct Fall {
+        const char* was;
+        const char* kennwort;
+        int antwort;  // to the question
+        bool fehler;
+        const char* text;  // the result notice
+    };
+    const Fall faelle[] = {
+        {"password cancelled", nullptr, 0, false, nullptr},
+        {"question answered No", "Geheim", TASTE_NEIN, false, nullptr},
+        {"cleared", "Geheim", TASTE_JA, false, "ist nun gelöscht"},
+        {"the write fails", "Geheim", TASTE_JA, true, "undefinierten Zustand"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Karte(devsim::Family::Vl6, 1);
+        Gelesen();
+        const int werte = ParameterWerte();
+        ASSERT_GT(werte, 0);
+        Kennwort(f.kennwort, true);
+        if (f.kennwort) boxen->Antwort(f.antwort, "gelöscht");
+        if (f.fehler) Fehler("no-echo:code=82");
+        vLoescheEEPROM();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_FALSE(gui::TimersSuspended());
+        const auto m = boxen->Meldungen();
+        if (!f.text) {
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(ParameterWerte(), werte);
+            continue;
+        }
+        EXPECT_EQ(GET_ONLINE(), 0);
+        ASSERT_GE(m.size(), 3u) << Texte();
+        EXPECT_NE(m[m.size() - 2].text.find(f.text), std::string::npos) << Texte();
+        EXPECT_NE(m.back().text.find("OFF-Line Modus"), std::string::npos) << Texte();
+        EXPECT_EQ(ParameterWerte() == 0, !f.fehler);
+        boxen->Leeren();
+    }
+}
+
+}  // namespace
