@@ -129,6 +129,5 @@ void vPanelDateiErgaenzen(const char* datei, std::vector<PanelDesc> panels) {
 }
 
 void vAnalyseDateiRegistrieren() {
-    iAnalyseDateiRegistrieren();
     vPanelDateiErgaenzen(ANALYSE_DATEI, {Aufzeichnung(), Zuordnung()});
 }

@@ -4,10 +4,11 @@
 
 #include <vector>
 
-#include "operation/analyse_panels.h"
 #include "platform/gui/graph.h"
 #include "platform/gui/panel_desc.h"
 
+// The analysis panel file; its other panel (the diagnosis) is described beside the diagnosis.
+constexpr const char* ANALYSE_DATEI = "analyse.uir";
 constexpr int P_SIGAUFZ = 30;
 constexpr int P_SIGZUORD = 31;
 
