@@ -94,7 +94,6 @@ TEST_F(OnlineTest, TakeOverReadsTheCard) {
     DATENSATZ_SENDEN(0);
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     Im("Activate On Line", [](int panel) { ScriptCommit(panel, TASTE_UEB); });
-    boxen->Antwort(TASTE_JA, "characteristic correction");
     DATENSATZ_SENDEN(0);
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(InFolge(Schritte(), {"read B2 20-23", "read DB", "cmd AA 00 00"}), "") << Liste(Schritte());
@@ -111,7 +110,6 @@ TEST_F(OnlineTest, Inconsistency) {
     EXPECT_EQ(Schritte(), std::vector<std::string>{});
 
     boxen->Antwort(TASTE_JA, "changed through another subscriber");
-    boxen->Antwort(TASTE_JA, "characteristic correction");
     EXPECT_EQ(INKONSISTENZ_BEHANDELN(), 0);
     EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 0);
     EXPECT_EQ(GET_ONLINE(), 1);

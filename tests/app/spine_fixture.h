@@ -161,7 +161,6 @@ class SpineTest : public ::testing::Test {
     }
     // Reads the whole group of the card as the program did in a reading: a card read, then OFF-Line.
     void Gelesen() {
-        boxen->Antwort(TASTE_JA, "characteristic correction");
         INITIALISIERUNG(1, 0);
         ASSERT_EQ(GET_ONLINE(), 1);
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
