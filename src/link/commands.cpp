@@ -141,7 +141,6 @@ void Auswerten(int first, int count, int numbers[], const char* key) {
                 iGetParamFaktor(&f, nr);
                 *static_cast<double*>(ziel) = v * f;
             }
-            if (type == 0) break;  // a text takes one answer
         }
     }
 }

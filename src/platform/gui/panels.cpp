@@ -85,6 +85,8 @@ void PlacePanelWindow(Panel& p) {
                              std::max(screen.top(), screen.top() + screen.height() - p.height - bar));
     p.left = x - area.left();
     p.top = y - area.top();
+    // The client first: the resize event of a shown window reads the menu bar's height from it.
+    FitPanelClient(p);
     p.window->resize(p.width, p.height + bar);
     p.window->move(x, y);
     FitPanelClient(p);
