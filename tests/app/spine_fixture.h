@@ -21,6 +21,7 @@
 #include "devsim/testing.h"
 #include "link/protocol.h"
 #include "link/transport.h"
+#include "operation/seams.h"
 #include "platform/util/clock.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
@@ -34,6 +35,9 @@
 class SpineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The start-up paths allocate and clear the recording buffer through the frame's seams, which
+        // the program points at the recording at start.
+        vBetriebSeamsSetzen();
         SetClockSpeed(1);
         Zuruecksetzen();
         SetProgramDirectory(dir_.Path());
