@@ -2,7 +2,8 @@
 // pacing the line at 9600 baud in both directions. The counter "ratio" is the elapsed time over the
 // wire time of every byte the program and the card sent (10 bits per byte at 9600 baud), the
 // fixed waits of the protocol (the 1.0 s after each A4h keep) added to the wire time; goal: at
-// most 1.2. The correction question of the reading is answered Yes by a scripted user.
+// most 1.2. A question of the reading (none for this plausible card) is answered Yes by a scripted
+// user.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

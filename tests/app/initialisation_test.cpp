@@ -9,6 +9,7 @@
 #include "state/addressing.h"
 #include "state/device_ident.h"
 #include "state/limits.h"
+#include "state/setters.h"
 #include "state/window_codes.h"
 
 namespace {
@@ -20,8 +21,6 @@ using devsim::Family;
 TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
     Vl6Typ2();
     SET_STEUERBYTE(1, 1);  // Local Control shown before
-    // The curve points not in use read as 0 and are corrected; the corrections are sent.
-    boxen->Antwort(TASTE_JA, "characteristic correction");
     INITIALISIERUNG(1, 0);
     const auto s = Schritte();
     EXPECT_EQ(
@@ -40,6 +39,21 @@ TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
     EXPECT_EQ(GET_STEUERBYTE(1), 0);
     EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0);
     EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), Vl6Typ2Kennung());
+    // The card's device factors and curves lie within their limits: nothing to correct, and every
+    // point of both curves of each solenoid came over at its value.
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    EXPECT_FALSE(Hat(s, "write C9 20-37")) << Liste(s);
+    for (int magnet = 0; magnet < GET_ANZAHL_MAGNETE(); ++magnet) {
+        SET_MAGNET(magnet);
+        for (int nr : {223, 224}) {
+            for (int i = 1; i <= 10; ++i) {
+                double wert = 0;
+                iGetParamWert(nr, i, nullptr, nullptr, &wert);
+                EXPECT_NEAR(wert, 10.0 * i, 1e-3) << "solenoid " << magnet << ": " << nr << "[" << i << "]";
+            }
+        }
+    }
+    SET_MAGNET(0);
 }
 
 }  // namespace
@@ -88,7 +102,6 @@ TEST_F(ReadingTest, WhatTheCardOffers) {
         Karte(f.family, f.cardType);
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Leeren();
-        boxen->Antwort(TASTE_JA, "characteristic correction");
         INITIALISIERUNG(1, 0);
         const auto s = Schritte();
         ASSERT_EQ(GET_ONLINE(), 1) << Liste(s);
@@ -148,10 +161,8 @@ TEST_F(ReadingTest, RepeatAfterTheLastControlBytes) {
             faults.push_back(f);
         }
         sim->SetFaults(faults);
-        boxen->Antwort(TASTE_JA, "characteristic correction");
         if (ja) {
             boxen->Antwort(TASTE_JA, "repeat the process");
-            boxen->Antwort(TASTE_JA, "characteristic correction");
         }
         INITIALISIERUNG(1, 0);
         const auto alle = sim->Steps();
@@ -176,7 +187,6 @@ TEST_F(ReadingTest, AnotherCardType) {
         Karte(Family::Vl6, 2, {}, {}, devsim::DefaultIdent(Family::Vl6, 1));
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Leeren();
-        boxen->Antwort(TASTE_JA, "characteristic correction");
         INITIALISIERUNG(1, noshow);
         if (noshow) {
             EXPECT_EQ(boxen->Anzahl("does not correspond to the current"), 0);
@@ -214,7 +224,6 @@ TEST_F(ReadingTest, Corrections) {
         boxen->Leeren();
         ListeSchliessen();
         if (f.antwort) boxen->Antwort(f.antwort, "update the changed");
-        boxen->Antwort(TASTE_JA, "characteristic correction");
         INITIALISIERUNG(1, 0);
         const auto s = Schritte();
         if (*f.meldung) {
@@ -231,15 +240,17 @@ TEST_F(ReadingTest, Corrections) {
 // and 7 (the invalid-values message).
 TEST_F(ReadingTest, DeclinedRecorderAndCharacteristic) {
     Vl6Typ2();
+    // The last point of the second curve below its minimum (99) on solenoid B.
+    sim->WithCard([](devsim::Card& c) { c.Special().work.solenoid[{1, 0x37}] = "0"; });
     boxen->Leeren();
     INITIALISIERUNG(1, 0);  // the guard answers No to the characteristic question
+    EXPECT_EQ(boxen->Anzahl("characteristic correction"), 1);
     Fehlschlag("Some parameter values of the Morvelan-Electronic");
     EXPECT_FALSE(Hat(Schritte(), "read 81")) << Liste(Schritte());
 
     Vl6Typ2();
     sim->WithCard([](devsim::Card& c) { c.Special().work.recorder[{0, 0x22}] = "99999999"; });
     boxen->Leeren();
-    boxen->Antwort(TASTE_JA, "characteristic correction");
     INITIALISIERUNG(1, 0);
     EXPECT_EQ(boxen->Anzahl("signal recording parameters"), 1);
     EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);

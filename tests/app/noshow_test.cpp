@@ -7,11 +7,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "app/startup.h"
 #include "spine_fixture.h"
+#include "state/addressing.h"
+#include "state/limits.h"
+#include "state/window_codes.h"
 
 extern char** environ;
 
@@ -64,6 +73,140 @@ TEST_F(NoshowTest, ExitCodes) {
     }
 }
 
+// A stored integer of the data set that the card keeps at a write and a read position, and a value
+// within its limits other than its value now: what a test changes in a file to see it arrive.
+struct Aenderbar {
+    int nr = 0, lesegruppe = 0, position = 0, neu = 0;
+};
+Aenderbar AenderbarSuchen() {
+    char kartentyp[4];
+    KARTENTYP_TEXT(kartentyp);
+    for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0; ++i) {
+        const int nr = ParameterNummern[i];
+        char klasse[16];
+        iGetParamKlasse(klasse, nr);
+        // Not the selectors of the solenoid row and the parameter set, which the reading writes too.
+        if (nr == 221 || nr == 20001) continue;
+        if (ParameterTypen[i] != 1 || !std::strchr(klasse, 'p') || !std::strstr(klasse, kartentyp)) continue;
+        int lese = 0, schreib = 0, min = 0, max = 0;
+        const int pos = iGetParamLeseBefehl(&lese, nr, 0);
+        if (pos < 0x20 || iGetParamSchreibBefehl(&schreib, nr, 0) < 0x20 || schreib == 0) continue;
+        if (!iGetParamMin(&min, nr, 0) || !iGetParamMax(&max, nr, 0) || min >= max) continue;
+        // A value on which the limits of others hang may make them wrong: not that one.
+        const int alt = iGetParamInt(nr, 0);
+        const int neu = min == alt ? min + 1 : min;
+        iSetParamWert(nr, 0, nullptr, neu, 0.0);
+        iGrenzwertPruefung("p", 0);
+        iSetParamWert(nr, 0, nullptr, alt, 0.0);
+        if (iGrenzwertAnzahl == 0) return {nr, lese, pos, neu};
+    }
+    return {};
+}
+
+// Sets the value line of element 0 of `nr` in the parameter file to `wert`; false when it has none.
+bool WertInDatei(const std::string& pfad, int nr, int wert) {
+    std::ifstream in(pfad, std::ios::binary);
+    std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string ende = " " + std::to_string(nr) + " 0!\r\n";
+    for (std::size_t a = 0; a < inhalt.size();) {
+        const std::size_t e = inhalt.find("\r\n", a);
+        if (e == std::string::npos) break;
+        const std::string zeile = inhalt.substr(a, e + 2 - a);
+        if (zeile.size() > ende.size() && zeile.compare(zeile.size() - ende.size(), ende.size(), ende) == 0) {
+            const std::size_t typ = zeile.rfind(' ', zeile.size() - ende.size() - 1);
+            inhalt.replace(a, typ, std::to_string(wert));
+            std::ofstream(pfad, std::ios::binary) << inhalt;
+            return true;
+        }
+        a = e + 2;
+    }
+    return false;
+}
+
+// The jobs with a parameter file: the card read and saved (0), that file changed, loaded and sent
+// (0, the change on the card); a send without a card (1), a card that stops mid-send (3), a target
+// that cannot be written (5, no file, nothing left behind).
+TEST_F(NoshowTest, FileJobs) {
+    const std::string datei = dir_.File("card.par");
+    Karte(Family::Qmr, 0);
+    ASSERT_EQ(Lauf({"noshow", "save", datei}), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    {
+        std::ifstream in(datei, std::ios::binary);
+        std::string zeile;
+        std::getline(in, zeile);
+        EXPECT_EQ(zeile, "TERV QMR/VL6\r");
+        std::getline(in, zeile);
+        std::getline(in, zeile);
+        EXPECT_EQ(zeile, "0\r");
+        std::getline(in, zeile);
+        EXPECT_EQ(zeile, devsim::DefaultIdent(Family::Qmr, 0) + "\r");
+    }
+    const Aenderbar a = AenderbarSuchen();
+    ASSERT_NE(a.nr, 0);
+    ASSERT_TRUE(WertInDatei(datei, a.nr, a.neu)) << a.nr;
+    const std::string kopie = dir_.File("copy.par");
+    std::filesystem::copy_file(datei, kopie);
+
+    struct Fall {
+        const char* name;
+        std::vector<std::string> args;
+        enum { kKarte, kStumm, kKeine } karte;
+        int code;
+    } faelle[] = {
+        {"load and send", {datei, "send", "noshow"}, Fall::kKarte, 0},
+        {"load and send, no card", {"noshow", "load", datei, "send"}, Fall::kKeine, 1},
+        {"load and send, the card stops at the first group written",
+         {datei, "noshow", "send"},
+         Fall::kStumm,
+         3},
+        {"save to a folder that is not there",
+         {"noshow", "save", dir_.File("none/out.par")},
+         Fall::kKarte,
+         5},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Zuruecksetzen();
+        if (f.karte == Fall::kKeine) {
+            sim.reset();
+            OhneKarte();
+        } else {
+            Karte(Family::Qmr, 0);
+            sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        }
+        int gruppe = 0;
+        iGetParamSchreibBefehl(&gruppe, a.nr, 0);
+        if (f.karte == Fall::kStumm) {
+            char fehler[48];
+            std::snprintf(fehler, sizeof fehler, "silent:code=%02X,onward", gruppe);
+            Fehler(fehler);
+        }
+        boxen->Leeren();
+        ListeSchliessen();
+        EXPECT_EQ(Lauf(f.args), f.code);
+        // The card's own values need no correction after the load.
+        EXPECT_TRUE(listen.empty()) << listen.front();
+        if (sim) {
+            const auto s = Schritte();
+            char geschrieben[16];
+            std::snprintf(geschrieben, sizeof geschrieben, "write %02X", gruppe);
+            EXPECT_EQ(Hat(s, geschrieben), f.code == 0 || f.code == 3) << Liste(s);
+            EXPECT_EQ(Hat(s, "cmd A4"), f.code == 0) << Liste(s);
+            const std::string aufKarte =
+                sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); });
+            if (f.code == 0) {
+                EXPECT_EQ(aufKarte, std::to_string(a.neu));
+            }
+        }
+        // The loaded file stays as it was.
+        std::ifstream x(datei, std::ios::binary), y(kopie, std::ios::binary);
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                               std::istreambuf_iterator<char>(y)));
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("none")));
+    }
+}
+
 // The program itself with no display at all: messages on standard error, every question answered
 // as Escape, the job ends with its exit code; an unknown word after noshow ends the run at once.
 TEST_F(NoshowTest, ProgramWithoutDisplay) {
@@ -73,20 +216,29 @@ TEST_F(NoshowTest, ProgramWithoutDisplay) {
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string() + "/terv";
     ASSERT_TRUE(std::filesystem::exists(original)) << original;
     if (::link(original.c_str(), programm.c_str()) != 0) std::filesystem::copy_file(original, programm);
-    OhneKarte();
 
+    const std::string gelesen = dir_.File("read.par");
     struct Fall {
         const char* name;
         std::vector<std::string> args;
+        bool karte;
         int code;
         const char* stderrHat;
     } faelle[] = {
-        {"no card: save", {"noshow", "save", "out.par"}, 2, "The communication to the connected"},
-        {"unknown word after noshow", {"noshow", "sav", "out.par"}, 6, "unknown option \"sav\""},
-        {"no display without noshow", {"demo"}, 255, "no display"},
+        {"no card: save", {"noshow", "save", "out.par"}, false, 2, "The communication to the connected"},
+        {"unknown word after noshow", {"noshow", "sav", "out.par"}, false, 6, "unknown option \"sav\""},
+        {"no display without noshow", {"demo"}, false, 255, "no display"},
+        {"read and save", {"noshow", "save", gelesen}, true, 0, ""},
+        {"save without a file: the selection cannot be shown", {"noshow", "save"}, true, 5, ""},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
+        if (f.karte) {
+            Karte(Family::Qmr, 0);
+        } else {
+            sim.reset();
+            OhneKarte();
+        }
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -128,6 +280,9 @@ TEST_F(NoshowTest, ProgramWithoutDisplay) {
         const std::string fehler((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(fehler.find(f.stderrHat), std::string::npos) << fehler;
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out.par")));
+        if (f.code == 0) {
+            EXPECT_TRUE(std::filesystem::exists(gelesen));
+        }
     }
 }
 

@@ -94,7 +94,6 @@ TEST_F(OnlineTest, TakeOverReadsTheCard) {
     DATENSATZ_SENDEN(0);
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     Im("Activate On Line", [](int panel) { ScriptCommit(panel, TASTE_UEB); });
-    boxen->Antwort(TASTE_JA, "characteristic correction");
     DATENSATZ_SENDEN(0);
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(InFolge(Schritte(), {"read B2 20-23", "read DB", "cmd AA 00 00"}), "") << Liste(Schritte());
@@ -111,7 +110,6 @@ TEST_F(OnlineTest, Inconsistency) {
     EXPECT_EQ(Schritte(), std::vector<std::string>{});
 
     boxen->Antwort(TASTE_JA, "changed through another subscriber");
-    boxen->Antwort(TASTE_JA, "characteristic correction");
     EXPECT_EQ(INKONSISTENZ_BEHANDELN(), 0);
     EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 0);
     EXPECT_EQ(GET_ONLINE(), 1);
@@ -123,8 +121,8 @@ TEST_F(OnlineTest, Inconsistency) {
 TEST_F(OnlineTest, Exit) {
     iSetParamWert(61, 0, nullptr, 1, 0.0);
     const std::string konfig = dir_.File("konfig.kon");
-    vSigAufzPufferAnlegen();
-    ASSERT_EQ(iSigAufzStatus, 2);
+    vSigAufzPufferAnlegen();  // cleared by the recording: its state says OFF-Line, no samples
+    ASSERT_NE(SigAufzPuffer, nullptr);
     PROGRAMM_BEENDEN();  // the guard answers No
     EXPECT_EQ(iBeendenBestaetigt(), 0);
     SET_DATEN_GEAENDERT(1);
@@ -133,7 +131,7 @@ TEST_F(OnlineTest, Exit) {
     PROGRAMM_BEENDEN();
     EXPECT_EQ(iBeendenBestaetigt(), 0);
     EXPECT_FALSE(std::filesystem::exists(konfig));
-    EXPECT_EQ(iSigAufzStatus, 2);
+    EXPECT_NE(SigAufzPuffer, nullptr);
 
     boxen->Antwort(TASTE_JA, "quit");
     boxen->Antwort(TASTE_NEIN, "save the data");

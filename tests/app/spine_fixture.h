@@ -21,6 +21,7 @@
 #include "devsim/testing.h"
 #include "link/protocol.h"
 #include "link/transport.h"
+#include "operation/seams.h"
 #include "platform/util/clock.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
@@ -34,6 +35,9 @@
 class SpineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The start-up paths allocate and clear the recording buffer through the frame's seams, which
+        // the program points at the recording at start.
+        vBetriebSeamsSetzen();
         SetClockSpeed(1);
         Zuruecksetzen();
         SetProgramDirectory(dir_.Path());
@@ -161,7 +165,6 @@ class SpineTest : public ::testing::Test {
     }
     // Reads the whole group of the card as the program did in a reading: a card read, then OFF-Line.
     void Gelesen() {
-        boxen->Antwort(TASTE_JA, "characteristic correction");
         INITIALISIERUNG(1, 0);
         ASSERT_EQ(GET_ONLINE(), 1);
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });

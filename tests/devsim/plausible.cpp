@@ -1,6 +1,8 @@
 #include "devsim/plausible.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/defaults.h"
 #include "app/ident.h"
@@ -8,9 +10,11 @@
 #include "link/transfers.h"
 #include "state/addressing.h"
 #include "state/device_ident.h"
+#include "state/factors.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/setters.h"
+#include "state/window_codes.h"
 #include "ui_link/limit_check.h"
 
 namespace devsim {
@@ -48,6 +52,20 @@ std::string Wire(int nr, int idx, int type) {
         if (got != want && got != 0 && want != 0) {
             iSetParamWert(nr, idx, nullptr, 0, want * want / got);
             WertZuText(text, nr, idx);
+        }
+    }
+    // A device factor is the card's own number, never written by the program: it goes with as many
+    // decimals as its read needs to give it back (the program's text keeps four, which turns the
+    // characteristic factor 520 of a few millionths into 0 and others into a value 1 % off).
+    char klasse[16] = "";
+    iGetParamKlasse(klasse, nr);
+    double f = 1.0;
+    const int art = iGetParamFaktorGesamt(&f, nr);
+    if (klasse[0] == 'f' && (art == 0 || art == 1) && f != 0 &&
+        (TextZuWert(text, nr, idx) != 0 || Real(nr, idx) != want)) {
+        for (int stellen = 0; stellen <= 24; ++stellen) {
+            std::snprintf(text, sizeof text, "%.*f", stellen, want / f);
+            if (TextZuWert(text, nr, idx) == 0 && Real(nr, idx) == want) break;
         }
     }
     iSetParamWert(nr, idx, nullptr, 0, want);
@@ -88,9 +106,16 @@ void FillPlausible(Card& card, Family family, int cardType, const std::string& i
         if (!korrigiert) break;
     }
     const int solenoids = GET_ANZAHL_MAGNETE();
+    char kartentyp[4];
+    KARTENTYP_TEXT(kartentyp);
 
     for (int i = 0; i < ANZAHL_PARAMETER && ParameterNummern[i] != 0; ++i) {
         const int nr = ParameterNummern[i];
+        // Only what this card type has: where two numbers share a position, the one of another
+        // card type must not take the slot of the one the program reads.
+        char klasse[16] = "";
+        iGetParamKlasse(klasse, nr);
+        if (!std::strstr(klasse, kartentyp)) continue;
         for (int idx : Elements(nr, ParameterTypen[i])) {
             int group = 0;
             const int position = iGetParamLeseBefehl(&group, nr, idx);
