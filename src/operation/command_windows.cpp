@@ -161,15 +161,32 @@ void vBefehlDurchlaufBeginn(BefehlFensterAnzeige& a) {
     }
 }
 
-int iBefehlEreignis(const BefehlFensterAnzeige& a, int* control) {
-    int panel = 0;
+namespace {
+bool gWartet = false;
+}  // namespace
+
+int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int ausListe) {
+    *panel = 0;
     *control = 0;
-    if (GetUserEvent(0, &panel, control) <= 0) {
+    gWartet = true;
+    int ereignis = 0;
+    if (ausListe) {
+        ProcessSystemEvents();
+        ereignis = iGetEvent(panel, control, a.iPanel);
+    } else {
+        ereignis = GetUserEvent(0, panel, control) > 0 ? 1 : 0;
+    }
+    gWartet = false;
+    if (!ereignis) {
         // Idle: without an analysis window nothing else paces the loop.
         if (iAnalyseFensterOffen() == 0) Delay(0.01);
         return 0;
     }
-    return panel == a.iPanel ? 1 : 0;
+    return *panel == a.iPanel ? 1 : 0;
+}
+
+int iBefehlFensterWartet() {
+    return gWartet ? 1 : 0;
 }
 
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a) {
@@ -237,8 +254,8 @@ int iVentilBetaetigung() {
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
-        int control = 0;
-        if (!iBefehlEreignis(a, &control)) continue;
+        int ereignisPanel = 0, control = 0;
+        if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
         vBefehlAktionVorher(a);
         switch (control) {
             case P_VENTBET_STROM:
@@ -324,8 +341,8 @@ int iHandbetrieb() {
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
-        int control = 0;
-        if (!iBefehlEreignis(a, &control)) continue;
+        int ereignisPanel = 0, control = 0;
+        if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
         vBefehlAktionVorher(a);
         for (const auto& r : richtungen) {
             if (r.control != control) continue;

@@ -23,9 +23,13 @@ void vAnalyseFensterSchliessen();
 // brought to the front again next time one opens; with one, one cycle of it runs, the buttons are
 // dimmed and the own panel is shown once.
 void vBefehlDurchlaufBeginn(BefehlFensterAnzeige& a);
-// Takes the next user event without waiting into *control; returns 1 when it belongs to the own
-// panel, 0 otherwise (no event: the loop idles briefly).
-int iBefehlEreignis(const BefehlFensterAnzeige& a, int* control);
+// Takes the next event without waiting into *panel and *control: the next user event, or with
+// `ausListe` the pending event of the own panel that its controls' callbacks posted in the list of
+// modeless windows. Returns 1 when it belongs to the own panel, 0 otherwise (no event: the loop
+// idles briefly).
+int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int ausListe);
+// 1 while a command window's loop waits for its next event (tests act on the window then).
+int iBefehlFensterWartet();
 // Around the own transfer of a user action: the stop request, one cycle and the own panel shown
 // again (before); the restart request (after). Nothing without an analysis window.
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a);

@@ -63,16 +63,17 @@ class CommandWindows : public AnalyseTest {
         return out;
     }
 
-    static bool VentilOffen() { return iVentilBetPanel() > 0; }
-    static bool HandOffen() { return iHandBetrPanel() > 0; }
+    static bool VentilOffen() { return iVentilBetPanel() > 0 && iBefehlFensterWartet(); }
+    static bool HandOffen() { return iHandBetrPanel() > 0 && iBefehlFensterWartet(); }
     void Ventil(std::function<void()> f) { boxen->Aktion(std::move(f), VentilOffen); }
     void Hand(std::function<void()> f) { boxen->Aktion(std::move(f), HandOffen); }
     // The command window back in its own loop beside the live data window: Close dimmed, no request
     // of the live data window pending.
     static bool Daneben(int panel, int schliessen) {
         int gedimmt = 0;
-        return panel > 0 && iAnalyseFensterOffen() == 1 && !bAnaStopAnfrage && !bAnaNeustartAnfrage &&
-               GetCtrlAttribute(panel, schliessen, ATTR_DIMMED, &gedimmt) == 0 && gedimmt;
+        return panel > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 1 && !bAnaStopAnfrage &&
+               !bAnaNeustartAnfrage && GetCtrlAttribute(panel, schliessen, ATTR_DIMMED, &gedimmt) == 0 &&
+               gedimmt;
     }
     void VentilDaneben(std::function<void()> f) {
         boxen->Aktion(std::move(f), []() { return Daneben(iVentilBetPanel(), P_VENTBET_ABBR_TASTE); });
@@ -83,7 +84,7 @@ class CommandWindows : public AnalyseTest {
     // Back alone: the live data window closed and Close usable again.
     static bool Allein(int panel, int schliessen) {
         int gedimmt = 1;
-        return panel > 0 && iAnalyseFensterOffen() == 0 &&
+        return panel > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 0 &&
                GetCtrlAttribute(panel, schliessen, ATTR_DIMMED, &gedimmt) == 0 && !gedimmt;
     }
     static int Live() { return AnaDatenFenster.pFormat ? AnaDatenFenster.pFormat->iPanel[0] : 0; }
