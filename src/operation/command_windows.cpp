@@ -1,6 +1,7 @@
 #include "operation/command_windows.h"
 
 #include "app/frame_values.h"
+#include "app/main_window.h"
 #include "dialogs/valve_dialog.h"
 #include "link/commands.h"
 #include "link/special_transfers.h"
@@ -9,7 +10,9 @@
 #include "operation/live_requests.h"
 #include "operation/recording_panels.h"
 #include "operation/recording_window.h"
+#include "operation/setpoint_preset.h"
 #include "platform/gui/gui.h"
+#include "platform/gui/panel_desc.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -395,4 +398,34 @@ int iVentilBetPanel() {
 
 int iHandBetrPanel() {
     return iHandPanel;
+}
+
+// ---- the menu items of the Befehle menu ----
+
+namespace {
+
+// A command window from its menu item: the menus are refreshed afterwards, rebuilt when the
+// ON-Line state changed meanwhile.
+template <int (*F)()>
+void FensterMenue(int, int, void*, int) {
+    const int online = GET_ONLINE();
+    F();
+    MENUE_AKTUALISIEREN(GET_ONLINE() != online ? 1 : 0);
+}
+
+// A toggle from its menu item: the menus are rebuilt afterwards.
+template <void (*F)()>
+void UmschaltMenue(int, int, void*, int) {
+    F();
+    MENUE_AKTUALISIEREN(1);
+}
+
+}  // namespace
+
+void vBefehleMenueRegistrieren() {
+    RegisterMenuCallback("BefVentBet", FensterMenue<iVentilBetaetigung>);
+    RegisterMenuCallback("BefSollVorgabe", FensterMenue<iSollwertVorgabe>);
+    RegisterMenuCallback("BefHandBetrieb", FensterMenue<iHandbetrieb>);
+    RegisterMenuCallback("BefControl", UmschaltMenue<vLocalControlUmschalten>);
+    RegisterMenuCallback("BefFreigabe", UmschaltMenue<vFreigabeUmschalten>);
 }

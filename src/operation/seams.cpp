@@ -1,6 +1,7 @@
 #include "operation/seams.h"
 
 #include "app/frame_hooks.h"
+#include "operation/command_windows.h"
 #include "operation/live_requests.h"
 #include "operation/recording_data.h"
 #include "operation/recording_window.h"
@@ -9,4 +10,5 @@ void vBetriebSeamsSetzen() {
     vAufzeichnungSeamsSetzen();
     pfAnaDatenAktualisieren = vAnaNeuBewertenAnfordern;
     vSigAufzSeamSetzen();
+    vBefehleMenueRegistrieren();
 }

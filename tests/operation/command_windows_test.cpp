@@ -11,6 +11,7 @@
 #include "live_fixture.h"
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
+#include "platform/gui/panel_desc.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -383,6 +384,17 @@ TEST_P(CommandWindows, InGermanAndEnglish) {
     const auto m = boxen->Meldungen();
     ASSERT_FALSE(m.empty());
     EXPECT_NE(m.front().text.find("Magnetbetätigung"), std::string::npos);
+}
+
+TEST_P(CommandWindows, TheMenuItemOpensTheManualOperationWindow) {
+    Geraet(2, devsim::Family::Vl6);
+    vBefehleMenueRegistrieren();
+    MenuCallbackPtr menue = FindMenuCallback("BefHandBetrieb");
+    ASSERT_NE(menue, nullptr);
+    Hand([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); });
+    menue(0, 0, nullptr, 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, CommandWindows, ::testing::Values(Weg::Rs232), WegName);
