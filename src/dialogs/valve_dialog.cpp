@@ -624,6 +624,10 @@ int iVentilVollausschlag() {
     return GET_VL6_FAMILIE() == 1 && (GET_REGLER() || GET_FEATURE_45()) ? 0x1FFFFFF : 1023;
 }
 
+const char* pDirektNichtAusText(int sprache) {
+    return pTextWahl(&kNichtAusgeschaltet, sprache);
+}
+
 void vParameterVentile() {
     if (!bParFensterAnlegen(VENTIL_EINTRAEGE, VENTIL_KURVEN_EINTRAEGE)) return;
     V = VentilZustandTyp{};

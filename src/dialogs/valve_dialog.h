@@ -52,3 +52,6 @@ extern VentilZustandTyp VentilZustand;
 // The drive value of full scale: 1FFFFFFh on family two for controllers or with feature 45, else
 // 1023.
 int iVentilVollausschlag();
+// The notice that direct actuation could not be switched off (the valve may still be driven), in
+// the language row `sprache`.
+const char* pDirektNichtAusText(int sprache);

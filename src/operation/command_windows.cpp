@@ -1,0 +1,431 @@
+#include "operation/command_windows.h"
+
+#include "app/frame_values.h"
+#include "app/main_window.h"
+#include "dialogs/valve_dialog.h"
+#include "link/commands.h"
+#include "link/special_transfers.h"
+#include "operation/command_panels.h"
+#include "operation/live_data.h"
+#include "operation/live_requests.h"
+#include "operation/recording_panels.h"
+#include "operation/recording_window.h"
+#include "operation/setpoint_preset.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/panel_desc.h"
+#include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/help.h"
+#include "ui/message_box.h"
+#include "ui/modeless.h"
+#include "ui/texts.h"
+
+#include <string>
+
+namespace {
+
+// Texts of the windows (German, English, French).
+const TextZeile kVentBetTitel = {" Ventil Betätigung", " Valve operating", " Commande de la valve", ""};
+const TextZeile kMagnetstrom = {"Magnetstrom", "Solenoid current", "Courant de bobine", ""};
+const TextZeile kStrom = {"Strom [%]", "Current [%]", "Courant [%]", ""};
+const TextZeile kBetaetigung = {"__Betätigung", "__Operation", "__Commande", ""};
+const TextZeile kMagnetwechsel = {"__Magnetwechsel", "__Solenoid change", "Changer de __bobine", ""};
+// The French row says in French what the English one says.
+const TextZeile kWarnung = {
+    "Durch die direkte Magnetbetätigung kann\ndas System unkontrollierbare Bewegungen machen!\nWollen Sie "
+    "weiterfahren?",
+    "With the direct solenoid operation,\nthe system can move in an uncontrolled way!\nWould you continue?",
+    "Avec la commande directe des bobines,\nle système peut bouger de façon incontrôlée!\nVoulez-vous "
+    "continuer?",
+    ""};
+
+const TextZeile kHandTitel = {" Handbetrieb", " Manual operation", " Opération manuel", ""};
+const TextZeile kSchleichgang = {"Schleichgang", "Slow speed", "Vitesse lente", ""};
+const TextZeile kEilgang = {"Eilgang", "Fast speed", "Vitesse rapide", ""};
+const TextZeile kVorLangsam = {"__Vorwärts", "__Forward", "__Avance", ""};
+const TextZeile kRueckLangsam = {"__Rückwärts", "__Backward", "__Retour", ""};
+const TextZeile kVorSchnell = {"V__orwärts", "F__orward", "A__vance", ""};
+const TextZeile kRueckSchnell = {"Rü__ckwärts", "B__ackward", "R__etour", ""};
+const TextZeile kHandNichtAus = {
+    "Der Handbetrieb konnte nicht ausgeschaltet werden!\nDie Achse ist möglicherweise weiterhin im "
+    "Handbetrieb.",
+    "The manual operation could not be switched off!\nThe axis may still be in manual operation.",
+    "L'opération manuelle n'a pas pu être mise hors service!\nL'axe est peut-être encore en opération "
+    "manuelle.",
+    ""};
+
+constexpr int kTextHilfe = 4;
+constexpr int kTextSchliessen = 6;
+constexpr int kFarbeHellorange = 0xFFCC99;
+
+const char* T(const TextZeile& z, int sprache) {
+    return pTextWahl(&z, sprache);
+}
+
+// A label without its shortcut marks, for a caption that stands for it.
+std::string OhneKuerzel(const char* text) {
+    std::string t = text;
+    for (auto p = t.find("__"); p != std::string::npos; p = t.find("__", p)) t.erase(p, 2);
+    return t;
+}
+
+// Labels a command window's Close and Help buttons.
+void KnoepfeBeschriften(int panel, int schliessen, int hilfe, int sprache) {
+    SetCtrlAttribute(panel, schliessen, ATTR_LABEL_TEXT, pTextAllg(kTextSchliessen, sprache));
+    SetCtrlAttribute(panel, hilfe, ATTR_LABEL_TEXT, pTextAllg(kTextHilfe, sprache));
+}
+
+// Loads a panel of "befehle.uir", writes its texts, gives its Help button the help context,
+// registers it as `art`, shows it and makes it the active panel. Returns the panel, or 0 when it
+// cannot be loaded or registered (nothing left open then).
+int FensterOeffnen(int panelId, void (*texte)(int panel, int sprache), int art, int hilfeTaste, int* hilfe) {
+    iBefehleDateiRegistrieren();
+    const int panel = LoadPanel(iHauptPanel, BEFEHLE_DATEI, panelId);
+    if (panel <= 0) return 0;
+    texte(panel, Sprache());
+    InstallCtrlCallback(panel, hilfeTaste, showHelp, hilfe);
+    if (iFensterAnmelden(art, panel) < 0) {
+        DiscardPanel(panel);
+        return 0;
+    }
+    DisplayPanel(panel);
+    SetActivePanel(panel);
+    return panel;
+}
+
+int iVentilPanel = 0;
+int iHandPanel = 0;
+
+int numbersB0[3] = {501, 502, 503};
+int typesB0[3] = {1, 1, 1};
+
+int B0Schreiben(int magnet, int wert, int ein) {
+    return GRUPPE_B0_SCHREIBEN(magnet, wert, ein, numbersB0, typesB0);
+}
+
+// Ends direct actuation; when the card did not take it the user learns that the valve may still be
+// driven. Returns the transfer result.
+int DirektAus(int ein) {
+    const int r = B0Schreiben(0, 0, ein);
+    if (r != 0) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pDirektNichtAusText(Sprache()), 0);
+    return r;
+}
+
+int ToggleWert(int panel, int control) {
+    int v = 0;
+    GetCtrlVal(panel, control, &v);
+    return v;
+}
+
+}  // namespace
+
+// ---- the pass that all command windows share ----
+
+void vAnalyseZyklus() {
+    const char art = iAnalyseFensterOffen();
+    if (art == 2)
+        iRunSigAufz(0);
+    else if (art == 1)
+        RunAnaDaten();
+}
+
+void vAnalyseFensterSchliessen() {
+    const char art = iAnalyseFensterOffen();
+    bAnaStopAnfrage = 0;
+    bAnaNeustartAnfrage = 0;
+    if (art == 1 && AnaDatenFenster.pFormat && !AnaDatenFenster.bGeschlossen) {
+        vSetEvent(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
+        RunAnaDaten();
+    } else if (art == 2 && iSigAufzPanel() > 0) {
+        vSetEvent(iSigAufzPanel(), SIGAUFZ_SCHL_TASTE);
+        iRunSigAufz(0);
+    }
+}
+
+void vBefehlDurchlaufBeginn(BefehlFensterAnzeige& a) {
+    if (iAnalyseFensterOffen() == 0) {
+        if (a.bGedimmt) {
+            for (int k : a.iKnoepfe)
+                if (k > 0) SetCtrlAttribute(a.iPanel, k, ATTR_DIMMED, 0);
+            a.bGedimmt = 0;
+        }
+        a.bNachVorne = 1;
+        return;
+    }
+    vAnalyseZyklus();
+    for (int k : a.iKnoepfe)
+        if (k > 0) SetCtrlAttribute(a.iPanel, k, ATTR_DIMMED, 1);
+    a.bGedimmt = 1;
+    if (a.bNachVorne) {
+        DisplayPanel(a.iPanel);
+        a.bNachVorne = 0;
+    }
+}
+
+namespace {
+bool gWartet = false;
+}  // namespace
+
+int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int ausListe) {
+    *panel = 0;
+    *control = 0;
+    gWartet = true;
+    int ereignis = 0;
+    if (ausListe) {
+        ProcessSystemEvents();
+        ereignis = iGetEvent(panel, control, a.iPanel);
+    } else {
+        ereignis = GetUserEvent(0, panel, control) > 0 ? 1 : 0;
+    }
+    gWartet = false;
+    if (!ereignis) {
+        // Idle: without an analysis window nothing else paces the loop.
+        if (iAnalyseFensterOffen() == 0) Delay(0.01);
+        return 0;
+    }
+    return *panel == a.iPanel ? 1 : 0;
+}
+
+int iBefehlFensterWartet() {
+    return gWartet ? 1 : 0;
+}
+
+void vBefehlAktionVorher(const BefehlFensterAnzeige& a) {
+    if (iAnalyseFensterOffen() == 0) return;
+    SET_ANA_AKTUALISIEREN_1();
+    vAnalyseZyklus();
+    DisplayPanel(a.iPanel);
+}
+
+void vBefehlAktionNachher() {
+    if (iAnalyseFensterOffen() != 0) SET_ANA_AKTUALISIEREN_2();
+}
+
+// ---- direct solenoid actuation ----
+
+int iVentilBetWert(int prozent) {
+    return prozent * (iVentilVollausschlag() / 100);
+}
+
+void vVentilBetLabels(int panel, int mode, int sprache) {
+    if (mode == 0) {
+        SetPanelAttribute(panel, ATTR_TITLE, T(kVentBetTitel, sprache));
+        SetCtrlVal(panel, P_VENTBET_TEXTMSG, T(kMagnetstrom, sprache));
+        SetCtrlAttribute(panel, P_VENTBET_STROM, ATTR_LABEL_TEXT, T(kStrom, sprache));
+        SetCtrlAttribute(panel, P_VENTBET_STROM, ATTR_MIN_VALUE, 0);
+        SetCtrlAttribute(panel, P_VENTBET_STROM, ATTR_MAX_VALUE, 100);
+        SetCtrlVal(panel, P_VENTBET_START, 0);
+        SetCtrlAttribute(panel, P_VENTBET_START, ATTR_LABEL_TEXT, T(kBetaetigung, sprache));
+        SetCtrlAttribute(panel, P_VENTBET_START, ATTR_ON_TEXT, "Stop");
+        SetCtrlAttribute(panel, P_VENTBET_START, ATTR_OFF_TEXT, "Start");
+        SetCtrlAttribute(panel, P_VENTBET_START, ATTR_ON_COLOR, kFarbeHellorange);
+        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_LABEL_TEXT, T(kMagnetwechsel, sprache));
+        SetCtrlVal(panel, P_VENTBET_TEXT_START, OhneKuerzel(T(kBetaetigung, sprache)));
+        SetCtrlVal(panel, P_VENTBET_TEXT_MAGNET, OhneKuerzel(T(kMagnetwechsel, sprache)));
+        SetCtrlVal(panel, P_VENTBET_PROZENT, 0);
+        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_ON_TEXT, "A");
+        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_OFF_TEXT, "B");
+        KnoepfeBeschriften(panel, P_VENTBET_ABBR_TASTE, P_VENTBET_HELP_TASTE, sprache);
+        const bool wechsel = GET_FEATURE_50() && GET_PARAMETER_252() == 1 ? true : GET_ANZAHL_MAGNETE() >= 2;
+        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_DIMMED, wechsel ? 0 : 1);
+    }
+    // Stopped: a grey slide; running: a green one.
+    SetCtrlAttribute(panel, P_VENTBET_STROM, ATTR_FILL_COLOR,
+                     ToggleWert(panel, P_VENTBET_START) ? VAL_GREEN : VAL_GRAY);
+}
+
+int iVentilBetaetigung() {
+    const int sprache = Sprache();
+    if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2) return 0;
+    static int hilfe = 30;
+    hilfe = GET_VL6_FAMILIE() == 1 ? 7910 : 30;
+    const int panel = FensterOeffnen(
+        P_VENTBET, [](int p, int s) { vVentilBetLabels(p, 0, s); }, FENSTER_DIREKTANSTEUERUNG,
+        P_VENTBET_HELP_TASTE, &hilfe);
+    if (panel <= 0) return 0;
+    iVentilPanel = panel;
+
+    B0Schreiben(0, 0, 1);  // direct actuation entered, both solenoids at 0
+
+    BefehlFensterAnzeige a;
+    a.iPanel = panel;
+    a.iKnoepfe[0] = P_VENTBET_ABBR_TASTE;
+    int magnet = 0;
+    int wert = 0;
+    bool offen = true;
+    while (offen) {
+        vBefehlDurchlaufBeginn(a);
+        int ereignisPanel = 0, control = 0;
+        if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
+        vBefehlAktionVorher(a);
+        switch (control) {
+            case P_VENTBET_STROM:
+                wert = iVentilBetWert(ToggleWert(panel, P_VENTBET_STROM));
+                SetCtrlVal(panel, P_VENTBET_PROZENT, ToggleWert(panel, P_VENTBET_STROM));
+                if (ToggleWert(panel, P_VENTBET_START)) B0Schreiben(magnet, wert, 1);
+                break;
+            case P_VENTBET_MAGNET_AB:
+                magnet = ToggleWert(panel, P_VENTBET_MAGNET_AB);
+                if (ToggleWert(panel, P_VENTBET_START)) B0Schreiben(magnet, wert, 1);
+                break;
+            case P_VENTBET_START:
+                if (ToggleWert(panel, P_VENTBET_START)) {
+                    magnet = ToggleWert(panel, P_VENTBET_MAGNET_AB);
+                    wert = iVentilBetWert(ToggleWert(panel, P_VENTBET_STROM));
+                    if (wert == 0) wert = 1;
+                    B0Schreiben(magnet, wert, 1);
+                } else if (DirektAus(1) != 0) {
+                    // The solenoid may still be driven: the window says so too.
+                    SetCtrlVal(panel, P_VENTBET_START, 1);
+                }
+                vVentilBetLabels(panel, 1, sprache);
+                break;
+            case P_VENTBET_ABBR_TASTE:
+                if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) == 2) {
+                    DirektAus(0);
+                    offen = false;
+                }
+                break;
+            default:
+                break;
+        }
+        vBefehlAktionNachher();
+    }
+    DiscardPanel(panel);
+    iFensterAbmelden(FENSTER_DIREKTANSTEUERUNG);
+    iVentilPanel = 0;
+    return 0;
+}
+
+// ---- manual operation ----
+
+void WriteHandBetrieb(int panel, int sprache) {
+    SetPanelAttribute(panel, ATTR_TITLE, T(kHandTitel, sprache));
+    SetCtrlVal(panel, P_HANDBETR_TEXT_SLOW, T(kSchleichgang, sprache));
+    SetCtrlVal(panel, P_HANDBETR_TEXT_FAST, T(kEilgang, sprache));
+    const struct {
+        int control;
+        const TextZeile* text;
+    } knoepfe[] = {{P_HANDBETR_VOR_SLOW, &kVorLangsam},
+                   {P_HANDBETR_RUECK_SLOW, &kRueckLangsam},
+                   {P_HANDBETR_VOR_FAST, &kVorSchnell},
+                   {P_HANDBETR_RUECK_FAST, &kRueckSchnell}};
+    for (const auto& k : knoepfe) {
+        SetCtrlAttribute(panel, k.control, ATTR_ON_TEXT, T(*k.text, sprache));
+        SetCtrlAttribute(panel, k.control, ATTR_OFF_TEXT, T(*k.text, sprache));
+    }
+    KnoepfeBeschriften(panel, P_HANDBETR_ABBR_TASTE, P_HANDBETR_HELP_TASTE, sprache);
+}
+
+int iHandbetrieb() {
+    static int hilfe = 0;
+    hilfe = GET_VL6_FAMILIE() == 1 ? 7915 : 0;
+    const int panel =
+        FensterOeffnen(P_HANDBETR, WriteHandBetrieb, FENSTER_HANDBETRIEB, P_HANDBETR_HELP_TASTE, &hilfe);
+    if (panel <= 0) return 0;
+    iHandPanel = panel;
+
+    WERT_BD_SENDEN(1, 0, 0);  // manual operation, slow, standing
+
+    // The direction buttons: speed (1 fast) and direction (1 forward, 2 backward).
+    const struct {
+        int control;
+        int schnell;
+        int richtung;
+    } richtungen[] = {{P_HANDBETR_VOR_SLOW, 0, 1},
+                      {P_HANDBETR_RUECK_SLOW, 0, 2},
+                      {P_HANDBETR_VOR_FAST, 1, 1},
+                      {P_HANDBETR_RUECK_FAST, 1, 2}};
+    BefehlFensterAnzeige a;
+    a.iPanel = panel;
+    a.iKnoepfe[0] = P_HANDBETR_ABBR_TASTE;
+    bool offen = true;
+    while (offen) {
+        vBefehlDurchlaufBeginn(a);
+        int ereignisPanel = 0, control = 0;
+        if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
+        vBefehlAktionVorher(a);
+        for (const auto& r : richtungen) {
+            if (r.control != control) continue;
+            if (ToggleWert(panel, control)) {
+                for (const auto& andere : richtungen)
+                    if (andere.control != control) SetCtrlVal(panel, andere.control, 0);
+                WERT_BD_SENDEN(1, r.schnell, r.richtung);
+            } else {
+                WERT_BD_SENDEN(1, r.schnell, 0);
+            }
+        }
+        if (control == P_HANDBETR_ABBR_TASTE) {
+            if (WERT_BD_SENDEN(0, 0, 0) != 0)
+                MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", T(kHandNichtAus, Sprache()), 0);
+            offen = false;
+        }
+        vBefehlAktionNachher();
+    }
+    DiscardPanel(panel);
+    iFensterAbmelden(FENSTER_HANDBETRIEB);
+    iHandPanel = 0;
+    return 0;
+}
+
+// ---- Local Control and enable ----
+
+namespace {
+
+// Flips `bit` of control byte 1 and sends both control bytes (the second 0); the stored control
+// byte follows only what the card took.
+void SteuerbitUmschalten(int bit, bool gesetzt) {
+    int byte = GET_STEUERBYTE(1) & 0xFF;
+    byte = gesetzt ? (byte & ~bit) : (byte | bit);
+    STEUERBYTES_SENDEN(byte, 0);
+}
+
+}  // namespace
+
+void vLocalControlUmschalten() {
+    SteuerbitUmschalten(0x01, GET_LOCAL_CONTROL() != 0);
+}
+
+void vFreigabeUmschalten() {
+    SteuerbitUmschalten(0x02, GET_FREIGABE() != 0);
+}
+
+int iVentilBetPanel() {
+    return iVentilPanel;
+}
+
+int iHandBetrPanel() {
+    return iHandPanel;
+}
+
+// ---- the menu items of the Befehle menu ----
+
+namespace {
+
+// A command window from its menu item: the menus are refreshed afterwards, rebuilt when the
+// ON-Line state changed meanwhile.
+template <int (*F)()>
+void FensterMenue(int, int, void*, int) {
+    const int online = GET_ONLINE();
+    F();
+    MENUE_AKTUALISIEREN(GET_ONLINE() != online ? 1 : 0);
+}
+
+// A toggle from its menu item: the menus are rebuilt afterwards.
+template <void (*F)()>
+void UmschaltMenue(int, int, void*, int) {
+    F();
+    MENUE_AKTUALISIEREN(1);
+}
+
+}  // namespace
+
+void vBefehleMenueRegistrieren() {
+    RegisterMenuCallback("BefVentBet", FensterMenue<iVentilBetaetigung>);
+    RegisterMenuCallback("BefSollVorgabe", FensterMenue<iSollwertVorgabe>);
+    RegisterMenuCallback("BefHandBetrieb", FensterMenue<iHandbetrieb>);
+    RegisterMenuCallback("BefControl", UmschaltMenue<vLocalControlUmschalten>);
+    RegisterMenuCallback("BefFreigabe", UmschaltMenue<vFreigabeUmschalten>);
+}

@@ -1,0 +1,64 @@
+// The command windows: direct solenoid actuation (modeless kind 32) and manual operation (kind 34),
+// each with its own loop, plus the Local Control and enable toggles of control byte 1. While a live
+// data or recording window is open beside a command window, the command window's loop runs one
+// cycle of it per pass and brackets every own transfer with that window's stop and restart
+// requests (operation/live_requests.h). Main thread only.
+#pragma once
+
+// What the loops of the command windows share: their panel, the buttons that an analysis window
+// beside them dims, and the two display flags.
+struct BefehlFensterAnzeige {
+    int iPanel = 0;
+    int iKnoepfe[2] = {0, 0};  // controls dimmed while an analysis window is open (0: none)
+    unsigned char bNachVorne = 1;
+    unsigned char bGedimmt = 0;
+};
+
+// Runs one cycle of the open analysis window (recording or live data); nothing without one.
+void vAnalyseZyklus();
+// Closes an open analysis window as its own close button would (the live data window leaves the
+// cyclic read, the recording closes its stream); nothing without one.
+void vAnalyseFensterSchliessen();
+// The start of every pass: without an analysis window the buttons are undimmed and the panel is
+// brought to the front again next time one opens; with one, one cycle of it runs, the buttons are
+// dimmed and the own panel is shown once.
+void vBefehlDurchlaufBeginn(BefehlFensterAnzeige& a);
+// Takes the next event without waiting into *panel and *control: the next user event, or with
+// `ausListe` the pending event of the own panel that its controls' callbacks posted in the list of
+// modeless windows. Returns 1 when it belongs to the own panel, 0 otherwise (no event: the loop
+// idles briefly).
+int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int ausListe);
+// 1 while a command window's loop waits for its next event (tests act on the window then).
+int iBefehlFensterWartet();
+// Around the own transfer of a user action: the stop request, one cycle and the own panel shown
+// again (before); the restart request (after). Nothing without an analysis window.
+void vBefehlAktionVorher(const BefehlFensterAnzeige& a);
+void vBefehlAktionNachher();
+
+// The direct solenoid actuation window: the warning question, then the window until Close (with
+// the question again). Returns 0.
+int iVentilBetaetigung();
+// Mode 0: captions, ranges and the initial state; both modes: the slide's colours by the state of
+// the start switch.
+void vVentilBetLabels(int panel, int mode, int sprache);
+// The drive value of a percentage: p × (full scale ÷ 100), the division first; 0 % gives 0.
+int iVentilBetWert(int prozent);
+
+// The manual operation window: word 1 at opening, the direction buttons, word 0 at Close.
+// Returns 0.
+int iHandbetrieb();
+void WriteHandBetrieb(int panel, int sprache);
+
+// Flip bit 0 (Local Control) or bit 1 (enable) of control byte 1 and send the control bytes with
+// AAh (the second one 0). The stored control byte changes only when the card took it.
+void vLocalControlUmschalten();
+void vFreigabeUmschalten();
+
+// The panel of the open direct actuation or manual operation window, 0 when none (tests).
+int iVentilBetPanel();
+int iHandBetrPanel();
+
+// Binds the items of the Befehle menu (BefVentBet, BefSollVorgabe, BefHandBetrieb, BefControl,
+// BefFreigabe) to the command windows and toggles; the program calls it at start, before the main
+// window's menu bar is loaded.
+void vBefehleMenueRegistrieren();

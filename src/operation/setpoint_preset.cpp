@@ -1,0 +1,233 @@
+#include "operation/setpoint_preset.h"
+
+#include "link/commands.h"
+#include "link/search.h"
+#include "link/transfers.h"
+#include "operation/command_windows.h"
+#include "platform/gui/gui.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/entry_selection.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/modeless.h"
+#include "ui/param_windows.h"
+#include "ui/texts.h"
+#include "ui/undo_copy.h"
+#include "ui/window_builder.h"
+#include "ui/window_format.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kEintraege = 12;
+constexpr int kHilfe = 7905;
+constexpr const char* kCode = "0";
+constexpr int kUndoSlot = 0;
+
+const TextZeile kAktivieren = {"Aktivieren", "Enable", "Activer", ""};
+const TextZeile kDeaktivieren = {"Deaktivieren", "Disable", "Désactiver", ""};
+
+int iPanel = 0;
+
+struct Zustand {
+    ParamEintrag* e = nullptr;
+    FensterFormat* f = nullptr;
+    int anzahl = 0;
+    int fehler = 0;          // the last transfer result
+    bool vorgabeAn = false;  // the card was told 504 = 1 and not 0 since
+    bool geaendertVorher = false;
+};
+
+ParamEintrag* Eintrag(Zustand& z, int nr) {
+    for (int i = 0; i < z.anzahl; ++i)
+        if (z.e[i].iNummer == nr) return &z.e[i];
+    return nullptr;
+}
+
+int Schreiben(Zustand& z, ParamEintrag& e) {
+    const int r = PARAMETER_SCHREIBEN(e.iNummer, 0, e.pWert[0]);
+    if (z.fehler == 0) z.fehler = r;
+    if (e.iNummer == 504 && r == 0) z.vorgabeAn = *static_cast<int*>(e.pWert[0]) != 0;
+    return r;
+}
+
+// Takes a real entry's control value through the validated input, stores, writes and marks it.
+void RealUebernehmen(Zustand& z, ParamEintrag& e) {
+    const double v = dRealEingabe(e.iPanel, e.iCtrl, nullptr, e.dMin, e.dMax, e.iRundung == 1 ? 1 : 0,
+                                  e.dRaster > 0.0 ? e.dRaster : e.dInkrement, -1);
+    *static_cast<double*>(e.pWert[0]) = v;
+    Schreiben(z, e);
+    SET_DATEN_GEAENDERT(1);
+}
+
+// Step up or down: the value plus or minus its step, then as if the user had typed it.
+void Schritt(Zustand& z, int wertNr, int schrittNr, double richtung) {
+    ParamEintrag* w = Eintrag(z, wertNr);
+    ParamEintrag* s = Eintrag(z, schrittNr);
+    if (!w || !s) return;
+    const double neu = *static_cast<double*>(w->pWert[0]) + richtung * *static_cast<double*>(s->pWert[0]);
+    SetCtrlVal(w->iPanel, w->iCtrl, neu);
+    RealUebernehmen(z, *w);
+}
+
+void Fuellen(Zustand& z) {
+    iParamEintraegeFuellen(kCode, z.e, 0, z.anzahl, nullptr, nullptr);
+    if (ParamEintrag* e = Eintrag(z, 504)) {
+        const int s = Sprache();
+        std::strncpy(e->sEinText, pTextWahl(&kDeaktivieren, s), PARAM_TEXT_BYTES - 1);
+        std::strncpy(e->sAusText, pTextWahl(&kAktivieren, s), PARAM_TEXT_BYTES - 1);
+    }
+}
+
+// The way out: OK keeps the changes (A4h), Cancel restores and discards them (A5h, not when
+// forced). The preset goes off in the card whenever it was switched on.
+void Schliessen(Zustand& z, bool ok, bool erzwungen) {
+    const bool geaendert = GET_DATEN_GEAENDERT() != 0;
+    if (!ok && geaendert) {
+        iWerteZuruecksetzen(z.e, z.anzahl, kUndoSlot);
+        if (!erzwungen) z.fehler = KARTE_BEFEHL(0xA5);
+    }
+    if (z.vorgabeAn || (ok && geaendert)) {
+        if (ParamEintrag* e = Eintrag(z, 504)) {
+            *static_cast<int*>(e->pWert[0]) = 0;
+            if (z.fehler == 0) Schreiben(z, *e);
+        }
+    }
+    if (ok && geaendert && z.fehler == 0) z.fehler = KARTE_BEFEHL(0xA4);
+    if (z.fehler != 0) OFFLINE_SCHALTEN();
+    // Cancel takes back only what this window changed.
+    if (!ok && !z.geaendertVorher) SET_DATEN_GEAENDERT(0);
+}
+
+Zustand* gOffen = nullptr;
+
+}  // namespace
+
+int iSollwertVorgabe() {
+    Zustand z;
+    z.e = pNewParamEintraege(kEintraege);
+    z.f = pNewFensterFormat(1);
+    if (!z.e || !z.f) {
+        MessagePopup(pTextAllg(28, Sprache()), pTextAllg(29, Sprache()));
+        iFreeParamEintraege(z.e);
+        iFreeFensterFormat(z.f);
+        return 0;
+    }
+    SET_DIALOG_OFFEN(1);
+    char kartentyp[4] = {};
+    KARTENTYP_TEXT(kartentyp);
+    z.anzahl = iParamEintraegeSuchen(kCode, kartentyp, "p", z.e, 0, kEintraege);
+    Fuellen(z);
+    if (iGetFensterFormat(kCode, z.f) != 0) {
+        MessagePopup(" Interner Fehler!", "Fenster 'Befehle_Sollwertvorgabe' nicht gefunden!");
+    } else {
+        z.geaendertVorher = GET_DATEN_GEAENDERT() != 0;
+        iParamFensterAufbauen(z.e, z.anzahl, z.f, kHilfe, FENSTER_SOLLWERTVORGABE);
+        BefehlFensterAnzeige a;
+        a.iPanel = iPanel = z.f->iPanel[0];
+        gOffen = &z;
+        a.iKnoepfe[0] = z.f->iOkButton;
+        a.iKnoepfe[1] = z.f->iAbbrechenButton;
+        // The step buttons side by side below the values.
+        ParamEintrag* auf = Eintrag(z, 509);
+        ParamEintrag* ab = Eintrag(z, 510);
+        if (auf && ab && auf->iCtrl > 0 && ab->iCtrl > 0) {
+            int oben = 0, links = 0;
+            GetCtrlAttribute(auf->iPanel, auf->iCtrl, ATTR_TOP, &oben);
+            GetCtrlAttribute(auf->iPanel, auf->iCtrl, ATTR_LEFT, &links);
+            SetCtrlAttribute(auf->iPanel, auf->iCtrl, ATTR_TOP, oben + 15);
+            SetCtrlAttribute(ab->iPanel, ab->iCtrl, ATTR_TOP, oben + 15);
+            SetCtrlAttribute(ab->iPanel, ab->iCtrl, ATTR_LEFT, links + 150);
+        }
+        // The enable switch green while the preset is on.
+        if (ParamEintrag* frei = Eintrag(z, 504); frei && frei->iCtrl > 0)
+            SetCtrlAttribute(frei->iPanel, frei->iCtrl, ATTR_ON_COLOR, VAL_GREEN);
+        iParamFensterAnzeigen(z.e, z.anzahl, "p", 1, 0, 0);
+        iWerteSichern(z.e, z.anzahl, kUndoSlot);
+        bool fertig = false;
+        while (!fertig) {
+            vBefehlDurchlaufBeginn(a);
+            int panel = 0, control = 0;
+            bool erzwungen = false;
+            if (GET_DIALOGE_SCHLIESSEN()) {
+                erzwungen = true;
+            } else if (!iBefehlEreignis(a, &panel, &control, 1)) {
+                continue;
+            }
+            if (erzwungen) {
+                // An analysis window beside this one closes first, as its own button would.
+                vAnalyseFensterSchliessen();
+                Schliessen(z, false, true);
+                break;
+            }
+            vBefehlAktionVorher(a);
+            if (control == z.f->iOkButton || control == z.f->iAbbrechenButton) {
+                Schliessen(z, control == z.f->iOkButton, false);
+                fertig = true;
+            } else if (control == z.f->iHilfeButton) {
+                showHelp(a.iPanel, control, -1, nullptr, 1, kHilfe);
+            } else if (auf && control == auf->iCtrl) {
+                Schritt(z, 505, 506, 1.0);
+            } else if (ab && control == ab->iCtrl) {
+                Schritt(z, 505, 506, -1.0);
+            } else {
+                for (int i = 0; i < z.anzahl; ++i) {
+                    ParamEintrag& e = z.e[i];
+                    if (e.iCtrl != control || e.iPanel != panel) continue;
+                    if (e.iTyp == PARAM_TYP_REAL) {
+                        RealUebernehmen(z, e);
+                    } else {
+                        int v = 0;
+                        GetCtrlVal(e.iPanel, e.iCtrl, &v);
+                        *static_cast<int*>(e.pWert[0]) = v;
+                        Schreiben(z, e);
+                        SET_DATEN_GEAENDERT(1);
+                    }
+                    if (e.iNummer == 504) {
+                        Fuellen(z);
+                        iParamFensterAnzeigen(z.e, z.anzahl, "p", 0, 0, 0);
+                    }
+                    break;
+                }
+            }
+            if (z.fehler != 0 && !fertig) {
+                OFFLINE_SCHALTEN();
+                z.fehler = 0;
+            }
+            vBefehlAktionNachher();
+        }
+        iParamFensterSchliessen(z.e, z.anzahl, z.f, FENSTER_SOLLWERTVORGABE);
+    }
+    iPanel = 0;
+    gOffen = nullptr;
+    SET_DIALOG_OFFEN(0);
+    SET_DIALOGE_SCHLIESSEN(0);
+    iFreeParamEintraege(z.e);
+    iFreeFensterFormat(z.f);
+    return 0;
+}
+
+int iSollwertPanel() {
+    return iPanel;
+}
+
+const ParamEintrag* pSollwertEintrag(int nr) {
+    return gOffen ? Eintrag(*gOffen, nr) : nullptr;
+}
+
+int iSollwertKontrolle(int nr, int* panel, int* control) {
+    if (!gOffen) return 0;
+    if (nr < 0) {
+        *panel = gOffen->f->iPanel[0];
+        *control = nr == -1 ? gOffen->f->iOkButton : gOffen->f->iAbbrechenButton;
+        return 1;
+    }
+    const ParamEintrag* e = Eintrag(*gOffen, nr);
+    if (!e || e->iCtrl <= 0) return 0;
+    *panel = e->iPanel;
+    *control = e->iCtrl;
+    return 1;
+}

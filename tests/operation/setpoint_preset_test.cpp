@@ -1,0 +1,211 @@
+// The setpoint preset window driven by the scripted user against the simulated card: switching the
+// preset on and off, the step buttons through the validated input, OK and Cancel with and without
+// changes, the close-all request (also with the live data window beside it), and the preset that
+// always goes off in the card on the way out.
+#include <string>
+#include <vector>
+
+#include "link/commands.h"
+#include "live_fixture.h"
+#include "operation/command_windows.h"
+#include "operation/setpoint_preset.h"
+#include "state/addressing.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+
+namespace {
+
+class SetpointPreset : public AnalyseTest {
+  protected:
+    void SetUp() override {
+        AnalyseTest::SetUp();
+        Karte(2, devsim::Family::Vl6);
+        SET_STATUS_VERFUEGBAR(1);
+        SET_SOLLWERTVORGABE(1);
+        SET_DATEN_GEAENDERT(0);
+        SET_DIALOGE_SCHLIESSEN(0);
+        iSetParamWert(504, 0, nullptr, 0, 0.0);
+    }
+    void TearDown() override {
+        if (!AnaDatenFenster.bGeschlossen) vAnalyseFensterSchliessen();
+        SET_DIALOGE_SCHLIESSEN(0);
+        SET_SOLLWERTVORGABE(0);
+        AnalyseTest::TearDown();
+    }
+    static bool Offen() { return iSollwertPanel() > 0 && iBefehlFensterWartet(); }
+    void Tun(std::function<void()> f) { boxen->Aktion(std::move(f), Offen); }
+
+    // The entry of parameter `nr` in the open window: its panel and control.
+    static bool Kontrolle(int nr, int* panel, int* control) {
+        return iSollwertKontrolle(nr, panel, control) != 0;
+    }
+    static int Gedimmt(int nr) {
+        int p = 0, c = 0, d = -1;
+        if (Kontrolle(nr, &p, &c)) GetCtrlAttribute(p, c, ATTR_DIMMED, &d);
+        return d;
+    }
+    static void Setzen(int nr, double v) {
+        int p = 0, c = 0;
+        ASSERT_TRUE(Kontrolle(nr, &p, &c)) << nr;
+        EXPECT_EQ(ScriptSetValue(p, c, v), 0) << nr;
+    }
+    static void Setzen(int nr, int v) {
+        int p = 0, c = 0;
+        ASSERT_TRUE(Kontrolle(nr, &p, &c)) << nr;
+        EXPECT_EQ(ScriptSetValue(p, c, v), 0) << nr;
+    }
+    static void Klick(int nr) {
+        int p = 0, c = 0;
+        ASSERT_TRUE(Kontrolle(nr, &p, &c)) << nr;
+        EXPECT_EQ(ScriptCommit(p, c), 0) << nr;
+    }
+    static void Knopf(bool ok) {
+        int p = 0, c = 0;
+        ASSERT_TRUE(Kontrolle(ok ? -1 : -2, &p, &c));
+        EXPECT_EQ(ScriptCommit(p, c), 0);
+    }
+    std::string Karte504() {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+        return KartenWert(0, gruppe, position);
+    }
+    int Schreibungen504(size_t ab) {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+        char kopf[24];
+        std::snprintf(kopf, sizeof kopf, "write %02X/%02X", gruppe, position);
+        int n = 0;
+        const auto t = sim->Trace();
+        for (size_t i = ab; i < t.size(); ++i) n += t[i].find(kopf) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_P(SetpointPreset, EnablingUndimsAndOkSwitchesThePresetOffAndKeeps) {
+    Real(505, 0.0);
+    Real(506, 1.0);
+    Tun([]() {
+        EXPECT_EQ(Gedimmt(505), 1);
+        EXPECT_EQ(Gedimmt(509), 1);
+        Setzen(504, 1);
+    });
+    Tun([this]() {
+        EXPECT_EQ(Karte504(), "1");
+        EXPECT_EQ(Gedimmt(505), 0);
+        EXPECT_EQ(Gedimmt(506), 0);
+        EXPECT_EQ(Gedimmt(509), 0);
+        EXPECT_EQ(Gedimmt(510), 0);
+        Klick(509);
+    });
+    Tun([]() {
+        EXPECT_NEAR(Wert(505), 1.0, 1e-4);
+        Klick(510);
+    });
+    Tun([]() {
+        EXPECT_NEAR(Wert(505), 0.0, 1e-4);
+        Knopf(true);
+    });
+    iSollwertVorgabe();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Karte504(), "0");
+    EXPECT_EQ(iGetParamInt(504, 0), 0);
+    EXPECT_EQ(Befehle(0xA4), 1);
+    EXPECT_EQ(Befehle(0xA5), 0);
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    EXPECT_EQ(iFensterAnzahl(), 0);
+}
+
+TEST_P(SetpointPreset, StepUpAtTheUpperLimitIsClampedWithTheRangeMessage) {
+    int p = 0, c = 0;
+    Tun([]() { Setzen(504, 1); });
+    double max = 0.0;
+    Tun([&]() {
+        ASSERT_TRUE(Kontrolle(505, &p, &c));
+        ASSERT_NE(pSollwertEintrag(505), nullptr);
+        max = pSollwertEintrag(505)->dMax;
+        Setzen(506, max / 4.0);
+    });
+    Tun([&]() { Setzen(505, max - max / 8.0); });
+    Tun([]() { Klick(509); });
+    Tun([]() { Knopf(true); });
+    iSollwertVorgabe();
+    EXPECT_NEAR(Wert(505), max, 1e-4);
+    EXPECT_EQ(boxen->Anzahl("Setting range"), 1);
+}
+
+TEST_P(SetpointPreset, OkAndCancelWithoutChangeSendNothing) {
+    for (bool ok : {true, false}) {
+        const size_t ab = sim->Trace().size();
+        Tun([ok]() { Knopf(ok); });
+        iSollwertVorgabe();
+        EXPECT_TRUE(Schreibzugriffe().empty() || sim->Trace().size() == ab);
+        EXPECT_EQ(Schreibungen504(ab), 0);
+        EXPECT_EQ(Befehle(0xA4) + Befehle(0xA5), 0);
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
+    }
+}
+
+TEST_P(SetpointPreset, CloseAllRequestSwitchesThePresetOffWithoutDiscarding) {
+    struct Fall {
+        const char* name;
+        bool markeGeloescht;  // the modified mark cleared meanwhile by another path
+        bool liveDaneben;
+    };
+    const Fall faelle[] = {
+        {"plain", false, false}, {"mark cleared", true, false}, {"live beside", false, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SET_DATEN_GEAENDERT(0);
+        if (f.liveDaneben) Tun([]() { RunAnaDaten(); });
+        Tun([]() { Setzen(504, 1); });
+        Tun([this, f]() {
+            EXPECT_EQ(Karte504(), "1");
+            if (f.liveDaneben) {
+                EXPECT_TRUE(ImZyklus());
+            }
+            if (f.markeGeloescht) SET_DATEN_GEAENDERT(0);
+            SET_DIALOGE_SCHLIESSEN(1);
+        });
+        iSollwertVorgabe();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(Karte504(), "0");
+        EXPECT_EQ(Befehle(0xA5), 0);
+        EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        EXPECT_TRUE(AnaDatenFenster.bGeschlossen);
+        EXPECT_FALSE(ImZyklus());
+    }
+}
+
+TEST_P(SetpointPreset, CancelRestoresAndKeepsAModifiedMarkFromBefore) {
+    Real(506, 2.0);
+    SET_DATEN_GEAENDERT(1);
+    Tun([]() { Setzen(504, 1); });
+    Tun([]() { Setzen(506, 3.0); });
+    Tun([]() { Knopf(false); });
+    iSollwertVorgabe();
+    EXPECT_NEAR(Wert(506), 2.0, 1e-4);
+    EXPECT_EQ(Befehle(0xA5), 1);
+    EXPECT_EQ(Karte504(), "0");
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+}
+
+TEST_P(SetpointPreset, InGermanAndEnglish) {
+    for (int sprache : {0, 1}) {
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        const std::string s = sprache ? "en" : "de";
+        Tun([s]() { BildVon(iSollwertPanel(), "setpoint_preset_off_" + s); });
+        Tun([]() { Setzen(504, 1); });
+        Tun([s]() {
+            BildVon(iSollwertPanel(), "setpoint_preset_on_" + s);
+            Knopf(false);
+        });
+        iSollwertVorgabe();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SetpointPreset, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace
