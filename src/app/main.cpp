@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/hooks.h"
 #include "app/startup.h"
+#include "menu/menu_callbacks.h"
 #include "operation/seams.h"
 #include "ui/password_command.h"
 
@@ -50,5 +51,6 @@ int main(int argc, char** argv) {
     }
     vHooksSetzen();
     vBetriebSeamsSetzen();
+    vMenueCallbacksSetzen();
     return iProgrammLauf(befehle);
 }
