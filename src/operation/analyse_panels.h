@@ -4,6 +4,8 @@
 
 #include "operation/recording_panels.h"
 
+constexpr const char* ANALYSE_DATEI = "analyse.uir";
+
 constexpr int P_DIAGNOSE = 1;
 constexpr int P_DIAGNOSE_DIAG_TEXT = 2;   // the rows of the diagnosis text
 constexpr int P_DIAGNOSE_OK_TASTE = 3;    // Next
