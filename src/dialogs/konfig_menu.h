@@ -12,3 +12,11 @@ void vKonfigBetriebsart();
 // the output signal chosen in 1198, in the data set and on the card (results not used; nothing is
 // sent OFF-Line). The modified mark is not touched.
 void vSetAnaAusDefaults();
+
+// Analog output (1196 to 1200), window code "Q": each value written on its own; a new output
+// signal (1198) sets the reference range 1199 and 1200 to its full scale.
+void vKonfigAnalogausgang();
+// Manual-operation parameters (the elements of 601), window code "W".
+void vKonfigHandbedienung();
+// Digital inputs and outputs (the elements of 151 and 171), window code "5".
+void vKonfigDigEinAus();
