@@ -2,6 +2,9 @@
 // recording's panels), described as data: the list of text rows and the Next, Close and Help buttons.
 #pragma once
 
+// The analysis panel file; defined before the include, which leads back here.
+constexpr const char* ANALYSE_DATEI = "analyse.uir";
+
 #include "operation/recording_panels.h"
 
 constexpr int P_DIAGNOSE = 1;
