@@ -2,6 +2,8 @@
 // recording's panels), described as data: the list of text rows and the Next, Close and Help buttons.
 #pragma once
 
+constexpr const char* ANALYSE_DATEI = "analyse.uir";
+
 #include "operation/recording_panels.h"
 
 constexpr int P_DIAGNOSE = 1;

@@ -129,6 +129,6 @@ void vPanelDateiErgaenzen(const char* datei, std::vector<PanelDesc> panels) {
 }
 
 void vAnalyseDateiRegistrieren() {
-    iAnalyseDateiRegistrieren();
+    vDiagnosePanelRegistrieren();
     vPanelDateiErgaenzen(ANALYSE_DATEI, {Aufzeichnung(), Zuordnung()});
 }
