@@ -1,6 +1,7 @@
 #include "operation/bus_diagnosis.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,30 +113,30 @@ const PanelFileDesc& BusDatei() {
                 VAL_AUTO_CENTER,
                 VAL_AUTO_CENTER,
                 340,
-                340,
+                424,
                 nullptr,
                 {
-                    CtrlDesc{BUS_DIAG_TAB, CTRL_TAB, "", 8, 8, 280, 324, "RunActiveTab", {}, {}, {}},
+                    CtrlDesc{BUS_DIAG_TAB, CTRL_TAB, "", 8, 8, 280, 408, "RunActiveTab", {}, {}, {}},
                     CtrlDesc{
                         BUS_DIAG_OK_TASTE, CTRL_COMMAND_BUTTON, "", 300, 12, 28, 100, nullptr, {}, {}, {}},
                     CtrlDesc{
-                        BUS_DIAG_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 300, 120, 28, 100, nullptr, {}, {}, {}},
+                        BUS_DIAG_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 300, 162, 28, 100, nullptr, {}, {}, {}},
                     CtrlDesc{
-                        BUS_DIAG_HELP_TASTE, CTRL_COMMAND_BUTTON, "", 300, 228, 28, 100, nullptr, {}, {}, {}},
+                        BUS_DIAG_HELP_TASTE, CTRL_COMMAND_BUTTON, "", 300, 312, 28, 100, nullptr, {}, {}, {}},
                 }},
             PanelDesc{EINST,
                       "",
                       0,
                       0,
                       240,
-                      316,
+                      400,
                       nullptr,
                       {Einstellung(EINST_KNOTADRESSE, CTRL_NUMERIC, 20),
                        Einstellung(EINST_SOLL_QUELLE, CTRL_RING, 60),
                        Einstellung(EINST_TELEGRAMMTYP, CTRL_RING, 60), Feld(EINST_TELEGRAMMTYP1, 60),
                        Einstellung(EINST_BAUDRATE, CTRL_RING, 100), Feld(EINST_BAUDRATE1, 100)}},
-            PanelDesc{ZUSTAND, "", 0, 0, 240, 316, nullptr, ZustandsFelder()},
-            PanelDesc{DATEN, "", 0, 0, 240, 316, nullptr, {}},
+            PanelDesc{ZUSTAND, "", 0, 0, 240, 400, nullptr, ZustandsFelder()},
+            PanelDesc{DATEN, "", 0, 0, 240, 400, nullptr, {}},
         },
         {},
     };
@@ -159,6 +160,9 @@ struct Fenster {
     int gespeichert[4] = {0, 0, 0, 0};  // node address, baud rate, telegram type, command value source
     bool schliessen = false;
     bool okIgnorieren = false;
+    // The node address limits of the address list. The field itself stays unbounded, so that an
+    // entry beyond them reaches the range check and its message instead of being cut silently.
+    int adresseMin = INT_MIN, adresseMax = INT_MAX;
     bool schleife = false;  // the loop waits for the user
     // State tab.
     bool zustandLaeuft = false, zustandErster = false, zustandErlaubt = false;
@@ -243,11 +247,11 @@ void Aufbauen(int modus) {
         TabellenZeile zeilen[kZeilen];
         for (auto& z : zeilen) z = {"", 19};
         TabellenSpalte spalten[3] = {
-            {T(kSpalten[0]), 84, VAL_CELL_STRING, VAL_CELL_INDICATOR, VAL_CELL_LEFT_JUSTIFIED},
-            // Wide enough for a 16-bit pattern.
-            {T(kSpalten[1]), 150, VAL_CELL_STRING, VAL_CELL_INDICATOR, VAL_CELL_RIGHT_JUSTIFIED},
-            {T(kSpalten[2]), 50, VAL_CELL_STRING, VAL_CELL_INDICATOR, VAL_CELL_LEFT_JUSTIFIED}};
-        F.tabelle = TABELLE_ERSTELLEN(F.daten, T(kTabelle), 50, 6, 177, 296, 3, kZeilen, 1, 1, 0, 20, 0, 0, 0,
+            // Wide enough for a descriptor name of 24 characters and for a 16-bit pattern.
+            {T(kSpalten[0]), 176, VAL_CELL_STRING, VAL_CELL_INDICATOR, VAL_CELL_LEFT_JUSTIFIED},
+            {T(kSpalten[1]), 136, VAL_CELL_STRING, VAL_CELL_INDICATOR, VAL_CELL_RIGHT_JUSTIFIED},
+            {T(kSpalten[2]), 52, VAL_CELL_STRING, VAL_CELL_INDICATOR, VAL_CELL_LEFT_JUSTIFIED}};
+        F.tabelle = TABELLE_ERSTELLEN(F.daten, T(kTabelle), 50, 6, 177, 384, 3, kZeilen, 1, 1, 0, 20, 0, 0, 0,
                                       zeilen, spalten);
         SetPanelAttribute(F.panel, ATTR_TITLE, T(kTitel[F.art == 1 ? 1 : 0]));
         for (int t = 0; t < 3; ++t)
@@ -263,8 +267,8 @@ void Aufbauen(int modus) {
             SetCtrlAttribute(F.einst, c, ATTR_LABEL_TEXT, T(kTyp));
         SetCtrlAttribute(F.einst, EINST_SOLL_QUELLE, ATTR_LABEL_TEXT, T(kQuelle));
         if (Anzahl(l.liste92.anzahl) > 0 && !l.liste92.eintraege.empty()) {
-            SetCtrlAttribute(F.einst, EINST_KNOTADRESSE, ATTR_MIN_VALUE, l.liste92.eintraege[0].a);
-            SetCtrlAttribute(F.einst, EINST_KNOTADRESSE, ATTR_MAX_VALUE, l.liste92.eintraege[0].b);
+            F.adresseMin = l.liste92.eintraege[0].a;
+            F.adresseMax = l.liste92.eintraege[0].b;
         }
         char text[64];
         if (CanOpen()) {
@@ -722,11 +726,9 @@ void InitBusDiagnose(int art, int telegramm) {
                 ende = true;
             }
         } else if (p == F.einst && c == EINST_KNOTADRESSE) {
-            int minimum = 0, maximum = 0, aus = 0;
-            GetCtrlAttribute(F.einst, EINST_KNOTADRESSE, ATTR_MIN_VALUE, &minimum);
-            GetCtrlAttribute(F.einst, EINST_KNOTADRESSE, ATTR_MAX_VALUE, &maximum);
+            int aus = 0;
             const int alt = Knoten(F.art, 0);
-            const int neu = iIntEingabe(F.einst, EINST_KNOTADRESSE, &aus, minimum, maximum, 1, 1);
+            const int neu = iIntEingabe(F.einst, EINST_KNOTADRESSE, &aus, F.adresseMin, F.adresseMax, 1, 1);
             if (neu != alt) {
                 Knoten(F.art, 0) = neu;
                 // A value brought into the limits keeps the focus; the OK that follows the entry

@@ -38,6 +38,7 @@ void SetFieldbusData(Card& card, std::vector<long long> pzd, long long step,
     bus->states = std::move(states);
     Busse()[&card] = bus;
     card.RegisterCyclicRequest(kPzdRequest, [bus](Card& c, std::uint8_t, std::vector<Answer>& out) {
+        c.EnterPosition(kPzdRequest);  // a fault aims at this request with pos=36
         std::string all;
         for (long long v : bus->pzd) all += Base128(v + bus->step * bus->polls) + '\0';
         ++bus->polls;
@@ -45,6 +46,7 @@ void SetFieldbusData(Card& card, std::vector<long long> pzd, long long step,
         c.Send(all, out);
     });
     card.RegisterCyclicRequest(kStateRequest, [bus](Card& c, std::uint8_t, std::vector<Answer>& out) {
+        c.EnterPosition(kStateRequest);
         std::string all;
         for (const auto& s : bus->states) all += s + '\0';
         c.Send(all, out);

@@ -1,6 +1,8 @@
 // The fieldbus node of the simulated card inside the cyclic mode: the request 36h answers the
 // process data (PZD) values as signed base-128 texts, each closed by NUL, and 37h the state texts;
-// the values grow by a step with every 36h, so that each poll sees new ones. The fieldbus settings
+// the values grow by a step with every 36h, so that each poll sees new ones.
+// Each request counts as the value
+// at its own position, so that a fault aims at it with pos=36 or pos=37. The fieldbus settings
 // are plain values of group B7h (write group BAh: 581 at 20h, 583 at 22h, 584 at 23h, 585/586 at
 // 24h), and the descriptor lists 90h to 94h are set with Card::SetList.
 #pragma once

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "devsim/faults.h"
 #include "devsim/fieldbus.h"
 #include "link/fieldbus_lists.h"
 #include "live_fixture.h"
@@ -222,38 +223,47 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
               {"0", "Druck", "bar", "1", "0.1"},
               {"1", "Status", "", "-1", "1"},
               {"2", "Bits", "", "-2", "1"}};
-    for (int k = 3; k < 11; ++k) pzd.push_back({std::to_string(k), "P" + std::to_string(k), "", "0", "1"});
+    // The fourth name has 24 characters: its column shows it whole.
+    pzd.push_back({"3", "Drehzahl Istwert Achse 1", "1/min", "0", "1"});
+    for (int k = 4; k < 11; ++k) pzd.push_back({std::to_string(k), "P" + std::to_string(k), "", "0", "1"});
     Listen(0x90, pzd);
     sim->WithCard([](devsim::Card& c) {
         devsim::SetFieldbusData(c, {5, 255, -1, 3, 4, 5, 6, 1LL << 40, 8, 9, 10}, 0, {});
     });
-    Tun([]() {
-        // The user picks the data tab: the panel layer reports the change to the tab control's callback.
-        EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
-        RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
-                     BUS_TAB_EINSTELLUNGEN);
-    });
-    Tun([this]() {
-        const int daten = Seite(BUS_TAB_DATEN);
-        const int tabelle = iBusPzdTabelle();
-        auto zelle = [&](int spalte, int zeile) {
-            std::string t;
-            GetTableCellVal(daten, tabelle, TablePoint{spalte, zeile}, &t);
-            return t;
-        };
-        EXPECT_EQ(zelle(1, 1), " Druck");
-        EXPECT_EQ(zelle(2, 1), "0.5 ");
-        EXPECT_EQ(zelle(2, 2), "FF ");
-        EXPECT_EQ(zelle(2, 3), "1111111111111111 ");
-        EXPECT_EQ(zelle(2, 7), "6 ");
-        EXPECT_EQ(zelle(2, 8), "Format failure ");
-        EXPECT_EQ(zelle(1, 8), " P7");
-        EXPECT_GT(sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); }), 0);
-        BildVon(Oben(), "bus_diagnosis_pzd_en");
-        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
-    });
-    InitBusDiagnose(1, 1);
-    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    for (int sprache : {1, 0}) {
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        Tun([]() {
+            // The user picks the data tab: the panel layer reports the change to the tab control's callback.
+            EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
+            RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
+                         BUS_TAB_EINSTELLUNGEN);
+        });
+        Tun([this, sprache]() {
+            const int daten = Seite(BUS_TAB_DATEN);
+            const int tabelle = iBusPzdTabelle();
+            auto zelle = [&](int spalte, int zeile) {
+                std::string t;
+                GetTableCellVal(daten, tabelle, TablePoint{spalte, zeile}, &t);
+                return t;
+            };
+            EXPECT_EQ(zelle(1, 1), " Druck");
+            EXPECT_EQ(zelle(2, 1), "0.5 ");
+            EXPECT_EQ(zelle(2, 2), "FF ");
+            EXPECT_EQ(zelle(2, 3), "1111111111111111 ");
+            EXPECT_EQ(zelle(2, 7), "6 ");
+            EXPECT_EQ(zelle(2, 8), "Format failure ");
+            EXPECT_EQ(zelle(1, 8), " P7");
+            int breite = 0, name = 0;
+            GetTableColumnAttribute(daten, tabelle, 1, ATTR_COLUMN_WIDTH, &breite);
+            GetCtrlTextWidth(daten, tabelle, zelle(1, 4), &name);
+            EXPECT_LT(name + 4, breite) << zelle(1, 4);
+            EXPECT_GT(sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); }), 0);
+            BildVon(Oben(), std::string("bus_diagnosis_pzd_") + (sprache ? "en" : "de"));
+            EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+        });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    }
     EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); }));
 }
 
@@ -280,6 +290,148 @@ TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
     iFeldbusListenNeuLesen = 1;
     oeffnen();
     EXPECT_EQ(gelesen(), 3);
+}
+
+TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsClamped) {
+    BusKarte('C', "125000", "0");
+    const int a4 = Befehle(0xA4);
+    Tun([]() { EXPECT_EQ(ScriptSetValue(Seite(BUS_TAB_EINSTELLUNGEN), EINST_KNOTADRESSE, 200), 0); });
+    Tun([this]() {
+        // The range message came, 125 is shown and written; the OK that follows only ends the entry.
+        EXPECT_EQ(boxen->MitKnoepfen(), 1);
+        int adresse = 0;
+        GetCtrlVal(Seite(BUS_TAB_EINSTELLUNGEN), EINST_KNOTADRESSE, &adresse);
+        EXPECT_EQ(adresse, 125);
+        EXPECT_EQ(sim->Value(0xB7, 0x22), "125");
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+    });
+    Tun([this, a4]() {
+        EXPECT_EQ(Befehle(0xA4), a4);
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+    });
+    InitBusDiagnose(1, 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Befehle(0xA4), a4 + 1);
+    EXPECT_TRUE(gui::PopupStack().empty());
+}
+
+TEST_P(BusDiagnosis, DISABLED_TelegramTypeChangeAsksToReloadTheLists) {
+    for (bool neuLaden : {true, false}) {
+        SCOPED_TRACE(neuLaden ? "reload" : "no reload");
+        BusKarte('B', "1500000", "1");
+        Listen(0x94, Werte({"1", "3"}));
+        iSetParamWert(585, 0, nullptr, 1, 0.0);
+        boxen->Leeren();
+        const int a5 = Befehle(0xA5);
+        int gelesen = 0;
+        auto listenGelesen = [this]() {
+            int n = 0;
+            for (const auto& s : sim->Steps()) n += s == "read 90 20-20";
+            return n;
+        };
+        boxen->Antwort(neuLaden ? TASTE_JA : TASTE_NEIN, "reload");
+        Tun([&]() {
+            gelesen = listenGelesen();
+            const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+            ASSERT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 1);
+            EXPECT_EQ(ScriptSetValue(einst, EINST_TELEGRAMMTYP, 3), 0);
+        });
+        if (neuLaden) {
+            Tun([&]() {
+                EXPECT_EQ(sim->Value(0xB7, 0x24), "3");
+                EXPECT_EQ(listenGelesen(), gelesen + 1);
+                int typ = 0;
+                GetCtrlVal(Seite(BUS_TAB_EINSTELLUNGEN), EINST_TELEGRAMMTYP, &typ);
+                EXPECT_EQ(typ, 3);
+                EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+            });
+        }
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(boxen->Anzahl("will be closed"), neuLaden ? 0 : 1);
+        EXPECT_EQ(Befehle(0xA5), a5 + (neuLaden ? 0 : 1));
+        // Declined: the data set holds the telegram type of the opening again.
+        EXPECT_EQ(Wert(585), neuLaden ? 3 : 1);
+        EXPECT_TRUE(gui::PopupStack().empty());
+    }
+}
+
+TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
+    BusKarte('B', "1500000", "1");
+    Listen(0x91, Werte({"Zustand 1", "Zustand 2"}));
+    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Run"}); });
+    auto zustandTab = []() {
+        EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_ZUSTAND), 0);
+        RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_ZUSTAND,
+                     BUS_TAB_EINSTELLUNGEN);
+    };
+    Tun(zustandTab);
+    Tun([]() {
+        const int zustand = Seite(BUS_TAB_ZUSTAND);
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1), "Bus OK");
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Run");
+        // A field the window did not write keeps what stands in it while the card's text stays.
+        SetCtrlVal(zustand, ZUSTAND_FELD1, "stale");
+    });
+    Tun([this]() {
+        const int zustand = Seite(BUS_TAB_ZUSTAND);
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1), "stale");
+        sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Stop"}); });
+    });
+    Tun([]() {});
+    Tun([]() {
+        const int zustand = Seite(BUS_TAB_ZUSTAND);
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1), "stale");
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Stop");
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+    });
+    InitBusDiagnose(1, 1);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_FALSE(ImZyklus());
+}
+
+// The data tab, once its values are shown: the card goes, or stops answering the PZD request.
+TEST_P(BusDiagnosis, DISABLED_DataTabLosesTheCard) {
+    const struct {
+        const char* was;
+        const char* fehler;
+    } faelle[] = {{"card vanishes", "vanish"}, {"no answer to 36h", "silent:pos=36"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        SetClockSpeed(20);
+        BusKarte('B', "1500000", "1");
+        Listen(0x90, Steps{{"0"}, {"0", "Druck", "bar", "0", "1"}});
+        sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5}, 1, {}); });
+        boxen->Leeren();
+        Tun([]() {
+            EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
+            RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
+                         BUS_TAB_EINSTELLUNGEN);
+        });
+        Tun([this, &f]() {
+            devsim::Fault fehler;
+            std::string grund;
+            ASSERT_TRUE(devsim::ParseFault(f.fehler, fehler, grund)) << grund;
+            sim->SetFaults({fehler});
+        });
+        Tun([this, &f]() {
+            EXPECT_EQ(GET_ONLINE(), 0);
+            EXPECT_EQ(boxen->Anzahl("No communication possible!"), 1);
+            int aktiv = -1, dimmed = 0;
+            GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
+            EXPECT_EQ(aktiv, BUS_TAB_EINSTELLUNGEN);
+            for (int tab : {BUS_TAB_ZUSTAND, BUS_TAB_DATEN}) {
+                GetTabPageAttribute(Oben(), BUS_DIAG_TAB, tab, ATTR_DIMMED, &dimmed);
+                EXPECT_EQ(dimmed, 1) << tab;
+            }
+            EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
+        });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_TRUE(gui::PopupStack().empty());
+        sim->SetFaults({});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, BusDiagnosis, ::testing::Values(Weg::Rs232), WegName);
