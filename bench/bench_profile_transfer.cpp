@@ -2,9 +2,10 @@
 // back, the line paced at 9600 baud in both directions, over RS-232. The counter "ratio" is the
 // time of each direction's exchange over the wire time of the bytes it moved (10 bits per byte at
 // 9600 baud), both taken from the card's trace: the send up to A4h, the read from the end of A4h's
-// bracket on, each from its first byte received to its last, so that the fixed pauses of keeping
-// the profiles (1.0 s after A4h, 0.5 s after success) do not count as line time. Goal: at most 1.2; below 1
-// the line is not paced in the tool's direction.
+// bracket on, each from its first byte received to its last (the trace stamps a received byte with
+// its modelled arrival), so that the fixed pauses of keeping the profiles (1.0 s after A4h, 0.5 s
+// after success) do not count as line time. Goal: at most 1.2; below 1 the model of the line is
+// wrong.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/hooks.h"
+#include "bench_link.h"
 #include "devsim/server.h"
 #include "gui_main.h"
 #include "link/profile_transfer.h"
@@ -67,17 +69,15 @@ Spanne Messen(const std::vector<std::string>& trace, size_t von, size_t bis) {
     double erstes = -1, letztes = -1;
     long bytes = 0, vorLetztem = 0;
     for (size_t i = von; i < bis && i < trace.size(); ++i) {
-        const std::string& zeile = trace[i];
-        const double t = std::atof(zeile.c_str());
-        const auto tx = zeile.find(" tx ");
-        if (zeile.find(" rx ") != std::string::npos) {
+        bool empfangen = false;
+        const long n = TraceLineBytes(trace[i], &empfangen);
+        if (empfangen) {
+            const double t = std::atof(trace[i].c_str());
             if (erstes < 0) erstes = t;
             letztes = t;
             vorLetztem = bytes;
-            ++bytes;
-        } else if (tx != std::string::npos && erstes >= 0) {
-            bytes += static_cast<long>((zeile.size() - tx - 3) / 3);  // " XX" per byte
         }
+        if (erstes >= 0) bytes += n;
     }
     return {letztes - erstes, vorLetztem};
 }

@@ -81,16 +81,6 @@ struct Aufbau {
         return sim->WithCard(
             [](devsim::Card& c) { return devsim::RecorderTaken(c, c.Recording(), Timer()); });
     }
-    // The bytes of both directions from opening the stream to the end mark.
-    size_t Bytes() {
-        size_t n = 4 + 1 + devsim::RecorderLine(0).size() + 1 + 2;  // A2h, E0h, 'Q', index, "!"
-        for (int k = 0; k < AUFZ_MAX_MESSPUNKTE; ++k) {
-            n += 1;  // 'P'
-            for (int c = 0; c < AUFZ_KANAELE; ++c)
-                n += devsim::RecorderLine(devsim::RecorderSignal(0, k)).size() + 1;
-        }
-        return n;
-    }
     int Schritt() {
         return iAufzeichnungSchritt(&iAufzPhase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor,
                                     SlotOffset);
@@ -103,9 +93,10 @@ void FullRecording(benchmark::State& state, bool usb) {
     Aufbau a(usb);
     if (!a.ok) return state.SkipWithError("no simulated card");
     double elapsed = 0;
-    long runs = 0;
+    long runs = 0, bytes = 0;
     for (auto _ : state) {
         if (!a.Aufnehmen()) return state.SkipWithError("the card did not record");
+        const size_t von = a.sim->Trace().size();
         auto start = std::chrono::steady_clock::now();
         int r = 0;
         while (r != 1) {
@@ -114,11 +105,13 @@ void FullRecording(benchmark::State& state, bool usb) {
         }
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
+        // The bytes of both directions from opening the stream to the end mark, as the card saw them.
+        bytes += TraceBytes(a.sim->Trace(), von, std::string::npos);
         if (iSigAufzAnzahl != AUFZ_MAX_MESSPUNKTE) return state.SkipWithError("samples missing");
         iAufzPhase = 0;
         a.Schritt();  // closes the stream
     }
-    const double wire = static_cast<double>(a.Bytes()) * kByteZeit;
+    const double wire = static_cast<double>(bytes) / static_cast<double>(runs) * kByteZeit;
     state.counters["wire_ms"] = wire * 1000;
     state.counters["ratio"] = elapsed / static_cast<double>(runs) / wire;
 }

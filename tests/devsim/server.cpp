@@ -197,8 +197,12 @@ bool DevSim::TraceHas(const std::string& text) {
 }
 
 void DevSim::Log(const std::string& line) {
+    Log(line, Timer());
+}
+
+void DevSim::Log(const std::string& line, double at) {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%10.4f ", Timer());
+    std::snprintf(stamp, sizeof stamp, "%10.4f ", at);
     trace_.push_back(stamp + line);
     if (traceFile_) {
         std::fprintf(traceFile_, "%s%s\n", stamp, line.c_str());
@@ -296,8 +300,9 @@ void DevSim::Run() {
             master = vanished_ ? -1 : master_;
             if (master >= 0) next = card_.Tick(Timer(), answers);
         }
-        // What the card sends of itself when its time has come.
-        for (const auto& a : answers) SendAnswer(a, Timer());
+        // What the card sends of itself when its time has come; never before the byte that made it
+        // due has arrived (an acknowledgement can schedule the next unasked lines at once).
+        for (const auto& a : answers) SendAnswer(a, std::max(Timer(), inFreeAt_));
         int wait = 200;
         if (next < Card::kNever) wait = std::clamp(ClockToRealMs(next - Timer()), 0, wait);
         pollfd p[2] = {{wake_[0], POLLIN, 0}, {master, POLLIN, 0}};
@@ -338,7 +343,7 @@ void DevSim::Run() {
             answers.clear();
             {
                 std::lock_guard lock(mutex_);
-                Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))));
+                Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))), arrival);
                 card_.SetLineBaud(LineBaud(master_));
                 card_.OnByte(buffer[i], answers);
                 // The protocol runs at 9600 baud; the boot loader at the speed the tool set.

@@ -77,9 +77,12 @@ class DevSim {
     // modelled arrival of the request byte it answers; a late-answer fault adds its delay).
     void SendAnswer(const Answer& answer, double from);
     bool WriteByte(std::uint8_t b, double from);
-    bool Sleep(double seconds);         // false when stopped meanwhile
-    void Log(const std::string& line);  // caller holds mutex_
-    void CloseDevice();                 // caller holds mutex_
+    bool Sleep(double seconds);  // false when stopped meanwhile
+    // Both with mutex_ held; the stamp is the program time now, or `at` (a paced byte's modelled
+    // arrival, so that spans taken from the trace hold the line time of the bytes in them).
+    void Log(const std::string& line);
+    void Log(const std::string& line, double at);
+    void CloseDevice();  // caller holds mutex_
 
     std::mutex mutex_;
     Card card_;

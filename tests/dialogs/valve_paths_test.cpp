@@ -1,10 +1,20 @@
 // The valve window's edit, order-check, direct-actuation and closing paths against the simulated
 // card: an edit written at once, a value clamped with its message, the order checks of the current
 // limits, direct actuation driving the solenoids, OK and Cancel with their commands, the forced
-// close with its notice, the B0h fault at switch-off, and the save question after OK then Cancel.
+// close with its notice, the B0h fault at switch-off, the save question after OK then Cancel, the
+// Help button's topic per family, the service password on LVDT cards, and a card that vanishes
+// while direct actuation is on.
+#include <fstream>
+
+#include "devsim/testing.h"
+#include "platform/gui/gui_internal.h"
+#include "platform/util/files.h"
 #include "state/addressing.h"
 #include "state/factors.h"
+#include "ui/help.h"
 #include "ui/input.h"
+#include "ui/message_box.h"
+#include "ui/password_dialog.h"
 #include "valve_fixture.h"
 
 namespace {
@@ -291,6 +301,104 @@ TEST_P(VentilPfade, FamilyOneAnsweredNoOpensNothing) {
     vParameterVentile();
     EXPECT_EQ(boxen->Anzahl("Ventil-Charakteristik"), 1);
     EXPECT_TRUE(sim->Writes().empty());
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, HelpButtonShowsTheValveTopicOfTheFamily) {
+    devsim::TempDir ordner;
+    struct Fall {
+        devsim::Family family;
+        const char* datei;
+        int thema;
+    };
+    for (const Fall& f :
+         {Fall{devsim::Family::Vl6, "hilfe.chm", 7710}, Fall{devsim::Family::Qmr, "hilfe.htm", 53}}) {
+        SCOPED_TRACE(f.thema);
+        Ventil(1, true, f.family);
+        const std::string hilfe = ordner.File(f.datei);
+        std::ofstream(hilfe) << "help";
+        vSetHilfeDateien(hilfe.c_str(), "");
+        ScriptClearHelpRequests();
+        if (f.family == devsim::Family::Qmr) boxen->Antwort(TASTE_JA, "Ventil");
+        Tun([]() { EXPECT_EQ(ScriptCommit(Fenster(), ParFenster.pFormat->iHilfeButton), 0); });
+        Tun([&]() {
+            ASSERT_EQ(ScriptHelpRequests().size(), 1u);
+            EXPECT_EQ(ScriptHelpRequests()[0].file, hilfe);
+            EXPECT_EQ(ScriptHelpRequests()[0].data, f.thema);
+        });
+        Abbrechen();
+        vParameterVentile();
+        vSetHilfeDateien("", "");
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        Geschlossen();
+    }
+}
+
+TEST_P(VentilPfade, ServicePasswordOnAnLvdtCardUnlocksTheCurrentLimits) {
+    devsim::TempDir ordner;
+    SetProgramDirectory(ordner.Path());
+    std::string hash;
+    ASSERT_TRUE(bPasswortHash("Geheim", hash, HashKosten::Minimal));
+    std::ofstream(ordner.File(PASSWORT_DATEI), std::ios::binary) << "sServicePasswort=" << hash << "\n";
+    Oeffnen(2);
+    SET_LVDT(1);
+    const auto oben = []() { return gui::PopupStack().empty() ? 0 : gui::PopupStack().back(); };
+    // The hidden button answers its shortcut on the window; the password dialog opens over it.
+    Tun([]() {
+        EXPECT_EQ(VentilZustand.iFreigabe, 0);
+        int gedimmt = 0;  // the card's current limits are locked at first
+        GetCtrlAttribute(Haupt(11)->iPanel, Haupt(11)->iCtrl, ATTR_DIMMED, &gedimmt);
+        EXPECT_EQ(gedimmt, 1);
+        // Queued, so that the dialog opens from the window's own loop, not inside this step.
+        ScriptQueueKey(Fenster(), 0, VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER | VAL_DOWN_ARROW_VKEY);
+    });
+    boxen->Aktion(
+        [oben]() {
+            EXPECT_EQ(ScriptSetValue(oben(), KENNWORT, "geheim"), 0);
+            EXPECT_EQ(ScriptCommit(oben(), OK_TASTE), 0);
+        },
+        [oben]() { return iMeldungPanel() == 0 && oben() != 0 && oben() != Fenster(); });
+    // The pass after the dialog undims Imin and Imax of both solenoids and focuses Imin A.
+    Sobald([]() { return VentilZustand.iFreigabe == 2; },
+           []() {
+               EXPECT_EQ(VentilZustand.iFreigabe, 2);
+               for (int nr : {11, 12, 13, 14}) {
+                   const ParamEintrag* e = Haupt(nr);
+                   ASSERT_NE(e, nullptr) << nr;
+                   int gedimmt = 1;
+                   GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_DIMMED, &gedimmt);
+                   EXPECT_EQ(gedimmt, 0) << nr;
+               }
+               EXPECT_EQ(GetActiveCtrl(Haupt(11)->iPanel), Haupt(11)->iCtrl);
+           });
+    Tippen(11, 300);  // now editable and written at once
+    Ok();
+    vParameterVentile();
+    EXPECT_EQ(Werte(11).size(), 1u);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    SET_LVDT(0);
+    SetProgramDirectory("");
+    Geschlossen();
+}
+
+TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValveMayStillBeDriven) {
+    Oeffnen(2);
+    boxen->Antwort(TASTE_JA, "unkontrollierbare");
+    Betaetigung(1);
+    Tun([this]() {
+        ASSERT_EQ(VentilZustand.iBetaetigung, 1);
+        sim->Vanish();
+    });
+    Sobald([]() { return GET_ONLINE() == 0; }, []() { EXPECT_EQ(GET_ONLINE(), 0); });
+    boxen->Antwort(TASTE_JA, "andere Position");
+    Ok();
+    vParameterVentile();
+    // The failed exchange is reported (retry declined, OFF-Line); at OK the switch-off cannot reach
+    // the card, and the user is told plainly that the valve may still be driven.
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("OFF-Line"), 1);
+    EXPECT_EQ(boxen->Anzahl("weiterhin angesteuert"), 1);
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
     Geschlossen();
 }
 
