@@ -157,3 +157,42 @@ TEST_F(GuiPanels, AFloatingWindowStaysAboveItsParentOnly) {
 }
 
 }  // namespace
+
+// A larger application font shows the same layout larger; the handle API keeps its numbers, and a
+// button whose text needs more than its layout width grows, its panel with it.
+TEST_F(GuiPanels, LayoutPixelsFollowTheApplicationFont) {
+    const QFont before = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    QFont big = before;
+    big.setPointSizeF(before.pointSizeF() * 2);
+    const double small = gui::PixelFactor(gui::Axis::Horizontal);
+    QApplication::setFont(big);
+    EXPECT_GT(gui::PixelFactor(gui::Axis::Horizontal), 1.5 * small);
+    EXPECT_GT(gui::PixelFactor(gui::Axis::Vertical), 1.5);
+
+    const int panel = Panel(0, 100, 200);
+    const int plain = NewCtrl(panel, CTRL_COMMAND_BUTTON, "OK", 60, 10);
+    const int wide = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Skalierungshilfe", 60, 120);
+    SetCtrlAttribute(panel, plain, ATTR_WIDTH, 76);
+    SetCtrlAttribute(panel, wide, ATTR_WIDTH, 76);
+    DisplayPanel(panel);
+    const gui::Panel* p = gui::FindPanel(panel);
+    const QWidget* okButton = gui::FindControl(panel, plain)->widget;
+    const QWidget* wideButton = gui::FindControl(panel, wide)->widget;
+    EXPECT_EQ(okButton->geometry(), gui::ToQt(60, 10, 24, 76));
+    EXPECT_EQ(Attr(panel, plain, ATTR_LEFT), 10);
+    EXPECT_EQ(Attr(panel, plain, ATTR_WIDTH), 76);
+    EXPECT_EQ(Attr(panel, wide, ATTR_LEFT), 120);
+
+    const int text = QFontMetrics(wideButton->font()).horizontalAdvance("Skalierungshilfe");
+    EXPECT_GT(wideButton->width(), text) << "the text fits";
+    EXPECT_GT(Attr(panel, wide, ATTR_WIDTH), 76) << "the grown width, in layout pixels";
+    EXPECT_GE(p->client->width(), wideButton->geometry().right() + 1) << "the panel holds it";
+    EXPECT_GT(Attr(panel, 0, ATTR_WIDTH), 200);
+    EXPECT_EQ(Attr(panel, 0, ATTR_HEIGHT), 100);
+    EXPECT_FALSE(okButton->geometry().intersects(wideButton->geometry()));
+    Grab(panel, "gui_panel_big_font");
+}

@@ -208,7 +208,7 @@ void ApplyCtrlGeometry(Control& ctrl);
 void PlaceLabel(Panel& panel, Control& ctrl);
 // The Qt size of a panel's client area: its record's size, grown to hold each control (and label)
 // that starts within it, with the control's edge up to the panel's side kept.
-// Growth stops at the screen's available area.
+// Texts and labels make it grow up to the screen's available area only.
 QSize PanelClientSize(const Panel& panel);
 // The part of the screen that a panel's window may use (the desktop's own panels and docks left
 // out): its parent's screen, else its own, else the primary screen.

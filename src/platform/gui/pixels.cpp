@@ -136,24 +136,28 @@ void ApplyCtrlGeometry(Control& c) {
 QSize PanelClientSize(const Panel& p) {
     QSize size(ToQt(p.width, Axis::Horizontal), ToQt(p.height, Axis::Vertical));
     if (p.scroller || p.tabOwnerPanel != 0) return size;  // the scroll bars reach every control
-    QSize need = size;
-    const auto hold = [&](const QRect& r, const QRect& design, bool toText) {
+    // Controls that grew are held whole; texts and labels (which may be as long as their caller made
+    // them) only up to the screen's available area.
+    QSize need = size, needText = size;
+    const auto hold = [&](const QRect& r, const QRect& design, bool toText, bool text) {
         if (r.left() >= size.width() || r.top() >= size.height()) return;
-        need.setWidth(std::max(need.width(),
-                               NeededExtent(r.right() + 1, design.right() + 1, size.width(), toText, kH)));
-        need.setHeight(std::max(
-            need.height(), NeededExtent(r.bottom() + 1, design.bottom() + 1, size.height(), toText, kV)));
+        QSize& n = text ? needText : need;
+        n.setWidth(
+            std::max(n.width(), NeededExtent(r.right() + 1, design.right() + 1, size.width(), toText, kH)));
+        n.setHeight(std::max(n.height(),
+                             NeededExtent(r.bottom() + 1, design.bottom() + 1, size.height(), toText, kV)));
     };
     for (const auto& [id, c] : p.controls) {
         if (!ShownOnPanel(*c) || c->left >= p.width || c->top >= p.height) continue;
         const QRect r = c->widget->geometry();
-        if (c->style == CTRL_TEXT_MSG && c->sizeToText)
-            hold(r, r, true);
+        const bool text = c->style == CTRL_TEXT_MSG;
+        if (text && c->sizeToText)
+            hold(r, r, true, true);
         else
-            hold(r, ToQt(c->top, c->left, c->height, c->width), false);
-        if (c->label && !c->label->isHidden()) hold(c->label->geometry(), c->label->geometry(), true);
+            hold(r, ToQt(c->top, c->left, c->height, c->width), false, text);
+        if (c->label && !c->label->isHidden()) hold(c->label->geometry(), c->label->geometry(), true, true);
     }
-    return need.boundedTo(size.expandedTo(AvailableArea(&p).size()));
+    return need.expandedTo(needText.boundedTo(size.expandedTo(AvailableArea(&p).size())));
 }
 
 }  // namespace gui
