@@ -2,6 +2,7 @@
 
 #include "app/defaults.h"
 #include "app/frame_values.h"
+#include "app/main_window.h"
 #include "app/param_files.h"
 #include "link/search.h"
 #include "link/special_transfers.h"
@@ -41,4 +42,5 @@ void vHooksSetzen() {
     vSetParameterSpeichern(iParameterSpeichern);
     vFensterCallbacksRegistrieren();
     iMainDateiRegistrieren();
+    vHauptfensterHooksSetzen();
 }

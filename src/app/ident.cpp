@@ -238,6 +238,13 @@ bool BenutzteEingaengeAnpassen() {
 
 }  // namespace
 
+std::string sKennungDateiform() {
+    std::string kennung = GET_GERAETEKENNUNG(0);
+    const int art = GET_FEATURE_46();
+    if ((art == 1 || art == 2) && kennung.size() >= static_cast<std::size_t>(art)) kennung[art - 1] = '3';
+    return kennung;
+}
+
 const char* pStandardKennung(int family, int cardType) {
     StandardLaden();
     const int f = family == 1 ? 1 : 0;

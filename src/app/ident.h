@@ -3,6 +3,8 @@
 // refuses devices this program cannot serve and sets every capability flag. Main thread only.
 #pragma once
 
+#include <string>
+
 // Results of KENNUNG_AUSWERTEN.
 constexpr int KENNUNG_OK = 0;
 constexpr int KENNUNG_ABGELEHNT = 1;
@@ -32,3 +34,8 @@ const char* pFirmwareMaximum(int family);
 
 // Program-start state of the default idents and of the evaluation's memory (tests).
 void vKennungAuswertungZuruecksetzen();
+
+// The ident in the form that files hold (the configuration file, parameter files): the ident as
+// held, with "3" back at the position of the input kind (GET_FEATURE_46 1 or 2) that the
+// evaluation replaced by "0".
+std::string sKennungDateiform();

@@ -82,11 +82,8 @@ int KONFIG_LESEN() {
 }
 
 int KONFIG_SCHREIBEN() {
-    std::string kennung = GET_GERAETEKENNUNG(0);
-    const int art = GET_FEATURE_46();
-    if ((art == 1 || art == 2) && kennung.size() >= static_cast<std::size_t>(art)) kennung[art - 1] = '3';
     std::string kennungBytes;
-    Utf8ToCp1252(kennung, kennungBytes);
+    Utf8ToCp1252(sKennungDateiform(), kennungBytes);
 
     std::string inhalt;
     for (const std::string& zeile :

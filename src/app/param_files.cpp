@@ -1,6 +1,32 @@
 #include "app/param_files.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/dataset_info.h"
+#include "app/defaults.h"
+#include "app/ident.h"
+#include "link/fieldbus_lists.h"
+#include "link/special_transfers.h"
+#include "link/wait_cursor.h"
+#include "platform/gui/gui.h"
+#include "platform/util/charset.h"
+#include "platform/util/files.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/profiles.h"
+#include "state/program_state.h"
+#include "state/setters.h"
+#include "state/window_codes.h"
+#include "ui/file_select.h"
+#include "ui/message_box.h"
+#include "ui/texts.h"
+#include "ui_link/limit_check.h"
+#include "ui_link/plausibility.h"
 
 const int AltParameterNummern[] = {
     641,  642,  643,  644,  645,  646,  647,  648,  1,    2,    3,    4,    11,   12,   13,   14,
@@ -15,32 +41,572 @@ const int AltParameterNummern[] = {
     83,   84,   61,   203,  204,  205,  201,  202,  701,  301,  302,  303,  304,  305,  306,  307,
     308,  309,  322,  323,  324,  321,  327,  328,  329,  330,  331,  332,  325,  326,  0};
 
-void vLeerzeichenSchuetzen(char* line, int length) {
-    int blanks = 0;
-    for (int i = 0; i < length && line[i]; ++i) {
-        if (line[i] == ' ') ++blanks;
+namespace {
+
+using T3 = const char* const[3];
+
+const char* Wahl(T3& t) {
+    return t[Sprache()];
+}
+
+T3 kTitelSpeichern = {"Daten speichern unter", "Name of File to Save", "Nom du fichier à enregistrer"};
+T3 kTitelLaden = {"Datei laden", "Name of File to Load", "Nom du fichier à charger"};
+T3 kAenderungenSpeichern = {"Änderungen speichern?", "Save changes?",
+                            "Voulez-vous enregistrer les changements?"};
+T3 kNichtGeoeffnet = {"Die gewählte Datei konnte nicht geöffnet werden!",
+                      "The selected file could not be opened!", "Le fichier choisi n'a pas pu être ouvert!"};
+T3 kKeineDateiVor = {"Die gewählte Datei ist keine ", "The selected file is not a ",
+                     "Le fichier choisi n'est pas un fichier "};
+T3 kKeineDateiNach = {" Datei!", " file!", "!"};
+T3 kAndereFamilie = {
+    "Die gewählte Datei entspricht nicht dem aktuellen Gerätetyp!\nWollen Sie trotzdem weiterfahren?",
+    "The selected file does not correspond to the current device type!\nWould you like to continue "
+    "nevertheless?",
+    "Le fichier choisi ne correspond pas avec la type d'appareil actuelle!\nVoulez-vous continuer quand "
+    "même?"};
+T3 kAndereKonfiguration = {
+    "Die gewählte Datei entspricht nicht der aktuellen Konfiguration!\nWollen Sie trotzdem weiterfahren?",
+    "The selected file does not correspond to the current configuration!\nWould you like to continue "
+    "nevertheless?",
+    "Le fichier choisi ne correspond pas avec la configuration actuelle!\nVoulez-vous continuer quand même?"};
+T3 kUmbenannt = {"Die Datei wurde vermutlich umbenannt,\nursprünglicher Name:",
+                 "This File was presumably renamed,\noriginal name:",
+                 "Ce Fichier a été probablement renommé,\nnom d'origine:"};
+// The save's own failure: the file, then the system's reason.
+T3 kNichtGespeichert = {"Die Datei konnte nicht gespeichert werden:", "The file could not be saved:",
+                        "Le fichier n'a pas pu être enregistré:"};
+
+// A parameter file is a few ten kilobytes; anything far larger is not one.
+constexpr std::streamsize kMaxDateiGroesse = 4 * 1024 * 1024;
+
+void Warnung(const std::string& text) {
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), -1);
+}
+
+bool Frage(T3& text) {
+    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", Wahl(text), -1) == 2;
+}
+
+void KeineDatei(const char* titel) {
+    Warnung(std::string(Wahl(kKeineDateiVor)) + titel + Wahl(kKeineDateiNach));
+}
+
+// Selects the active parameter set again at scope end.
+class SatzMerker {
+  public:
+    SatzMerker() : satz_(iGetParamSatz()) {}
+    ~SatzMerker() { piSetParamSatz(satz_); }
+    SatzMerker(const SatzMerker&) = delete;
+    SatzMerker& operator=(const SatzMerker&) = delete;
+
+  private:
+    int satz_;
+};
+
+int Breite(int typ) {
+    return (typ == 1 || typ == 3) ? static_cast<int>(sizeof(int)) : static_cast<int>(sizeof(double));
+}
+
+// Elements of a parameter's storage: 1 for a text and a single value.
+int Elemente(int nr, int typ) {
+    if (typ == 0 || typ == 1 || typ == 2) return 1;
+    return iGetParamGroesse(typ, nr) / Breite(typ);
+}
+
+// The class string of nr holds "p" and the card-type digit of the current ident.
+bool Gespeichert(int nr) {
+    char klasse[8] = "";
+    char kartentyp[4] = "";
+    iGetParamKlasse(klasse, nr);
+    KARTENTYP_TEXT(kartentyp);
+    return std::strchr(klasse, 'p') && std::strstr(klasse, kartentyp);
+}
+
+// --- writing --------------------------------------------------------------------------------------
+
+// A real as fixed-point text that reads back to the same value; one of extreme magnitude, whose
+// fixed-point text would not fit a line, in exponent form (the reader takes both).
+std::string RealText(double wert) {
+    char text[400];
+    const auto fest = std::to_chars(text, text + sizeof text, wert, std::chars_format::fixed);
+    if (fest.ec == std::errc{} && fest.ptr - text <= 40) return std::string(text, fest.ptr);
+    const auto exponent = std::to_chars(text, text + sizeof text, wert, std::chars_format::scientific);
+    return exponent.ec == std::errc{} ? std::string(text, exponent.ptr) : std::string("0");
+}
+
+class Schreiber {
+  public:
+    void Zeile(const std::string& utf8) {
+        std::string bytes;
+        Utf8ToCp1252(utf8, bytes);  // texts of the data set were checked at entry; a rest is cut
+        inhalt_ += bytes;
+        inhalt_ += "\r\n";
     }
-    for (int i = 0; i < length && line[i] && blanks > 3; ++i) {
-        if (line[i] == ' ') {
-            line[i] = 0x17;
-            --blanks;
+    void Wert(const std::string& wert, int typ, int nr, int idx) {
+        Zeile(wert + " " + std::to_string(typ) + " " + std::to_string(nr) + " " + std::to_string(idx) + "!");
+    }
+    // The element's line in the selected set and solenoid row.
+    void Element(int nr, int typ, int e, int index) {
+        int t = -1;
+        const void* a = piGetParamAdresse(&t, nr, e);
+        if (!a) return;
+        if (t == 1 || t == 3)
+            Wert(std::to_string(*static_cast<const int*>(a)), t, nr, index);
+        else
+            Wert(RealText(*static_cast<const double*>(a)), typ, nr, index);
+    }
+    // Every element of a number: set 1 and, where it exists, set 2 with the index plus one.
+    void Elemente(int nr, int typ) {
+        const int n = ::Elemente(nr, typ);
+        for (int e = 0; e < n; ++e) {
+            if (GET_PARAMETERSATZ_2()) piSetParamSatz(0);
+            Element(nr, typ, e, e);
+            int zweiter = 0;
+            if (iGetParamSatzAnzahl(nr, &zweiter) > 1) {
+                piSetParamSatz(1);
+                Element(nr, typ, e, e + 1);
+                piSetParamSatz(0);
+            }
+        }
+    }
+    const std::string& Inhalt() const { return inhalt_; }
+
+  private:
+    std::string inhalt_;
+};
+
+std::string DateiInhalt(const char* title, const char* version) {
+    Schreiber s;
+    s.Zeile(title);
+    s.Zeile(version);
+    s.Zeile(GET_VL6_FAMILIE() ? "1" : "0");
+    s.Zeile(sKennungDateiform());
+
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        int typ = -1;
+        if (!Gespeichert(nr) || !piGetParamAdresse(&typ, nr, 0)) continue;
+        if (typ == 0) {
+            char text[PARAM_TEXT_MAX_BYTES] = "";
+            iGetParamText(nr, 0, text, sizeof text);
+            // A line break inside a text would end its line: it is written as a blank.
+            for (char* c = text; *c; ++c)
+                if (*c == '\r' || *c == '\n') *c = ' ';
+            s.Wert(text, 0, nr, 0);
+        } else if (nr == 223 || nr == 224) {
+            const int magnet = GET_MAGNET();
+            for (int m = 0; m < GET_ANZAHL_MAGNETE(); ++m)
+                if (SET_MAGNET(m) == 0) s.Elemente(nr, typ);
+            SET_MAGNET(magnet);
+        } else {
+            s.Elemente(nr, typ);
+        }
+    }
+
+    if (GET_KARTENTYP() == 2) {
+        s.Zeile("PD");
+        for (SequenzDaten* kopf : ProfilListen) {
+            for (const SequenzDaten* q = kopf; q && q->next != q; q = q->next) {
+                for (double v : {q->dZielPosition, q->dGeschwindigkeit, q->dBeschleunigung, q->dVerzoegerung,
+                                 q->dStopzeit})
+                    s.Zeile("PD" + RealText(v));
+                s.Zeile("PD" + std::to_string(q->iSequenzAusgang));
+                // A file of an older version has no sequence-end and profile-end lines.
+                if (!ParVersionAlt(version)) {
+                    s.Zeile("PD" + std::to_string(q->iSequenzEnde));
+                    s.Zeile("PD" + std::to_string(q->iProfilEnde));
+                }
+            }
+            s.Zeile("PDE");
+        }
+    }
+    return s.Inhalt();
+}
+
+// --- reading --------------------------------------------------------------------------------------
+
+enum class Gelesen { Ok, NichtGeoeffnet, ZuGross };
+
+Gelesen DateiLesen(const char* pfad, std::string& bytes) {
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei) return Gelesen::NichtGeoeffnet;
+    bytes.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+    if (datei.bad()) return Gelesen::NichtGeoeffnet;
+    return static_cast<std::streamsize>(bytes.size()) > kMaxDateiGroesse ? Gelesen::ZuGross : Gelesen::Ok;
+}
+
+// The ident may become the data set's, for the family given: its syntax and a card type the family
+// has. The family is selected for the check (its mask decides) and set back.
+bool KennungFuerFamilie(const std::string& kennung, int familie) {
+    const int vorher = GET_VL6_FAMILIE();
+    if (vorher != familie) SET_VL6_FAMILIE(familie);
+    const bool gut = iKennungPruefen(kennung.c_str()) == 0;
+    if (vorher != familie) SET_VL6_FAMILIE(vorher);
+    return gut;
+}
+
+// The text of parameter 643 against the file's actual name; `alt` keeps the file's text when the
+// two differ.
+void NameVergleichen(const std::string& text, const char* pfad, std::string& alt) {
+    char gespeichert[PARAM_TEXT_MAX_BYTES] = "";
+    iSetParamWert(643, 0, text.c_str(), 0, 0.0);
+    iGetParamText(643, 0, gespeichert, sizeof gespeichert);
+    if (std::strcmp(gespeichert, ParDateiName(pfad)) != 0) alt = gespeichert;
+}
+
+// Stores one value line of the current format when the data set has its element.
+void WertSetzen(const ParWertZeile& z, const char* pfad, std::string& altName) {
+    const int position = iParamListenPosition(z.nummer);
+    if (position < 0 || !Gespeichert(z.nummer)) return;
+    const int typ = ParameterTypen[position];
+    int zweiter = 0;
+    int element = z.index;
+    if (typ != 0 && iGetParamSatzAnzahl(z.nummer, &zweiter) > 1) {
+        if (z.index < 0 || z.index > 1) return;
+        piSetParamSatz(z.index);
+        element = 0;
+    }
+    if (element < 0 || element >= Elemente(z.nummer, typ)) return;
+
+    int t = -1;
+    void* a = piGetParamAdresse(&t, z.nummer, element);
+    if (!a) return;
+    if (t == 0) {
+        if (z.nummer == 643)
+            NameVergleichen(z.wert, pfad, altName);
+        else
+            iSetParamWert(z.nummer, 0, z.wert.c_str(), 0, 0.0);
+    } else if (t == 1 || t == 3) {
+        int wert = 0;
+        double real = 0.0;
+        // A real where the storage holds an integer is taken toward zero, as a C reader does.
+        if (!ParGanzzahl(z.wert, wert)) {
+            if (!ParReal(z.wert, real) || real < -2147483648.0 || real >= 2147483648.0) return;
+            wert = static_cast<int>(real);
+        }
+        *static_cast<int*>(a) = wert;
+        if (z.nummer == 131) SET_ZUORDNUNG_WERT(wert, 0);
+        if (z.nummer == 135) SET_ZUORDNUNG_WERT(wert, 1);
+        if (z.nummer == 139) SET_ZUORDNUNG_WERT(wert, 2);
+    } else {
+        double wert = 0.0;
+        if (ParReal(z.wert, wert)) *static_cast<double*>(a) = wert;
+    }
+}
+
+// The value lines in order. The rows of 223 and 224 follow the solenoid count: each index-0 line
+// of a run selects the next solenoid; after the run the solenoid selected before it returns. A row
+// beyond the solenoids the card has is skipped, not written over another row.
+void WerteSetzen(const ParInhalt& inhalt, const char* pfad, std::string& altName) {
+    int laufNummer = 0;  // 223 or 224 while in its run
+    int vorher = 0;
+    int zeile = -1;
+    bool zeileGueltig = false;
+    for (const ParWertZeile& z : inhalt.werte) {
+        if (laufNummer != 0 && z.nummer != laufNummer) {
+            SET_MAGNET(vorher);
+            laufNummer = 0;
+        }
+        if (z.nummer == 223 || z.nummer == 224) {
+            if (laufNummer == 0) {
+                laufNummer = z.nummer;
+                vorher = GET_MAGNET();
+                zeile = -1;
+                zeileGueltig = false;
+            }
+            if (z.index == 0) zeileGueltig = SET_MAGNET(++zeile) == 0;
+            if (!zeileGueltig) continue;
+        }
+        WertSetzen(z, pfad, altName);
+    }
+    if (laufNummer != 0) SET_MAGNET(vorher);
+}
+
+void ProfileSetzen(const ParInhalt& inhalt) {
+    iLoescheAlleProfile();
+    for (int p = 0; p < PAR_PROFILE; ++p) {
+        SequenzDaten* ende = ProfilListen[p];
+        for (const ParSequenz& s : inhalt.profile[static_cast<std::size_t>(p)]) {
+            SequenzEdit.dZielPosition = s.dZielPosition;
+            SequenzEdit.dGeschwindigkeit = s.dGeschwindigkeit;
+            SequenzEdit.dBeschleunigung = s.dBeschleunigung;
+            SequenzEdit.dVerzoegerung = s.dVerzoegerung;
+            SequenzEdit.dStopzeit = s.dStopzeit;
+            SequenzEdit.iSequenzAusgang = s.iSequenzAusgang;
+            SequenzEdit.iSequenzEnde = s.iSequenzEnde;
+            SequenzEdit.iProfilEnde = s.iProfilEnde;
+            // The store holds 50 sequences in all: the rest of the block is not read.
+            if (!ende || !pSetSequenz(ende)) return;
+            ende = ende->next;
         }
     }
 }
 
-void vLeerzeichenZurueck(char* text) {
-    for (; *text; ++text) {
-        if (*text == 0x17) *text = ' ';
+void NameAusgeben(char* name, int nameLimit, const char* pfad) {
+    if (name && nameLimit > 0) TEXT_KOPIEREN(name, nameLimit, ParDateiName(pfad));
+}
+
+void UmbenanntMelden(const std::string& altName) {
+    Warnung(std::string(Wahl(kUmbenannt)) + " " + altName);
+}
+
+enum class Ladung { Geladen, Abgelehnt };
+
+// Step 3.7 on of one file of the current format.
+Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int nameLimit, const char* title,
+                    bool silent, std::string& altName) {
+    const std::string aktuell = sKennungDateiform();
+    if (!silent) {
+        if (inhalt.familie != GET_VL6_FAMILIE()) {
+            if (!Frage(kAndereFamilie)) return Ladung::Abgelehnt;
+        } else if (inhalt.kennung != aktuell) {
+            if (!Frage(kAndereKonfiguration)) return Ladung::Abgelehnt;
+        }
+    }
+    // Checked before anything changes: an ident the evaluation would refuse leaves the data set whole.
+    if (!KennungFuerFamilie(inhalt.kennung, inhalt.familie)) {
+        KeineDatei(title);
+        return Ladung::Abgelehnt;
+    }
+    const std::string kennungVorher = GET_GERAETEKENNUNG(0);
+    const int familieVorher = GET_VL6_FAMILIE();
+    const int usbVorher = GET_USB();
+    WarteCursor cursor;
+    SET_GERAETEKENNUNG(inhalt.kennung.c_str());
+    SET_VL6_FAMILIE(inhalt.familie);
+    SET_USB(inhalt.familie == 1 ? 1 : 0);
+    PARAMETER_INITIALISIEREN(2);
+    if (KENNUNG_AUSWERTEN("-1", -1, 0) != KENNUNG_OK) {
+        SET_GERAETEKENNUNG(kennungVorher.c_str());
+        SET_VL6_FAMILIE(familieVorher);
+        SET_USB(usbVorher);
+        return Ladung::Abgelehnt;
+    }
+    WerteSetzen(inhalt, pfad, altName);
+    if (GET_KARTENTYP() == 2) ProfileSetzen(inhalt);
+    ANTRIEB_PARAMETER_LESEN();
+    SET_DATENVERZEICHNIS(pfad);
+    NameAusgeben(name, nameLimit, pfad);
+    return Ladung::Geladen;
+}
+
+// --- the older format -------------------------------------------------------------------------------
+
+// Elements that a number of the older format takes lines for.
+int AltElemente(int nr, int typ) {
+    if (nr == 151) return GET_TABELLENWERT(0);
+    if (nr == 171) return GET_TABELLENWERT(1);
+    return Elemente(nr, typ);
+}
+
+// Walks the numbers of the older format that the data set stores; f gets the number, its type, the
+// element and the line. Returns false when the file's lines run out.
+template <typename F>
+bool AltZeilen(const ParInhalt& inhalt, F f) {
+    std::size_t zeile = 0;
+    for (const int* nr = AltParameterNummern; *nr; ++nr) {
+        int typ = -1;
+        if (!Gespeichert(*nr) || !piGetParamAdresse(&typ, *nr, 0)) continue;
+        const int n = AltElemente(*nr, typ);
+        for (int e = 0; e < n; ++e) {
+            if (zeile >= inhalt.zeilen.size()) return false;
+            if (!f(*nr, typ, e, inhalt.zeilen[zeile++])) return false;
+        }
+    }
+    return true;
+}
+
+int AltLaden(char* name, int nameLimit, const char* title, const char* path, bool silent) {
+    std::string bytes;
+    const Gelesen gelesen = DateiLesen(path, bytes);
+    if (gelesen == Gelesen::NichtGeoeffnet) {
+        Warnung(Wahl(kNichtGeoeffnet));
+        SET_PROGRAMMSTATUS(4);
+        return 0;
+    }
+    const ParInhalt inhalt = gelesen == Gelesen::Ok ? ParDateiZerlegen(bytes, title) : ParInhalt{};
+    if (inhalt.art != ParArt::Alt) {
+        KeineDatei(title);
+        SET_PROGRAMMSTATUS(4);
+        return 0;
+    }
+
+    const int reglerVorher = GET_REGLER();
+    const int familieVorher = GET_VL6_FAMILIE();
+    const int korrekturVorher = GET_KENNLINIENKORREKTUR();
+    const std::string kennungVorher = sKennungDateiform();
+    // `gespeichert`: the file's ident was stored and evaluated; the earlier ident returns in its file
+    // form with its own evaluation, which gives back its flags and input kind.
+    const auto zuruecksetzen = [&](bool gespeichert) {
+        SET_REGLER(reglerVorher);
+        if (gespeichert) SET_GERAETEKENNUNG(kennungVorher.c_str());
+        SET_VL6_FAMILIE(familieVorher);
+        SET_KENNLINIENKORREKTUR(korrekturVorher);
+        if (gespeichert) KENNUNG_AUSWERTEN("-1", -1, 0);
+        SET_DATEI_ZUGEORDNET(0);
+        SET_PROGRAMMSTATUS(4);
+        return 0;
+    };
+
+    SET_REGLER(inhalt.regler == "1" ? 1 : 0);
+    SET_VL6_FAMILIE(0);
+    SET_KENNLINIENKORREKTUR(1);
+    if (inhalt.kennung != kennungVorher && !Frage(kAndereKonfiguration)) return zuruecksetzen(false);
+    if (iKennungPruefen(inhalt.kennung.c_str()) != 0) {
+        KeineDatei(title);
+        return zuruecksetzen(false);
+    }
+    SET_GERAETEKENNUNG(inhalt.kennung.c_str());
+    if (KENNUNG_AUSWERTEN("-1", -1, 0) != KENNUNG_OK) return zuruecksetzen(true);
+
+    const int feature42 = GET_FEATURE_42();
+    SET_FEATURE_42(0);
+    // Every line the walk needs is there and every number parses, before a value is stored.
+    const bool vollstaendig = AltZeilen(inhalt, [](int, int typ, int, const std::string& z) {
+        int i = 0;
+        double r = 0.0;
+        if (typ == 0 || z.empty()) return true;
+        return (typ == 1 || typ == 3) ? ParGanzzahl(z, i) : ParReal(z, r);
+    });
+    if (!vollstaendig) {
+        SET_FEATURE_42(feature42);
+        KeineDatei(title);
+        return zuruecksetzen(true);
+    }
+
+    std::string altName;
+    AltZeilen(inhalt, [&](int nr, int typ, int e, const std::string& z) {
+        if (typ == 0) {
+            if (nr == 643)
+                NameVergleichen(z, path, altName);
+            else
+                iSetParamWert(nr, 0, z.c_str(), 0, 0.0);
+            return true;
+        }
+        if (z.empty() || e >= Elemente(nr, typ)) return true;
+        int t = -1;
+        void* a = piGetParamAdresse(&t, nr, e);
+        if (!a) return true;
+        if (t == 1 || t == 3)
+            ParGanzzahl(z, *static_cast<int*>(a));
+        else
+            ParReal(z, *static_cast<double*>(a));
+        return true;
+    });
+
+    if (iGrenzwertPruefung("p", 0) != 0) iGrenzwertMeldung(0);
+    SET_FEATURE_42(feature42);
+    SET_DATENVERZEICHNIS(path);
+    NameAusgeben(name, nameLimit, path);
+    SET_DATEI_ZUGEORDNET(1);
+    SET_KENNLINIENKORREKTUR(korrekturVorher);
+    if (!silent && !altName.empty()) UmbenanntMelden(altName);
+    return 1;
+}
+
+}  // namespace
+
+int iParameterSpeichern(int mode, char* name, int nameLimit, const char* title, const char* version) {
+    SatzMerker satz;
+    if (!title) title = GET_PROGRAMMTITEL();
+    if (!version) version = "";
+    const char* dateiName = name ? name : "";
+
+    std::string pfad;
+    if (mode == 2) {
+        pfad = dateiName;
+        iDateiInfoDialog(0, ParDateiName(dateiName));
+    } else if (mode == 1 && GET_DATEI_ZUGEORDNET()) {
+        pfad = GET_DATENVERZEICHNIS();
+        iDateiInfoDialog(0, ParDateiName(pfad.c_str()));
+    } else {
+        char auswahl[VERZEICHNIS_PUFFER] = "";
+        for (;;) {
+            if (!iDateiAuswahl(auswahl, sizeof auswahl, Wahl(kTitelSpeichern), 0, 1, nameLimit)) {
+                // A cancelled "save as" keeps the data set's file and data path.
+                SET_DATEN_GEAENDERT(1);
+                SET_PROGRAMMSTATUS(5);
+                return 0;
+            }
+            if (iDateiInfoDialog(1, ParDateiName(auswahl))) break;
+        }
+        pfad = auswahl;
+    }
+
+    bool gespeichert = false;
+    std::string grund;
+    if (pfad.empty()) {
+        grund = "-";
+    } else {
+        WarteCursor cursor;
+        gespeichert = WriteFileAtomic(pfad, DateiInhalt(title, version), &grund);
+    }
+
+    SET_DATEI_ZUGEORDNET(gespeichert ? 1 : 0);
+    SET_DATEN_GEAENDERT(gespeichert ? 0 : 1);
+    if (gespeichert) {
+        SET_DATENVERZEICHNIS(pfad.c_str());
+        if (GET_ONLINE()) DATENSATZ_INFO_SCHREIBEN(1, ParameterTypen);
+        return 1;
+    }
+    Warnung(std::string(Wahl(kNichtGespeichert)) + "\n" + pfad + "\n" + grund);
+    SET_PROGRAMMSTATUS(5);
+    return 0;
+}
+
+int iParameterLaden(char* name, int nameLimit, const char* title, const char* version, char silent) {
+    SatzMerker satz;
+    if (!title) title = GET_PROGRAMMTITEL();
+    const auto nichtGeladen = [] {
+        SET_DATEI_ZUGEORDNET(0);
+        SET_PROGRAMMSTATUS(4);
+        return 0;
+    };
+
+    if (GET_DATEN_GEAENDERT() && !silent) {
+        const int antwort =
+            MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_FRAGE, 1, "", Wahl(kAenderungenSpeichern), -1);
+        if (antwort == 0) return nichtGeladen();
+        if (antwort == 2 && !iParameterSpeichern(1, name, nameLimit, title, version)) return nichtGeladen();
+    }
+
+    for (;;) {
+        char auswahl[VERZEICHNIS_PUFFER] = "";
+        std::string pfad;
+        if (silent) {
+            pfad = name ? name : "";
+        } else {
+            if (!iDateiAuswahl(auswahl, sizeof auswahl, Wahl(kTitelLaden), 0, 0, nameLimit))
+                return nichtGeladen();
+            pfad = auswahl;
+        }
+
+        std::string bytes;
+        Gelesen gelesen;
+        {
+            WarteCursor cursor;
+            gelesen = DateiLesen(pfad.c_str(), bytes);
+        }
+        if (gelesen == Gelesen::NichtGeoeffnet) {
+            Warnung(Wahl(kNichtGeoeffnet));
+            return nichtGeladen();
+        }
+        const ParInhalt inhalt = gelesen == Gelesen::Ok ? ParDateiZerlegen(bytes, title) : ParInhalt{};
+        if (inhalt.art == ParArt::Alt) return AltLaden(name, nameLimit, title, pfad.c_str(), silent != 0);
+
+        std::string altName;
+        if (inhalt.art == ParArt::Fremd) {
+            KeineDatei(title);
+        } else if (AktuellLaden(inhalt, pfad.c_str(), name, nameLimit, title, silent != 0, altName) ==
+                   Ladung::Geladen) {
+            SET_DATEI_ZUGEORDNET(1);
+            if (!silent && !altName.empty()) UmbenanntMelden(altName);
+            return 1;
+        }
+        if (silent) return nichtGeladen();
     }
 }
 
-// Not yet able to write or read files: nothing is saved or loaded.
-int iParameterSpeichern(int, char*, int, const char*, const char*) {
-    return 0;
-}
-int iParameterLaden(char*, int, const char*, const char*, char) {
-    return 0;
-}
-int iParameterLadenAlt(char*, int, const char*, const char*) {
-    return 0;
+int iParameterLadenAlt(char* name, int nameLimit, const char* title, const char* path) {
+    return AltLaden(name, nameLimit, title ? title : GET_PROGRAMMTITEL(), path ? path : "", false);
 }

@@ -3,6 +3,8 @@
 // values by position only). Main thread only.
 #pragma once
 
+#include "app/param_reader.h"
+
 // Saves the data set to a parameter file. mode 0 always asks for the file; 1 uses the data set's own
 // file when it has one, else asks; 2 saves to `name` without asking (command line). `nameLimit` goes
 // to the file selection, `title` and `version` become the file's first two lines. Returns 1 saved,
@@ -22,10 +24,3 @@ int iParameterLadenAlt(char* name, int nameLimit, const char* title, const char*
 
 // The parameter numbers of the older format in the order of their lines, closed by 0.
 extern const int AltParameterNummern[];
-
-// Replaces every blank of `line` (of `length` bytes) except the last three by 17h, so that the blanks
-// of a text value survive the split of a value line at its three field separators.
-void vLeerzeichenSchuetzen(char* line, int length);
-
-// Turns every 17h of the text back into a blank.
-void vLeerzeichenZurueck(char* text);

@@ -109,12 +109,14 @@ int iProgrammLauf(const Befehlszeile& b) {
         DisplayPanel(iHauptPanel);
         vMenueAktualisieren(1);
         if (pfStatusTimer) pfStatusTimer(2.0, 1);
-        pfKartenStatus(iHauptPanel, 0, EVENT_TIMER_TICK, nullptr, 0, 0);
+        pfKartenStatus(iHauptPanel, 0, EVENT_NONE, nullptr, 0, 0);
         ResumeTimerCallbacks();
         RunUserInterface();
         DiscardPanel(iHauptPanel);
         iHauptPanel = 0;
         return 0;
     }
+    // Without a window the splash stands until the program ends.
+    if (pfInfoFenster) pfInfoFenster(2, nullptr, nullptr, nullptr);
     return GET_PROGRAMMSTATUS();
 }

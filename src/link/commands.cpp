@@ -14,6 +14,7 @@
 #include "link/protocol.h"
 #include "link/search.h"
 #include "link/transport.h"
+#include "link/wait_cursor.h"
 #include "platform/gui/gui.h"
 #include "platform/util/charset.h"
 #include "platform/util/clock.h"
@@ -140,7 +141,6 @@ void Auswerten(int first, int count, int numbers[], const char* key) {
                 iGetParamFaktor(&f, nr);
                 *static_cast<double*>(ziel) = v * f;
             }
-            if (type == 0) break;  // a text takes one answer
         }
     }
 }
@@ -215,17 +215,6 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
         if (!reset || zaehler >= 2) return r;
     }
 }
-
-class WarteCursor {
-  public:
-    WarteCursor() : vorher_(GetWaitCursorState()) { SetWaitCursor(1); }
-    ~WarteCursor() { SetWaitCursor(vorher_ > 0 ? 1 : 0); }
-    WarteCursor(const WarteCursor&) = delete;
-    WarteCursor& operator=(const WarteCursor&) = delete;
-
-  private:
-    int vorher_;
-};
 
 }  // namespace
 

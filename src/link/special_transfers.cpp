@@ -102,6 +102,10 @@ void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungPFunktion f) {
     g_grenzwertPruefung = f ? f : KeinePruefung;
 }
 
+GrenzwertPruefungPFunktion GET_GRENZWERT_PRUEFUNG_P() {
+    return g_grenzwertPruefung;
+}
+
 int SKALIERTE_PARAMETER_SENDEN(int kind, int progress) {
     if (!GET_ONLINE()) return -1;
     g_grenzwertPruefung();

@@ -52,3 +52,4 @@ extern int (*pfParameterSendenAuswahl)();
 // shows their list. Start-up points it at the program's check; the default checks nothing.
 using GrenzwertPruefungPFunktion = void (*)();
 void SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungPFunktion f);
+GrenzwertPruefungPFunktion GET_GRENZWERT_PRUEFUNG_P();

@@ -16,6 +16,7 @@
 #include "link/protocol.h"
 #include "link/search.h"
 #include "link/transport.h"
+#include "link/wait_cursor.h"
 #include "platform/gui/gui.h"
 #include "platform/util/charset.h"
 #include "platform/util/clock.h"
@@ -41,20 +42,6 @@ constexpr int kMaxPositionen = 100;
 const char* Dreisprachig(const char* const texte[3]) {
     return texte[iSprachIndexZeile()];
 }
-
-// The wait cursor on for a transfer, and its state restored at the end.
-class WarteCursor {
-  public:
-    explicit WarteCursor(bool an) : vorher_(GetWaitCursorState()) {
-        if (an) SetWaitCursor(1);
-    }
-    ~WarteCursor() { SetWaitCursor(vorher_ > 0 ? 1 : 0); }
-    WarteCursor(const WarteCursor&) = delete;
-    WarteCursor& operator=(const WarteCursor&) = delete;
-
-  private:
-    int vorher_;
-};
 
 // Answer buffers for the duration of one transfer.
 class Puffer {
@@ -389,7 +376,7 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
     if (!GET_ONLINE()) return -1;
     const Auswahl a = Auswaehlen(group, count, firstPosition, 0xC0);
     const Liste liste = ListeVon(types, numbers, listLength);
-    WarteCursor cursor(a.cursor);
+    WarteCursor cursor(a.cursor ? WarteCursor::kAn : WarteCursor::kUnveraendert);
     char kartentyp[4];
     KARTENTYP_TEXT(kartentyp);
     if (!PortOeffnen()) return 3;
@@ -459,7 +446,7 @@ int Lesen(int group, int count, int firstPosition, int types[], int numbers[], i
     if (!GET_ONLINE()) return -1;
     const Auswahl a = Auswaehlen(group, count, firstPosition, 0xD0);
     const Liste liste = ListeVon(types, numbers, listLength);
-    WarteCursor cursor(a.cursor);
+    WarteCursor cursor(a.cursor ? WarteCursor::kAn : WarteCursor::kUnveraendert);
     char kartentyp[4];
     KARTENTYP_TEXT(kartentyp);
     if (!PortOeffnen()) return 3;
@@ -579,7 +566,7 @@ int WERT_SENDEN(int type, void* value, int group, int position, char factorKind,
     // A position that no slot carries is refused before anything is sent, so that no transfer
     // bracket is left open.
     if (position < 0x1F || !SlotGueltig(position)) return 1;
-    WarteCursor cursor(true);
+    WarteCursor cursor;
     if (!PortOeffnen()) return 3;
     if (!SchreiberBefehl(BEF_OEFFNEN)) return 1;
     bool nein = false;
@@ -637,7 +624,7 @@ int WERT_LESEN(int type, void* value, int group, int position, char factorKind, 
     iFehlerZaehler = 0;
     if (!GET_ONLINE()) return -1;
     if (!value) return 1;
-    WarteCursor cursor(true);
+    WarteCursor cursor;
     if (!PortOeffnen()) return 3;
     if (position < 0x1F || !SlotGueltig(position)) {
         SER_SCHNITTSTELLE(0);

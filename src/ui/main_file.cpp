@@ -1,4 +1,5 @@
-// "main.uir": menu bar 1 of the main window with its nine menus, 49 items and 11 separators, their
+// "main.uir": the main panel (device picture, status timer, two hidden buttons) and menu bar 1 of
+// the main window with its nine menus, 49 items and 11 separators, their
 // texts as loaded (the frame labels them in the current language afterwards) and their callbacks
 // by name.
 #include "ui/main_file.h"
@@ -15,9 +16,49 @@ MenuItemDesc Trenner(int id) {
     return MenuItemDesc{id, "", nullptr, true, false, false, 0};
 }
 
+// A hidden button: no label, transparent, one pixel, operated by its key combination only.
+CtrlDesc VerborgeneTaste(int id, int taste, const char* callback) {
+    return CtrlDesc{id,
+                    CTRL_FLAT_BUTTON,
+                    "",
+                    0,
+                    0,
+                    1,
+                    1,
+                    callback,
+                    {AttrInt(ATTR_LABEL_VISIBLE, 0), AttrInt(ATTR_BACKCOLOR, VAL_TRANSPARENT),
+                     AttrInt(ATTR_SHORTCUT_KEY, taste)},
+                    {},
+                    {}};
+}
+
 const PanelFileDesc kMainDatei{
     MAIN_DATEI,
-    {},
+    {
+        PanelDesc{MAINPANEL,
+                  "TERV QMR/VL6",
+                  VAL_AUTO_CENTER,
+                  VAL_AUTO_CENTER,
+                  600,
+                  800,
+                  "PanelCallback",
+                  {
+                      CtrlDesc{MAINPANEL_BACKGROUND, CTRL_PICTURE, "", 0, 0, 600, 800, nullptr, {}, {}, {}},
+                      VerborgeneTaste(MAINPANEL_TIMER_ENABLE, TASTE_STATUSABFRAGE, "TimerEnable"),
+                      VerborgeneTaste(MAINPANEL_TASTE_HIDDEN_0, TASTE_SERVICE, "HWEnable"),
+                      CtrlDesc{MAINPANEL_TIMER,
+                               CTRL_TIMER,
+                               "",
+                               0,
+                               0,
+                               -1,
+                               -1,
+                               "GetKartenStatus",
+                               {AttrDouble(ATTR_INTERVAL, 2.0)},
+                               {},
+                               {}},
+                  }},
+    },
     {
         MenuBarDesc{
             MENU,
@@ -126,6 +167,10 @@ const PanelFileDesc kMainDatei{
 // Stands in for a menu callback that is not registered yet: the pick does nothing (it must not
 // become a stray user event that the next dialog loop takes).
 void KeineAktion(int, int, void*, int) {}
+// The same for a button of the main panel: its commit is swallowed.
+int KeineTastenAktion(int, int, int event, void*, int, int) {
+    return event == EVENT_COMMIT ? 1 : 0;
+}
 
 bool Registrieren() {
     for (const MenuBarDesc& bar : kMainDatei.menuBars)
@@ -133,6 +178,10 @@ bool Registrieren() {
             for (const MenuItemDesc& item : menu.items)
                 if (item.callback && !FindMenuCallback(item.callback))
                     RegisterMenuCallback(item.callback, KeineAktion);
+    for (const PanelDesc& panel : kMainDatei.panels)
+        for (const CtrlDesc& ctrl : panel.controls)
+            if (ctrl.callback && !FindCtrlCallback(ctrl.callback))
+                RegisterCtrlCallback(ctrl.callback, KeineTastenAktion);
     return RegisterPanelFile(&kMainDatei) == 0;
 }
 

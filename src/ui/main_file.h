@@ -78,6 +78,17 @@ constexpr int MENU_MENU7_SEPARATOR_9 = 68;
 constexpr int MENU_MENU7_PUNKT6 = 69;
 constexpr int MENU_MENU7_PUNKT5 = 70;
 
+// The main panel MAINPANEL and its controls.
+constexpr int MAINPANEL = 1;
+constexpr int MAINPANEL_BACKGROUND = 2;      // the device picture
+constexpr int MAINPANEL_TIMER_ENABLE = 3;    // hidden button: status polling on/off (TimerEnable)
+constexpr int MAINPANEL_TASTE_HIDDEN_0 = 4;  // hidden button: the service items (HWEnable)
+constexpr int MAINPANEL_TIMER = 5;           // the status timer, 2.0 s (GetKartenStatus)
+// The key combinations of the two hidden buttons (key codes of the panel layer): Ctrl+Alt+P
+// toggles the status polling, Ctrl+Alt+S asks for the service items.
+constexpr int TASTE_STATUSABFRAGE = 0x10000 | 0x40000 | 'p';
+constexpr int TASTE_SERVICE = 0x10000 | 0x40000 | 's';
+
 // Registers the panel file "main.uir" (its menu bar) with the panel layer; repeated calls do
 // nothing. Returns 0. Menu callbacks are bound by name when the bar is loaded; a name that nobody
 // has registered before the first call gets a callback that does nothing, which a later

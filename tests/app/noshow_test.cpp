@@ -132,4 +132,3 @@ TEST_F(NoshowTest, ProgramWithoutDisplay) {
 }
 
 }  // namespace
-

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+
+#include "devsim/special.h"
 
 namespace devsim {
 namespace {
@@ -27,7 +31,69 @@ int Driven(const Card& card) {
     return 0;
 }
 
+struct TempStat {
+    std::vector<std::string> values;
+    std::array<double, 8> pattern{};
+    std::map<int, std::string> written;  // the running write of CDh
+};
+std::map<const Card*, std::shared_ptr<TempStat>>& TempStats() {
+    static std::map<const Card*, std::shared_ptr<TempStat>> all;
+    return all;
+}
+
+bool InStatistics(int position) {
+    return position >= kTempStatFirst && position < kTempStatFirst + kTempStatCount;
+}
+
 }  // namespace
+
+void SetLiveRamp(Card& card, double start, double step) {
+    card.SetValue(code::kCyclic, kLiveSupply, Text(start));
+    card.RegisterCyclicRequest(kLiveSupply, [step](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+        c.EnterPosition(b);
+        c.Send(c.Value(code::kCyclic, b) + static_cast<char>(code::kEtx), out);
+        c.SetValue(code::kCyclic, b, Text(Number(c.Value(code::kCyclic, b)) + step));
+    });
+}
+
+void SetTempStatistics(Card& card, const std::vector<std::string>& values,
+                       const std::array<double, 8>& pattern) {
+    auto stat = std::make_shared<TempStat>();
+    stat->values = values;
+    stat->values.resize(kTempStatCount, "0");
+    stat->pattern = pattern;
+    TempStats()[&card] = stat;
+    card.RegisterGroupStore(
+        0xDD,
+        [stat](const Card&, int position) -> std::optional<std::string> {
+            if (!InStatistics(position)) return std::nullopt;
+            return stat->values[position - kTempStatFirst];
+        },
+        [stat](Card&, int position, const std::string& text) {
+            if (!InStatistics(position)) return false;
+            stat->written[position] = text;
+            return true;
+        });
+    card.RegisterGroupEnd(0xCD, [stat](Card& c) {
+        bool reset = stat->written.size() == kTempStatCount && Number(stat->written[kTempStatFirst]) == 1.0;
+        for (int k = 0; reset && k < 8; ++k)
+            reset = Number(stat->written[kTempStatFirst + 1 + k]) == stat->pattern[k];
+        c.NoteLine(reset ? "temperature statistics cleared" : "temperature statistics kept");
+        if (reset) stat->values = ClearedTempStatistics();
+        stat->written.clear();
+    });
+}
+
+std::vector<std::string> ClearedTempStatistics() {
+    std::vector<std::string> v(kTempStatCount, "0");
+    for (int k = 1; k <= 6; ++k) v[k] = "-32768";
+    return v;
+}
+
+std::vector<std::string> TempStatistics(const Card& card) {
+    auto it = TempStats().find(&card);
+    return it == TempStats().end() ? std::vector<std::string>{} : it->second->values;
+}
 
 void SetLiveValues(Card& card, int status1, int status2, double feedback) {
     card.SetValue(code::kCyclic, kLiveStatus1, std::to_string(status1));
@@ -42,6 +108,16 @@ double LiveFeedback(const Card& card) {
 void Card::InstallLiveValues() {
     RegisterCyclicRequest(kLiveFeedback, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.EnterPosition(b);
+        auto& travel = c.Special().travel;
+        if (travel.running && travel.readsLeft > 0) {
+            const double now = LiveFeedback(c);
+            c.SetValue(code::kCyclic, kLiveFeedback, Text(now + (travel.target - now) / travel.readsLeft));
+            if (--travel.readsLeft == 0) {
+                travel.running = false;
+                c.SetValue(code::kCyclic, kLiveTravelState, "1");
+                c.NoteLine("travel ended");
+            }
+        }
         if (const int d = Driven(c); d != 0) {
             c.SetValue(code::kCyclic, kLiveFeedback, Text(LiveFeedback(c) + d * kFeedbackStep));
             c.NoteLine("feedback moved to " + c.Value(code::kCyclic, kLiveFeedback));

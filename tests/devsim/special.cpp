@@ -1,7 +1,10 @@
 #include "devsim/special.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
+
+#include "devsim/live_values.h"
 
 namespace devsim {
 namespace {
@@ -130,6 +133,16 @@ void ProfileWriteEnded(Card& card) {
         }
         case 4:
             if (m.writeProfile >= 0) profiles[static_cast<size_t>(m.writeProfile)].push_back(sequence());
+            break;
+        case 11:
+            m.travel.running = true;
+            m.travel.readsLeft = std::max(1, m.travel.reads);
+            card.SetValue(code::kCyclic, kLiveTravelState, "0");
+            card.NoteLine("travel started");
+            break;
+        case 12:
+            if (m.travel.running) card.NoteLine("travel stopped");
+            m.travel.running = false;
             break;
         default:
             break;

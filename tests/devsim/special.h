@@ -59,6 +59,15 @@ struct SpecialMemory {
     int writeProfile = -1;
     std::vector<int> flags;  // processing flags received, in order
     ProfileFaults profileFaults;
+    // Test travel: processing code 11 starts it, 12 stops it. While it runs, each cyclic read of
+    // the feedback value (1021) moves it toward `target`, reaching it at the `reads`-th read; the
+    // travel state (1018) is "0" from the start until then, "1" after.
+    struct Travel {
+        bool running = false;
+        int readsLeft = 0;
+        int reads = 3;
+        double target = 0.0;
+    } travel;
 
     // Boot loader.
     bool loader = false;

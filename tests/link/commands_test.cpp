@@ -189,6 +189,26 @@ TEST_P(Commands, CyclicReadStoresScaledLiveValues) {
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
 }
 
+TEST_P(Commands, CyclicReadGivesATextItsOwnAnswer) {
+    Geraet(Family::Vl6, 2);
+    int nummern[2] = {1018, 1021};
+    int typen[2] = {0, 2};
+    int g = 0;
+    sim->SetValue(0xE0, iGetParamLeseBefehl(&g, 1018, 0), "1");
+    sim->SetValue(0xE0, iGetParamLeseBefehl(&g, 1021, 0), "7.5");
+    char key[4];
+    KARTENTYP_TEXT(key);
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_EINMAL, 0x20, 2, 0xE0, nummern, typen, key), 0);
+    char text[PARAM_TEXT_MAX_BYTES] = "";
+    double r = 0;
+    iGetParamWert(1018, 0, text, nullptr, nullptr);
+    iGetParamWert(1021, 0, nullptr, nullptr, &r);
+    double f = 1.0;
+    iGetParamFaktor(&f, 1021);
+    EXPECT_STREQ(text, "1");
+    EXPECT_NEAR(r, 7.5 * f, 1e-9);  // the real after the text takes the real's answer
+}
+
 TEST_P(Commands, CyclicReadAnsweredNoGoesOffLine) {
     SetClockSpeed(20);
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 2);

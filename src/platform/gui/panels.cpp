@@ -100,6 +100,10 @@ void PlacePanelWindow(Panel& p) {
     if (y != wantY) p.top = FromQt(y - area.top(), Axis::Vertical);
     p.shownClient = client;
     p.shownAt = QPoint(x, y);
+    // The client's place first: the resize event of a shown window reads the menu bar's height
+    // from it.
+    if (QWidget* below = p.scroller ? static_cast<QWidget*>(p.scroller) : p.client.data())
+        below->move(0, bar);
     const QSize window(client.width(), client.height() + bar);
     if (Sizable(p))
         p.window->resize(window);

@@ -1,0 +1,119 @@
+// The live data window. A display pass of the full window of a family-two enhanced controller with
+// the profile generator (every value, lamp and lamp text written, then the window repaints); goal:
+// under 2 ms. And one cycle of the window beside a command window (display and one cyclic read)
+// against the simulated card pacing the line at 9600 baud in both directions; the counter "ratio"
+// is the elapsed time over the wire time of the bytes of both directions (10 bits per byte), which
+// cannot be below 1; goal: at most 1.2.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "bench_link.h"
+#include "devsim/live_values.h"
+#include "gui_main.h"
+#include "link/protocol.h"
+#include "operation/live_data.h"
+#include "operation/live_requests.h"
+#include "platform/gui/gui.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "ui/modeless.h"
+
+namespace {
+
+constexpr int kPort = 9;
+constexpr double kByteZeit = 10.0 / 9600.0;
+
+// A card of family two, type 2, with the profile generator, and a command window registered, so
+// that the live data window opens beside it and each call runs one cycle.
+int Vorbereiten() {
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    ParameterTypenFuellen();
+    vFensterListeZuruecksetzen();
+    vAnaAnfragenLoeschen();
+    SET_VL6_FAMILIE(1);
+    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
+    SET_REGLER(2);
+    SET_PROFILGENERATOR(1);
+    SET_ONLINE(1);
+    const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
+    iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl);
+    return befehl;
+}
+
+void Schliessen(int befehl) {
+    if (!AnaDatenFenster.bGeschlossen) {
+        vSetEvent(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
+        RunAnaDaten();
+    }
+    iFensterAbmelden(FENSTER_SOLLWERTVORGABE);
+    DiscardPanel(befehl);
+    vFensterListeZuruecksetzen();
+}
+
+void BM_LiveDataDisplay(benchmark::State& state) {
+    const int befehl = Vorbereiten();
+    SET_DEMO(1);  // no exchange: the window opens on the values in memory
+    RunAnaDaten();
+    if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("window not opened");
+    ProcessSystemEvents();
+    int k = 0;
+    for (auto _ : state) {
+        // New values each pass, so that every control changes.
+        iSetParamWert(1001, 0, nullptr, 0, 20.0 + (k % 7));
+        iSetParamWert(1010, 0, (k & 1) ? "10101010" : "01010101", 0, 0.0);
+        ++k;
+        ShowAnaDatenWerte(0, AnaDatenFenster.pEintraege, AnaDatenFenster.iAnzahl);
+        ProcessSystemEvents();
+    }
+    state.counters["entries"] = AnaDatenFenster.iAnzahl;
+    Schliessen(befehl);
+    SET_DEMO(0);
+}
+BENCHMARK(BM_LiveDataDisplay)->Unit(benchmark::kMillisecond);
+
+void BM_LiveDataCycle(benchmark::State& state) {
+    std::string error;
+    devsim::ServeOptions options;
+    options.pace = true;
+    options.card.family = devsim::Family::Vl6;
+    options.card.cardType = 2;
+    auto sim = devsim::DevSim::Start(options, error);
+    if (!sim) return state.SkipWithError("no simulated card");
+    sim->WithCard([](devsim::Card& c) {
+        devsim::SetLiveRamp(c, 500, 1);
+        c.SetValue(0xE0, devsim::kLiveInputs, "10110001");
+        c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
+    });
+    const int befehl = Vorbereiten();
+    LinkZurKarte(*sim, false, kPort);
+    RunAnaDaten();
+    if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic start failed");
+    double elapsed = 0;
+    long bytes = 0;
+    for (auto _ : state) {
+        const size_t von = sim->Trace().size();
+        const auto start = std::chrono::steady_clock::now();
+        RunAnaDaten();
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic read failed");
+        bytes += TraceBytes(sim->Trace(), von, std::string::npos);
+    }
+    const double wire = static_cast<double>(bytes) * kByteZeit;
+    state.counters["wire_ms"] =
+        state.iterations() ? wire * 1000 / static_cast<double>(state.iterations()) : 0;
+    state.counters["ratio"] = wire > 0 ? elapsed / wire : 0.0;
+    Schliessen(befehl);
+    LinkZuruecksetzen();
+}
+BENCHMARK(BM_LiveDataCycle)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return GuiBenchmarkMain(argc, argv);
+}

@@ -1,0 +1,126 @@
+// Test travel commands and status poll of the profile window.
+#include "operation/test_travel.h"
+
+#include "link/commands.h"
+#include "link/transfers.h"
+#include "operation/profile_panel.h"
+#include "platform/gui/gui.h"
+#include "state/device_ident.h"
+#include "state/hooks.h"
+#include "state/parameters.h"
+#include "state/profile_params.h"
+#include "ui_link/profile_sequences.h"
+
+namespace {
+
+constexpr int kProfilGruppe = 0xCF;
+constexpr int kPosBearbeitung = 0x23;
+constexpr int kPosGanzesProfil = 0x2A;
+constexpr int kStart = 11;
+constexpr int kStop = 12;
+
+constexpr int kZyklus = 0xE0;
+int kNummern[4] = {1013, 1014, 1018, 1021};
+int kTypen[4] = {1, 1, 0, 2};
+
+int gStatus1 = 0;
+int gStatus2 = 0;
+double gIstwert = 0.0;
+
+void WertSchreiben(int position, int wert) {
+    WERT_SENDEN(1, &wert, kProfilGruppe, position, 0, 0.0);
+}
+
+}  // namespace
+
+void vTestfahrtStatusZuruecksetzen() {
+    gStatus1 = gStatus2 = 0;
+    gIstwert = 0.0;
+}
+
+int iTestfahrtBeenden(int modus, int* zyklusLaeuft, int ganzesProfil, int* fahrbefehl,
+                      int* stopzeitAngehoben) {
+    int zyklus = 0;
+    if (*zyklusLaeuft) {
+        zyklus = WERTE_LESEN(ZYKLUS_STOP, 0x20, 4, kZyklus, kNummern, kTypen, nullptr);
+        *zyklusLaeuft = 0;
+    }
+    if (modus >= 3) return zyklus;
+    WertSchreiben(kPosBearbeitung, kStop);
+    if (zyklus != 0) return zyklus;
+    *fahrbefehl = 1;
+    WertSchreiben(kPosGanzesProfil, ganzesProfil);
+    if (modus == 1) *fahrbefehl = 2;
+    if (*stopzeitAngehoben && iSequenzStopzeitSenden(0, stopzeitAngehoben) == -1) return -1;
+    return 0;
+}
+
+int iTestfahrtBefehl(int* zustand, int befehl) {
+    switch (befehl) {
+        case 0:
+            if (*zustand == 6 || *zustand == 8 || *zustand == 10) ++*zustand;
+            WertSchreiben(kPosBearbeitung, kStop);
+            return 0;
+        case 1:
+            if (*zustand == 7 || *zustand == 9 || *zustand == 11) --*zustand;
+            return 0;
+        case 2: {
+            if (*zustand != 6 && *zustand != 8 && *zustand != 10) return -1;
+            WertSchreiben(kPosGanzesProfil, *zustand == 6 ? 1 : 0);
+            if (*zustand != 6) {
+                const int r = GRUPPEN_SCHREIBEN(kProfilGruppe, 3, 0x21, ProfilParamTypen, ProfilParamNummern,
+                                                PROFIL_PARAM_ANZAHL);
+                // The card was not told which block: it must not start one.
+                if (r != 0) return r;
+            }
+            WertSchreiben(kPosBearbeitung, kStart);
+            return 0;
+        }
+        case 3:
+            WertSchreiben(kPosBearbeitung, kStart);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int iTestfahrtStatus(int zustand, int* zyklusLaeuft) {
+    if (zustand == -2) return -3;
+    // Every value of the list is a process value of the window's card types; the status bytes
+    // carry no card-type digits in their class, so the key is the class letter.
+    const int r = WERTE_LESEN(*zyklusLaeuft ? ZYKLUS_LESEN : ZYKLUS_START_LESEN, 0x20, 4, kZyklus, kNummern,
+                              kTypen, "v");
+    *zyklusLaeuft = 1;
+    if (r != 0) {
+        if (zustand == -1) return -3;
+        if (zustand == 0) return 0;
+        if (zustand > 0) *zyklusLaeuft = 0;
+        return -1;
+    }
+    const int s1 = iGetParamInt(1013, 0);
+    const int s2 = iGetParamInt(1014, 0);
+    bool status = false;
+    if (s1 != gStatus1) {
+        gStatus1 = s1;
+        SET_STATUSBYTE(1, s1 & 0xFF);
+        status = true;
+    }
+    if (s2 != gStatus2) {
+        gStatus2 = s2;
+        SET_STATUSBYTE(2, s2 & 0xFF);
+        status = true;
+    }
+    if (status) pfKartenStatus(0, 0, -1, nullptr, 0, 0);
+    char fahrt[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamWert(1018, 0, fahrt, nullptr, nullptr);
+    const int fahrzustand = fahrt[0] - '0';
+    double ist = 0.0;
+    iGetParamWert(1021, 0, nullptr, nullptr, &ist);
+    if (ist != gIstwert) {
+        gIstwert = ist;
+        if (iProfilPanel > 0) SetCtrlVal(iProfilPanel, pgen::ISTPOS, ist);
+    }
+    if (zustand == -1) return -3;
+    if (zustand == 6 || zustand == 8 || zustand == 10) return fahrzustand;
+    return 0;
+}

@@ -1,0 +1,636 @@
+// Parameter-set files: round trips of every card type (both sets, solenoid rows, 50 profile
+// sequences, header texts with blanks, "!" and "PD"), the ident with its input-kind "3", older
+// versions and the older format, damaged files that leave the data set as it was, a save that fails
+// half-way, the questions and the file selection of the menu, and the header stamp.
+#include "app/param_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/dataset_info.h"
+#include "app/defaults.h"
+#include "app/ident.h"
+#include "devsim/testing.h"
+#include "link/special_transfers.h"
+#include "platform/gui/gui.h"
+#include "platform/util/files.h"
+#include "state/device_ident.h"
+#include "state/limits.h"
+#include "state/parameters.h"
+#include "state/profiles.h"
+#include "state/program_state.h"
+#include "state/setters.h"
+#include "state/window_codes.h"
+#include "support/box_answers.h"
+#include "support/scripted_user.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr const char* kTitel = "TERV QMR/VL6";
+constexpr const char* kVersion = "1.5.1.6";
+
+std::string Lesen(const std::string& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Schreiben(const std::string& pfad, const std::string& bytes) {
+    std::ofstream(pfad, std::ios::binary) << bytes;
+}
+
+std::string Text(int nr) {
+    char t[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamText(nr, 0, t, sizeof t);
+    return t;
+}
+
+bool Gespeichert(int nr) {
+    char klasse[8] = "", typ[4] = "";
+    iGetParamKlasse(klasse, nr);
+    KARTENTYP_TEXT(typ);
+    return std::string(klasse).find('p') != std::string::npos &&
+           std::string(klasse).find(typ) != std::string::npos;
+}
+
+// Runs f(set, row) with every parameter set and solenoid row of the number selected.
+template <typename F>
+void JedeAblage(int nr, F f) {
+    int zweiter = 0;
+    const int saetze = iGetParamSatzAnzahl(nr, &zweiter);
+    const int zeilen = (nr == 223 || nr == 224) ? GET_ANZAHL_MAGNETE() : 1;
+    const int magnet = GET_MAGNET();
+    for (int s = 0; s < saetze; ++s) {
+        piSetParamSatz(s);
+        for (int z = 0; z < zeilen; ++z) {
+            if (zeilen > 1) SET_MAGNET(z);
+            f(s, z);
+        }
+    }
+    SET_MAGNET(magnet);
+    piSetParamSatz(0);
+}
+
+int Elemente(int nr, int typ) {
+    if (typ == 3) return iGetParamGroesse(typ, nr) / static_cast<int>(sizeof(int));
+    if (typ == 4) return iGetParamGroesse(typ, nr) / static_cast<int>(sizeof(double));
+    return 1;
+}
+
+// Every stored value of the data set (both sets, every solenoid row), the ident, family, interface,
+// file flags and the profiles, as texts by key.
+std::map<std::string, std::string> Abbild() {
+    std::map<std::string, std::string> a;
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        const int typ = ParameterTypen[i];
+        if (!Gespeichert(nr)) continue;
+        if (typ == 0) {
+            a[std::to_string(nr)] = Text(nr);
+            continue;
+        }
+        JedeAblage(nr, [&](int s, int z) {
+            for (int e = 0; e < Elemente(nr, typ); ++e) {
+                int t = -1;
+                const void* w = piGetParamAdresse(&t, nr, e);
+                if (!w) continue;
+                const std::string key = std::to_string(nr) + "/" + std::to_string(s) + "/" +
+                                        std::to_string(z) + "/" + std::to_string(e);
+                std::ostringstream o;
+                o.precision(17);
+                if (t == 1 || t == 3)
+                    o << *static_cast<const int*>(w);
+                else
+                    o << *static_cast<const double*>(w);
+                a[key] = o.str();
+            }
+        });
+    }
+    a["ident"] = GET_GERAETEKENNUNG(0);
+    a["family"] = std::to_string(GET_VL6_FAMILIE());
+    a["usb"] = std::to_string(GET_USB());
+    a["feature46"] = std::to_string(GET_FEATURE_46());
+    for (int p = 0; p < 7; ++p) {
+        std::ostringstream o;
+        o.precision(17);
+        for (const SequenzDaten* q = ProfilListen[p]; q && q->next != q; q = q->next)
+            o << q->dZielPosition << "," << q->dGeschwindigkeit << "," << q->dBeschleunigung << ","
+              << q->dVerzoegerung << "," << q->dStopzeit << "," << q->iSequenzAusgang << ","
+              << q->iSequenzEnde << "," << q->iProfilEnde << ";";
+        a["profile" + std::to_string(p)] = o.str();
+    }
+    return a;
+}
+
+// Sets every stored value to one derived from `saat`, except the selectors and the device texts.
+void Fuellen(int saat) {
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        const int typ = ParameterTypen[i];
+        if (!Gespeichert(nr) || nr == 61 || nr == 221 || nr == 20001 || (nr >= 541 && nr <= 547)) continue;
+        if (typ == 0) {
+            const std::string t = "T" + std::to_string(saat) + " " + std::to_string(nr);
+            iSetParamWert(nr, 0, t.c_str(), 0, 0.0);
+            continue;
+        }
+        JedeAblage(nr, [&](int s, int z) {
+            for (int e = 0; e < Elemente(nr, typ); ++e) {
+                int t = -1;
+                void* w = piGetParamAdresse(&t, nr, e);
+                if (!w) continue;
+                const int k = saat * 1000 + nr + 17 * e + 101 * s + 211 * z;
+                if (t == 1 || t == 3)
+                    *static_cast<int*>(w) = k % 7 - 3 + (k % 13) * 1000;
+                else
+                    *static_cast<double*>(w) = k * 0.1 - 7.3 / (e + 1);
+            }
+        });
+    }
+}
+
+void ProfileFuellen(int saat) {
+    iLoescheAlleProfile();
+    int n = 0;
+    for (int p = 0; p < 7; ++p) {
+        SequenzDaten* ende = ProfilListen[p];
+        const int anzahl = p < 6 ? 7 : 8;  // 50 in all
+        for (int s = 0; s < anzahl; ++s, ++n) {
+            SequenzEdit.dZielPosition = saat + n * 1.5;
+            SequenzEdit.dGeschwindigkeit = 10.1 + n;
+            SequenzEdit.dBeschleunigung = 0.3 * n;
+            SequenzEdit.dVerzoegerung = -0.7 * n;
+            SequenzEdit.dStopzeit = n / 3.0;
+            SequenzEdit.iSequenzAusgang = n % 4;
+            SequenzEdit.iSequenzEnde = n % 2;
+            SequenzEdit.iProfilEnde = s + 1 == anzahl ? 1 : 0;
+            ASSERT_NE(pSetSequenz(ende), nullptr);
+            ende = ende->next;
+        }
+    }
+}
+
+class ParDateien : public ::testing::Test {
+  protected:
+    // Start-up installs the program's limit check, which a load runs after its values are in; the
+    // values these tests plant lie outside the limits on purpose, and its correction list would wait
+    // for the user. The tests of the check install their own.
+    void SetUp() override {
+        pruefung_ = GET_GRENZWERT_PRUEFUNG_P();
+        SET_GRENZWERT_PRUEFUNG_P(nullptr);
+        ZustandZuruecksetzen();
+        vKennungAuswertungZuruecksetzen();
+        ParameterTypenFuellen();
+        vInitProfile();
+        SET_SPRACHE(1);
+        boxen.emplace();
+    }
+    void TearDown() override {
+        boxen.reset();
+        SetWriteFailureAfter(-1);
+        ZustandZuruecksetzen();
+        vKennungAuswertungZuruecksetzen();
+        SET_GRENZWERT_PRUEFUNG_P(pruefung_);
+    }
+
+    // A new OFF-Line data set of the family and card type.
+    void Geraet(int familie, int kartentyp) {
+        SET_VL6_FAMILIE(familie);
+        SET_USB(familie);
+        SET_GERAETEKENNUNG(pStandardKennung(familie, kartentyp));
+        ASSERT_EQ(KENNUNG_AUSWERTEN(pKartenTypText(familie, kartentyp), 1, 0), 0);
+        PARAMETER_INITIALISIEREN(0);
+        SET_SPRACHE(1);
+    }
+    int Speichern(int mode, std::string pfad) {
+        std::vector<char> name(pfad.begin(), pfad.end());
+        name.push_back('\0');
+        return iParameterSpeichern(mode, name.data(), 25, kTitel, kVersion);
+    }
+    int LadenStill(const std::string& pfad) {
+        name_.assign(pfad.begin(), pfad.end());
+        name_.resize(std::max<std::size_t>(name_.size() + 1, 32), '\0');
+        return iParameterLaden(name_.data(), 25, kTitel, kVersion, 1);
+    }
+    int LadenMenue() {
+        name_.assign(32, '\0');
+        return iParameterLaden(name_.data(), 25, kTitel, kVersion, 0);
+    }
+    std::string Name() const { return name_.data(); }
+
+    devsim::TempDir dir;
+    std::optional<BoxWaechter> boxen;
+    std::vector<char> name_;
+    GrenzwertPruefungPFunktion pruefung_ = nullptr;
+};
+
+struct Karte {
+    int familie, kartentyp;
+};
+
+TEST_F(ParDateien, EveryCardTypeComesBackWhole) {
+    for (const Karte k : {Karte{0, 0}, Karte{0, 1}, Karte{1, 0}, Karte{1, 1}, Karte{1, 2}}) {
+        SCOPED_TRACE("family " + std::to_string(k.familie) + " card type " + std::to_string(k.kartentyp));
+        Geraet(k.familie, k.kartentyp);
+        Fuellen(1);
+        iSetParamWert(645, 0, "PD Bearbeiter", 0, 0.0);
+        iSetParamWert(646, 0, "Achtung!  zwei Blanks!", 0, 0.0);
+        iSetParamWert(647, 0, "  vorne und hinten  ", 0, 0.0);
+        iSetParamWert(648, 0, "Größe ü 5 1 2!", 0, 0.0);
+        ASSERT_EQ(SET_MAGNET(1), 0);
+        if (k.kartentyp == 2) ProfileFuellen(3);
+        ANTRIEB_PARAMETER_LESEN();  // the drive values as a load computes them
+        const std::string pfad =
+            dir.File("satz" + std::to_string(k.familie) + std::to_string(k.kartentyp) + ".par");
+        ASSERT_EQ(Speichern(2, pfad), 1);
+        const auto vorher = Abbild();
+        EXPECT_EQ(Text(643), "satz" + std::to_string(k.familie) + std::to_string(k.kartentyp) + ".par");
+        // The bytes of the file: Windows-1252 with CR LF.
+        const std::string bytes = Lesen(pfad);
+        EXPECT_EQ(bytes.rfind("TERV QMR/VL6\r\n1.5.1.6\r\n" + std::to_string(k.familie) + "\r\n", 0), 0u);
+        EXPECT_NE(bytes.find("Gr\xf6\xdf"
+                             "e \xfc 5 1 2! 0 648 0!\r\n"),
+                  std::string::npos);
+
+        Geraet(k.familie == 1 ? 0 : 1, 0);  // another data set of the other family
+        Fuellen(2);
+        ASSERT_EQ(LadenStill(pfad), 1);
+        EXPECT_EQ(Name(), "satz" + std::to_string(k.familie) + std::to_string(k.kartentyp) + ".par");
+        EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 1);
+        EXPECT_EQ(std::string(GET_DATENVERZEICHNIS()), pfad);
+        const auto nachher = Abbild();
+        for (const auto& [key, wert] : vorher) {
+            const auto it = nachher.find(key);
+            ASSERT_NE(it, nachher.end()) << key;
+            EXPECT_EQ(it->second, wert) << key;
+        }
+        EXPECT_TRUE(boxen->Meldungen().empty());
+    }
+}
+
+TEST_F(ParDateien, InputKindThreeIsWrittenAndAsksNoQuestion) {
+    Geraet(0, 0);
+    SET_GERAETEKENNUNG("311101014A02100H");
+    ASSERT_EQ(KENNUNG_AUSWERTEN("-1", -1, 0), 0);
+    ASSERT_EQ(GET_FEATURE_46(), 1);
+    ASSERT_EQ(std::string(GET_GERAETEKENNUNG(0)), "011101014A02100H");
+    const std::string pfad = dir.File("art.par");
+    ASSERT_EQ(Speichern(2, pfad), 1);
+    EXPECT_NE(Lesen(pfad).find("\r\n311101014A02100H\r\n"), std::string::npos);
+
+    ScriptAnswerPopup(1, pfad);
+    ASSERT_EQ(LadenMenue(), 1);
+    EXPECT_TRUE(boxen->Meldungen().empty()) << boxen->Meldungen()[0].text;
+    EXPECT_EQ(GET_FEATURE_46(), 1);
+    EXPECT_EQ(std::string(GET_GERAETEKENNUNG(0)), "011101014A02100H");
+}
+
+// A file of a version older than 1.5.1.6 has six lines per sequence (1.5.1.10 counts as older):
+// sequence end and profile end read as 0.
+TEST_F(ParDateien, OlderVersionsHaveSixProfileLines) {
+    for (const char* version : {"1.5.1.5", "1.5.1.10", "1.5.2.0"}) {
+        SCOPED_TRACE(version);
+        Geraet(1, 2);
+        ProfileFuellen(1);
+        const std::string pfad = dir.File("v.par");
+        std::vector<char> name(pfad.begin(), pfad.end());
+        name.push_back('\0');
+        ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, kTitel, version), 1);
+        const auto vorher = Abbild();
+        iLoescheAlleProfile();
+        ASSERT_EQ(LadenStill(pfad), 1);
+        const auto nachher = Abbild();
+        const bool sechs = ParVersionAlt(version);
+        for (int prof = 0; prof < 7; ++prof) {
+            const std::string key = "profile" + std::to_string(prof);
+            if (!sechs) {
+                EXPECT_EQ(nachher.at(key), vorher.at(key));
+                continue;
+            }
+            EXPECT_EQ(std::count(nachher.at(key).begin(), nachher.at(key).end(), ';'),
+                      std::count(vorher.at(key).begin(), vorher.at(key).end(), ';'));
+            EXPECT_EQ(nachher.at(key).find(",1;"), std::string::npos) << nachher.at(key);
+        }
+    }
+}
+
+TEST_F(ParDateien, SequencesBeyondFiftyAreNotRead) {
+    Geraet(1, 2);
+    std::string bytes =
+        "TERV QMR/VL6\r\n1.5.1.6\r\n1\r\n" + std::string(pStandardKennung(1, 2)) + "\r\nPD\r\n";
+    for (int p = 0; p < 7; ++p) {
+        for (int s = 0; s < 8; ++s) bytes += "PD1.5\r\nPD2\r\nPD3\r\nPD4\r\nPD0.5\r\nPD1\r\nPD0\r\nPD0\r\n";
+        bytes += "PDE\r\n";
+    }
+    Schreiben(dir.File("voll.par"), bytes);
+    ASSERT_EQ(LadenStill(dir.File("voll.par")), 1);
+    EXPECT_EQ(iSequenzenZaehlen(0, 0), 50);
+}
+
+TEST_F(ParDateien, TwoSolenoidRowsAndTwoSets) {
+    Geraet(1, 2);
+    ASSERT_EQ(GET_ANZAHL_MAGNETE(), 2);
+    ASSERT_EQ(GET_PARAMETERSATZ_2(), 1);
+    Fuellen(5);
+    SET_MAGNET(1);
+    const std::string pfad = dir.File("reihen.par");
+    ASSERT_EQ(Speichern(2, pfad), 1);
+    const std::string bytes = Lesen(pfad);
+    // 223: solenoid 0's row, then solenoid 1's, each from index 0.
+    const auto erste = bytes.find(" 223 0!");
+    const auto zweite = bytes.find(" 223 0!", erste + 1);
+    ASSERT_NE(zweite, std::string::npos);
+    EXPECT_NE(bytes.find(" 223 10!"), std::string::npos);
+    EXPECT_LT(bytes.find(" 223 10!"), zweite);
+    // A two-set parameter: set 1 at index 0 directly followed by set 2 at index 1.
+    int zweiter = 0;
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        if (!Gespeichert(nr) || iGetParamSatzAnzahl(nr, &zweiter) < 2) continue;
+        const std::string zeile0 = " " + std::to_string(nr) + " 0!\r\n";
+        const auto p0 = bytes.find(zeile0);
+        ASSERT_NE(p0, std::string::npos) << nr;
+        const auto p1 = bytes.find(" " + std::to_string(nr) + " 1!\r\n", p0);
+        EXPECT_EQ(bytes.find("\r\n", p0 + 2) + 2, bytes.rfind("\r\n", p1 - 1) + 2) << nr;
+        break;
+    }
+    Fuellen(6);
+    SET_MAGNET(0);
+    ASSERT_EQ(LadenStill(pfad), 1);
+    EXPECT_EQ(GET_MAGNET(), 1);
+}
+
+TEST_F(ParDateien, UnusableValueLinesAreSkippedAndKeepTheirDefaults) {
+    Geraet(0, 0);
+    const std::string kennung = pStandardKennung(0, 0);
+    char vorgabe[PARAM_TEXT_MAX_BYTES];
+    std::string kopf = "TERV QMR/VL6\r\n1.5.1.6\r\n0\r\n" + kennung + "\r\n";
+    Schreiben(dir.File("d.par"), kopf +
+                                     "Bearbeiter 0 645 0!\r\n"
+                                     "99999999999 1 41 0!\r\n"  // beyond 32 bits
+                                     "abc 2 11 0!\r\n"          // not a number
+                                     "5 1 41 7!\r\n"            // an element a single value lacks
+                                     "5 1 99999 0!\r\n"         // no such parameter
+                                     "garbage line\r\n"
+                                     "1.5 1 12 0!\r\n");  // a real where the line says integer
+    Fuellen(9);
+    ASSERT_EQ(LadenStill(dir.File("d.par")), 1);
+    EXPECT_EQ(Text(645), "Bearbeiter");
+    int typ = 0;
+    double d = 0;
+    void* a = piGetParamAdresse(&typ, 41, 0);
+    ASSERT_NE(a, nullptr);
+    iGetParamDefault(vorgabe, 41, 0);
+    EXPECT_EQ(*static_cast<int*>(a), *reinterpret_cast<int*>(vorgabe));
+    iGetParamWert(12, 0, nullptr, nullptr, &d);
+    EXPECT_DOUBLE_EQ(d, 1.5);
+}
+
+struct SchadenFall {
+    const char* name;
+    std::string bytes;
+    const char* meldung;
+};
+
+TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
+    const std::string k2 = pStandardKennung(1, 2);
+    const std::string kopf = "TERV QMR/VL6\r\n1.5.1.6\r\n1\r\n" + k2 + "\r\n";
+    const SchadenFall faelle[] = {
+        {"empty", "", "is not a TERV QMR/VL6 file"},
+        {"truncated header", "TERV QMR/VL6\r\n1.5.1.6\r\n", "is not a TERV QMR/VL6 file"},
+        {"garbage", "\x01\x02\xff garbage\r\nmore\r\n", "is not a TERV QMR/VL6 file"},
+        {"NUL bytes", std::string("TERV QMR/VL6\r\n1.5.1.6\r\n1\r\n\0\0\0\r\n", 31),
+         "is not a TERV QMR/VL6 file"},
+        {"overlong lines", std::string(5000, 'x') + "\r\n" + std::string(5000, 'y'),
+         "is not a TERV QMR/VL6 file"},
+        {"wrong header", "TERV QMR/VL7\r\n1.5.1.6\r\n1\r\n" + k2 + "\r\n", "is not a TERV QMR/VL6 file"},
+        {"family 2", "TERV QMR/VL6\r\n1.5.1.6\r\n2\r\n" + k2 + "\r\n", "is not a TERV QMR/VL6 file"},
+        {"invalid ident", "TERV QMR/VL6\r\n1.5.1.6\r\n1\r\nXYZ\r\n", "is not a TERV QMR/VL6 file"},
+        {"card type 2 of family one", "TERV QMR/VL6\r\n1.5.1.6\r\n0\r\n011101010A222009\r\n",
+         "is not a TERV QMR/VL6 file"},
+        {"profile cut by the end", kopf + "7 1 41 0!\r\nPD\r\nPD1.5\r\nPD2\r\n",
+         "is not a TERV QMR/VL6 file"},
+        {"profile line shorter than two",
+         kopf + "PD\r\nP\r\nPD2\r\nPD3\r\nPD4\r\nPD0.5\r\nPD1\r\nPD1\r\nPD0\r\n",
+         "is not a TERV QMR/VL6 file"},
+        {"older format, second line too long", "TERV QMR\r\n10\r\n011101014A02100H\r\n",
+         "is not a TERV QMR/VL6 file"},
+        {"older format, ident of a card type family one lacks",
+         "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n", "is not a TERV QMR/VL6 file"},
+    };
+    Geraet(1, 2);
+    Fuellen(4);
+    ProfileFuellen(2);
+    SET_DATEI_ZUGEORDNET(1);
+    const auto vorher = Abbild();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        boxen->Leeren();
+        SET_PROGRAMMSTATUS(0);
+        Schreiben(dir.File("kaputt.par"), f.bytes);
+        EXPECT_EQ(LadenStill(dir.File("kaputt.par")), 0);
+        EXPECT_EQ(GET_PROGRAMMSTATUS(), 4);
+        EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
+        EXPECT_TRUE(Abbild() == vorher);
+        EXPECT_EQ(ScriptPopups().size(), 0u) << "no file selection in a silent load";
+    }
+    boxen->Leeren();
+    EXPECT_EQ(LadenStill(dir.File("fehlt.par")), 0);
+    EXPECT_EQ(boxen->Anzahl("could not be opened"), 1);
+    EXPECT_TRUE(Abbild() == vorher);
+}
+
+TEST_F(ParDateien, AFailedSaveKeepsTheOldFileByteForByte) {
+    Geraet(1, 2);
+    Fuellen(1);
+    const std::string pfad = dir.File("alt.par");
+    ASSERT_EQ(Speichern(2, pfad), 1);
+    const std::string alt = Lesen(pfad);
+    Fuellen(2);
+    SET_DATEN_GEAENDERT(1);
+    SetWriteFailureAfter(200);
+    EXPECT_EQ(Speichern(2, pfad), 0);
+    SetWriteFailureAfter(-1);
+    EXPECT_EQ(Lesen(pfad), alt);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 5);
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 0);
+    EXPECT_EQ(boxen->Anzahl("The file could not be saved"), 1);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.Path())->path(), pfad) << "no temporary file remains";
+}
+
+TEST_F(ParDateien, CommandLineStampTakesTheNameWithoutItsDirectory) {
+    Geraet(0, 1);
+    const std::string tief = dir.File("ein-sehr-langer-verzeichnisname-fuer-den-test");
+    std::filesystem::create_directories(tief);
+    iSetParamWert(645, 0, "Meier", 0, 0.0);
+    ASSERT_EQ(Speichern(2, tief + "/kurz.par"), 1);
+    EXPECT_EQ(Text(643), "kurz.par");
+    EXPECT_EQ(Text(645), "Meier");
+    EXPECT_EQ(Text(641).size(), 10u);
+    EXPECT_EQ(Text(642).size(), 8u);
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
+    EXPECT_EQ(std::string(GET_DATENVERZEICHNIS()), tief + "/kurz.par");
+}
+
+TEST_F(ParDateien, CancelledSaveAsKeepsTheDataSetsFile) {
+    Geraet(0, 0);
+    SET_DATEI_ZUGEORDNET(1);
+    SET_DATENVERZEICHNIS("/daten/alt.par");
+    ScriptAnswerPopup(0);
+    EXPECT_EQ(Speichern(0, "alt.par"), 0);
+    EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 1);
+    EXPECT_EQ(std::string(GET_DATENVERZEICHNIS()), "/daten/alt.par");
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 5);
+    ASSERT_EQ(ScriptPopups().size(), 1u);
+    EXPECT_EQ(ScriptPopups()[0].title, "Name of File to Save");
+}
+
+TEST_F(ParDateien, SaveAsAsksForTheHeaderAndCancelReturnsToTheSelection) {
+    Geraet(0, 0);
+    const std::string pfad = dir.File("neu.par");
+    // First choice: the header dialog is cancelled, the selection shows again; second: saved.
+    ScriptAnswerPopup(1, pfad);
+    ScriptAnswerPopup(1, pfad);
+    boxen->Aktion([] { ScriptCommit(GetActivePanel(), DATINFO_ABBR); });
+    boxen->Aktion([] {
+        const int panel = GetActivePanel();
+        EXPECT_EQ(ScriptSetValue(panel, DATINFO_FELD1 + 4, "Müller"), 0);
+        ScriptCommit(panel, DATINFO_OK);
+    });
+    ASSERT_EQ(Speichern(0, ""), 1);
+    EXPECT_EQ(ScriptPopups().size(), 2u);
+    EXPECT_EQ(Text(643), "neu.par");
+    EXPECT_EQ(Text(645), "Müller");
+    EXPECT_NE(Lesen(pfad).find("M\xfcller 0 645 0!\r\n"), std::string::npos);
+    EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 1);
+    EXPECT_EQ(std::string(GET_DATENVERZEICHNIS()), pfad);
+}
+
+TEST_F(ParDateien, SaveToTheDataSetsOwnFile) {
+    Geraet(0, 0);
+    const std::string pfad = dir.File("eigen.par");
+    ASSERT_EQ(Speichern(2, pfad), 1);
+    iSetParamWert(646, 0, "zweiter Stand", 0, 0.0);
+    SET_DATEN_GEAENDERT(1);
+    ASSERT_EQ(Speichern(1, "eigen.par"), 1);
+    EXPECT_TRUE(ScriptPopups().empty());
+    EXPECT_NE(Lesen(pfad).find("zweiter Stand 0 646 0!"), std::string::npos);
+}
+
+TEST_F(ParDateien, MenuLoadAsksBeforeAnotherFamilyAndNoKeepsTheDataSet) {
+    Geraet(0, 0);
+    const std::string pfad = dir.File("vl6.par");
+    Geraet(1, 1);
+    ASSERT_EQ(Speichern(2, pfad), 1);
+    Geraet(0, 0);
+    Fuellen(3);
+    const auto vorher = Abbild();
+    // No: the selection shows again and is cancelled.
+    ScriptAnswerPopup(1, pfad);
+    ScriptAnswerPopup(0);
+    boxen->Antwort(TASTE_NEIN, "does not correspond to the current device type");
+    EXPECT_EQ(LadenMenue(), 0);
+    EXPECT_TRUE(Abbild() == vorher);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 4);
+    // Yes: loaded, with the interface of the family.
+    boxen->Leeren();
+    ScriptAnswerPopup(1, pfad);
+    boxen->Antwort(TASTE_JA, "does not correspond to the current device type");
+    EXPECT_EQ(LadenMenue(), 1);
+    EXPECT_EQ(GET_VL6_FAMILIE(), 1);
+    EXPECT_EQ(GET_USB(), 1);
+    EXPECT_EQ(Name(), "vl6.par");
+}
+
+TEST_F(ParDateien, MenuLoadAsksBeforeAnotherConfigurationAndToSaveChanges) {
+    Geraet(1, 1);
+    const std::string pfad = dir.File("konf.par");
+    ASSERT_EQ(Speichern(2, pfad), 1);
+    Geraet(1, 0);
+    SET_DATEN_GEAENDERT(1);
+    // Cancel at the save question: nothing else is asked.
+    boxen->Antwort(TASTE_ABBR, "Save changes?");
+    EXPECT_EQ(LadenMenue(), 0);
+    EXPECT_TRUE(ScriptPopups().empty());
+    // No: the file is chosen, the other configuration asked about.
+    boxen->Leeren();
+    boxen->Antwort(TASTE_NEIN, "Save changes?");
+    boxen->Antwort(TASTE_JA, "does not correspond to the current configuration");
+    ScriptAnswerPopup(1, pfad);
+    EXPECT_EQ(LadenMenue(), 1);
+    EXPECT_EQ(GET_KARTENTYP(), 1);
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1) << "a load leaves the modified mark";
+}
+
+TEST_F(ParDateien, RenamedFileIsNoticedFromTheMenuOnly) {
+    Geraet(0, 0);
+    ASSERT_EQ(Speichern(2, dir.File("original.par")), 1);
+    std::filesystem::rename(dir.File("original.par"), dir.File("kopie.par"));
+    ASSERT_EQ(LadenStill(dir.File("kopie.par")), 1);
+    EXPECT_TRUE(boxen->Meldungen().empty());
+    ScriptAnswerPopup(1, dir.File("kopie.par"));
+    ASSERT_EQ(LadenMenue(), 1);
+    EXPECT_EQ(boxen->Anzahl("presumably renamed,\noriginal name: original.par"), 1);
+}
+
+// An older-format file: values by position for the numbers of the older list that the card type
+// stores, out-of-range values corrected, and the characteristic-correction flag set back.
+TEST_F(ParDateien, OlderFormatByPosition) {
+    Geraet(0, 0);
+    const std::string kennung = GET_GERAETEKENNUNG(0);
+    // The lines the older list needs for this card type, in order.
+    std::vector<std::string> zeilen;
+    for (const int* nr = AltParameterNummern; *nr; ++nr) {
+        int typ = -1;
+        if (!Gespeichert(*nr) || !piGetParamAdresse(&typ, *nr, 0)) continue;
+        int n = Elemente(*nr, typ);
+        if (*nr == 151) n = GET_TABELLENWERT(0);
+        if (*nr == 171) n = GET_TABELLENWERT(1);
+        for (int e = 0; e < n; ++e) {
+            if (typ == 0)
+                zeilen.push_back(*nr == 643 ? "alt.par" : *nr == 645 ? "Alter Bearbeiter" : Text(*nr));
+            else if (*nr == 111)
+                zeilen.push_back("-999999");  // outside its limits
+            else
+                zeilen.push_back("");  // an empty line stores nothing
+        }
+    }
+    std::string bytes = "TERV QMR\r\n0\r\n" + kennung + "\r\n";
+    for (const auto& z : zeilen) bytes += z + "\r\n";
+    Schreiben(dir.File("alt.par"), bytes);
+    const int korrektur = GET_KENNLINIENKORREKTUR();
+    boxen->Aktion([] { ScriptCommit(GetActivePanel(), P_ERROR_OK); });  // the list of corrected values
+    ASSERT_EQ(LadenStill(dir.File("alt.par")), 1);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    char vorgabe[16];
+    iGetParamDefault(vorgabe, 111, 0);
+    double d111 = 0;
+    iGetParamWert(111, 0, nullptr, nullptr, &d111);
+    EXPECT_EQ(d111, *reinterpret_cast<double*>(vorgabe));
+    EXPECT_EQ(Text(645), "Alter Bearbeiter");
+    EXPECT_EQ(GET_KENNLINIENKORREKTUR(), korrektur);
+    EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 1);
+    EXPECT_EQ(Name(), "alt.par");
+
+    // One line short: refused, and the data set as it was.
+    const auto vorher = Abbild();
+    bytes = "TERV QMR\r\n0\r\n" + kennung + "\r\n";
+    for (std::size_t i = 0; i + 1 < zeilen.size(); ++i) bytes += "1\r\n";
+    Schreiben(dir.File("kurz.par"), bytes);
+    EXPECT_EQ(LadenStill(dir.File("kurz.par")), 0);
+    EXPECT_TRUE(Abbild() == vorher);
+    EXPECT_EQ(GET_KENNLINIENKORREKTUR(), korrektur);
+}
+
+}  // namespace

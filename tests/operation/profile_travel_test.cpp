@@ -1,0 +1,202 @@
+// Test travels from the profile window against the simulated card: a whole-profile travel started,
+// paused, resumed and finished by the card; a Home travel ending at the block start; an edit that
+// ends a travel; the graph click during a travel; and the faults of the enable and the start.
+#include "profile_window_fixture.h"
+
+namespace {
+
+using namespace pgen;
+
+class ProfilFahrt : public ProfilFensterTest {
+  protected:
+    std::string Werte23() {
+        std::string s;
+        for (const auto& w : sim->Writes())
+            if (w.group == 0xCF && w.position == 0x23) s += (s.empty() ? "" : " ") + w.value;
+        return s;
+    }
+    void Reise(int lesungen, double ziel) {
+        sim->WithCard([&](devsim::Card& c) {
+            c.Special().travel.reads = lesungen;
+            c.Special().travel.target = ziel;
+        });
+    }
+    static int Farbe(int control) {
+        int f = -1;
+        GetCtrlAttribute(iProfilPanel, control, ATTR_PLOT_BGCOLOR, &f);
+        return f;
+    }
+    static bool Zustand(int z) { return pProfilDialog() && pProfilDialog()->iDialogZustand == z; }
+};
+
+TEST_P(ProfilFahrt, WholeProfileStartedPausedResumedAndFinishedByTheCard) {
+    ProfilKarte();
+    Reise(1000, 50);  // the card travels until the test ends it
+    Klick(FREIG);
+    Tun([]() {
+        EXPECT_EQ(D().iDialogZustand, 0);
+        EXPECT_EQ(GET_STEUERBYTE(1), 3);  // Local Control and the enable
+    });
+    Klick(PROFIL_GANZ);
+    Marke();
+    Klick(START);
+    Tun([this]() {
+        EXPECT_EQ(D().iDialogZustand, 6);
+        EXPECT_EQ(CF(), "23=11");
+        EXPECT_EQ(D().bStartAktiv, 1);
+    });
+    Bild("profile_window_travel_de");
+    Klick(START);  // released: pause
+    Tun([this]() {
+        EXPECT_EQ(D().iDialogZustand, 7);
+        EXPECT_EQ(CF(), "23=11 23=12");
+    });
+    Klick(START);  // pressed again: resumed, nothing written
+    Tun([this]() {
+        EXPECT_EQ(D().iDialogZustand, 6);
+        EXPECT_EQ(CF(), "23=11 23=12");
+        sim->WithCard(
+            [](devsim::Card& c) { c.SetValue(devsim::code::kCyclic, devsim::kLiveTravelState, "1"); });
+    });
+    Sobald([]() { return Zustand(0); },
+           []() {
+               EXPECT_EQ(D().iDialogZustand, 0);
+               EXPECT_EQ(D().bStart, 0);
+               int start = 1;
+               GetCtrlVal(iProfilPanel, START, &start);
+               EXPECT_EQ(start, 0);
+           });
+    Ok();
+    Generator();
+}
+
+TEST_P(ProfilFahrt, HomeAtTheFourthSequenceEndsAtTheBlockStart) {
+    ProfilKarte();
+    Reise(3, 200);
+    Klick(FREIG);
+    Wert(SEQNR, 4);
+    Marke();
+    Klick(HOME);
+    Tun([this]() {
+        // Sequence 3 starts its block after the stop at 200: home is the end of sequence 2.
+        EXPECT_EQ(CF(), "2A=0 21=0 22=2 23=8 23=11");
+        EXPECT_EQ(iGetParamInt(183, 0), 3);
+        EXPECT_EQ(SequenzEdit.dZielPosition, 300);  // restored after the command
+    });
+    Sobald([]() { return Zustand(12); },
+           [this]() {
+               EXPECT_EQ(D().iDialogZustand, 12);
+               EXPECT_EQ(D().bHome, 0);
+               double ist = 0;
+               GetCtrlVal(iProfilPanel, ISTPOS, &ist);
+               EXPECT_GT(ist, 0);  // the card's position, shown
+               marke_ = sim->Writes().size();
+           });
+    Klick(START);  // from the block start a block travel is accepted
+    Tun([this]() {
+        EXPECT_EQ(D().iDialogZustand, 8);
+        // The Home command is ended first, then the block of sequence 3 starts.
+        EXPECT_EQ(CF(), "23=12 2A=0 2A=0 21=0 22=3 23=8 23=11");
+    });
+    Ok();
+    Generator();
+    EXPECT_EQ(boxen->Anzahl("Home"), 0);
+}
+
+TEST_P(ProfilFahrt, AnEditDuringATravelWritesTheStopCodeAndAGraphClickIsIgnored) {
+    ProfilKarte();
+    Reise(1000, 50);
+    Klick(FREIG);
+    Klick(PROFIL_GANZ);
+    Klick(START);
+    Tun([]() {
+        ASSERT_EQ(D().iDialogZustand, 6);
+        EXPECT_EQ(ScriptGraphDrag(iProfilPanel, GRAPH, 0, 0, 250, 9, 3, 0), 0);
+    });
+    Tun([this]() {
+        EXPECT_EQ(iGetParamInt(183, 0), 0);  // no sequence chosen while travelling
+        EXPECT_EQ(iGrafikEreignis, 0);
+        marke_ = sim->Writes().size();
+    });
+    Wert(GESCHW, 8.0);
+    Tun([this]() {
+        EXPECT_EQ(D().iDialogZustand, 0);
+        EXPECT_EQ(CF(), "23=12 2A=1");
+        EXPECT_EQ(D().iFahrbefehl, 1);
+    });
+    Ok();
+    boxen->Antwort(TASTE_NEIN, "Sequenz");
+    Generator();
+}
+
+TEST_P(ProfilFahrt, AGraphClickSelectsTheNearestSequence) {
+    ProfilKarte();
+    // Near the flat piece of sequence 2 (speed 10 between 100 and 150).
+    Tun([]() { EXPECT_EQ(ScriptGraphDrag(iProfilPanel, GRAPH, 20, 2, 125, 10, 3, 0), 0); });
+    Tun([]() {
+        EXPECT_EQ(iGetParamInt(183, 0), 2);
+        int n = 0;
+        GetCtrlVal(iProfilPanel, SEQNR, &n);
+        EXPECT_EQ(n, 3);
+    });
+    Abbrechen();
+    Generator();
+}
+
+TEST_P(ProfilFahrt, ARightClickOnTheGraphChoosesTheDiagramType) {
+    for (int sprache : {0, 1}) {
+        ProfilKarte();
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        Wert(SEQNR, 3);
+        Tun([]() { EXPECT_EQ(ScriptClick(iProfilPanel, GRAPH, EVENT_RIGHT_CLICK), 0); });
+        // In the popup: the other choice, taken with Enter.
+        boxen->Aktion([]() { ScriptKey(0, 0, VAL_DOWN_ARROW_VKEY); });
+        boxen->Aktion([]() { ScriptKey(0, 0, VAL_ENTER_VKEY); });
+        Tun([]() {
+            EXPECT_EQ(D().iDiagrammTyp, DIAGRAMM_WEG_ZEIT);
+            int sichtbar = 0;
+            GetCtrlAttribute(iProfilPanel, WEGZEIT, ATTR_VISIBLE, &sichtbar);
+            EXPECT_EQ(sichtbar, 1);
+            EXPECT_EQ(Farbe(GRAPH), FARBE_GRUEN);
+            EXPECT_GT(D().kurve.dFahrzeit[2], 0);
+        });
+        Bild(sprache ? "profile_window_time_en" : "profile_window_time_de");
+        Abbrechen();
+        Generator();
+    }
+}
+
+TEST_P(ProfilFahrt, AFailedEnableKeepsTheStoredControlByte) {
+    ProfilKarte();
+    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=AA")}); });
+    Klick(FREIG);
+    Tun([this]() {
+        EXPECT_EQ(GET_STEUERBYTE(1), 1);  // the card kept no enable: neither does the tool
+        EXPECT_EQ(GET_ONLINE(), 1);
+        sim->SetFaults({});
+    });
+    Abbrechen();
+    Generator();
+}
+
+TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
+    ProfilKarte();
+    Klick(FREIG);
+    Wert(SEQNR, 4);
+    Tun([this]() {
+        marke_ = sim->Writes().size();
+        sim->SetFaults({Fehler("no-echo:code=CF,first=21")});
+    });
+    Klick(HOME);
+    Tun([this]() {
+        EXPECT_EQ(Werte23().find("11"), std::string::npos) << Werte23();
+        EXPECT_EQ(D().bHomeAktiv, 0);
+        sim->SetFaults({});
+    });
+    Abbrechen();
+    Generator();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFahrt, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Set-up of the recording-window tests: a card of family two with its recorder, the data set
+// agreeing with it, the sample buffer, the window's seam, and the steps a user takes in the
+// window's loop (each waits until the window is ready for it, with a time limit so that a window
+// that never gets there fails the test instead of hanging it).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/defaults.h"
+#include "operation/recording_display.h"
+#include "operation/recording_panels.h"
+#include "operation/recording_window.h"
+#include "operation/signal_assignment.h"
+#include "platform/gui/stripchart.h"
+#include "recording_fixture.h"
+#include "support/popup_steps.h"
+
+class RecordingWindowTest : public RecordingTest {
+  protected:
+    void SetUp() override {
+        RecordingTest::SetUp();
+        vSigAufzZuruecksetzen();
+        vSigAufzSeamSetzen();
+    }
+    void TearDown() override {
+        vSigAufzZuruecksetzen();
+        pfRunSigAufz = nullptr;
+        RecordingTest::TearDown();
+    }
+
+    // The card records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds;
+    // the data set agrees (scale 1/3, offset 0 per channel) and the channels are enabled.
+    void Recorder(int kapazitaet, int kanaele, double takt) {
+        Geraet(devsim::Family::Vl6, 1);
+        PARAMETER_INITIALISIEREN(1);  // the factors of the signals follow from the defaults
+        SET_SIGNALAUFZEICHNUNG(1);
+        sim->SetValue(0xB1, 0x30, std::to_string(kapazitaet));
+        sim->SetValue(0xB1, 0x31, std::to_string(kanaele));
+        sim->SetValue(0x81, 0x25, std::to_string(takt));
+        iSetParamWert(539, 0, nullptr, kapazitaet, 0.0);
+        iSetParamWert(540, 0, nullptr, kanaele, 0.0);
+        iSetParamWert(306, 0, nullptr, 0, takt);
+        iSetParamWert(538, 0, nullptr, 10, 0.0);
+        for (int c = 0; c < AUFZ_KANAELE; ++c) {
+            iSetParamWert(304, c, nullptr, 0, 1.0 / 3.0);
+            iSetParamWert(305, c, nullptr, 0, 0.0);
+        }
+        vAufzeichnungSeamsSetzen();
+        vSigAufzPufferAnlegen();
+        ASSERT_EQ(iSigAufzStatus, 1);
+        RunSigAufz(1);
+    }
+
+    // A step of the user once `bereit` holds (at most `sekunden` of real time later; then the step
+    // runs all the same and the test fails).
+    void Wenn(std::function<bool()> bereit, std::function<void()> schritt, double sekunden = 20.0) {
+        auto start = std::make_shared<double>(-1.0);
+        auto frist = std::make_shared<bool>(false);
+        boxen->Aktion(
+            [bereit, schritt, frist]() {
+                EXPECT_FALSE(*frist) << "the window did not get ready in time";
+                schritt();
+            },
+            [bereit, start, frist, sekunden]() {
+                if (*start < 0) *start = Jetzt();
+                if (bereit()) return true;
+                *frist = Jetzt() - *start > sekunden;
+                return *frist;
+            });
+    }
+    void Tun(std::function<void()> schritt) {
+        Wenn([]() { return iSigAufzPanel() != 0; }, std::move(schritt));
+    }
+    static double Jetzt() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    static int Fenster() { return iSigAufzPanel(); }
+    void Klick(int control) {
+        Tun([control]() { EXPECT_EQ(ScriptCommit(Fenster(), control), 0) << control; });
+    }
+    void Schliessen() { Klick(SIGAUFZ_SCHL_TASTE); }
+
+    static int Gedimmt(int control) {
+        int v = 0;
+        GetCtrlAttribute(Fenster(), control, ATTR_DIMMED, &v);
+        return v;
+    }
+    static std::vector<double> Spur(int spur) {
+        std::vector<double> v;
+        GetStripChartValues(Fenster(), SIGAUFZ_STRIPCHART, spur, &v);
+        return v;
+    }
+    // The samples of slot `slot` in the buffer.
+    static std::vector<double> Puffer(int slot, int anzahl) {
+        std::vector<double> v;
+        for (int k = 0; k < anzahl; ++k) v.push_back(SigAufzPuffer[k * AUFZ_KANAELE + slot]);
+        return v;
+    }
+
+    // The card's exchanges since `ab` (text form: "write 80 21-23", "cmd A4").
+    std::vector<std::string> Schritte(size_t ab) {
+        const auto alle = sim->Steps();
+        return std::vector<std::string>(alle.begin() + static_cast<long>(std::min(ab, alle.size())),
+                                        alle.end());
+    }
+    size_t SchrittZahl() { return sim->Steps().size(); }
+    std::vector<int> Kommandos() {
+        return sim->WithCard([](devsim::Card& c) { return c.Recording().commands; });
+    }
+
+    // Grabs the window into TERV_TEST_OUTPUT/<name>.png.
+    static void Bild(int panel, const std::string& name) {
+        const char* aus = std::getenv("TERV_TEST_OUTPUT");
+        if (!aus) return;
+        std::filesystem::create_directories(aus);
+        EXPECT_EQ(ScriptGrabPanel(panel, std::string(aus) + "/" + name + ".png"), 0);
+    }
+};

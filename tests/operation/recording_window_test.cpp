@@ -1,0 +1,301 @@
+// The recording window driven by the scripted user against the simulated card: modal (record,
+// pause, continue, a full recording, New, channel switches, closing while recording, failures,
+// autoscale) and beside a command window through a stand-in of its loop (the stop and restart
+// requests).
+#include <algorithm>
+
+#include "operation/live_requests.h"
+#include "recording_window_fixture.h"
+#include "ui/modeless.h"
+
+namespace {
+
+class RecordingWindow : public RecordingWindowTest {};
+INSTANTIATE_TEST_SUITE_P(Rs232, RecordingWindow, ::testing::Values(Weg::Rs232), WegName);
+
+bool Enthaelt(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+TEST_P(RecordingWindow, RecordPauseContinueUntilFullThenNew) {
+    Recorder(20, 4, 0.02);
+    Tun([this]() {
+        // Opening sent the channel mask of the four channels.
+        EXPECT_EQ(Kommandos(), std::vector<int>({4}));
+        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 1);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
+    });
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzAnzahl >= 3; },
+         []() {
+             EXPECT_EQ(iSigAufzStatus, 2);
+             EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+             EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0);  // pause
+         });
+    Tun([this]() {
+        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+        EXPECT_EQ(Kommandos(), std::vector<int>({4, 2, 1}));
+        EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0);  // continue
+    });
+    Tun([this]() { EXPECT_EQ(Kommandos(), std::vector<int>({4, 2, 1, 3})); });
+    // The full recording: status 3, Start off and dimmed, every sample drawn.
+    Wenn([]() { return iSigAufzStatus == 3 && iSigAufzGezeichnet == 20 && Gedimmt(SIGAUFZ_START_TASTE); },
+         []() {
+             int start = 1;
+             GetCtrlVal(Fenster(), SIGAUFZ_START_TASTE, &start);
+             EXPECT_EQ(start, 0);
+             for (int spur = 1; spur <= 4; ++spur) EXPECT_EQ(Spur(spur), Puffer(spur - 1, 20)) << spur;
+         });
+    Klick(SIGAUFZ_AUTOSKAL_TASTE);
+    Wenn([]() { return iSigAufzGezeichnet == 20 && iAutoskalSenden == -1; },
+         []() { Bild(Fenster(), "recording_window_en"); });
+    Klick(SIGAUFZ_NEU_TASTE);
+    Tun([]() {
+        EXPECT_EQ(iSigAufzStatus, 1);
+        EXPECT_EQ(iSigAufzAnzahl, 0);
+        EXPECT_TRUE(Spur(1).empty());
+        EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 1);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
+    });
+    Schliessen();
+    EXPECT_EQ(iRunSigAufz(0), 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(iSigAufzPanel(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+TEST_P(RecordingWindow, GermanWindowWithThreeChannels) {
+    iSetParamWert(61, 0, nullptr, 0, 0.0);
+    Recorder(30, 3, 0.02);
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzGezeichnet >= 12; },
+         []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_AUTOSKAL_TASTE), 0); });
+    Wenn([]() { return iSigAufzGezeichnet >= 12 && iAutoskalSenden == -1; },
+         []() {
+             // Rows 3 to 5 hidden.
+             int sichtbar = 1;
+             GetCtrlAttribute(Fenster(), SIGAUFZ_KAN[3], ATTR_VISIBLE, &sichtbar);
+             EXPECT_EQ(sichtbar, 0);
+             SetCtrlVal(Fenster(), SIGAUFZ_NUMERIC, 0.1);
+             iSetCursorPos(Fenster(), 0);
+             Bild(Fenster(), "recording_window_de");
+         });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, ChannelSwitchHidesItsTraceAndRedrawsAllSamples) {
+    Recorder(12, 3, 0.02);
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzStatus == 3 && iSigAufzGezeichnet == 12; },
+         []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_KAN[1]), 0); });
+    Tun([]() {
+        EXPECT_EQ(KanalSchalter[1], 0);
+        int sichtbar = 1;
+        GetTraceAttribute(Fenster(), SIGAUFZ_STRIPCHART, 2, ATTR_TRACE_VISIBLE, &sichtbar);
+        EXPECT_EQ(sichtbar, 0);
+    });
+    // Cleared and drawn again: each sample once.
+    Wenn([]() { return iSigAufzGezeichnet == 12; }, []() { EXPECT_EQ(Spur(1), Puffer(0, 12)); });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
+    Recorder(30, 2, 0.02);
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzAnzahl >= 2; }, []() {});
+    Schliessen();
+    RunSigAufz(0);
+    const int vorher = iSigAufzAnzahl;
+    EXPECT_EQ(Kommandos(), std::vector<int>({4, 2}));  // no stop went to the card
+    EXPECT_EQ(bAufzStromAktiv, 0);
+
+    Wenn([vorher]() { return iSigAufzAnzahl > vorher; },
+         []() {
+             EXPECT_EQ(iAufzPhase, AUFZ_PHASE_FOLGEND);
+             int start = 0;
+             GetCtrlVal(Fenster(), SIGAUFZ_START_TASTE, &start);
+             EXPECT_EQ(start, 1);
+         });
+    Wenn([]() { return iSigAufzStatus == 3; }, []() {});
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_GT(iSigAufzAnzahl, vorher);
+    EXPECT_EQ(iSigAufzAnzahl, 30);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {
+    SetClockSpeed(8);
+    Recorder(30, 2, 0.05);
+    RekorderFehler([](devsim::RecorderFaults& f) { f.overlongLine = -1; });
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iAufzPhase == AUFZ_PHASE_PAUSIERT; },
+         [this]() {
+             EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 1);
+             EXPECT_EQ(iSigAufzStatus, 2);
+             EXPECT_EQ(GET_ONLINE(), 1);
+             int start = 1;
+             GetCtrlVal(Fenster(), SIGAUFZ_START_TASTE, &start);
+             EXPECT_EQ(start, 0);
+         },
+         60.0);
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, CardThatVanishesMakesRecordingImpossibleUntilOnLineAgain) {
+    SetClockSpeed(8);
+    Recorder(30, 2, 0.05);
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzAnzahl >= 1; }, [this]() { sim.reset(); });
+    Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
+         [this]() {
+             EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 1);
+             EXPECT_EQ(iSigAufzStatus, -1);
+             EXPECT_EQ(GET_ONLINE(), 0);
+             EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);  // the buttons as they were at opening
+         },
+         60.0);
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+
+    // Back ON-Line: the next opening makes recording possible again, with an empty buffer.
+    Geraet(devsim::Family::Vl6, 1);
+    SET_SIGNALAUFZEICHNUNG(1);
+    ASSERT_EQ(iSigAufzStatus, -1);
+    Tun([]() {
+        EXPECT_EQ(iSigAufzStatus, 1);
+        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+        EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
+    });
+    Schliessen();
+    RunSigAufz(0);
+}
+
+TEST_P(RecordingWindow, AutoscaleWritesChangedScalesTwoPassesLater) {
+    Recorder(12, 3, 0.02);
+    Klick(SIGAUFZ_START_TASTE);
+    size_t ab = 0;
+    Wenn([]() { return iSigAufzStatus == 3 && iSigAufzGezeichnet == 12; },
+         [this, &ab]() {
+             ab = SchrittZahl();
+             EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_AUTOSKAL_TASTE), 0);
+         });
+    Tun([this, &ab]() {
+        EXPECT_EQ(iAutoskalSenden, -1);
+        // One write per changed channel: channel, signal and scale, and the offset where it moved.
+        const auto s = Schritte(ab);
+        ASSERT_FALSE(s.empty());
+        const auto a4 = std::find(s.begin(), s.end(), "cmd A4");
+        ASSERT_NE(a4, s.end());
+        EXPECT_EQ(std::find(a4, s.end(), "write 80 21-23"), s.end());  // A4 after the writes
+        EXPECT_EQ(std::find(a4, s.end(), "write 80 21-24"), s.end());
+        int writes = 0;
+        for (const auto& t : s)
+            if (t.rfind("write 80 21-", 0) == 0) {
+                ++writes;
+                EXPECT_TRUE(t == "write 80 21-23" || t == "write 80 21-24") << t;
+            }
+        EXPECT_EQ(writes, 3);
+    });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+TEST_P(RecordingWindow, StartWithoutChannelsShowsTheMessage) {
+    Recorder(12, 2, 0.02);
+    KanalAktiv[0] = KanalAktiv[1] = 0;
+    Klick(SIGAUFZ_START_TASTE);
+    Tun([this]() {
+        EXPECT_EQ(boxen->Anzahl("No recording channels selected !"), 1);
+        int start = 1;
+        GetCtrlVal(Fenster(), SIGAUFZ_START_TASTE, &start);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+    });
+    Schliessen();
+    RunSigAufz(0);
+}
+
+TEST_P(RecordingWindow, ChannelsFromTheDataSetWithoutWindow) {
+    Recorder(12, 4, 0.02);
+    std::fill(std::begin(KanalAktiv), std::end(KanalAktiv), 0);
+    pfRunSigAufz(1);
+    EXPECT_EQ(std::vector<int>(std::begin(KanalAktiv), std::end(KanalAktiv)),
+              std::vector<int>({1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(iSigAufzPanel(), 0);
+}
+
+// A command window's loop: one pass of the recording window per pass, the stop request before its
+// own transfer and the restart request after it.
+TEST_P(RecordingWindow, BesideACommandWindowTheRequestsCloseAndReopenTheStream) {
+    Recorder(200, 2, 0.02);
+    const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
+    ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    ASSERT_EQ(iRunSigAufz(0), 0);  // set up, one pass, back
+    const int panel = iSigAufzPanel();
+    ASSERT_GT(panel, 0);
+    EXPECT_EQ(iAnalyseFensterOffen(), 2);
+    auto passes = [](int n) {
+        for (int i = 0; i < n; ++i) RunSigAufz(0);
+    };
+    auto bis = [](std::function<bool()> cond) {
+        for (int i = 0; i < 20000 && !cond(); ++i) RunSigAufz(0);
+        return cond();
+    };
+    // Start through the window's own control (its commits reach the pass as pending events).
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
+    passes(1);
+    ASSERT_TRUE(bis([]() { return iSigAufzAnzahl >= 2 && bAufzStromAktiv; }));
+    // The command window acts: stop request, one pass, its transfer, restart request.
+    SET_ANA_AKTUALISIEREN_1();
+    passes(1);
+    EXPECT_EQ(bAufzStromAktiv, 0);
+    EXPECT_EQ(bAnaStopAnfrage, 0);
+    SET_ANA_AKTUALISIEREN_2();
+    passes(1);
+    EXPECT_EQ(bAnaNeustartAnfrage, 0);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_FOLGEND);
+    const int n = iSigAufzAnzahl;
+    ASSERT_TRUE(bis([n]() { return iSigAufzAnzahl > n + 2; }));  // the stream is open again
+
+    // A paused recording stays paused, a stopped one stopped: no command reaches the card.
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
+    passes(1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+    const std::vector<int> pausiert = Kommandos();
+    SET_ANA_AKTUALISIEREN_1();
+    passes(1);
+    SET_ANA_AKTUALISIEREN_2();
+    passes(3);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+    EXPECT_EQ(Kommandos(), pausiert);
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_NEU_TASTE), 0);
+    passes(1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+    SET_ANA_AKTUALISIEREN_1();
+    passes(1);
+    SET_ANA_AKTUALISIEREN_2();
+    passes(3);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+    const std::vector<int> danach = Kommandos();
+    EXPECT_FALSE(
+        Enthaelt(std::vector<int>(danach.begin() + static_cast<long>(pausiert.size()), danach.end()), 2));
+
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);
+    passes(1);
+    EXPECT_EQ(iSigAufzPanel(), 0);
+    EXPECT_EQ(iAnalyseFensterOffen(), 0);
+    iFensterAbmelden(FENSTER_HANDBETRIEB);
+    DiscardPanel(befehl);
+}
+
+}  // namespace
