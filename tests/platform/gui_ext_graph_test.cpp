@@ -71,12 +71,15 @@ class GuiGraph : public ::testing::Test {
     bool ColourNear(const QImage& image, double x, double y, int rgb, int radius = 2) {
         int px = 0, py = 0;
         EXPECT_EQ(GetPointFromGraphCoords(panel, graph, x, y, &px, &py), 0);
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) {
-                const int ix = ScriptDevicePixel(kLeft + px + dx), iy = ScriptDevicePixel(kTop + py + dy);
+        // Every device pixel within `radius` layout pixels (a layout pixel covers several).
+        const int x0 = ScriptDevicePixel(kLeft + px - radius, gui::Axis::Horizontal);
+        const int x1 = ScriptDevicePixel(kLeft + px + radius, gui::Axis::Horizontal);
+        const int y0 = ScriptDevicePixel(kTop + py - radius, gui::Axis::Vertical);
+        const int y1 = ScriptDevicePixel(kTop + py + radius, gui::Axis::Vertical);
+        for (int iy = y0; iy <= y1; ++iy)
+            for (int ix = x0; ix <= x1; ++ix)
                 if (image.valid(ix, iy) && (image.pixel(ix, iy) & 0xFFFFFF) == static_cast<QRgb>(rgb))
                     return true;
-            }
         return false;
     }
     int CountEvents(int event) const {

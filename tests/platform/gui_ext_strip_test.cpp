@@ -156,10 +156,11 @@ TEST_F(GuiStripChart, ATransparentPlotAreaShowsTheGraphBeneath) {
         EXPECT_EQ(ScriptGrabPanel(panel, path), 0);
         const QImage image(QString::fromStdString(path));
         QDir(QString::fromStdString(dir)).removeRecursively();
-        for (int dx = -1; dx <= 1; ++dx)
-            if ((image.pixel(ScriptDevicePixel(10 + cx + dx), ScriptDevicePixel(10 + cy)) & 0xFFFFFF) ==
-                static_cast<QRgb>(VAL_BLUE))
-                return true;
+        // Every device pixel within a layout pixel of the cursor's line.
+        const int y = ScriptDevicePixel(10 + cy, gui::Axis::Vertical);
+        for (int x = ScriptDevicePixel(10 + cx - 1, gui::Axis::Horizontal);
+             x <= ScriptDevicePixel(10 + cx + 1, gui::Axis::Horizontal); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == static_cast<QRgb>(VAL_BLUE)) return true;
         return false;
     };
     ASSERT_EQ(SetCtrlAttribute(panel, chart, ATTR_PLOT_BGCOLOR, VAL_WHITE), 0);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cstdlib>
@@ -108,8 +109,11 @@ TEST_F(GuiPanels, AWindowMovedByTheUserReportsItsNewPlace) {
     EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), 50);
     g_panelEvents.clear();
     QWidget* window = gui::FindPanel(panel)->window;
-    const QPoint origin = window->pos() - QPoint(50, 40);
-    window->move(origin + QPoint(130, 70));  // as the window manager moves it for the user
+    const auto qt = [](int x, int y) {  // layout pixels as Qt's
+        return QPoint(gui::ToQt(x, gui::Axis::Horizontal), gui::ToQt(y, gui::Axis::Vertical));
+    };
+    const QPoint origin = window->pos() - qt(50, 40);
+    window->move(origin + qt(130, 70));  // as the window manager moves it for the user
     ProcessSystemEvents();
     EXPECT_EQ(Attr(panel, 0, ATTR_TOP), 70);
     EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), 130);
@@ -121,8 +125,10 @@ TEST_F(GuiPanels, PanelsStayWithinTheAvailableAreaOfTheScreen) {
     ASSERT_EQ(GetScreenSize(&screenHeight, &screenWidth), 0);
     const int panel = Panel(0, 100, 200);
     SetPanelPos(panel, screenHeight + 500, -300);
-    EXPECT_EQ(Attr(panel, 0, ATTR_TOP), screenHeight - 100);
+    EXPECT_NEAR(Attr(panel, 0, ATTR_TOP), screenHeight - 100, 1);  // layout pixels are rounded
     EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), 0);
+    const QWidget* window = gui::FindPanel(panel)->window;
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry()));
 }
 
 TEST_F(GuiPanels, TheMenuBarFollowsTheWidthOfItsWindow) {
@@ -131,12 +137,13 @@ TEST_F(GuiPanels, TheMenuBarFollowsTheWidthOfItsWindow) {
     NewMenu(bar, "__File", -1);
     DisplayPanel(panel);
     gui::Panel* p = gui::FindPanel(panel);
-    p->window->resize(500, p->window->height());  // the user widens the window
+    const auto qt = [](int width) { return gui::ToQt(width, gui::Axis::Horizontal); };
+    p->window->resize(qt(500), p->window->height());  // the user widens the window
     ProcessSystemEvents();
     EXPECT_EQ(Attr(panel, 0, ATTR_WIDTH), 500);
-    EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), 500);
+    EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), qt(500));
     SetPanelSize(panel, 200, 420);
-    EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), 420);
+    EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), qt(420));
 }
 
 TEST_F(GuiPanels, AFloatingWindowStaysAboveItsParentOnly) {
@@ -150,3 +157,42 @@ TEST_F(GuiPanels, AFloatingWindowStaysAboveItsParentOnly) {
 }
 
 }  // namespace
+
+// A larger application font shows the same layout larger; the handle API keeps its numbers, and a
+// button whose text needs more than its layout width grows, its panel with it.
+TEST_F(GuiPanels, LayoutPixelsFollowTheApplicationFont) {
+    const QFont before = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    QFont big = before;
+    big.setPointSizeF(before.pointSizeF() * 2);
+    const double small = gui::PixelFactor(gui::Axis::Horizontal);
+    QApplication::setFont(big);
+    EXPECT_GT(gui::PixelFactor(gui::Axis::Horizontal), 1.5 * small);
+    EXPECT_GT(gui::PixelFactor(gui::Axis::Vertical), 1.5);
+
+    const int panel = Panel(0, 100, 200);
+    const int plain = NewCtrl(panel, CTRL_COMMAND_BUTTON, "OK", 60, 10);
+    const int wide = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Skalierungshilfe", 60, 120);
+    SetCtrlAttribute(panel, plain, ATTR_WIDTH, 76);
+    SetCtrlAttribute(panel, wide, ATTR_WIDTH, 76);
+    DisplayPanel(panel);
+    const gui::Panel* p = gui::FindPanel(panel);
+    const QWidget* okButton = gui::FindControl(panel, plain)->widget;
+    const QWidget* wideButton = gui::FindControl(panel, wide)->widget;
+    EXPECT_EQ(okButton->geometry(), gui::ToQt(60, 10, 24, 76));
+    EXPECT_EQ(Attr(panel, plain, ATTR_LEFT), 10);
+    EXPECT_EQ(Attr(panel, plain, ATTR_WIDTH), 76);
+    EXPECT_EQ(Attr(panel, wide, ATTR_LEFT), 120);
+
+    const int text = QFontMetrics(wideButton->font()).horizontalAdvance("Skalierungshilfe");
+    EXPECT_GT(wideButton->width(), text) << "the text fits";
+    EXPECT_GT(Attr(panel, wide, ATTR_WIDTH), 76) << "the grown width, in layout pixels";
+    EXPECT_GE(p->client->width(), wideButton->geometry().right() + 1) << "the panel holds it";
+    EXPECT_GT(Attr(panel, 0, ATTR_WIDTH), 200);
+    EXPECT_EQ(Attr(panel, 0, ATTR_HEIGHT), 100);
+    EXPECT_FALSE(okButton->geometry().intersects(wideButton->geometry()));
+    Grab(panel, "gui_panel_big_font");
+}

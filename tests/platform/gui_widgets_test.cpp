@@ -173,8 +173,9 @@ TEST_F(GuiWidgets, AClickGoesToTheControlUnderTheMouseOnly) {
     InstallCtrlCallback(panel, text, Log, nullptr);
     InstallPanelCallback(panel, CountPanelClicks, nullptr);
     g_panelClicks = 0;
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    // The place comes in layout pixels, as every place of the handle API.
+    const QPointF at(gui::ToQt(3, gui::Axis::Horizontal), gui::ToQt(3, gui::Axis::Vertical));
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(WidgetOf(panel, text), &press);
     EXPECT_EQ(g_events, (std::vector<std::string>{std::to_string(text) + ":3:3:3"}));
     EXPECT_EQ(g_panelClicks, 0);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
 #include "platform/gui/table.h"
 
@@ -101,12 +102,20 @@ void ScriptClearHelpRequests();
 // Renders the panel into a PNG file. Returns 0, UIE_BAD_PANEL, UIE_NOT_FOUND when writing fails.
 int ScriptGrabPanel(int panel, std::string_view pngPath);
 
-// The colour of a grabbed panel's image at a place given in the panel's own pixels: the image holds
-// device pixels (twice as many at QT_SCALE_FACTOR=2), read at the middle of the place's square.
-inline int ScriptDevicePixel(double logical) {
+// Grabbed images hold device pixels: the handle API's layout pixels grow with the application font
+// (gui::ToQt), and Qt's pixels are twice as many device pixels at QT_SCALE_FACTOR=2.
+// A place given in the panel's layout pixels: the device pixel at the middle of its square.
+inline int ScriptDevicePixel(double layout, gui::Axis axis) {
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    return static_cast<int>(std::floor(logical * ratio + (ratio - 1.0) / 2.0));
+    return static_cast<int>(std::floor((layout + 0.5) * gui::PixelFactor(axis) * ratio));
 }
+// A length given in layout pixels (a panel's width) in device pixels.
+inline int ScriptDeviceLength(int layout, gui::Axis axis) {
+    const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return static_cast<int>(std::lround(gui::ToQt(layout, axis) * ratio));
+}
+// The colour of a grabbed panel's image at a place given in the panel's layout pixels.
 inline QColor ScriptPixelColor(const QImage& image, int x, int y) {
-    return image.pixelColor(ScriptDevicePixel(x), ScriptDevicePixel(y));
+    return image.pixelColor(ScriptDevicePixel(x, gui::Axis::Horizontal),
+                            ScriptDevicePixel(y, gui::Axis::Vertical));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,11 +18,11 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/help_viewer.h"
 #include "platform/gui/panel_desc.h"
-#include "support/scripted_user.h"
 #include "platform/util/charset.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/scripted_user.h"
 #include "ui/entry_selection.h"
 #include "ui/help.h"
 #include "ui/modeless.h"
@@ -265,7 +266,10 @@ TEST_F(WindowBuilder, ControlKindsUnitsAndChoices) {
     EXPECT_EQ(e_[1].iEinheitCtrl, 0);  // "n.a." in any case
     EXPECT_EQ(e_[3].iEinheitCtrl, 0);
     EXPECT_EQ(Attr(w, e_[3].iCtrl, ATTR_MAX_ENTRY_LENGTH), 12);
-    EXPECT_EQ(Attr(w, e_[3].iCtrl, ATTR_HEIGHT), 19);
+    // The layout's 19 pixels, or more where the field's font needs more.
+    EXPECT_GE(Attr(w, e_[3].iCtrl, ATTR_HEIGHT), 19);
+    const QWidget* feld = gui::FindControl(w, e_[3].iCtrl)->widget;
+    EXPECT_GE(feld->height(), feld->minimumSizeHint().height());
 
     int n = 0;
     GetNumListItems(w, e_[2].iCtrl, &n);
@@ -615,8 +619,8 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
         int breite = 0, hoehe = 0;
         GetPanelAttribute(fenster, ATTR_WIDTH, &breite);
         GetPanelAttribute(fenster, ATTR_HEIGHT, &hoehe);
-        EXPECT_EQ(bild.width(), ScriptDevicePixel(breite)) << f.code;
-        EXPECT_EQ(bild.height(), ScriptDevicePixel(hoehe)) << f.code;
+        EXPECT_EQ(bild.width(), ScriptDeviceLength(breite, gui::Axis::Horizontal)) << f.code;
+        EXPECT_EQ(bild.height(), ScriptDeviceLength(hoehe, gui::Axis::Vertical)) << f.code;
 
         // The first entry control is drawn on its page: its field is not the page's background.
         const ParamEintrag* e = nullptr;
@@ -637,7 +641,8 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
         int anders = 0;
         for (int y = oben; y < oben + h; ++y)
             for (int x = links; x < links + w; ++x)
-                if (seite.valid(ScriptDevicePixel(x), ScriptDevicePixel(y)) &&
+                if (seite.valid(ScriptDevicePixel(x, gui::Axis::Horizontal),
+                                ScriptDevicePixel(y, gui::Axis::Vertical)) &&
                     ScriptPixelColor(seite, x, y) != hintergrund)
                     ++anders;
         EXPECT_GT(anders, w * h / 4) << f.code << ": parameter " << e->iNummer;

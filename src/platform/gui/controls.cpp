@@ -382,7 +382,6 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             if (!w) return nullptr;
             break;
     }
-    w->resize(ControlDefaultWidth(c.style), ControlDefaultHeight(c.style));
     w->setProperty("terv_panel", p);
     w->setProperty("terv_ctrl", id);
     WatchWidget(w, p, id);
@@ -421,7 +420,6 @@ void SyncWidget(Control& c) {
             auto* label = static_cast<QLabel*>(w);
             label->setText(ToQString(c.text));
             label->setAlignment(Align(c.justify));
-            if (c.sizeToText) label->adjustSize();
             break;
         }
         case CTRL_STRING: {
@@ -477,8 +475,10 @@ void SyncWidget(Control& c) {
         }
         case CTRL_LIST_BOX: {
             auto* list = static_cast<ListBox*>(w);
-            list->columnStarts = c.columnStarts;
-            list->columnLines = c.columnLines;
+            list->columnStarts.clear();
+            list->columnLines.clear();
+            for (int x : c.columnStarts) list->columnStarts.push_back(ToQt(x, Axis::Horizontal));
+            for (int x : c.columnLines) list->columnLines.push_back(ToQt(x, Axis::Horizontal));
             while (list->count() > static_cast<int>(c.items.size())) delete list->takeItem(list->count() - 1);
             while (list->count() < static_cast<int>(c.items.size())) list->addItem(QString());
             for (int i = 0; i < list->count(); ++i) {
@@ -551,6 +551,7 @@ void SyncWidget(Control& c) {
     }
     if (w->styleSheet() != style) w->setStyleSheet(style);
     c.syncing = false;
+    ApplyCtrlGeometry(c);  // a new text may need more room
 }
 
 void PlaceLabel(Panel& panel, Control& c) {
@@ -559,23 +560,31 @@ void PlaceLabel(Panel& panel, Control& c) {
     bool show = c.labelVisible && c.visible && !c.labelText.empty() && !IsButtonLike(c.style) &&
                 c.style != CTRL_TOGGLE_BUTTON && c.style != CTRL_BINARY_SWITCH && c.style != CTRL_TIMER &&
                 c.style != CTRL_TEXT_MSG;
-    label->setText(ToQString(ToQtMnemonic(c.labelText)));
+    const QString text = ToQString(ToQtMnemonic(c.labelText));
+    if (label->text() != text) label->setText(text);
     QFont f = label->font();
-    f.setBold(c.labelBold);
-    label->setFont(f);
-    label->setStyleSheet(c.labelColor != VAL_BLACK && c.labelColor >= 0
-                             ? QString("color: %1;").arg(ColorCss(c.labelColor))
-                             : QString());
+    if (f.bold() != c.labelBold) {
+        f.setBold(c.labelBold);
+        label->setFont(f);
+    }
+    const QString sheet = c.labelColor != VAL_BLACK && c.labelColor >= 0
+                              ? QString("color: %1;").arg(ColorCss(c.labelColor))
+                              : QString();
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
     label->setAlignment(Align(c.labelJustify));
     label->adjustSize();
     label->setEnabled(!c.dimmed);
     QWidget* w = c.widget;
     QRect r = w ? w->geometry() : QRect();
-    int left = c.labelLeftAuto ? r.left() : c.labelLeft;
-    if (c.labelLeftAuto && (c.style == CTRL_CHECK_BOX || c.style == CTRL_RADIO_BUTTON)) left = r.right() + 6;
-    if (c.labelLeftAuto && c.style == CTRL_LED) left = r.right() + 6;
-    int top = c.labelTop;
-    if (c.labelTopAuto) {
+    const int gap = ToQt(6, Axis::Horizontal);
+    int left = c.labelLeftAuto ? r.left() : ToQt(c.labelLeft, Axis::Horizontal);
+    if (c.labelLeftAuto && (c.style == CTRL_CHECK_BOX || c.style == CTRL_RADIO_BUTTON))
+        left = r.right() + gap;
+    if (c.labelLeftAuto && c.style == CTRL_LED) left = r.right() + gap;
+    int top = 0;
+    if (!c.labelTopAuto) {
+        top = ToQt(c.labelTop, Axis::Vertical);
+    } else {
         bool beside = left + label->width() <= r.left() || left >= r.right();
         top = beside ? r.top() + (r.height() - label->height()) / 2 : r.top() - label->height() - 1;
     }
@@ -638,6 +647,10 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
     c->id = p->nextCtrlId++;
     c->panel = panel;
     c->style = style;
+    c->top = top;
+    c->left = left;
+    c->width = ControlDefaultWidth(style);
+    c->height = ControlDefaultHeight(style);
     c->labelText = std::string(label);
     if (style == CTRL_TEXT_MSG) c->text = c->labelText;
     if (style == CTRL_NUMERIC || style == CTRL_NUMERIC_SLIDE) {
@@ -659,15 +672,13 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
     p->controls.emplace(ref.id, std::move(c));
     ref.widget = CreateWidget(*p, ref);
     if (ref.widget) {
-        ref.widget->move(left, top);
         if (style != CTRL_TEXT_MSG && style != CTRL_DECORATION) {
             ref.label = new QLabel(p->client);
             ref.label->setAttribute(Qt::WA_TransparentForMouseEvents);
             ref.label->setBuddy(ref.widget);  // the label's mnemonic moves the focus to the control
         }
         ref.tabPos = static_cast<int>(p->controls.size());
-        SyncWidget(ref);
-        PlaceLabel(*p, ref);
+        SyncWidget(ref);  // also places and sizes it, with its label
         ref.widget->show();
         ref.widget->raise();
         if (style == CTRL_DECORATION) ref.widget->lower();
@@ -727,7 +738,6 @@ int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label,
     Control copy = *src;  // the record before the new control may move the map
     int id = NewCtrl(destPanel, copy.style, label, top, left);
     if (id < 0) return id;
-    Panel* dest = FindPanel(destPanel);
     Control* c = FindControl(destPanel, id);
     QPointer<QWidget> w = c->widget;
     QPointer<QLabel> l = c->label;
@@ -744,12 +754,9 @@ int DuplicateCtrl(int panel, int control, int destPanel, std::string_view label,
     c->labelLeftAuto = true;
     c->labelTopAuto = true;
     c->inTick = false;
-    if (c->widget && src->widget) {
-        c->widget->resize(src->widget->size());
-        c->widget->move(left, top);
-    }
+    c->top = top;
+    c->left = left;
     SyncWidget(*c);
-    PlaceLabel(*dest, *c);
     UpdateTimer(*c);
     return id;
 }

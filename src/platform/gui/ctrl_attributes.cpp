@@ -274,20 +274,21 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
             break;
         case ATTR_TOP:
             if (!w) return UIE_BAD_ATTRIBUTE;
-            w->move(w->x(), i);
+            c->top = i;
             break;
         case ATTR_LEFT:
             if (!w) return UIE_BAD_ATTRIBUTE;
-            w->move(i, w->y());
+            c->left = i;
             break;
         case ATTR_WIDTH:
         case ATTR_HEIGHT:
             if (!w) return UIE_BAD_ATTRIBUTE;
             if (i < 0) return UIE_BAD_VALUE;
-            if (attribute == ATTR_WIDTH)
-                w->resize(i, w->height());
-            else
-                w->resize(w->width(), i);
+            if (c->sizeToText && c->style == CTRL_TEXT_MSG) {  // the other side keeps the text's size
+                c->width = FromQt(w->width(), Axis::Horizontal, true);
+                c->height = FromQt(w->height(), Axis::Vertical, true);
+            }
+            (attribute == ATTR_WIDTH ? c->width : c->height) = i;
             c->sizeToText = false;
             break;
         case ATTR_SIZE_TO_TEXT:
@@ -369,9 +370,19 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
         default:
             return UIE_BAD_ATTRIBUTE;
     }
-    SyncWidget(*c);
-    PlaceLabel(*p, *c);
+    SyncWidget(*c);  // also places the control and its label
     return 0;
+}
+
+// Width or height of a control in layout pixels: the widget's own size for a text sized to its
+// text, else the size set unless the widget grew beyond it.
+int CtrlSize(const Control& c, Axis axis) {
+    const QWidget* w = c.widget;
+    if (!w) return 0;
+    const int qt = axis == Axis::Horizontal ? w->width() : w->height();
+    if (c.style == CTRL_TEXT_MSG && c.sizeToText) return FromQt(qt, axis, true);
+    return axis == Axis::Horizontal ? SizeFromQt(c.left, c.width, qt, axis)
+                                    : SizeFromQt(c.top, c.height, qt, axis);
 }
 
 int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyValue* out) {
@@ -450,16 +461,16 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
             i = c->backColor;
             break;
         case ATTR_TOP:
-            i = w ? w->y() : 0;
+            i = w ? c->top : 0;
             break;
         case ATTR_LEFT:
-            i = w ? w->x() : 0;
+            i = w ? c->left : 0;
             break;
         case ATTR_WIDTH:
-            i = w ? w->width() : 0;
+            i = CtrlSize(*c, Axis::Horizontal);
             break;
         case ATTR_HEIGHT:
-            i = w ? w->height() : 0;
+            i = CtrlSize(*c, Axis::Vertical);
             break;
         case ATTR_VISIBLE:
             i = c->visible;
@@ -471,16 +482,16 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
             out->s = c->labelText;
             return 0;
         case ATTR_LABEL_TOP:
-            i = c->label ? c->label->y() : c->labelTop;
+            i = c->label ? FromQt(c->label->y(), Axis::Vertical) : c->labelTop;
             break;
         case ATTR_LABEL_LEFT:
-            i = c->label ? c->label->x() : c->labelLeft;
+            i = c->label ? FromQt(c->label->x(), Axis::Horizontal) : c->labelLeft;
             break;
         case ATTR_LABEL_WIDTH:
-            i = c->label ? c->label->width() : 0;
+            i = c->label ? FromQt(c->label->width(), Axis::Horizontal, true) : 0;
             break;
         case ATTR_LABEL_HEIGHT:
-            i = c->label ? c->label->height() : 0;
+            i = c->label ? FromQt(c->label->height(), Axis::Vertical, true) : 0;
             break;
         case ATTR_DATA_TYPE:
             if (!IsNumericKind(c->style)) return UIE_BAD_ATTRIBUTE;

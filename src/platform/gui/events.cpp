@@ -82,13 +82,16 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                                                         : (dbl ? EVENT_LEFT_DOUBLE_CLICK : EVENT_LEFT_CLICK);
             // A click that the control under the mouse did not take travels on to its parents:
             // it was delivered once already.
-            // Qt hands the parent a copy: the same press has the same screen place and time.
+            // Qt hands the parent a copy: the same press has the same time and screen place (up to
+            // the rounding of a place between two pixels).
             const QPointF global = mouse->globalPosition();
-            const bool same = global == g_lastClick.global && mouse->timestamp() == g_lastClick.time;
+            const bool same = (global - g_lastClick.global).manhattanLength() < 2.0 &&
+                              mouse->timestamp() == g_lastClick.time;
             if (same && ev == g_lastClick.code && IsStrictAncestor(object, g_lastClick.receiver))
                 return false;
             g_lastClick = {global, ev, object, mouse->timestamp()};
-            int y = static_cast<int>(mouse->position().y()), x = static_cast<int>(mouse->position().x());
+            const int y = FromQt(static_cast<int>(mouse->position().y()), Axis::Vertical);
+            const int x = FromQt(static_cast<int>(mouse->position().x()), Axis::Horizontal);
             int swallowed =
                 control ? DispatchCtrlEvent(panel, control, ev, y, x) : DispatchPanelEvent(panel, ev, y, x);
             return swallowed != 0;
@@ -135,10 +138,11 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 if (p && p->window == object) {
                     // The menu bar stands above the client area (or its scroll area).
                     const int bar = p->scroller ? p->scroller->y() : (p->client ? p->client->y() : 0);
-                    int h = r->size().height() - bar, w = r->size().width();
-                    if (h != p->height || w != p->width) {
-                        p->height = h;
-                        p->width = w;
+                    const QSize client(r->size().width(), r->size().height() - bar);
+                    if (client != p->shownClient) {  // not the size the layer gave it
+                        p->shownClient = client;
+                        p->height = FromQt(client.height(), Axis::Vertical);
+                        p->width = FromQt(client.width(), Axis::Horizontal);
                         FitPanelClient(*p);  // the menu bar and the client follow the window
                         DispatchPanelEvent(panel, EVENT_PANEL_SIZE, 0, 0);
                     }

@@ -190,16 +190,16 @@ int GetPlotAttr(PlotWidget* w, int attribute, int wantKind, ExtValue* out) {
             i = w->yDivisions;
             break;
         case ATTR_PLOT_AREA_TOP:
-            i = area.top();
+            i = FromQt(area.top(), Axis::Vertical);
             break;
         case ATTR_PLOT_AREA_LEFT:
-            i = area.left();
+            i = FromQt(area.left(), Axis::Horizontal);
             break;
         case ATTR_PLOT_AREA_WIDTH:
-            i = area.width();
+            i = FromQt(area.width(), Axis::Horizontal);
             break;
         case ATTR_PLOT_AREA_HEIGHT:
-            i = area.height();
+            i = FromQt(area.height(), Axis::Vertical);
             break;
         case ATTR_NUM_TRACES:
             if (!w->strip) return UIE_BAD_ATTRIBUTE;

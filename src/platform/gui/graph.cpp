@@ -387,8 +387,8 @@ int GetGraphCoordsFromPoint(int panel, int control, int pixelX, int pixelY, doub
     PlotWidget* w = FindAnyPlot(panel, control, &error);
     if (!w) return error;
     w->EnsureLayout();
-    *x = w->xAxis->pixelToCoord(pixelX);
-    *y = w->yAxis->pixelToCoord(pixelY);
+    *x = w->xAxis->pixelToCoord(pixelX * PixelFactor(Axis::Horizontal));
+    *y = w->yAxis->pixelToCoord(pixelY * PixelFactor(Axis::Vertical));
     return 0;
 }
 
@@ -398,7 +398,7 @@ int GetPointFromGraphCoords(int panel, int control, double x, double y, int* pix
     PlotWidget* w = FindAnyPlot(panel, control, &error);
     if (!w) return error;
     w->EnsureLayout();
-    *pixelX = static_cast<int>(std::lround(w->xAxis->coordToPixel(x)));
-    *pixelY = static_cast<int>(std::lround(w->yAxis->coordToPixel(y)));
+    *pixelX = static_cast<int>(std::lround(w->xAxis->coordToPixel(x) / PixelFactor(Axis::Horizontal)));
+    *pixelY = static_cast<int>(std::lround(w->yAxis->coordToPixel(y) / PixelFactor(Axis::Vertical)));
     return 0;
 }

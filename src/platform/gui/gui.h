@@ -2,6 +2,11 @@
 // ids, attributes by number, callbacks with events, a user-event queue for dialogs that run their
 // own loops, timers, popups and menu bars. All functions run on the main thread; texts are UTF-8.
 // Every function returns 0 or a handle/id/count on success and a negative UIE_* code on bad input.
+// Places and sizes (of controls, labels, panels, the screen, texts, mouse places, table rows and
+// columns, list columns, toolbars) are layout pixels: the pixels of a dialog font with 6-pixel
+// characters and 13-pixel lines. The layer shows them larger where the application font is larger,
+// and a control whose text needs more grows (its panel with it); a size read back is the one set,
+// unless the control or panel grew beyond it.
 #pragma once
 
 #include <string>

@@ -2,7 +2,10 @@
 // this header.
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <map>
 #include <memory>
@@ -33,6 +36,12 @@ struct Control {
     int id = 0;
     int panel = 0;
     int style = 0;
+    // Place and size as the handle API gives them (layout pixels, see ToQt); the widget may be
+    // larger where its text needs more.
+    int top = 0;
+    int left = 0;
+    int width = 0;
+    int height = 0;
     QPointer<QWidget> widget;  // nullptr for a timer
     QPointer<QLabel> label;
     QTimer* timer = nullptr;  // owned by the widget tree (parent: panel widget)
@@ -98,10 +107,13 @@ struct Panel {
     QPointer<QWidget> client;        // area that holds the controls
     QPointer<QScrollArea> scroller;  // holds the client when the panel scrolls
     std::string title;
+    // Place and size in layout pixels (see ToQt); the window may be larger where controls grew.
     int top = 0;
     int left = 0;
     int height = 0;
     int width = 0;
+    QSize shownClient;  // the client size the layer gave the window last (Qt pixels)
+    QPoint shownAt;     // where the layer put the window last (Qt pixels)
     bool visible = false;
     bool popup = false;
     int backColor = VAL_NO_COLOR;
@@ -137,6 +149,24 @@ struct MenuBar {
     std::map<int, MenuEntry> entries;
 };
 
+// Layout pixels: places and sizes of the handle API (controls, panels, the screen, text widths,
+// mouse places, table rows and columns, list columns, toolbars) count in the pixels of the dialog
+// font the layouts were drawn for: an average character 6 pixels wide, a line 13 pixels high. The
+// layer turns them into Qt's pixels here, and only here, by the application font's metrics against
+// that font, so that layouts grow with a larger font; they never shrink below their drawn size.
+enum class Axis { Horizontal, Vertical };
+constexpr double kLayoutCharWidth = 6.0;
+constexpr double kLayoutLineHeight = 13.0;
+double PixelFactor(Axis axis);  // Qt pixels per layout pixel, 1 or more
+int ToQt(int layout, Axis axis);
+// Qt pixels back to layout pixels: to the nearest, or (`up`) so that ToQt of the result is not
+// less (a width that must hold a text).
+int FromQt(int qt, Axis axis, bool up = false);
+QRect ToQt(int top, int left, int height, int width);
+// A size read back through the handle API: the layout size that was set (from `start`), unless the
+// widget grew beyond it (then its Qt size in layout pixels).
+int SizeFromQt(int start, int size, int qt, Axis axis);
+
 // Handle tables.
 Panel* FindPanel(int handle);
 Control* FindControl(int panel, int control);
@@ -169,8 +199,20 @@ void DestroyControlWidgets(Control& ctrl);
 
 // Widgets.
 QWidget* CreateWidget(Panel& panel, Control& ctrl);
-void SyncWidget(Control& ctrl);  // value and looks from the record into the widget
+// Value and looks from the record into the widget, then its place and size (ApplyCtrlGeometry).
+void SyncWidget(Control& ctrl);
+// Places and sizes the control's widget from its record: never below what its text and kind need
+// (a text message sized to its text takes its text's size), then places its label; a panel on
+// screen grows to hold a control that grew.
+void ApplyCtrlGeometry(Control& ctrl);
 void PlaceLabel(Panel& panel, Control& ctrl);
+// The Qt size of a panel's client area: its record's size, grown to hold each control (and label)
+// that starts within it, with the control's edge up to the panel's side kept.
+// Texts and labels make it grow up to the screen's available area only.
+QSize PanelClientSize(const Panel& panel);
+// The part of the screen that a panel's window may use (the desktop's own panels and docks left
+// out): its parent's screen, else its own, else the primary screen.
+QRect AvailableArea(const Panel* panel);
 void ApplyPanelFlags(Panel& panel);
 void PlacePanelWindow(Panel& panel);
 // The place of a panel's window as the handle API reads it (top, left against its parent's client

@@ -186,7 +186,8 @@ int InsertTabPage(int panel, int control, int index, std::string_view label) {
     QTabWidget* tabs = nullptr;
     if (int r = FindTab(panel, control, &c, &tabs)) return r;
     if (index < -1 || index > static_cast<int>(c->pages.size())) return UIE_BAD_INDEX;
-    int page = NewPanel(panel, label, 0, 0, tabs->height(), tabs->width());
+    int page = NewPanel(panel, label, 0, 0, FromQt(tabs->height(), Axis::Vertical),
+                        FromQt(tabs->width(), Axis::Horizontal));
     if (page < 0) return page;
     int r = AddPage(panel, control, index, page, label);
     if (r < 0) DiscardPanel(page);

@@ -62,9 +62,9 @@ int BuildControl(int panel, const PanelFileDesc& file, const CtrlDesc& d, int de
     if (id < 0) return id;
     gui::Control* c = gui::FindControl(panel, id);
     if (c->widget) {
-        c->widget->resize(d.width >= 0 ? d.width : c->widget->width(),
-                          d.height >= 0 ? d.height : c->widget->height());
-        gui::PlaceLabel(*p, *c);
+        if (d.width >= 0) c->width = d.width;
+        if (d.height >= 0) c->height = d.height;
+        gui::ApplyCtrlGeometry(*c);
     }
     for (const auto& item : d.items) InsertListItem(panel, id, -1, item.label, item.value);
     for (const auto& page : d.pages) {

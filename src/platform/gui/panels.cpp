@@ -34,12 +34,6 @@ QScreen* ScreenOf(const Panel* p) {
     return QGuiApplication::primaryScreen();
 }
 
-// The part of the screen that windows may use (without panels and docks of the desktop).
-QRect AvailableArea(const Panel* p) {
-    QScreen* screen = ScreenOf(p);
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // The area a panel's top and left count from: its parent's client area, else the screen's.
 QRect PlacementArea(const Panel& p) {
     Panel* parent = FindPanel(p.parent);
@@ -69,45 +63,74 @@ void FocusActive(const Panel& p) {
 
 }  // namespace
 
+namespace {
+bool Sizable(const Panel& p) {
+    auto it = p.kept.find(ATTR_PANEL_SIZABLE);
+    return it == p.kept.end() || it->second != 0;
+}
+}  // namespace
+
+QRect AvailableArea(const Panel* p) {
+    QScreen* screen = ScreenOf(p);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 // Moves and sizes the panel's window from the record (top and left relative to the parent's client
-// area, or to the available area of the screen; VAL_AUTO_CENTER centres within it). The window is
-// kept within the screen's available area, and the record says where it went.
+// area, or to the available area of the screen; VAL_AUTO_CENTER centres within it), with a client
+// area that holds its controls. The window is kept within the screen's available area, and the
+// record says where it went.
 void PlacePanelWindow(Panel& p) {
     if (!p.window || IsTabPage(p)) return;
     const int bar = MenuBarHeight(p);
     const QRect area = PlacementArea(p);
     const QRect screen = AvailableArea(&p);
-    if (p.top == VAL_AUTO_CENTER) p.top = (area.height() - p.height - bar) / 2;
-    if (p.left == VAL_AUTO_CENTER) p.left = (area.width() - p.width) / 2;
-    const int x = std::clamp(area.left() + p.left, screen.left(),
-                             std::max(screen.left(), screen.left() + screen.width() - p.width));
-    const int y = std::clamp(area.top() + p.top, screen.top(),
-                             std::max(screen.top(), screen.top() + screen.height() - p.height - bar));
-    p.left = x - area.left();
-    p.top = y - area.top();
-    // The client first: the resize event of a shown window reads the menu bar's height from it.
-    FitPanelClient(p);
-    p.window->resize(p.width, p.height + bar);
+    const QSize client = PanelClientSize(p);
+    const auto centred = [](int room, Axis axis) {
+        return static_cast<int>(std::lround(room / (2.0 * PixelFactor(axis))));
+    };
+    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - client.height() - bar, Axis::Vertical);
+    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - client.width(), Axis::Horizontal);
+    const int wantX = area.left() + ToQt(p.left, Axis::Horizontal);
+    const int wantY = area.top() + ToQt(p.top, Axis::Vertical);
+    const int x = std::clamp(wantX, screen.left(),
+                             std::max(screen.left(), screen.left() + screen.width() - client.width()));
+    const int y = std::clamp(wantY, screen.top(),
+                             std::max(screen.top(), screen.top() + screen.height() - client.height() - bar));
+    if (x != wantX) p.left = FromQt(x - area.left(), Axis::Horizontal);
+    if (y != wantY) p.top = FromQt(y - area.top(), Axis::Vertical);
+    p.shownClient = client;
+    p.shownAt = QPoint(x, y);
+    // The client's place first: the resize event of a shown window reads the menu bar's height
+    // from it.
+    if (QWidget* below = p.scroller ? static_cast<QWidget*>(p.scroller) : p.client.data())
+        below->move(0, bar);
+    const QSize window(client.width(), client.height() + bar);
+    if (Sizable(p))
+        p.window->resize(window);
+    else
+        p.window->setFixedSize(window);
     p.window->move(x, y);
     FitPanelClient(p);
 }
 
 void TrackPanelPlace(Panel& p) {
-    if (!p.window || IsTabPage(p)) return;
+    if (!p.window || IsTabPage(p) || p.window->pos() == p.shownAt) return;  // still where it was put
     const QRect area = PlacementArea(p);
-    p.left = p.window->x() - area.left();
-    p.top = p.window->y() - area.top();
+    p.shownAt = p.window->pos();
+    p.left = FromQt(p.window->x() - area.left(), Axis::Horizontal);
+    p.top = FromQt(p.window->y() - area.top(), Axis::Vertical);
 }
 
 void FitPanelClient(Panel& p) {
-    if (!p.client || IsTabPage(p)) return;
+    if (!p.client || IsTabPage(p) || !p.window) return;
     const int bar = MenuBarHeight(p);
-    if (MenuBar* mb = FindMenuBar(p.menuBar); mb && mb->bar) mb->bar->setGeometry(0, 0, p.width, bar);
+    const int width = p.window->width(), height = std::max(0, p.window->height() - bar);
+    if (MenuBar* mb = FindMenuBar(p.menuBar); mb && mb->bar) mb->bar->setGeometry(0, 0, width, bar);
     if (!p.scroller) {
-        p.client->setGeometry(0, bar, p.width, p.height);
+        p.client->setGeometry(0, bar, width, height);
         return;
     }
-    p.scroller->setGeometry(0, bar, p.width, p.height);
+    p.scroller->setGeometry(0, bar, width, height);
     // The client keeps room for every control; the scroll area shows the part that fits.
     const QRect used = p.client->childrenRect();
     const QSize view = p.scroller->maximumViewportSize();
@@ -153,12 +176,11 @@ void ApplyPanelFlags(Panel& p) {
         p.window->setWindowFlags(flags);
         if (wasVisible) p.window->show();
     }
-    const int bar = MenuBarHeight(p);
-    if (kept(ATTR_PANEL_SIZABLE, 1)) {
+    if (Sizable(p)) {
         p.window->setMinimumSize(0, 0);
         p.window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
-        p.window->setFixedSize(p.width, p.height + bar);
+        p.window->setFixedSize(p.window->size());  // PlacePanelWindow gives the size
     }
 }
 
@@ -349,16 +371,16 @@ int ScalePanelContents(int panel, int height, int width) {
     for (auto& [id, c] : p->controls) {
         if (!c->widget) continue;
         QWidget* w = c->widget;
-        const QRect r = w->geometry();
-        const int left = Scaled(r.left(), kx), top = Scaled(r.top(), ky);
-        w->setGeometry(left, top, std::max(1, Scaled(r.left() + r.width(), kx) - left),
-                       std::max(1, Scaled(r.top() + r.height(), ky) - top));
+        const int left = Scaled(c->left, kx), top = Scaled(c->top, ky);
+        c->width = std::max(1, Scaled(c->left + c->width, kx) - left);
+        c->height = std::max(1, Scaled(c->top + c->height, ky) - top);
+        c->left = left;
+        c->top = top;
         ScaleFont(w, std::min(kx, ky));
         if (c->label) ScaleFont(c->label, std::min(kx, ky));
         if (!c->labelLeftAuto) c->labelLeft = Scaled(c->labelLeft, kx);
         if (!c->labelTopAuto) c->labelTop = Scaled(c->labelTop, ky);
-        SyncWidget(*c);
-        PlaceLabel(*p, *c);
+        SyncWidget(*c);  // places it, with its label
     }
     return SetPanelSize(panel, height, width);
 }
@@ -427,10 +449,14 @@ int GetPanelAttr(int panel, int attribute, int* value, std::string* text) {
             *value = p->left;
             return 0;
         case ATTR_HEIGHT:
-            *value = IsTabPage(*p) && p->client ? p->client->height() : p->height;
+            *value = IsTabPage(*p) && p->client
+                         ? FromQt(p->client->height(), Axis::Vertical)
+                         : SizeFromQt(0, p->height, PanelClientSize(*p).height(), Axis::Vertical);
             return 0;
         case ATTR_WIDTH:
-            *value = IsTabPage(*p) && p->client ? p->client->width() : p->width;
+            *value = IsTabPage(*p) && p->client
+                         ? FromQt(p->client->width(), Axis::Horizontal)
+                         : SizeFromQt(0, p->width, PanelClientSize(*p).width(), Axis::Horizontal);
             return 0;
         case ATTR_VISIBLE:
             *value = p->visible;
@@ -515,7 +541,8 @@ int GetScreenSize(int* height, int* width) {
     if (!height || !width) return UIE_BAD_VALUE;
     if (!HaveApplication()) return UIE_NO_APPLICATION;
     const QRect r = AvailableArea(FindPanel(GetActivePanel()));
-    *height = r.height();
-    *width = r.width();
+    // Down to whole layout pixels: a window of this size fits.
+    *height = static_cast<int>(r.height() / PixelFactor(Axis::Vertical));
+    *width = static_cast<int>(r.width() / PixelFactor(Axis::Horizontal));
     return 0;
 }

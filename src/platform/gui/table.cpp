@@ -77,7 +77,7 @@ int SetHeaderAttr(int panel, int control, int index, bool row, int attribute, co
         case ATTR_COLUMN_WIDTH:
             if ((attribute == ATTR_ROW_HEIGHT) != row) return UIE_BAD_ATTRIBUTE;
             if (*value < 1 || *value > 32767) return UIE_BAD_VALUE;
-            header->resizeSection(index - 1, *value);
+            header->resizeSection(index - 1, ToQt(*value, row ? Axis::Vertical : Axis::Horizontal));
             return 0;
         case ATTR_CELL_TYPE:
             if (row) return UIE_BAD_ATTRIBUTE;
@@ -111,7 +111,7 @@ int GetHeaderAttr(int panel, int control, int index, bool row, int attribute, in
         case ATTR_ROW_HEIGHT:
         case ATTR_COLUMN_WIDTH:
             if ((attribute == ATTR_ROW_HEIGHT) != row) return UIE_BAD_ATTRIBUTE;
-            *value = header->sectionSize(index - 1);
+            *value = FromQt(header->sectionSize(index - 1), row ? Axis::Vertical : Axis::Horizontal);
             return 0;
         case ATTR_CELL_TYPE:
             if (row) return UIE_BAD_ATTRIBUTE;

@@ -266,11 +266,11 @@ int SetTableAttr(TableWidget* t, int attribute, const ExtValue& v) {
     switch (attribute) {
         case ATTR_COLUMN_LABELS_HEIGHT:
             if (i < 0 || i > 32767) return UIE_BAD_VALUE;
-            t->horizontalHeader()->setFixedHeight(i);
+            t->horizontalHeader()->setFixedHeight(ToQt(i, Axis::Vertical));
             return 0;
         case ATTR_ROW_LABELS_WIDTH:
             if (i < 0 || i > 32767) return UIE_BAD_VALUE;
-            t->verticalHeader()->setFixedWidth(i);
+            t->verticalHeader()->setFixedWidth(ToQt(i, Axis::Horizontal));
             return 0;
         case ATTR_ENABLE_ROW_SIZING:
             t->rowSizing = i != 0;
@@ -304,10 +304,10 @@ int GetTableAttr(TableWidget* t, int attribute, int wantKind, ExtValue* out) {
     int i = 0;
     switch (attribute) {
         case ATTR_COLUMN_LABELS_HEIGHT:
-            i = t->horizontalHeader()->height();
+            i = FromQt(t->horizontalHeader()->height(), Axis::Vertical);
             break;
         case ATTR_ROW_LABELS_WIDTH:
-            i = t->verticalHeader()->width();
+            i = FromQt(t->verticalHeader()->width(), Axis::Horizontal);
             break;
         case ATTR_ENABLE_ROW_SIZING:
             i = t->rowSizing;

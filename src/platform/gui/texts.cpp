@@ -1,4 +1,4 @@
-// Texts: widths in the dialog font or a control's font, and the mnemonic mark.
+// Texts: widths in the dialog font or a control's font (in layout pixels), and the mnemonic mark.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
@@ -25,7 +25,7 @@ int WidestLine(const QFontMetrics& metrics, std::string_view text) {
 
 int GetTextWidth(std::string_view font, std::string_view text) {
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
-    return WidestLine(QFontMetrics(FontByName(font)), text);
+    return gui::FromQt(WidestLine(QFontMetrics(FontByName(font)), text), gui::Axis::Horizontal, true);
 }
 
 int GetCtrlTextWidth(int panel, int control, std::string_view text, int* width) {
@@ -34,7 +34,7 @@ int GetCtrlTextWidth(int panel, int control, std::string_view text, int* width) 
     gui::Control* c = gui::FindControl(panel, control);
     if (!c) return UIE_BAD_CONTROL;
     QFont font = c->widget ? c->widget->font() : FontByName(c->font);
-    *width = WidestLine(QFontMetrics(font), text);
+    *width = gui::FromQt(WidestLine(QFontMetrics(font), text), gui::Axis::Horizontal, true);
     return 0;
 }
 

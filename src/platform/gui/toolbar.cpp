@@ -123,8 +123,8 @@ int Toolbar_New(int parentPanel, int menuBar, std::string_view title, int top, i
     t.bar->setFloatable(false);
     t.bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (flatButtons == 0) t.bar->setStyleSheet("QToolButton { border: 1px solid gray; }");
-    t.bar->move(left, top);
-    t.bar->resize(t.fitWidth ? p->client->width() - left : t.bar->sizeHint().width(),
+    t.bar->move(ToQt(left, Axis::Horizontal), ToQt(top, Axis::Vertical));
+    t.bar->resize(t.fitWidth ? p->client->width() - t.bar->x() : t.bar->sizeHint().width(),
                   t.bar->sizeHint().height());
     if (t.fitWidth) new WidthFollower(t.bar, p->client);
     t.bar->hide();
