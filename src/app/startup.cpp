@@ -97,9 +97,7 @@ int iProgrammLauf(const Befehlszeile& b) {
     }
 
     if (!noshow) {
-        char typ[PARAM_TEXT_MAX_BYTES] = "";
-        iGetParamText(545, 0, typ, sizeof typ);
-        SET_QMR_GERAET(std::strncmp(typ, "QMR", 3) == 0 ? 1 : 0);
+        vQmrGeraetPruefen();
         HILFEDATEIEN_SETZEN();
         SET_DATEN_GEAENDERT(0);
         SetWaitCursor(0);
@@ -119,4 +117,10 @@ int iProgrammLauf(const Befehlszeile& b) {
     // Without a window the splash stands until the program ends.
     if (pfInfoFenster) pfInfoFenster(2, nullptr, nullptr, nullptr);
     return GET_PROGRAMMSTATUS();
+}
+
+void vQmrGeraetPruefen() {
+    char typ[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamText(545, 0, typ, sizeof typ);
+    SET_QMR_GERAET(std::strncmp(typ, "QMR", 3) == 0 ? 1 : 0);
 }

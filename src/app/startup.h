@@ -8,3 +8,7 @@
 // program status (0 success, 1 search, 2 reading, 3 sending, 4 loading, 5 saving); otherwise 0 once
 // the event loop has ended, or -1 when the main window cannot be loaded. The hooks must be set.
 int iProgrammLauf(const Befehlszeile& befehle);
+
+// Family-one standalone mark from the device type text of the data set (parameter 545): set when it
+// begins with "QMR" (case-sensitive), else cleared.
+void vQmrGeraetPruefen();

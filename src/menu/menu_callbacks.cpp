@@ -16,14 +16,17 @@
 #include "app/online.h"
 #include "app/param_files.h"
 #include "app/report.h"
+#include "app/startup.h"
 #include "dialogs/parameter_menu.h"
 #include "dialogs/valve_dialog.h"
 #include "link/transfers.h"
 #include "link/transport.h"
+#include "operation/command_windows.h"
 #include "operation/diagnosis.h"
 #include "operation/live_data.h"
 #include "operation/profile_generator.h"
 #include "operation/recording_window.h"
+#include "operation/setpoint_preset.h"
 #include "operation/temp_statistics.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
@@ -74,12 +77,6 @@ int Pq() {
 }
 
 }  // namespace
-
-void vQmrGeraetPruefen() {
-    char typ[PARAM_TEXT_MAX_BYTES] = "";
-    iGetParamText(545, 0, typ, sizeof typ);
-    SET_QMR_GERAET(std::strncmp(typ, "QMR", 3) == 0 ? 1 : 0);
-}
 
 // ---------------- Datei ----------------
 
@@ -207,6 +204,31 @@ void ParTempMessEinst(int, int, void*, int) {
 
 // ---------------- Analyse ----------------
 
+// ---------------- Befehle ----------------
+
+void BefVentBet(int, int, void*, int) {
+    MitAenderung(iVentilBetaetigung);
+}
+
+void BefSollVorgabe(int, int, void*, int) {
+    MitAenderung(iSollwertVorgabe);
+}
+
+void BefHandBetrieb(int, int, void*, int) {
+    MitAenderung(iHandbetrieb);
+}
+
+// The toggles change what the menu shows: it is rebuilt afterwards.
+void BefControl(int, int, void*, int) {
+    vLocalControlUmschalten();
+    MENUE_AKTUALISIEREN(1);
+}
+
+void BefFreigabe(int, int, void*, int) {
+    vFreigabeUmschalten();
+    MENUE_AKTUALISIEREN(1);
+}
+
 void AnaDaten(int, int, void*, int) {
     MitAenderung(RunAnaDaten);
 }
@@ -315,6 +337,11 @@ void vMenueCallbacksSetzen() {
         {"ParRegPar", ParRegPar},
         {"ParAllgemein", ParAllgemein},
         {"ParTempMessEinst", ParTempMessEinst},
+        {"BefVentBet", BefVentBet},
+        {"BefSollVorgabe", BefSollVorgabe},
+        {"BefHandBetrieb", BefHandBetrieb},
+        {"BefControl", BefControl},
+        {"BefFreigabe", BefFreigabe},
         {"AnaDaten", AnaDaten},
         {"AnaSigAufz", AnaSigAufz},
         {"AnaDiagnose", AnaDiagnose},

@@ -23,6 +23,11 @@ void ParSollGen(int bar, int item, void* data, int panel);
 void ParRegPar(int bar, int item, void* data, int panel);
 void ParAllgemein(int bar, int item, void* data, int panel);
 void ParTempMessEinst(int bar, int item, void* data, int panel);
+void BefVentBet(int bar, int item, void* data, int panel);
+void BefSollVorgabe(int bar, int item, void* data, int panel);
+void BefHandBetrieb(int bar, int item, void* data, int panel);
+void BefControl(int bar, int item, void* data, int panel);
+void BefFreigabe(int bar, int item, void* data, int panel);
 void AnaDaten(int bar, int item, void* data, int panel);
 void AnaSigAufz(int bar, int item, void* data, int panel);
 void AnaDiagnose(int bar, int item, void* data, int panel);
@@ -37,10 +42,6 @@ void HilfInfo(int bar, int item, void* data, int panel);
 int TimerEnable(int panel, int control, int event, void* data, int eventData1, int eventData2);
 // HWEnable asks for the service items and adds them to the menu bar.
 int HWEnable(int panel, int control, int event, void* data, int eventData1, int eventData2);
-
-// Family-one standalone mark from the device type text of the data set (parameter 545): set when it
-// begins with "QMR" (case-sensitive), else cleared.
-void vQmrGeraetPruefen();
 
 // Registers every callback above under its name; must run before the main window is loaded.
 // Repeated calls register the same.

@@ -399,33 +399,3 @@ int iVentilBetPanel() {
 int iHandBetrPanel() {
     return iHandPanel;
 }
-
-// ---- the menu items of the Befehle menu ----
-
-namespace {
-
-// A command window from its menu item: the menus are refreshed afterwards, rebuilt when the
-// ON-Line state changed meanwhile.
-template <int (*F)()>
-void FensterMenue(int, int, void*, int) {
-    const int online = GET_ONLINE();
-    F();
-    MENUE_AKTUALISIEREN(GET_ONLINE() != online ? 1 : 0);
-}
-
-// A toggle from its menu item: the menus are rebuilt afterwards.
-template <void (*F)()>
-void UmschaltMenue(int, int, void*, int) {
-    F();
-    MENUE_AKTUALISIEREN(1);
-}
-
-}  // namespace
-
-void vBefehleMenueRegistrieren() {
-    RegisterMenuCallback("BefVentBet", FensterMenue<iVentilBetaetigung>);
-    RegisterMenuCallback("BefSollVorgabe", FensterMenue<iSollwertVorgabe>);
-    RegisterMenuCallback("BefHandBetrieb", FensterMenue<iHandbetrieb>);
-    RegisterMenuCallback("BefControl", UmschaltMenue<vLocalControlUmschalten>);
-    RegisterMenuCallback("BefFreigabe", UmschaltMenue<vFreigabeUmschalten>);
-}

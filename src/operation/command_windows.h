@@ -57,8 +57,3 @@ void vFreigabeUmschalten();
 // The panel of the open direct actuation or manual operation window, 0 when none (tests).
 int iVentilBetPanel();
 int iHandBetrPanel();
-
-// Binds the items of the Befehle menu (BefVentBet, BefSollVorgabe, BefHandBetrieb, BefControl,
-// BefFreigabe) to the command windows and toggles; the program calls it at start, before the main
-// window's menu bar is loaded.
-void vBefehleMenueRegistrieren();

@@ -7,6 +7,7 @@
 #include "link/search.h"
 #include "link/transfers.h"
 #include "link/transport.h"
+#include "link/wait_cursor.h"
 #include "operation/recording_data.h"
 #include "platform/gui/gui.h"
 #include "platform/util/clock.h"
@@ -65,18 +66,6 @@ int Schliessen() {
     }
     return SER_BEFEHL(BEF_SCHLIESSEN);
 }
-
-// The wait cursor for the time of one opening or closing; the state before comes back at the end.
-class WarteCursor {
-  public:
-    WarteCursor() : vorher_(GetWaitCursorState()) { SetWaitCursor(1); }
-    ~WarteCursor() { SetWaitCursor(vorher_); }
-    WarteCursor(const WarteCursor&) = delete;
-    WarteCursor& operator=(const WarteCursor&) = delete;
-
-  private:
-    int vorher_;
-};
 
 int StromOeffnen() {
     if (!GET_ONLINE()) return -1;

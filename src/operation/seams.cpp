@@ -4,7 +4,6 @@
 #include "app/frame_hooks.h"
 #include "app/main_window.h"
 #include "operation/bus_diagnosis.h"
-#include "operation/command_windows.h"
 #include "operation/live_requests.h"
 #include "operation/menu_refresh.h"
 #include "operation/recording_data.h"
@@ -16,5 +15,4 @@ void vBetriebSeamsSetzen() {
     vSigAufzSeamSetzen();
     vSetBusTabellenInit(vBusTabellenInit);
     pfMenueAktualisieren = MENUE_AKTUALISIEREN;
-    vBefehleMenueRegistrieren();
 }

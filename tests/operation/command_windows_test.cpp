@@ -9,6 +9,7 @@
 
 #include "link/commands.h"
 #include "live_fixture.h"
+#include "menu/menu_callbacks.h"
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
 #include "platform/gui/panel_desc.h"
@@ -388,7 +389,7 @@ TEST_P(CommandWindows, InGermanAndEnglish) {
 
 TEST_P(CommandWindows, TheMenuItemOpensTheManualOperationWindow) {
     Geraet(2, devsim::Family::Vl6);
-    vBefehleMenueRegistrieren();
+    vMenueCallbacksSetzen();
     MenuCallbackPtr menue = FindMenuCallback("BefHandBetrieb");
     ASSERT_NE(menue, nullptr);
     Hand([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); });
