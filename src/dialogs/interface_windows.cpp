@@ -108,6 +108,28 @@ void PortZeigen(int port) {
     }
 }
 
+// The loop of a window with OK, Cancel and the list of parameter `nr`: OK ends it when `ok` returns
+// true; Cancel puts back the values of opening and ends it; a value chosen in the list goes to
+// `gewaehlt`.
+template <typename Ok, typename Gewaehlt>
+void Schleife(int nr, Ok ok, Gewaehlt gewaehlt) {
+    const FensterFormat& f = *ParFenster.pFormat;
+    for (bool fertig = false; !fertig;) {
+        int panel = 0, control = 0;
+        Warten(panel, control);
+        if (Knopf(panel, control, f.iOkButton)) {
+            fertig = ok();
+        } else if (Knopf(panel, control, f.iAbbrechenButton)) {
+            iWerteZuruecksetzen(ParFenster.pEintraege, ParDialog.iAnzahl, 0);
+            fertig = true;
+        } else if (const ParamEintrag* e = EintragVon(nr, panel, control)) {
+            int wert = 0;
+            GetCtrlVal(e->iPanel, e->iCtrl, &wert);
+            gewaehlt(wert);
+        }
+    }
+}
+
 void GrossBuchstaben(char* text) {
     for (char* z = text; *z; ++z)
         if (static_cast<unsigned char>(*z) < 0x80)
@@ -124,41 +146,35 @@ void vKonfigSchnittstelleRS232() {
     vParAufbauen(iParHilfeId(7850, 25));
     iParamFensterAnzeigen(ParFenster.pEintraege, ParDialog.iAnzahl, "t", 0, 0, 1);
     vParSichern();
-    const FensterFormat& f = *ParFenster.pFormat;
-    for (bool fertig = false; !fertig;) {
-        int panel = 0, control = 0;
-        Warten(panel, control);
-        if (Knopf(panel, control, f.iOkButton)) {
-            if (gewaehlt == portAlt) {
-                fertig = true;
-            } else if (onlineAlt) {
+    Schleife(
+        kComPort,
+        [&]() {
+            if (gewaehlt == portAlt) return true;
+            if (onlineAlt) {
                 // The new port takes effect only now: until the user agreed, the status reads of
                 // the open connection stay on the port in use.
-                if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", Text(kSchliessenFrage), 0) == 2) {
-                    OFFLINE_SCHALTEN();
-                    if (gewaehlt > 0) SET_COMPORT(gewaehlt);
-                    fertig = true;
-                }
-            } else if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", Text(kTestFrage), 0) != 2) {
-                fertig = true;
-            } else if (GERAET_SUCHEN(0, 0) == 0) {
-                MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", Text(kTestGut), 0);
-                fertig = true;
-            } else {
-                // As the message says: the port goes back to the one at opening.
-                MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", Text(kTestSchlecht), 0);
-                SET_COMPORT(portAlt);
-                PortZeigen(portAlt);
-                gewaehlt = 0;
+                if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", Text(kSchliessenFrage), 0) != 2)
+                    return false;
+                OFFLINE_SCHALTEN();
+                if (gewaehlt > 0) SET_COMPORT(gewaehlt);
+                return true;
             }
-        } else if (Knopf(panel, control, f.iAbbrechenButton)) {
-            iWerteZuruecksetzen(ParFenster.pEintraege, ParDialog.iAnzahl, 0);
-            fertig = true;
-        } else if (const ParamEintrag* e = EintragVon(kComPort, panel, control)) {
-            GetCtrlVal(e->iPanel, e->iCtrl, &gewaehlt);
+            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", Text(kTestFrage), 0) != 2) return true;
+            if (GERAET_SUCHEN(0, 0) == 0) {
+                MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", Text(kTestGut), 0);
+                return true;
+            }
+            // As the message says: the port goes back to the one at opening.
+            MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", Text(kTestSchlecht), 0);
+            SET_COMPORT(portAlt);
+            PortZeigen(portAlt);
+            gewaehlt = 0;
+            return false;
+        },
+        [&](int port) {
+            gewaehlt = port;
             if (!onlineAlt) SET_COMPORT(gewaehlt);
-        }
-    }
+        });
     Schliessen();
     KONFIG_SCHREIBEN();
 }
@@ -195,24 +211,16 @@ void vKonfigSprache() {
     vParAufbauen(0);
     vDialogSpracheAktualisieren(ParFenster.pEintraege, ParDialog.iAnzahl, ParFenster.pFormat);
     vParSichern();
-    const FensterFormat& f = *ParFenster.pFormat;
-    for (bool fertig = false; !fertig;) {
-        int panel = 0, control = 0;
-        Warten(panel, control);
-        if (Knopf(panel, control, f.iOkButton)) {
-            fertig = true;
-        } else if (Knopf(panel, control, f.iAbbrechenButton)) {
-            iWerteZuruecksetzen(ParFenster.pEintraege, ParDialog.iAnzahl, 0);
-            fertig = true;
-        } else if (const ParamEintrag* e = EintragVon(kSprache, panel, control)) {
-            GetCtrlVal(e->iPanel, e->iCtrl, &ParDialog.iSprache);
-            SET_SPRACHE(ParDialog.iSprache);
+    Schleife(
+        kSprache, []() { return true; },
+        [](int sprache) {
+            ParDialog.iSprache = sprache;
+            SET_SPRACHE(sprache);
             // The entry and the layout again, now with the texts of the new language.
             vParFuellen("7", 0, ParDialog.iAnzahl);
             iGetFensterFormat("7", ParFenster.pFormat);
             vDialogSpracheAktualisieren(ParFenster.pEintraege, ParDialog.iAnzahl, ParFenster.pFormat);
-        }
-    }
+        });
     Schliessen();
     KONFIG_SCHREIBEN();
 }

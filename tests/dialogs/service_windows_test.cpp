@@ -65,10 +65,28 @@ const Dienst kLvdtListe = {"LVDT option", vKonfigLVDT,     "Geheim", 1, devsim::
 void Analogausgang() {
     SET_SOLLWERTVORGABE(1);
 }
-const Dienst kAnalogausgang = {"analog output", vKonfigAnalogausgang, nullptr, 2, devsim::Family::Vl6,
-                               Analogausgang, nullptr, 1197, 0, 12.5, true};
-const Dienst kDigEinAus = {"digital inputs and outputs", vKonfigDigEinAus, nullptr, 2, devsim::Family::Vl6, nullptr,
-                           nullptr, 171, 2, kListe, true};
+const Dienst kAnalogausgang = {"analog output",
+                               vKonfigAnalogausgang,
+                               nullptr,
+                               2,
+                               devsim::Family::Vl6,
+                               Analogausgang,
+                               nullptr,
+                               1197,
+                               0,
+                               12.5,
+                               true};
+const Dienst kDigEinAus = {"digital inputs and outputs",
+                           vKonfigDigEinAus,
+                           nullptr,
+                           2,
+                           devsim::Family::Vl6,
+                           nullptr,
+                           nullptr,
+                           171,
+                           2,
+                           kListe,
+                           true};
 const Dienst kHandbedienung = {"manual operation",
                                vKonfigHandbedienung,
                                nullptr,
@@ -98,6 +116,8 @@ class ServiceFenster : public KonfigTest {
         Konfig(f.kartentyp, f.familie, f.kennung ? f.kennung : "", f.faehigkeiten);
         ASSERT_TRUE(KlasseHat(f.nr)) << f.nr;
         KarteHaeltElemente(f.nr);
+        // Not in the state 'Disable': these windows do not look at it.
+        SET_STATUSBYTE(1, 0x00);
         SET_DATEN_GEAENDERT(0);
         boxen->Vergessen();
     }
@@ -207,7 +227,7 @@ TEST_P(ServiceFenster, EditThenEveryWayOut) {
                     ASSERT_FALSE(w.empty());
                     EXPECT_EQ(w.back(), GeschriebenElement(f->nr, f->element));
                     EXPECT_EQ(KartenElement(f->nr, f->element), DrahtElement(f->nr, f->element));
-                    // No status check in these windows: OK is usable, no hint line.
+                    // No status check in these windows: OK is usable outside 'Disable', no hint line.
                     EXPECT_EQ(OkGedimmt(), 0);
                     EXPECT_EQ(KonfigDialog.iHinweisCtrl, 0);
                 });
@@ -424,6 +444,23 @@ TEST_P(ServiceFenster, LvdtOptionLayout) {
         vKonfigLVDT();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
+}
+
+// An element of 601 that its list does not hold (from a file or a card) is shown without harm and
+// is not written when another element is edited; OK keeps it as it was.
+TEST_P(ServiceFenster, ManualOperationValueOutsideItsList) {
+    Karte(kHandbedienung);
+    SetzeInt(601, 40, 2);
+    double neu = 0;
+    Bearbeiten(kHandbedienung, &neu);
+    Ok();
+    vKonfigHandbedienung();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Int(601, 2), 40);
+    EXPECT_EQ(Int(601, 4), static_cast<int>(neu));
+    const auto w = Schreibzugriffe();
+    ASSERT_EQ(w.size(), 1u) << Liste(w);
+    EXPECT_EQ(w[0], GeschriebenElement(601, 4));
 }
 
 TEST_P(ServiceFenster, Pictures) {
