@@ -375,6 +375,20 @@ TEST_P(Feldbus, SetupModeItems) {
     }
 }
 
+// A set-up write the card does not answer: one question, OFF-Line, and the set-up mode off in the
+// data set as OFF-Line has it.
+TEST_P(Feldbus, SetupModeWriteFails) {
+    BusKarte('A');
+    SetzeInt(41, kPq);
+    SetzeInt(901, 0);
+    sim->SetFaults({Fehler("silent:onward")});
+    vInitEinrichten(1, MENU_MENU9_PUNKT1);
+    EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Int(901), 0);
+    EXPECT_EQ(iMenuPunktGesperrt(MENU_MENU9_PUNKT2), 1);
+}
+
 // The window in German and English on an enhanced controller of family VL6 and on a basic
 // controller of family QMR.
 TEST_P(Feldbus, Pictures) {
@@ -388,7 +402,12 @@ TEST_P(Feldbus, Pictures) {
         for (int sprache : {0, 1}) {
             BusKarte('C', k.kartentyp, k.familie);
             Sprache(sprache);
-            Tun([]() { EXPECT_GE(ParDialog.iAnzahl, 5); });
+            Tun([sprache]() {
+                EXPECT_GE(ParDialog.iAnzahl, 5);
+                std::string titel;
+                GetPanelAttribute(Fenster(), ATTR_TITLE, &titel);
+                EXPECT_EQ(titel, sprache == 0 ? " Feldbus Parameter" : " Fieldbus parameter");
+            });
             Bild(std::string("feldbus_parameter_") + k.name + (sprache == 0 ? "_de" : "_en"));
             Abbrechen();
             vKonfigFeldbusParameter();
