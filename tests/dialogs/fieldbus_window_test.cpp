@@ -6,6 +6,7 @@
 // lists; the set-up mode items; the window in German and English.
 #include <functional>
 
+#include "card_steps.h"
 #include "devsim/fieldbus.h"
 #include "dialogs/fieldbus_menu.h"
 #include "konfig_fixture.h"
@@ -63,16 +64,6 @@ class Feldbus : public KonfigTest {
     std::vector<devsim::ExchangeStep> Schritte() {
         return sim->WithCard([](devsim::Card& c) { return c.Steps(); });
     }
-    // Cancels the progress panel as soon as it is open.
-    void FortschrittAbbrechen() {
-        abbrechen_ = [this]() {
-            if (iFortschrittPanel())
-                ScriptCommit(iFortschrittPanel(), ABBR);
-            else
-                boxen->Aktion(abbrechen_);
-        };
-        boxen->Aktion(abbrechen_);
-    }
     // A profile sequence whose speed lies outside every limit.
     static void ProfilAusserhalb() {
         SequenzDaten* n = ProfilListen[0];
@@ -82,34 +73,7 @@ class Feldbus : public KonfigTest {
         SequenzEdit.dGeschwindigkeit = -1.0;
         pSetSequenz(n);
     }
-
-    std::function<void()> abbrechen_;
 };
-
-// The index of the first step of the card's exchange list from `ab` on that matches, -1 none.
-int Schritt(const std::vector<devsim::ExchangeStep>& steps, devsim::ExchangeStep::Kind art, int code,
-            int position, int ab = 0) {
-    for (std::size_t k = static_cast<std::size_t>(ab < 0 ? 0 : ab); k < steps.size(); ++k) {
-        const auto& s = steps[k];
-        if (s.kind != art || s.code != code) continue;
-        if (art == devsim::ExchangeStep::Kind::Command || (s.first <= position && position <= s.last))
-            return static_cast<int>(k);
-    }
-    return -1;
-}
-int Lesen(const std::vector<devsim::ExchangeStep>& steps, int nr, int ab = 0) {
-    int gruppe = 0;
-    const int position = iGetParamLeseBefehl(&gruppe, nr, 0);
-    return Schritt(steps, devsim::ExchangeStep::Kind::Read, gruppe, position, ab);
-}
-int Schreiben(const std::vector<devsim::ExchangeStep>& steps, int nr, int ab = 0) {
-    int gruppe = 0;
-    const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
-    return Schritt(steps, devsim::ExchangeStep::Kind::Write, gruppe, position, ab);
-}
-int Befehl(const std::vector<devsim::ExchangeStep>& steps, int code, int ab = 0) {
-    return Schritt(steps, devsim::ExchangeStep::Kind::Command, code, 0, ab);
-}
 
 // One edit of 202, then OK, Cancel or the forced close; also the ways out without an edit. The
 // value goes to the card at once; OK keeps it there, Cancel puts back data set and card, the forced
@@ -212,7 +176,7 @@ TEST_P(Feldbus, ChainNotRunToItsEndKeepsNothing) {
         {"progress panel cancelled",
          [this]() {
              boxen->Antwort(TASTE_JA, pTextAllg(17, 0));  // interrupt the communication? Yes
-             FortschrittAbbrechen();
+             boxen->FortschrittAbbrechen();
          },
          false},
         {"profiles outside their limits not sent",
