@@ -354,14 +354,16 @@ TEST_P(Feldbus, SetupModeWriteFails) {
 }
 
 // The window in German and English on an enhanced controller of family VL6 and on a basic
-// controller of family QMR.
+// controller of family QMR and on an amplifier of family VL6.
 TEST_P(Feldbus, Pictures) {
     struct Typ {
         int kartentyp;
         devsim::Family familie;
         const char* name;
     };
-    const Typ karten[] = {{2, devsim::Family::Vl6, "vl6"}, {1, devsim::Family::Qmr, "qmr"}};
+    const Typ karten[] = {{2, devsim::Family::Vl6, "vl6"},
+                          {1, devsim::Family::Qmr, "qmr"},
+                          {0, devsim::Family::Vl6, "vl6_amplifier"}};
     for (const Typ& k : karten) {
         for (int sprache : {0, 1}) {
             BusKarte('C', k.kartentyp, k.familie);
