@@ -1,5 +1,6 @@
 #include "devsim/fieldbus.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -56,6 +57,60 @@ void SetFieldbusData(Card& card, std::vector<long long> pzd, long long step,
 int PzdPolls(const Card& card) {
     auto it = Busse().find(&card);
     return it == Busse().end() ? 0 : it->second->polls;
+}
+
+}  // namespace devsim
+
+namespace devsim {
+namespace {
+
+constexpr int kIdentGroup = 0xB2;
+constexpr int kIdentPosition = 0x23;
+constexpr size_t kBusLetter = 9;
+constexpr int kModeGroup = 0xD5;  // read group of 201
+constexpr int kBusModePosition = 0x2D;
+constexpr int kControllerGroup = 0xDB;  // read group of 41
+constexpr int kControllerPosition = 0x20;
+constexpr int kSetupGroup = 0x8A;
+
+int Number(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+char FieldbusLetter(const Card& card) {
+    const std::string ident = card.Value(kIdentGroup, kIdentPosition);
+    return ident.size() > kBusLetter ? ident[kBusLetter] : 'A';
+}
+
+std::string FieldbusIdent(Family family, int cardType, char bus) {
+    std::string ident = DefaultIdent(family, cardType);
+    ident[kBusLetter] = bus;
+    return ident;
+}
+
+void InstallFieldbusMode(Card& card) {
+    // A write of either mode sets the other one too (past the stores: no echo back).
+    auto follow = [](int position, int otherGroup, int otherPosition) {
+        return [=](Card& c, int written, const std::string& text) {
+            const char bus = FieldbusLetter(c);
+            if (written == position && (bus == 'B' || bus == 'C')) {
+                c.SetValueInSet(c.ActiveSet(), otherGroup, otherPosition, text);
+                c.NoteLine("controller modes 41 and 201 set to " + text);
+            }
+            return false;  // the written value itself stays in the plain memory
+        };
+    };
+    auto plain = [](const Card&, int) -> std::optional<std::string> { return std::nullopt; };
+    card.RegisterGroupStore(kModeGroup, plain,
+                            follow(kBusModePosition, kControllerGroup, kControllerPosition));
+    card.RegisterGroupStore(kControllerGroup, plain,
+                            follow(kControllerPosition, kModeGroup, kBusModePosition));
+}
+
+SetupMode CardSetupMode(const Card& card) {
+    return {Number(card.Value(kSetupGroup, 0x20)), Number(card.Value(kSetupGroup, 0x21))};
 }
 
 }  // namespace devsim

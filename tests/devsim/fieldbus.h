@@ -29,3 +29,25 @@ void SetFieldbusData(Card& card, std::vector<long long> pzd, long long step, std
 int PzdPolls(const Card& card);
 
 }  // namespace devsim
+
+namespace devsim {
+
+// The fieldbus letter of the card's ident (character 9): 'A' none, 'B' Profibus DP, 'C' CANopen.
+char FieldbusLetter(const Card& card);
+// The default ident of the family and card type with the fieldbus letter `bus`.
+std::string FieldbusIdent(Family family, int cardType, char bus);
+
+// A card with a fieldbus ('B' or 'C') keeps its controller mode (41 at DBh/20h) and the fieldbus's
+// controller mode (201 at D5h/2Dh) equal: a write of either sets both. Card::InstallSpecial
+// installs it.
+void InstallFieldbusMode(Card& card);
+
+// The set-up mode as the card last received it in the set-up group 8Ah: 901 at 20h (1 active),
+// 902 at 21h (0 position, 1 pressure); 0 where nothing was written.
+struct SetupMode {
+    int active = 0;
+    int axis = 0;
+};
+SetupMode CardSetupMode(const Card& card);
+
+}  // namespace devsim

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "devsim/adc.h"
+#include "devsim/fieldbus.h"
 #include "devsim/live_values.h"
 
 namespace devsim {
@@ -268,6 +269,7 @@ void Card::InstallSpecial() {
         c.NoteLine("parameter memory cleared");
     });
     InstallAdcChannels(*this);
+    InstallFieldbusMode(*this);
 
     // Recorder: 303 to 305 (22h to 24h) once per channel, the channel being 302 (21h).
     RegisterGroupStore(
