@@ -315,7 +315,7 @@ TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsClamped) {
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 
-TEST_P(BusDiagnosis, DISABLED_TelegramTypeChangeAsksToReloadTheLists) {
+TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
     for (bool neuLaden : {true, false}) {
         SCOPED_TRACE(neuLaden ? "reload" : "no reload");
         BusKarte('B', "1500000", "1");
@@ -391,12 +391,15 @@ TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
     EXPECT_FALSE(ImZyklus());
 }
 
-// The data tab, once its values are shown: the card goes, or stops answering the PZD request.
-TEST_P(BusDiagnosis, DISABLED_DataTabLosesTheCard) {
+// The data tab, once its values are shown: the card goes (the window goes OFF-Line with its
+// message), or stops answering the PZD request (the retry question; Yes polls again, No stops the
+// polls and the window stays ON-Line).
+TEST_P(BusDiagnosis, DataTabLosesTheCard) {
     const struct {
         const char* was;
         const char* fehler;
-    } faelle[] = {{"card vanishes", "vanish"}, {"no answer to 36h", "silent:pos=36"}};
+        bool offline;
+    } faelle[] = {{"card vanishes", "vanish", true}, {"no answer to 36h", "silent:pos=36", false}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
         SetClockSpeed(20);
@@ -404,6 +407,7 @@ TEST_P(BusDiagnosis, DISABLED_DataTabLosesTheCard) {
         Listen(0x90, Steps{{"0"}, {"0", "Druck", "bar", "0", "1"}});
         sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5}, 1, {}); });
         boxen->Leeren();
+        if (!f.offline) boxen->Antwort(TASTE_JA, "No PZD-values available!");
         Tun([]() {
             EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
             RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
@@ -415,22 +419,46 @@ TEST_P(BusDiagnosis, DISABLED_DataTabLosesTheCard) {
             ASSERT_TRUE(devsim::ParseFault(f.fehler, fehler, grund)) << grund;
             sim->SetFaults({fehler});
         });
-        Tun([this, &f]() {
-            EXPECT_EQ(GET_ONLINE(), 0);
-            EXPECT_EQ(boxen->Anzahl("No communication possible!"), 1);
-            int aktiv = -1, dimmed = 0;
-            GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
-            EXPECT_EQ(aktiv, BUS_TAB_EINSTELLUNGEN);
-            for (int tab : {BUS_TAB_ZUSTAND, BUS_TAB_DATEN}) {
-                GetTabPageAttribute(Oben(), BUS_DIAG_TAB, tab, ATTR_DIMMED, &dimmed);
-                EXPECT_EQ(dimmed, 1) << tab;
-            }
+        auto pollsBisher = [this]() {
+            return sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); });
+        };
+        int polls = 0;
+        // A set of answers requested before the fault may still come: the check waits for the
+        // window to have gone OFF-Line, or for the second question.
+        auto soweit = [this, &f]() {
+            return Bereit() &&
+                   (f.offline ? GET_ONLINE() == 0 : boxen->Anzahl("No PZD-values available!") >= 2);
+        };
+        boxen->Aktion(
+            [this, &f, &polls, &pollsBisher]() {
+                polls = pollsBisher();
+                EXPECT_EQ(GET_ONLINE(), f.offline ? 0 : 1);
+                EXPECT_EQ(boxen->Anzahl("No communication possible!"), f.offline ? 1 : 0);
+                // Asked, retried on Yes, asked again and stopped on No: no further question.
+                EXPECT_EQ(boxen->Anzahl("No PZD-values available!"), f.offline ? 0 : 2);
+                int aktiv = -1, dimmed = 0;
+                GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
+                EXPECT_EQ(aktiv, f.offline ? BUS_TAB_EINSTELLUNGEN : BUS_TAB_DATEN);
+                for (int tab : {BUS_TAB_ZUSTAND, BUS_TAB_DATEN}) {
+                    GetTabPageAttribute(Oben(), BUS_DIAG_TAB, tab, ATTR_DIMMED, &dimmed);
+                    EXPECT_EQ(dimmed, f.offline ? 1 : 0) << tab;
+                }
+                BildVon(Oben(), std::string("bus_diagnosis_lost_") + (f.offline ? "offline" : "silent"));
+            },
+            soweit);
+        Tun([this, &polls, &pollsBisher]() {
+            // The polls stopped: the card sees no further request.
+            EXPECT_EQ(pollsBisher(), polls);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
         });
         InitBusDiagnose(1, 1);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_TRUE(gui::PopupStack().empty());
         sim->SetFaults({});
+        if (!f.offline) {
+            EXPECT_FALSE(ImZyklus());
+        }
     }
 }
 
