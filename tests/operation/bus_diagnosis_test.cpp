@@ -462,6 +462,51 @@ TEST_P(BusDiagnosis, DataTabLosesTheCard) {
     }
 }
 
+// A card with an internal bus node beside its Profibus DP node: the window for the internal bus
+// shows, reads and writes the internal node's own values and lists; the data set keeps the
+// external bus's values.
+TEST_P(BusDiagnosis, InternalBusHasItsOwnValues) {
+    BusKarte('B', "1500000", "1");
+    std::string kennung = GET_GERAETEKENNUNG(0);
+    kennung[11] = '1';  // the card has an internal bus node
+    SET_GERAETEKENNUNG(kennung.c_str());
+    devsim::BusNode intern{
+        "3", "19200", "0", {{0x92, {{"0"}, {"0", "1", "31"}}}, {0x93, Werte({"9600", "19200"})}}};
+    devsim::BusNode extern_{"5", "1500000", "1", {{0x92, {{"0"}, {"0", "0", "125"}}}}};
+    sim->WithCard([&](devsim::Card& c) { devsim::SetBusNodes(c, intern, extern_); });
+    for (int nr : {583, 584, 585}) iSetParamWert(nr, 0, nullptr, nr == 583 ? 7 : nr == 584 ? 500000 : 2, 0.0);
+    iSetParamWert(61, 0, nullptr, 0, 0.0);
+    Tun([this]() {
+        const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+        std::string titel;
+        GetPanelAttribute(Oben(), ATTR_TITLE, &titel);
+        EXPECT_EQ(titel, " Interner Bus");
+        int adresse = 0;
+        GetCtrlVal(einst, EINST_KNOTADRESSE, &adresse);
+        EXPECT_EQ(adresse, 3);
+        EXPECT_EQ(Text(einst, EINST_BAUDRATE1), "19.200000 kBaud");
+        EXPECT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 0);
+        EXPECT_EQ(FeldbusListen[0].liste92.eintraege.at(0).b, 31);
+        EXPECT_EQ(FeldbusListen[0].liste93.eintraege, (std::vector<std::int32_t>{9600, 19200}));
+        BildVon(Oben(), "bus_diagnosis_internal_de");
+        EXPECT_EQ(ScriptSetValue(einst, EINST_KNOTADRESSE, 9), 0);
+    });
+    Tun([this]() {
+        EXPECT_EQ(sim->Value(0xB7, 0x22), "9");  // the internal node's address
+        EXPECT_EQ(Wert(583), 7);
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+    });
+    InitBusDiagnose(0, 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    // The data set holds the external bus's values as before; the card's external node is untouched.
+    EXPECT_EQ(Wert(583), 7);
+    EXPECT_EQ(Wert(584), 500000);
+    EXPECT_EQ(Wert(585), 2);
+    sim->SetValue(0xB7, 0x20, "1");
+    EXPECT_EQ(sim->Value(0xB7, 0x22), "5");
+}
+
 INSTANTIATE_TEST_SUITE_P(Rs232, BusDiagnosis, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
