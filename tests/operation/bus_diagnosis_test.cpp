@@ -1,6 +1,9 @@
 // The fieldbus diagnosis window against the simulated card: the texts of baud rates, bit patterns
 // and PZD values, the default lists, the cases without a node, the settings tab of a CANopen and a
 // Profibus DP card with OK and Cancel, and the PZD values of the data tab.
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,20 @@ class BusDiagnosis : public AnalyseTest {
         return e;
     }
     int Wert(int nr) { return iGetParamInt(nr, 0); }
+    // The user clicks the tab `index` of the window's tab control; the tab control reports the
+    // change to its callback.
+    static void TabKlicken(int index) {
+        const gui::Control* c = gui::FindControl(Oben(), BUS_DIAG_TAB);
+        auto* tabs = c ? qobject_cast<QTabWidget*>(c->widget.data()) : nullptr;
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* leiste = tabs->tabBar();
+        const QPointF mitte = leiste->tabRect(index).center();
+        for (QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(art, mitte, leiste->mapToGlobal(mitte), Qt::LeftButton,
+                          art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(leiste, &e);
+        }
+    }
 };
 
 TEST_P(BusDiagnosis, DefaultListsFollowTheIdent) {
@@ -232,12 +249,7 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
     });
     for (int sprache : {1, 0}) {
         iSetParamWert(61, 0, nullptr, sprache, 0.0);
-        Tun([]() {
-            // The user picks the data tab: the panel layer reports the change to the tab control's callback.
-            EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
-            RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
-                         BUS_TAB_EINSTELLUNGEN);
-        });
+        Tun([]() { TabKlicken(BUS_TAB_DATEN); });
         Tun([this, sprache]() {
             const int daten = Seite(BUS_TAB_DATEN);
             const int tabelle = iBusPzdTabelle();
@@ -259,6 +271,14 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
             EXPECT_LT(name + 4, breite) << zelle(1, 4);
             EXPECT_GT(sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); }), 0);
             BildVon(Oben(), std::string("bus_diagnosis_pzd_") + (sprache ? "en" : "de"));
+            TabKlicken(BUS_TAB_EINSTELLUNGEN);
+        });
+        Tun([this]() {
+            // Leaving the data tab ended the cyclic mode; the settings tab polls group B7h again.
+            EXPECT_FALSE(ImZyklus());
+            int aktiv = -1;
+            GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
+            EXPECT_EQ(aktiv, BUS_TAB_EINSTELLUNGEN);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
         });
         InitBusDiagnose(1, 1);
@@ -361,11 +381,7 @@ TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
     BusKarte('B', "1500000", "1");
     Listen(0x91, Werte({"Zustand 1", "Zustand 2"}));
     sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Run"}); });
-    auto zustandTab = []() {
-        EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_ZUSTAND), 0);
-        RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_ZUSTAND,
-                     BUS_TAB_EINSTELLUNGEN);
-    };
+    auto zustandTab = []() { TabKlicken(BUS_TAB_ZUSTAND); };
     Tun(zustandTab);
     Tun([]() {
         const int zustand = Seite(BUS_TAB_ZUSTAND);
@@ -408,11 +424,7 @@ TEST_P(BusDiagnosis, DataTabLosesTheCard) {
         sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5}, 1, {}); });
         boxen->Leeren();
         if (!f.offline) boxen->Antwort(TASTE_JA, "No PZD-values available!");
-        Tun([]() {
-            EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
-            RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
-                         BUS_TAB_EINSTELLUNGEN);
-        });
+        Tun([]() { TabKlicken(BUS_TAB_DATEN); });
         Tun([this, &f]() {
             devsim::Fault fehler;
             std::string grund;
