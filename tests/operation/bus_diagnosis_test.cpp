@@ -335,9 +335,17 @@ TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsClamped) {
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 
+// A new telegram type, picked by the user or changed by the card under the window, asks whether to
+// reload the lists: Yes reads them and rebuilds the window, No closes it as Cancel.
 TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
-    for (bool neuLaden : {true, false}) {
-        SCOPED_TRACE(neuLaden ? "reload" : "no reload");
+    const struct {
+        const char* was;
+        bool karte;  // the card changes the type, not the user
+        bool neuLaden;
+    } faelle[] = {
+        {"picked, reload", false, true}, {"picked, no reload", false, false}, {"card, reload", true, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
         BusKarte('B', "1500000", "1");
         Listen(0x94, Werte({"1", "3"}));
         iSetParamWert(585, 0, nullptr, 1, 0.0);
@@ -349,14 +357,17 @@ TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
             for (const auto& s : sim->Steps()) n += s == "read 90 20-20";
             return n;
         };
-        boxen->Antwort(neuLaden ? TASTE_JA : TASTE_NEIN, "reload");
+        boxen->Antwort(f.neuLaden ? TASTE_JA : TASTE_NEIN, "reload");
         Tun([&]() {
             gelesen = listenGelesen();
             const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
             ASSERT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 1);
-            EXPECT_EQ(ScriptSetValue(einst, EINST_TELEGRAMMTYP, 3), 0);
+            if (f.karte)
+                sim->SetValue(0xB7, 0x24, "3");
+            else
+                EXPECT_EQ(ScriptSetValue(einst, EINST_TELEGRAMMTYP, 3), 0);
         });
-        if (neuLaden) {
+        if (f.neuLaden) {
             Tun([&]() {
                 EXPECT_EQ(sim->Value(0xB7, 0x24), "3");
                 EXPECT_EQ(listenGelesen(), gelesen + 1);
@@ -369,24 +380,55 @@ TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
         InitBusDiagnose(1, 1);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
-        EXPECT_EQ(boxen->Anzahl("will be closed"), neuLaden ? 0 : 1);
-        EXPECT_EQ(Befehle(0xA5), a5 + (neuLaden ? 0 : 1));
+        EXPECT_EQ(boxen->Anzahl("will be closed"), f.neuLaden ? 0 : 1);
+        EXPECT_EQ(Befehle(0xA5), a5 + (f.neuLaden ? 0 : 1));
         // Declined: the data set holds the telegram type of the opening again.
-        EXPECT_EQ(Wert(585), neuLaden ? 3 : 1);
+        EXPECT_EQ(Wert(585), f.neuLaden ? 3 : 1);
         EXPECT_TRUE(gui::PopupStack().empty());
+    }
+}
+
+// What the card's lists may lack: no baud rates (the text keeps what it shows), no node-address
+// range (the baud-rate and telegram-type controls are dimmed, the address is not bounded).
+TEST_P(BusDiagnosis, EmptyListsFromTheCard) {
+    const struct {
+        int gruppe;
+        bool dimmed;
+    } faelle[] = {{0x93, false}, {0x92, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.gruppe);
+        BusKarte('B', "1500000", "1");
+        Listen(f.gruppe, {{"-1"}});
+        Tun([&]() {
+            const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+            EXPECT_EQ(Text(einst, EINST_BAUDRATE1), f.gruppe == 0x93 ? "" : "1.500000 MBaud");
+            for (int c : {EINST_BAUDRATE1, EINST_TELEGRAMMTYP}) {
+                int dimmed = -1;
+                GetCtrlAttribute(einst, c, ATTR_DIMMED, &dimmed);
+                EXPECT_EQ(dimmed, f.dimmed ? 1 : 0) << c;
+            }
+            EXPECT_EQ(ScriptSetValue(einst, EINST_KNOTADRESSE, 200), 0);
+        });
+        Tun([&]() {
+            // Beyond 125 only where the card gave no range.
+            EXPECT_EQ(sim->Value(0xB7, 0x22), f.gruppe == 0x92 ? "200" : "125");
+            EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
+        });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
 
 TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
     BusKarte('B', "1500000", "1");
     Listen(0x91, Werte({"Zustand 1", "Zustand 2"}));
-    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Run"}); });
+    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Bus im Betrieb!"}); });
     auto zustandTab = []() { TabKlicken(BUS_TAB_ZUSTAND); };
     Tun(zustandTab);
     Tun([]() {
         const int zustand = Seite(BUS_TAB_ZUSTAND);
         EXPECT_EQ(Text(zustand, ZUSTAND_FELD1), "Bus OK");
-        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Run");
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Bus im Betrieb!");  // 15 characters, whole
         // A field the window did not write keeps what stands in it while the card's text stays.
         SetCtrlVal(zustand, ZUSTAND_FELD1, "stale");
     });
