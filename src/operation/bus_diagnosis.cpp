@@ -575,7 +575,9 @@ void Abbrechen() {
     // The telegram type the window may have written goes back too: the card discards it with A5h.
     Knoten(F.art, 2) = F.gespeichert[2];
     if (GET_BUSDIAGNOSE()) Setzen(586, F.gespeichert[3]);
-    if (KARTE_BEFEHL(0xA5) > 0) OFFLINE_SCHALTEN();
+    // A discard command that failed for good leaves the card holding what the window wrote: the
+    // program goes OFF-Line, as the other windows do on a failed device command.
+    if (KARTE_BEFEHL(0xA5) != 0 && Online()) OFFLINE_SCHALTEN();
 }
 
 }  // namespace

@@ -206,6 +206,25 @@ TEST_P(BusDiagnosis, CanOpenSettingsWithCancel) {
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 
+// Cancel whose discard command A5h fails for good: the card may still hold what the window wrote,
+// so the program goes OFF-Line.
+TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {
+    SetClockSpeed(20);
+    BusKarte('C', "125000", "0");
+    Tun([this]() {
+        devsim::Fault fehler;
+        std::string grund;
+        ASSERT_TRUE(devsim::ParseFault("silent:code=A5", fehler, grund)) << grund;
+        sim->SetFaults({fehler});
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
+    });
+    InitBusDiagnose(1, 0);
+    sim->SetFaults({});
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_TRUE(gui::PopupStack().empty());
+}
+
 TEST_P(BusDiagnosis, ProfibusSettingsWithOk) {
     BusKarte('B', "1500000", "-3");
     Listen(0x94, Werte({"1", "3"}));
