@@ -1,8 +1,10 @@
 #include "devsim/fieldbus.h"
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace devsim {
 namespace {
@@ -111,6 +113,41 @@ void InstallFieldbusMode(Card& card) {
 
 SetupMode CardSetupMode(const Card& card) {
     return {Number(card.Value(kSetupGroup, 0x20)), Number(card.Value(kSetupGroup, 0x21))};
+}
+
+void SetBusNodes(Card& card, BusNode internal, BusNode external) {
+    auto nodes = std::make_shared<std::array<BusNode, 2>>(std::array<BusNode, 2>{internal, external});
+    // The node that 20h selects; the plain memory holds 20h itself.
+    auto kind = [](const Card& c) { return c.ValueInSet(c.ActiveSet(), 0xB7, 0x20) == "1" ? 1 : 0; };
+    auto field = [](BusNode& n, int position) -> std::string* {
+        switch (position) {
+            case 0x22:
+                return &n.address;
+            case 0x23:
+                return &n.baud;
+            case 0x24:
+                return &n.type;
+            default:
+                return nullptr;
+        }
+    };
+    auto lists = [nodes, kind](Card& c) {
+        for (const auto& [group, steps] : (*nodes)[static_cast<std::size_t>(kind(c))].lists)
+            c.SetList(group, steps);
+    };
+    card.RegisterGroupStore(
+        0xB7,
+        [nodes, kind, field](const Card& c, int position) -> std::optional<std::string> {
+            if (std::string* v = field((*nodes)[static_cast<std::size_t>(kind(c))], position)) return *v;
+            return std::nullopt;
+        },
+        [nodes, kind, field](Card& c, int position, const std::string& value) {
+            std::string* v = field((*nodes)[static_cast<std::size_t>(kind(c))], position);
+            if (v) *v = value;
+            return v != nullptr;
+        });
+    card.RegisterGroupEnd(0xBA, lists);
+    lists(card);
 }
 
 }  // namespace devsim

@@ -7,6 +7,7 @@
 // 24h), and the descriptor lists 90h to 94h are set with Card::SetList.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,18 @@ struct SetupMode {
     int axis = 0;
 };
 SetupMode CardSetupMode(const Card& card);
+// The node of one bus kind: its settings at positions 22h to 24h of B7h/BAh (node address, baud
+// rate, telegram type) and its descriptor lists 90h to 94h (as Card::SetList takes them).
+struct BusNode {
+    std::string address = "0";
+    std::string baud = "0";
+    std::string type = "0";
+    std::map<int, std::vector<std::vector<std::string>>> lists;
+};
+
+// From now on the card has a node per bus kind: position 20h of B7h/BAh (parameter 581, 0 the
+// internal bus, 1 the external) selects the node that 22h to 24h and the lists 90h to 94h report
+// on; a group write that sets 20h switches the lists.
+void SetBusNodes(Card& card, BusNode internal, BusNode external);
 
 }  // namespace devsim
