@@ -23,6 +23,7 @@
 #include "platform/gui/panel_desc.h"
 #include "platform/util/clock.h"
 #include "platform/util/files.h"
+#include "recording_window_fixture.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
@@ -42,27 +43,6 @@ class CommandWindows : public AnalyseTest {
             SignaleZuruecksetzen();
         }
         AnalyseTest::TearDown();
-    }
-
-    // The card records two channels every 20 ms; the data set agrees and the recording window can
-    // be opened through the frame's seam.
-    void Rekorder() {
-        SET_SIGNALAUFZEICHNUNG(1);
-        sim->SetValue(0xB1, 0x30, "200");
-        sim->SetValue(0xB1, 0x31, "2");
-        sim->SetValue(0x81, 0x25, "0.02");
-        iSetParamWert(539, 0, nullptr, 200, 0.0);
-        iSetParamWert(540, 0, nullptr, 2, 0.0);
-        iSetParamWert(306, 0, nullptr, 0, 0.02);
-        for (int c = 0; c < AUFZ_KANAELE; ++c) {
-            iSetParamWert(304, c, nullptr, 0, 1.0 / 3.0);
-            iSetParamWert(305, c, nullptr, 0, 0.0);
-        }
-        vAufzeichnungSeamsSetzen();
-        vSigAufzSeamSetzen();
-        vSigAufzPufferAnlegen();
-        ASSERT_EQ(iSigAufzStatus, 1);
-        RunSigAufz(1);
     }
 
     // The card with the direct-actuation values at rest (normal operation, both solenoids 0).
@@ -464,7 +444,7 @@ TEST_P(CommandWindows, BesideTheRecordingWindow) {
         Geraet(2, devsim::Family::Vl6);
         SET_SOLLWERTVORGABE(1);
         SET_DIALOGE_SCHLIESSEN(0);
-        Rekorder();
+        RekorderEinrichten(*sim, 200, 2, 0.02);
         boxen->Antwort(TASTE_JA, "uncontrolled");
         const auto allein = [p = f.panel]() {
             return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 0;
