@@ -150,6 +150,7 @@ void DevSim::SetFaults(std::vector<Fault> faults) {
         f.triggered = false;
         f.seen = 0;
         f.lastSeen = -1;
+        f.firedAtReset = -1;
     }
     sent_ = 0;
 }

@@ -125,6 +125,13 @@ TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
          Bytes({0xB2, 0xF1, 0x20, 0xF0, 0xF2, 0xB2, 0xF1, 0x23, 0xF0, 0xF2, 0xA0}),
          Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
         {"no-echo:code=A2,onward", Bytes({0xA3, 0xA2, 0xA3}), Bytes({0xA3})},
+        // Silent for two answers from the status read on, then answering again.
+        {"silent@2:code=A1,onward", Bytes({0xA1, 0xF0, 0xF0, 0xF2}), Bytes({0x00, 0xF2})},
+        // Silent from the status read on until the tool resets the link (once, or twice).
+        {"silent:code=A1,onward,until-reset", Bytes({0xA1, 0xF0, 0xF2, 0xA0, 0xA8, 0xA0, 0xF0, 0xF2}),
+         Bytes({0xA0, 0x11, 0xF2})},
+        {"silent:code=A1,onward,until-reset=2", Bytes({0xA1, 0xA8, 0xA0, 0xF0, 0xF2, 0xA8, 0xA0, 0xF0}),
+         Bytes({0xA0, 0x11})},
     };
     SetClockSpeed(1);  // the reads below wait 0.5 s for what does not come
     for (const auto& c : cases) {
