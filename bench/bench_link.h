@@ -1,4 +1,5 @@
-// What the benchmarks that talk to the simulated card share: pointing the link at the card.
+// What the benchmarks that talk to the simulated card share: pointing the link at the card, and
+// the line time of the bytes it moved.
 #pragma once
 
 #include <stdlib.h>
@@ -28,22 +29,6 @@ inline void LinkZurKarte(const devsim::DevSim& sim, bool usb, int port) {
         setenv(("TERV_COM" + std::to_string(port)).c_str(), sim.Path().c_str(), 1);
         SET_USB(0);
     }
-}
-
-// The bytes one line of the card's trace moved: 1 for a byte it received ("rx XX"), the bytes of an
-// answer it sent ("tx XX XX ..."), 0 for any other line. `received` tells which direction.
-inline long TraceLineBytes(const std::string& line, bool* received = nullptr) {
-    if (received) *received = line.find(" rx ") != std::string::npos;
-    if (line.find(" rx ") != std::string::npos) return 1;
-    const auto tx = line.find(" tx ");
-    return tx == std::string::npos ? 0 : static_cast<long>((line.size() - tx - 3) / 3);  // "XX " each
-}
-
-// The bytes of both directions in trace lines [from, to).
-inline long TraceBytes(const std::vector<std::string>& trace, size_t from, size_t to) {
-    long n = 0;
-    for (size_t i = from; i < to && i < trace.size(); ++i) n += TraceLineBytes(trace[i]);
-    return n;
 }
 
 // The line time of the paced bytes that trace lines [from, to) logged, in program seconds: `busy`
