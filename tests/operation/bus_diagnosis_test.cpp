@@ -441,13 +441,16 @@ TEST_P(BusDiagnosis, EmptyListsFromTheCard) {
 TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
     BusKarte('B', "1500000", "1");
     Listen(0x91, Werte({"Zustand 1", "Zustand 2"}));
-    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Bus im Betrieb!"}); });
+    // A state text as long as the line passes it: 15 characters, over the bridge 13 (its read
+    // counts the NUL against the 15 bytes).
+    const std::string lang = Usb() ? "Feldbus aktiv" : "Bus im Betrieb!";
+    sim->WithCard([&lang](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", lang}); });
     auto zustandTab = []() { TabKlicken(BUS_TAB_ZUSTAND); };
     Tun(zustandTab);
-    Tun([]() {
+    Tun([&lang]() {
         const int zustand = Seite(BUS_TAB_ZUSTAND);
         EXPECT_EQ(Text(zustand, ZUSTAND_FELD1), "Bus OK");
-        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Bus im Betrieb!");  // 15 characters, whole
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), lang);
         // A field the window did not write keeps what stands in it while the card's text stays.
         SetCtrlVal(zustand, ZUSTAND_FELD1, "stale");
     });
@@ -580,6 +583,6 @@ TEST_P(BusDiagnosis, InternalBusHasItsOwnValues) {
     EXPECT_EQ(sim->Value(0xB7, 0x22), "5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rs232, BusDiagnosis, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Both, BusDiagnosis, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
 
 }  // namespace
