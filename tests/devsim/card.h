@@ -113,6 +113,7 @@ class Card {
     using CyclicHandler = std::function<void(Card&, std::uint8_t code, std::vector<Answer>& out)>;
 
     explicit Card(const CardConfig& config);
+    const CardConfig& Config() const { return config_; }
 
     // Feeds one byte from the tool; appends the card's answers to `out`.
     void OnByte(std::uint8_t b, std::vector<Answer>& out);
