@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/defaults.h"
 #include "main_window_fixture.h"
 #include "platform/gui/printing.h"
 #include "platform/util/charset.h"
@@ -150,13 +151,16 @@ TEST_F(BerichtTest, ReportOfACardsDataSet) {
     }
 }
 
-// The report of one data set, line by line against the expected files in German and English: a
-// two-solenoid enhanced controller in controller mode -10 (set-2 lines after the set-1 lines), 171
-// mapped before its text is looked up, two recording channels, one profile of two sequences and the
-// empty profiles left out. A difference leaves the report written in the test output folder.
+// The report of one data set, line by line against the expected files in German and English: the
+// defaults of a two-solenoid enhanced controller in controller mode -10 (set-2 lines after the set-1 lines),
+// 171 mapped before its text is looked up, two recording channels, one profile of two sequences and the empty
+// profiles left out. A difference leaves the report written in the test output folder.
 TEST_F(BerichtTest, ReportComparedWithTheExpectedFiles) {
     Vl6Typ2();
     Gelesen();
+    // The card's ident and capabilities with the default values: the expected files hold what the
+    // dictionary gives, not what the simulated card's memory happens to hold.
+    PARAMETER_INITIALISIEREN(1);
     ASSERT_EQ(GET_ANZAHL_MAGNETE(), 2);
     ASSERT_TRUE(GET_PARAMETERSATZ_2());
     iSetParamWert(41, 0, nullptr, -10, 0.0);
