@@ -233,8 +233,12 @@ void KonfWerk(int, int, void*, int) {
     MitAenderung(vLadeWerkseinstellungen);
 }
 
+// The dialog leaves the menu as it is, unless it switched OFF-Line (a failed transfer): then the
+// bar is rebuilt, so that it does not go on offering the ON-Line items.
 void KonfADCSkal(int, int, void*, int) {
+    const int vorher = GET_ONLINE();
     vKonfigADCSkalierung();
+    if (GET_ONLINE() != vorher) MENUE_AKTUALISIEREN(1);
 }
 
 // The service items: once used, they leave the menu again (mode 4) and the bar is refreshed.
