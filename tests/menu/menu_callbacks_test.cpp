@@ -5,6 +5,7 @@
 // OFF-Line, the fieldbus info by bus kind, the help items; and a tour of screenshots.
 #include "menu/menu_callbacks.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -276,6 +277,14 @@ TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
     EXPECT_EQ(Anzahl("Clear EEPROM"), 0);
     EXPECT_EQ(Anzahl("Limiten setzen"), 1);
     EXPECT_EQ(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
+
+    // The card identification, opened OFF-Line, runs with the status timer suspended.
+    int tick = -1;
+    innen = [&] { tick = Tick(); };
+    EXPECT_TRUE(Waehlen(MENU_MENU7_PUNKT4));
+    innen = nullptr;
+    EXPECT_EQ(tick, 0);
+    EXPECT_EQ(Tick(), 1);
 }
 
 // Feldbus-Info opens the fieldbus window with the telegram type for Profibus DP (bus letter "B")
@@ -338,6 +347,53 @@ TEST_F(MenueTest, HelpItemsAskForTheirTopic) {
         if (f.daten) {
             EXPECT_EQ(ScriptHelpRequests()[0].data, f.daten);
         }
+        Schliessen();
+    }
+}
+
+// Speichern saves to the data set's own file without asking, Speichern unter asks for the file;
+// with the temperature capability both read the temperature statistics (group DDh) first.
+TEST_F(MenueTest, SaveAndSaveAsReadTheTemperatureStatisticsFirst) {
+    Bereit(devsim::Family::Qmr, 1);
+    ASSERT_EQ(GET_TEMPERATUR(), 1);
+    const std::string datei = dir_.File("satz.par");
+    SET_DATENVERZEICHNIS(datei.c_str());
+    SET_DATEI_ZUGEORDNET(1);
+    auto gelesen = [this] {
+        int n = 0;
+        for (const auto& s : sim->Steps()) n += s.rfind("read DD", 0) == 0;
+        return n;
+    };
+    auto dateiwahl = [] {
+        int n = 0;
+        for (const auto& p : ScriptPopups()) n += p.kind == "file";
+        return n;
+    };
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT3), 0);
+    EXPECT_EQ(gelesen(), 1);
+    EXPECT_EQ(dateiwahl(), 0);
+    EXPECT_TRUE(std::filesystem::exists(datei));
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT4), 0);
+    EXPECT_EQ(gelesen(), 2);
+    EXPECT_EQ(dateiwahl(), 1);
+    EXPECT_EQ(GET_ONLINE(), 1);
+}
+
+// After going OFF-Line the data set's valve type decides the standalone mark: "QMR" at its start,
+// with that case, and nothing else.
+TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
+    struct Fall {
+        const char* typ;
+        int marke;
+    };
+    for (const Fall& f : {Fall{"QMR-S 10", 1}, Fall{"qmr-s 10", 0}, Fall{"4WRPEH 10", 0}}) {
+        SCOPED_TRACE(f.typ);
+        Bereit(devsim::Family::Qmr, 1);
+        iSetParamWert(545, 0, f.typ, 0, 0.0);
+        SET_QMR_GERAET(1 - f.marke);
+        EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0);
+        ASSERT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_QMR_GERAET(), f.marke);
         Schliessen();
     }
 }
