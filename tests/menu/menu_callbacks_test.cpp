@@ -221,35 +221,30 @@ TEST_F(MenueTest, StatusPollingKeyTwice) {
     EXPECT_EQ(Tick(), 1);
 }
 
-// Datensatz-Info when the valve type (545) cannot be read: no window, the program OFF-Line and the
-// menu bar rebuilt for it.
-TEST_F(MenueTest, DatasetInfoWithTheValveTypeUnreadable) {
-    Bereit(2, 0);
-    int gruppe = 0;
-    const int pos = iGetParamLeseBefehl(&gruppe, 545, 0);
-    char fehler[64];
-    std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
-    Fehler(fehler);
-    EXPECT_FALSE(Waehlen(MENU_MENU1_PUNKT8));
-    EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
-    EXPECT_NE(Attribut(MENU_MENU1_PUNKT8, ATTR_ITEM_DIMMED), 0);
-}
-
-// A dialog that switched OFF-Line (the ADC scaling, whose opening read failed) leaves a menu bar
-// rebuilt for OFF-Line: item 10 offers to go ON-Line.
-TEST_F(MenueTest, DialogThatWentOffLineLeavesTheMenuOffLine) {
-    Bereit(2, 0);
-    int gruppe = 0;
-    const int pos = iGetParamLeseBefehl(&gruppe, 1528, 0);
-    char fehler[64];
-    std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
-    Fehler(fehler);
-    boxen->Antwort(TASTE_JA, "ADC");
-    Waehlen(MENU_MENU3_PUNKT10);
-    EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
-    EXPECT_NE(Attribut(MENU_MENU3_PUNKT10, ATTR_ITEM_DIMMED), 0);
+// A read that fails switches OFF-Line and the menu bar is rebuilt for it, in which item 10 offers
+// to go ON-Line; no window opens. Datensatz-Info when the valve type (545) cannot be read, and a
+// dialog that went OFF-Line (the ADC scaling, whose opening read of 1528 failed).
+TEST_F(MenueTest, FailedReadLeavesTheMenuOffLine) {
+    struct Fall {
+        int item;
+        int parameter;
+        const char* ja;  // the opening question answered Yes
+    };
+    for (const Fall& f : {Fall{MENU_MENU1_PUNKT8, 545, nullptr}, Fall{MENU_MENU3_PUNKT10, 1528, "ADC"}}) {
+        SCOPED_TRACE(f.item);
+        Bereit(2, 0);
+        int gruppe = 0;
+        const int pos = iGetParamLeseBefehl(&gruppe, f.parameter, 0);
+        char fehler[64];
+        std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
+        Fehler(fehler);
+        if (f.ja) boxen->Antwort(TASTE_JA, f.ja);
+        EXPECT_FALSE(Waehlen(f.item));
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
+        EXPECT_NE(Attribut(f.item, ATTR_ITEM_DIMMED), 0);
+        Schliessen();
+    }
 }
 
 // The service key: ON-Line it adds the service items once however often it is pressed; a service
