@@ -440,6 +440,7 @@ int USB_GERAET_AUSWAHL(int count) {
     GetCtrlAttribute(panel, SELECTION, ATTR_HEIGHT, &listenHoehe);
     SetCtrlAttribute(panel, SELECTION, ATTR_HEIGHT, listenHoehe + zusatz);
     // The highlighted entry carries the check mark.
+    SetCtrlAttribute(panel, SELECTION, ATTR_CHECK_MODE, 1);
     auto haken = [panel, eintraege]() {
         int markiert = -1;
         GetCtrlIndex(panel, SELECTION, &markiert);

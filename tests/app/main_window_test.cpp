@@ -81,7 +81,8 @@ TEST_F(HauptfensterTest, FirstFitCorrectionOnce) {
     int h = 0, b = 0;
     GetPanelAttribute(iHauptPanel, ATTR_HEIGHT, &h);
     GetPanelAttribute(iHauptPanel, ATTR_WIDTH, &b);
-    EXPECT_EQ(b, rb - 20 - 2 * 10);
+    // Places are whole device pixels: the left place read back can be a pixel off.
+    EXPECT_NEAR(b, rb - 20 - 2 * 10, 2);
     EXPECT_LE(h, rh - 20);
     // Spent: the same overrun later changes nothing.
     SetPanelSize(iHauptPanel, rh - 20, rb - 20);

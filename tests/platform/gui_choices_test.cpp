@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,6 +94,12 @@ TEST_F(GuiChoices, ListBoxLineIsChosenByClickAndByKeyAndCarriesCheckMarks) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(InsertListItem(panel, list, -1, rows[i], 10 + i), i);
     ASSERT_EQ(SetListColumns(panel, list, {207, 347, 415}, {187, 327, 395}), 0);
     ASSERT_EQ(CheckListItem(panel, list, 0, 1), 0);
+    // Rows show their check mark boxes only in check mode.
+    const auto* rowsShown = static_cast<QListWidget*>(gui::FindControl(panel, list)->widget.data());
+    EXPECT_FALSE(rowsShown->item(0)->data(Qt::CheckStateRole).isValid());
+    ASSERT_EQ(SetCtrlAttribute(panel, list, ATTR_CHECK_MODE, 1), 0);
+    EXPECT_EQ(rowsShown->item(0)->data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(rowsShown->item(1)->data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     DisplayPanel(panel);
     EXPECT_EQ(Value(list), 10);
     ASSERT_EQ(ScriptSetValue(panel, list, 12), 0);  // a click on the third line

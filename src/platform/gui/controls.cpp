@@ -486,7 +486,10 @@ void SyncWidget(Control& c) {
                 QListWidgetItem* row = list->item(i);
                 row->setText(ToQString(item.label));
                 row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                row->setData(Qt::CheckStateRole, item.checked ? Qt::Checked : Qt::Unchecked);
+                if (c.checkMode)
+                    row->setData(Qt::CheckStateRole, item.checked ? Qt::Checked : Qt::Unchecked);
+                else
+                    row->setData(Qt::CheckStateRole, QVariant());
             }
             list->setCurrentRow(c.index);
             list->setEnabled(!c.dimmed);

@@ -69,6 +69,7 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_LABEL_JUSTIFY, "label justification", kControl, AttrType::Int, false},
     AttrInfo{ATTR_SIZE_TO_TEXT, "size to text", kControl, AttrType::Int, false},
     AttrInfo{ATTR_RADIO_GROUP, "radio group", kControl, AttrType::Int, false},
+    AttrInfo{ATTR_CHECK_MODE, "check mode", kControl, AttrType::Int, false},
 };
 
 constexpr bool SortedByNumber() {
@@ -356,6 +357,10 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
             if (c->style != CTRL_RADIO_BUTTON) return UIE_BAD_ATTRIBUTE;
             c->radioGroup = i;
             break;
+        case ATTR_CHECK_MODE:
+            if (c->style != CTRL_LIST_BOX) return UIE_BAD_ATTRIBUTE;
+            c->checkMode = i != 0;
+            break;
         case ATTR_INTERVAL:
             if (c->style != CTRL_TIMER) return UIE_BAD_ATTRIBUTE;
             if (d <= 0.0) return UIE_BAD_VALUE;
@@ -524,6 +529,10 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
         case ATTR_RADIO_GROUP:
             if (c->style != CTRL_RADIO_BUTTON) return UIE_BAD_ATTRIBUTE;
             i = c->radioGroup;
+            break;
+        case ATTR_CHECK_MODE:
+            if (c->style != CTRL_LIST_BOX) return UIE_BAD_ATTRIBUTE;
+            i = c->checkMode ? 1 : 0;
             break;
         case ATTR_INTERVAL:
             d = c->interval;

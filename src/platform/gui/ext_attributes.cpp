@@ -98,10 +98,10 @@ int SetPlotAttr(PlotWidget* w, int attribute, const ExtValue& v) {
             w->yAxis->grid()->setVisible(i != 0);
             break;
         case ATTR_XAXIS_VISIBLE:
-            w->xAxis->setVisible(i != 0);
+            w->xAxisShown = i != 0;
             break;
         case ATTR_YAXIS_VISIBLE:
-            w->yAxis->setVisible(i != 0);
+            w->yAxisShown = i != 0;
             break;
         case ATTR_XDIVISIONS:
         case ATTR_YDIVISIONS:
@@ -178,10 +178,10 @@ int GetPlotAttr(PlotWidget* w, int attribute, int wantKind, ExtValue* out) {
             i = w->yAxis->grid()->visible();
             break;
         case ATTR_XAXIS_VISIBLE:
-            i = w->xAxis->visible();
+            i = w->xAxisShown;
             break;
         case ATTR_YAXIS_VISIBLE:
-            i = w->yAxis->visible();
+            i = w->yAxisShown;
             break;
         case ATTR_XDIVISIONS:
             i = w->xDivisions;

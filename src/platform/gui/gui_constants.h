@@ -137,6 +137,8 @@ constexpr int ATTR_ZPLANE_POSITION = 3044;
 constexpr int ATTR_TEXT_HIDDEN = 3045;
 // Radio buttons of one panel with the same group number are exclusive (default group 0).
 constexpr int ATTR_RADIO_GROUP = 3046;
+// List box: 1 shows a check mark box on every row (CheckListItem sets the marks), 0 none (the default).
+constexpr int ATTR_CHECK_MODE = 3047;
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;

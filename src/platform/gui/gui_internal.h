@@ -90,6 +90,7 @@ struct Control {
     std::vector<int> pages;         // tab control: panel handle of each page
     std::vector<int> columnStarts;  // list box: where the second, third ... column begins
     std::vector<int> columnLines;   // list box: vertical lines between columns
+    bool checkMode = false;         // list box: rows show their check marks
     int radioGroup = 0;             // radio button: exclusive with the panel's others of this group
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;

@@ -133,9 +133,13 @@ void PlotWidget::ApplyAxisLooks() {
     for (QCPAxis* axis : {xAxis, yAxis}) {
         QPen grid(ColorOf(gridColor), 0, Qt::DotLine);
         axis->grid()->setPen(grid);
+        const bool shown = axis == xAxis ? xAxisShown : yAxisShown;
+        axis->setTicks(shown);
+        axis->setTickLabels(shown);
+        axis->setBasePen(shown ? QPen(Qt::black, 0) : QPen(Qt::NoPen));
+        axis->setPadding(shown ? 5 : 0);
+        axis->setLabel(shown ? ToQString(axis == xAxis ? xName : yName) : QString());
     }
-    xAxis->setLabel(ToQString(xName));
-    yAxis->setLabel(ToQString(yName));
     ApplyDivisions(xAxis, xDivisions);
     ApplyDivisions(yAxis, yDivisions);
 }

@@ -51,6 +51,10 @@ class PlotWidget : public QCustomPlot {
     int yDivisions = -1;
     int plotBgColor = VAL_WHITE;
     int gridColor = VAL_LT_GRAY;
+    // A hidden axis loses its line, ticks, labels and margin but keeps its grid (QCustomPlot would
+    // hide the grid with its axis).
+    bool xAxisShown = true;
+    bool yAxisShown = true;
     std::string xName, yName;
 
     std::map<int, PlotRecord> plots;
