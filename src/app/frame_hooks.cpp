@@ -12,6 +12,7 @@ int iSigAufzStatus = 0;
 void (*pfClearAufzeichnung)() = nullptr;
 void (*pfRunSigAufz)(int) = nullptr;
 void (*pfAnaDatenAktualisieren)() = nullptr;
+void (*pfBefehlFensterBeenden)() = nullptr;
 
 namespace {
 constexpr std::size_t kPufferBytes = sizeof(double) * SIGAUFZ_PROBEN * SIGAUFZ_KANAELE;

@@ -32,3 +32,7 @@ void vAnaDatenAktualisieren();
 void vSigAufzPufferAnlegen();
 // Frees the buffer when one was allocated; status 0.
 void vSigAufzPufferFreigeben();
+// Runs the closing step of an open command window when the program ends (direct actuation off,
+// manual operation off, the preset off), so that no valve stays driven by a program that has
+// gone. Null: nothing.
+extern void (*pfBefehlFensterBeenden)();

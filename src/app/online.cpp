@@ -335,6 +335,7 @@ void PROGRAMM_BEENDEN() {
         if (a == 0 || (a == 2 && !Sichern())) gBeendenBestaetigt = 0;
     }
     if (!gBeendenBestaetigt) return;
+    if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
     SuspendTimerCallbacks();
     KONFIG_SCHREIBEN();
     TOOLBAR_LOESCHEN();

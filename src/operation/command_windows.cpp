@@ -113,6 +113,13 @@ int DirektAus(int ein) {
     return r;
 }
 
+// Ends manual operation (word 0); when the card did not take it the user learns that the axis may
+// still be in manual operation.
+void HandAus() {
+    if (WERT_BD_SENDEN(0, 0, 0) != 0)
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", T(kHandNichtAus, Sprache()), 0);
+}
+
 int ToggleWert(int panel, int control) {
     int v = 0;
     GetCtrlVal(panel, control, &v);
@@ -123,25 +130,76 @@ int ToggleWert(int panel, int control) {
 
 // ---- the pass that all command windows share ----
 
-void vAnalyseZyklus() {
-    const char art = iAnalyseFensterOffen();
-    if (art == 2)
-        iRunSigAufz(0);
-    else if (art == 1)
-        RunAnaDaten();
-}
+namespace {
 
-void vAnalyseFensterSchliessen() {
+int gImZyklus = 0;                // > 0 while a cycle of the analysis window runs
+void (*gSchluss)() = nullptr;     // the closing step of the open command window
+bool gSchlussAusstehend = false;  // the program ends; the step waits for the analysis window
+bool gBeendet = false;            // the step ran at the program's end: the loop just ends
+
+// Posts the close of the open analysis window as its own close button would; returns its kind
+// (0 none).
+char AnalyseSchliessenAnfordern() {
     const char art = iAnalyseFensterOffen();
     bAnaStopAnfrage = 0;
     bAnaNeustartAnfrage = 0;
     if (art == 1 && AnaDatenFenster.pFormat && !AnaDatenFenster.bGeschlossen) {
         vSetEvent(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
-        RunAnaDaten();
-    } else if (art == 2 && iSigAufzPanel() > 0) {
-        vSetEvent(iSigAufzPanel(), SIGAUFZ_SCHL_TASTE);
-        iRunSigAufz(0);
+        return art;
     }
+    if (art == 2 && iSigAufzPanel() > 0) {
+        vSetEvent(iSigAufzPanel(), SIGAUFZ_SCHL_TASTE);
+        return art;
+    }
+    return 0;
+}
+
+void SchlussAusfuehren() {
+    gSchlussAusstehend = false;
+    gBeendet = true;
+    if (gSchluss) gSchluss();
+}
+
+}  // namespace
+
+void vAnalyseZyklus() {
+    const char art = iAnalyseFensterOffen();
+    ++gImZyklus;
+    if (art == 2)
+        iRunSigAufz(0);
+    else if (art == 1)
+        RunAnaDaten();
+    --gImZyklus;
+}
+
+void vAnalyseFensterSchliessen() {
+    if (AnalyseSchliessenAnfordern() != 0) vAnalyseZyklus();
+}
+
+void vBefehlSchlussSetzen(void (*schluss)()) {
+    gSchluss = schluss;
+    gSchlussAusstehend = false;
+    gBeendet = false;
+}
+
+void vBefehlFensterBeenden() {
+    if (!gSchluss || gBeendet || gSchlussAusstehend) return;
+    if (iAnalyseFensterOffen() != 0) {
+        if (gImZyklus > 0) {
+            // Called from inside the analysis window's cycle: that cycle takes the posted close
+            // when it goes on, and the command window's next pass runs the step.
+            AnalyseSchliessenAnfordern();
+            gSchlussAusstehend = true;
+            return;
+        }
+        vAnalyseFensterSchliessen();
+    }
+    SchlussAusfuehren();
+}
+
+int iBefehlFensterBeendet() {
+    if (gSchlussAusstehend && iAnalyseFensterOffen() == 0) SchlussAusfuehren();
+    return gBeendet ? 1 : 0;
 }
 
 void vBefehlDurchlaufBeginn(BefehlFensterAnzeige& a) {
@@ -180,6 +238,7 @@ int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int
         ereignis = GetUserEvent(0, panel, control) > 0 ? 1 : 0;
     }
     gWartet = false;
+    if (gBeendet) return 0;  // the program's end closed the window meanwhile
     if (!ereignis) {
         // Idle: without an analysis window nothing else paces the loop.
         if (iAnalyseFensterOffen() == 0) Delay(0.01);
@@ -225,8 +284,9 @@ void vVentilBetLabels(int panel, int mode, int sprache) {
         SetCtrlVal(panel, P_VENTBET_TEXT_START, OhneKuerzel(T(kBetaetigung, sprache)));
         SetCtrlVal(panel, P_VENTBET_TEXT_MAGNET, OhneKuerzel(T(kMagnetwechsel, sprache)));
         SetCtrlVal(panel, P_VENTBET_PROZENT, 0);
-        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_ON_TEXT, "A");
-        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_OFF_TEXT, "B");
+        // The switch names the solenoid it drives: 0 (off) solenoid A, 1 (on) solenoid B.
+        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_ON_TEXT, "B");
+        SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_OFF_TEXT, "A");
         KnoepfeBeschriften(panel, P_VENTBET_ABBR_TASTE, P_VENTBET_HELP_TASTE, sprache);
         const bool wechsel = GET_FEATURE_50() && GET_PARAMETER_252() == 1 ? true : GET_ANZAHL_MAGNETE() >= 2;
         SetCtrlAttribute(panel, P_VENTBET_MAGNET_AB, ATTR_DIMMED, wechsel ? 0 : 1);
@@ -252,11 +312,13 @@ int iVentilBetaetigung() {
     BefehlFensterAnzeige a;
     a.iPanel = panel;
     a.iKnoepfe[0] = P_VENTBET_ABBR_TASTE;
+    vBefehlSchlussSetzen([]() { DirektAus(0); });
     int magnet = 0;
     int wert = 0;
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
+        if (iBefehlFensterBeendet()) break;
         int ereignisPanel = 0, control = 0;
         if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
         vBefehlAktionVorher(a);
@@ -293,6 +355,7 @@ int iVentilBetaetigung() {
         }
         vBefehlAktionNachher();
     }
+    vBefehlSchlussSetzen(nullptr);
     DiscardPanel(panel);
     iFensterAbmelden(FENSTER_DIREKTANSTEUERUNG);
     iVentilPanel = 0;
@@ -341,9 +404,11 @@ int iHandbetrieb() {
     BefehlFensterAnzeige a;
     a.iPanel = panel;
     a.iKnoepfe[0] = P_HANDBETR_ABBR_TASTE;
+    vBefehlSchlussSetzen(HandAus);
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
+        if (iBefehlFensterBeendet()) break;
         int ereignisPanel = 0, control = 0;
         if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
         vBefehlAktionVorher(a);
@@ -358,12 +423,12 @@ int iHandbetrieb() {
             }
         }
         if (control == P_HANDBETR_ABBR_TASTE) {
-            if (WERT_BD_SENDEN(0, 0, 0) != 0)
-                MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", T(kHandNichtAus, Sprache()), 0);
+            HandAus();
             offen = false;
         }
         vBefehlAktionNachher();
     }
+    vBefehlSchlussSetzen(nullptr);
     DiscardPanel(panel);
     iFensterAbmelden(FENSTER_HANDBETRIEB);
     iHandPanel = 0;

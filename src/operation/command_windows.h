@@ -30,6 +30,16 @@ void vBefehlDurchlaufBeginn(BefehlFensterAnzeige& a);
 int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int ausListe);
 // 1 while a command window's loop waits for its next event (tests act on the window then).
 int iBefehlFensterWartet();
+// The closing step of the command window that opens (direct actuation off, manual operation off,
+// the preset off); null when it closes.
+void vBefehlSchlussSetzen(void (*schluss)());
+// The program ends: an open command window's closing step runs now, after an analysis window
+// beside it is closed as its own button would; called from inside that window's cycle, the close
+// is posted and the step runs in the command window's next pass. Nothing without a command window.
+void vBefehlFensterBeenden();
+// 1 once the program's end has run the open window's closing step (its loop then just ends);
+// runs a step that waited for the analysis window once that is closed.
+int iBefehlFensterBeendet();
 // Around the own transfer of a user action: the stop request, one cycle and the own panel shown
 // again (before); the restart request (after). Nothing without an analysis window.
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a);

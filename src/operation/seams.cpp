@@ -4,6 +4,7 @@
 #include "app/frame_hooks.h"
 #include "app/main_window.h"
 #include "operation/bus_diagnosis.h"
+#include "operation/command_windows.h"
 #include "operation/live_requests.h"
 #include "operation/menu_refresh.h"
 #include "operation/recording_data.h"
@@ -15,4 +16,5 @@ void vBetriebSeamsSetzen() {
     vSigAufzSeamSetzen();
     vSetBusTabellenInit(vBusTabellenInit);
     pfMenueAktualisieren = MENUE_AKTUALISIEREN;
+    pfBefehlFensterBeenden = vBefehlFensterBeenden;
 }

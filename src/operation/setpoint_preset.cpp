@@ -29,6 +29,9 @@ constexpr int kUndoSlot = 0;
 
 const TextZeile kAktivieren = {"Aktivieren", "Enable", "Activer", ""};
 const TextZeile kDeaktivieren = {"Deaktivieren", "Disable", "Désactiver", ""};
+// Caption suffixes of the two sets of the modes -9 and -10.
+constexpr const char* kPosition = " Position";
+const TextZeile kDruck = {" Druck", " Pressure", " Pression", ""};
 
 int iPanel = 0;
 
@@ -102,7 +105,78 @@ void Schliessen(Zustand& z, bool ok, bool erzwungen) {
     if (!ok && !z.geaendertVorher) SET_DATEN_GEAENDERT(0);
 }
 
+// A copy of a control `breite` to the right, labelled `label`, its label as far right as the
+// original's. Returns the copy's id (0 when there is nothing to copy).
+int KopieRechts(int panel, int control, const char* label, int breite) {
+    if (control <= 0) return 0;
+    int oben = 0, links = 0, labelLinks = 0;
+    GetCtrlAttribute(panel, control, ATTR_TOP, &oben);
+    GetCtrlAttribute(panel, control, ATTR_LEFT, &links);
+    GetCtrlAttribute(panel, control, ATTR_LABEL_LEFT, &labelLinks);
+    const int kopie = DuplicateCtrl(panel, control, panel, label, oben, links + breite);
+    if (kopie <= 0) return 0;
+    if (label[0] != '\0') {
+        SetCtrlAttribute(panel, kopie, ATTR_LABEL_LEFT, labelLinks + breite);
+        SetCtrlAttribute(panel, kopie, ATTR_LABEL_TOP, VAL_AUTO_CENTER);
+    }
+    return kopie;
+}
+
+// The modes -9 and -10 preset position and pressure: the window twice as wide, the second set
+// (511 to 515) in copies of the first set's groups and controls to the right.
+void ZweiterSatz(Zustand& z) {
+    FensterFormat& f = *z.f;
+    const int panel = f.iPanel[0];
+    int breite = 0, links = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &breite);
+    GetPanelAttribute(panel, ATTR_LEFT, &links);
+    SetPanelAttribute(panel, ATTR_WIDTH, 2 * breite);
+    SetPanelAttribute(panel, ATTR_LEFT, links - breite / 2);
+    // The enable group spans both sets; the other two groups are copied with their captions.
+    if (f.iGruppenRahmen[0][0] > 0) {
+        int w = 0;
+        GetCtrlAttribute(panel, f.iGruppenRahmen[0][0], ATTR_WIDTH, &w);
+        SetCtrlAttribute(panel, f.iGruppenRahmen[0][0], ATTR_WIDTH, w + breite);
+    }
+    const std::string druck = pTextWahl(&kDruck, Sprache());
+    for (int g = 1; g < 3 && g < f.iAnzahlGruppen[0]; ++g) {
+        KopieRechts(panel, f.iGruppenRahmen[0][g], "", breite);
+        if (f.iGruppenTitel[0][g] <= 0) continue;
+        const std::string titel = f.sGruppenText[0][g];
+        const int kopie = KopieRechts(panel, f.iGruppenTitel[0][g], "", breite);
+        SetCtrlVal(panel, f.iGruppenTitel[0][g], titel + kPosition);
+        if (kopie > 0) SetCtrlVal(panel, kopie, titel + druck);
+    }
+    constexpr int kVorlagen[][2] = {{505, 511}, {506, 512}, {507, 513}, {509, 514}, {510, 515}};
+    for (const auto& [vorlageNr, nr] : kVorlagen) {
+        const ParamEintrag* vorlage = Eintrag(z, vorlageNr);
+        ParamEintrag* e = Eintrag(z, nr);
+        if (!vorlage || !e || vorlage->iCtrl <= 0) continue;
+        e->iPanel = panel;
+        e->iCtrl = KopieRechts(panel, vorlage->iCtrl, e->sName, breite);
+        if (vorlage->iEinheitCtrl > 0) {
+            e->iEinheitCtrl = KopieRechts(panel, vorlage->iEinheitCtrl, "", breite);
+            SetCtrlVal(panel, e->iEinheitCtrl, e->sEinheit);
+        }
+    }
+    for (int knopf : {f.iOkButton, f.iAbbrechenButton, f.iHilfeButton}) {
+        if (knopf <= 0) continue;
+        int x = 0;
+        GetCtrlAttribute(panel, knopf, ATTR_LEFT, &x);
+        SetCtrlAttribute(panel, knopf, ATTR_LEFT, x + breite);
+    }
+}
+
 Zustand* gOffen = nullptr;
+
+// The program ends while the window is open: the preset goes off in the card.
+void VorgabeAus() {
+    if (!gOffen || !gOffen->vorgabeAn) return;
+    if (ParamEintrag* e = Eintrag(*gOffen, 504)) {
+        *static_cast<int*>(e->pWert[0]) = 0;
+        Schreiben(*gOffen, *e);
+    }
+}
 
 }  // namespace
 
@@ -142,14 +216,26 @@ int iSollwertVorgabe() {
             SetCtrlAttribute(ab->iPanel, ab->iCtrl, ATTR_TOP, oben + 15);
             SetCtrlAttribute(ab->iPanel, ab->iCtrl, ATTR_LEFT, links + 150);
         }
-        // The enable switch green while the preset is on.
-        if (ParamEintrag* frei = Eintrag(z, 504); frei && frei->iCtrl > 0)
+        // The enable switch green while the preset is on, lined up with the labels of the values.
+        if (ParamEintrag* frei = Eintrag(z, 504); frei && frei->iCtrl > 0) {
             SetCtrlAttribute(frei->iPanel, frei->iCtrl, ATTR_ON_COLOR, VAL_GREEN);
+            if (const ParamEintrag* wert = Eintrag(z, 505); wert && wert->iCtrl > 0) {
+                int labelLinks = 0;
+                GetCtrlAttribute(wert->iPanel, wert->iCtrl, ATTR_LABEL_LEFT, &labelLinks);
+                SetCtrlAttribute(frei->iPanel, frei->iCtrl, ATTR_LEFT, labelLinks);
+            }
+        }
+        const int betriebsart = iGetParamInt(41, 0);
+        if (betriebsart == -9 || betriebsart == -10) ZweiterSatz(z);
+        ParamEintrag* auf2 = Eintrag(z, 514);
+        ParamEintrag* ab2 = Eintrag(z, 515);
         iParamFensterAnzeigen(z.e, z.anzahl, "p", 1, 0, 0);
         iWerteSichern(z.e, z.anzahl, kUndoSlot);
+        vBefehlSchlussSetzen(VorgabeAus);
         bool fertig = false;
         while (!fertig) {
             vBefehlDurchlaufBeginn(a);
+            if (iBefehlFensterBeendet()) break;
             int panel = 0, control = 0;
             bool erzwungen = false;
             if (GET_DIALOGE_SCHLIESSEN()) {
@@ -173,6 +259,10 @@ int iSollwertVorgabe() {
                 Schritt(z, 505, 506, 1.0);
             } else if (ab && control == ab->iCtrl) {
                 Schritt(z, 505, 506, -1.0);
+            } else if (auf2 && auf2->iCtrl > 0 && control == auf2->iCtrl) {
+                Schritt(z, 511, 512, 1.0);
+            } else if (ab2 && ab2->iCtrl > 0 && control == ab2->iCtrl) {
+                Schritt(z, 511, 512, -1.0);
             } else {
                 for (int i = 0; i < z.anzahl; ++i) {
                     ParamEintrag& e = z.e[i];
@@ -199,6 +289,7 @@ int iSollwertVorgabe() {
             }
             vBefehlAktionNachher();
         }
+        vBefehlSchlussSetzen(nullptr);
         iParamFensterSchliessen(z.e, z.anzahl, z.f, FENSTER_SOLLWERTVORGABE);
     }
     iPanel = 0;

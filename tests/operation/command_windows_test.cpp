@@ -1,22 +1,33 @@
 // The command windows driven by the scripted user against the simulated card: the direct solenoid
 // actuation window (its question, the B0h writes of the slide, switches and buttons, a Close that
 // the card does not take), the manual operation window (the words of its buttons), the Local
-// Control and enable toggles, and both windows beside the live data window, whose cyclic read each
-// action leaves and re-enters.
+// Control and enable toggles, the windows beside the live data and the recording window, whose
+// cyclic read each action leaves and re-enters, and the closing steps at the program's end.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/frame_hooks.h"
+#include "app/online.h"
+#include "devsim/testing.h"
 #include "link/commands.h"
 #include "live_fixture.h"
 #include "menu/menu_callbacks.h"
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
+#include "operation/recording_data.h"
+#include "operation/recording_panels.h"
+#include "operation/recording_step.h"
+#include "operation/recording_window.h"
+#include "operation/setpoint_preset.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/util/clock.h"
+#include "platform/util/files.h"
+#include "recording_window_fixture.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/signals.h"
 
 namespace {
 
@@ -24,6 +35,13 @@ class CommandWindows : public AnalyseTest {
   protected:
     void TearDown() override {
         if (!AnaDatenFenster.bGeschlossen) vAnalyseFensterSchliessen();
+        if (pfRunSigAufz) {
+            vSigAufzZuruecksetzen();
+            pfRunSigAufz = nullptr;
+            AufzeichnungZuruecksetzen();
+            AufzeichnungSchrittZuruecksetzen();
+            SignaleZuruecksetzen();
+        }
         AnalyseTest::TearDown();
     }
 
@@ -212,13 +230,19 @@ TEST_P(CommandWindows, DirectActuationSolenoidChangeOnlyWithTwoSolenoids) {
         SET_GERAETEKENNUNG(kennung);
         boxen->Antwort(TASTE_JA, "uncontrolled");
         int gedimmt = -1;
+        std::string aus, ein;
         Ventil([&]() {
             GetCtrlAttribute(iVentilBetPanel(), P_VENTBET_MAGNET_AB, ATTR_DIMMED, &gedimmt);
+            GetCtrlAttribute(iVentilBetPanel(), P_VENTBET_MAGNET_AB, ATTR_OFF_TEXT, &aus);
+            GetCtrlAttribute(iVentilBetPanel(), P_VENTBET_MAGNET_AB, ATTR_ON_TEXT, &ein);
             boxen->Antwort(TASTE_JA, "uncontrolled");
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
         iVentilBetaetigung();
         EXPECT_EQ(gedimmt, GET_ANZAHL_MAGNETE() >= 2 ? 0 : 1) << kennung;
+        // The switch shows the solenoid that its value drives (0: 502, solenoid A).
+        EXPECT_EQ(aus, "A");
+        EXPECT_EQ(ein, "B");
     }
 }
 
@@ -396,6 +420,183 @@ TEST_P(CommandWindows, TheMenuItemOpensTheManualOperationWindow) {
     menue(0, 0, nullptr, 0);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
+}
+
+// Beside the recording window: Close (or OK and Cancel) dimmed, each action of the command window
+// bracketed by the stream's close and reopening, the recording window's own Close bringing the
+// command window's buttons back; the close-all request closes the recording with the setpoint
+// preset window.
+TEST_P(CommandWindows, BesideTheRecordingWindow) {
+    struct Fall {
+        const char* name;
+        int (*fenster)();
+        int (*panel)();
+        int control;     // set to 1 while the recording runs (0: the close-all request instead)
+        int schliessen;  // the command window's own Close
+    };
+    const Fall faelle[] = {
+        {"direct actuation", iVentilBetaetigung, iVentilBetPanel, P_VENTBET_START, P_VENTBET_ABBR_TASTE},
+        {"manual operation", iHandbetrieb, iHandBetrPanel, P_HANDBETR_VOR_SLOW, P_HANDBETR_ABBR_TASTE},
+        {"setpoint preset, close-all request", iSollwertVorgabe, iSollwertPanel, 0, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(2, devsim::Family::Vl6);
+        SET_SOLLWERTVORGABE(1);
+        SET_DIALOGE_SCHLIESSEN(0);
+        RekorderEinrichten(*sim, 200, 2, 0.02);
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        const auto allein = [p = f.panel]() {
+            return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 0;
+        };
+        // Beside the running recording, with no request of the command window pending.
+        const auto daneben = [p = f.panel]() {
+            return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2 && !bAnaStopAnfrage &&
+                   !bAnaNeustartAnfrage && bAufzStromAktiv;
+        };
+        boxen->Aktion([]() { EXPECT_EQ(iRunSigAufz(0), 0); }, allein);  // the menu opens it beside
+        boxen->Aktion(
+            [&f]() {
+                ASSERT_GT(iSigAufzPanel(), 0);
+                int knopf = f.schliessen, gedimmt = 0;
+                if (knopf == 0) {
+                    int panel = 0;
+                    ASSERT_EQ(iSollwertKontrolle(-1, &panel, &knopf), 1);
+                }
+                GetCtrlAttribute(f.panel(), knopf, ATTR_DIMMED, &gedimmt);
+                EXPECT_EQ(gedimmt, 1);
+                EXPECT_EQ(ScriptCommit(iSigAufzPanel(), SIGAUFZ_START_TASTE), 0);
+            },
+            [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2; });
+        size_t ab = 0;
+        if (f.control == 0) {
+            boxen->Aktion([]() { SET_DIALOGE_SCHLIESSEN(1); }, daneben);
+            f.fenster();
+            EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
+        } else {
+            boxen->Aktion(
+                [&]() {
+                    ab = sim->Trace().size();
+                    EXPECT_EQ(ScriptSetValue(f.panel(), f.control, 1), 0);
+                },
+                daneben);
+            boxen->Aktion(
+                [&]() {
+                    const auto a = Ablauf(ab);
+                    ASSERT_GE(a.size(), 3u);
+                    EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 3),
+                              (std::vector<std::string>{"leave", "write", "enter"}));
+                    EXPECT_EQ(ScriptCommit(iSigAufzPanel(), SIGAUFZ_SCHL_TASTE), 0);
+                },
+                daneben);
+            boxen->Aktion(
+                [this, &f]() {
+                    boxen->Antwort(TASTE_JA, "uncontrolled");
+                    EXPECT_EQ(ScriptCommit(f.panel(), f.schliessen), 0);
+                },
+                [&f]() { return Allein(f.panel(), f.schliessen); });
+            f.fenster();
+        }
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(iSigAufzPanel(), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        EXPECT_FALSE(ImZyklus());
+        boxen->Leeren();
+        vSigAufzZuruecksetzen();
+        AufzeichnungZuruecksetzen();
+        AufzeichnungSchrittZuruecksetzen();
+    }
+    SET_SOLLWERTVORGABE(0);
+}
+
+// The program ends while a command window is open: the window's closing step runs and its loop
+// ends; a live data window beside it is closed first, also when the end comes from inside its
+// cycle.
+TEST_P(CommandWindows, ProgramEndRunsTheOpenWindowsClosingStep) {
+    devsim::TempDir ordner;
+    SetProgramDirectory(ordner.Path());
+    pfBefehlFensterBeenden = vBefehlFensterBeenden;
+    enum Daneben { kAllein, kLive, kAusDemZyklus };
+    struct Fall {
+        const char* name;
+        Daneben daneben;
+        int (*fenster)();
+        int (*panel)();
+        int control;  // set to 1 before the end
+        int gruppe;
+        int position;
+        const char* wert;  // on the card after the end
+    };
+    const Fall faelle[] = {
+        {"direct actuation running", kAllein, iVentilBetaetigung, iVentilBetPanel, P_VENTBET_START, 0xB0,
+         0x20, "1"},
+        {"manual operation forward", kAllein, iHandbetrieb, iHandBetrPanel, P_HANDBETR_VOR_FAST, 0xBD, 0x20,
+         "0"},
+        {"setpoint preset on", kAllein, iSollwertVorgabe, iSollwertPanel, 0, 0x84, 0x20, "0"},
+        {"direct actuation beside live data", kLive, iVentilBetaetigung, iVentilBetPanel, P_VENTBET_START,
+         0xB0, 0x20, "1"},
+        {"manual operation, the end inside the live data cycle", kAusDemZyklus, iHandbetrieb, iHandBetrPanel,
+         P_HANDBETR_RUECK_SLOW, 0xBD, 0x20, "0"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(2, devsim::Family::Vl6);
+        SET_SOLLWERTVORGABE(1);
+        SET_DATEN_GEAENDERT(0);
+        if (f.fenster == iVentilBetaetigung) boxen->Antwort(TASTE_JA, "uncontrolled");
+        const auto bereit = [p = f.panel]() { return p() > 0 && iBefehlFensterWartet(); };
+        if (f.daneben != kAllein) boxen->Aktion([]() { RunAnaDaten(); }, bereit);
+        boxen->Aktion(
+            [&f]() {
+                int panel = f.panel(), control = f.control;
+                if (control == 0) {
+                    ASSERT_EQ(iSollwertKontrolle(504, &panel, &control), 1);
+                }
+                EXPECT_EQ(ScriptSetValue(panel, control, 1), 0);
+            },
+            bereit);
+        auto beenden = [this]() {
+            boxen->Antwort(TASTE_JA, "TERV");
+            if (GET_DATEN_GEAENDERT()) boxen->Antwort(TASTE_NEIN);  // not saved
+            PROGRAMM_BEENDEN();
+        };
+        // The user ends the program: a boxen step cannot answer the questions of a loop it runs
+        // itself, so the end runs as the scripted user's next step (or from the live data
+        // window's status handling, inside its cycle).
+        auto gelaufen = std::make_shared<bool>(false);
+        auto beendenEinmal = [gelaufen, beenden]() {
+            if (*gelaufen) return;
+            *gelaufen = true;
+            beenden();
+        };
+        if (f.daneben == kAusDemZyklus) {
+            boxen->Aktion([beendenEinmal]() { statusHaken = beendenEinmal; }, bereit);
+            boxen->Aktion(
+                [gelaufen, beendenEinmal]() {
+                    EXPECT_TRUE(*gelaufen) << "the status handling of the live data window never ran";
+                    ScriptQueueAction(beendenEinmal);
+                },
+                [gelaufen, bereit, warten = std::make_shared<int>(0)]() {
+                    return *gelaufen || (bereit() && ++*warten > 500);
+                });
+        } else {
+            boxen->Aktion([beendenEinmal]() { ScriptQueueAction(beendenEinmal); }, bereit);
+        }
+        f.fenster();
+        statusHaken = nullptr;
+        ResumeTimerCallbacks();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(iBeendenBestaetigt(), 1);
+        EXPECT_EQ(sim->Value(f.gruppe, f.position), f.wert);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        EXPECT_TRUE(AnaDatenFenster.bGeschlossen);
+        EXPECT_FALSE(ImZyklus());
+        EXPECT_EQ(boxen->Anzahl("could not"), 0);
+        boxen->Leeren();
+    }
+    SET_SOLLWERTVORGABE(0);
+    pfBefehlFensterBeenden = nullptr;
+    SetProgramDirectory("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, CommandWindows, ::testing::Values(Weg::Rs232), WegName);

@@ -19,6 +19,29 @@
 #include "recording_fixture.h"
 #include "support/popup_steps.h"
 
+// The card `sim` records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds;
+// the data set agrees (scale 1/3, offset 0 per channel), the sample buffer is allocated, the
+// recording window can be opened through the frame's seam and the channels are enabled.
+inline void RekorderEinrichten(devsim::DevSim& sim, int kapazitaet, int kanaele, double takt) {
+    SET_SIGNALAUFZEICHNUNG(1);
+    sim.SetValue(0xB1, 0x30, std::to_string(kapazitaet));
+    sim.SetValue(0xB1, 0x31, std::to_string(kanaele));
+    sim.SetValue(0x81, 0x25, std::to_string(takt));
+    iSetParamWert(539, 0, nullptr, kapazitaet, 0.0);
+    iSetParamWert(540, 0, nullptr, kanaele, 0.0);
+    iSetParamWert(306, 0, nullptr, 0, takt);
+    iSetParamWert(538, 0, nullptr, 10, 0.0);
+    for (int c = 0; c < AUFZ_KANAELE; ++c) {
+        iSetParamWert(304, c, nullptr, 0, 1.0 / 3.0);
+        iSetParamWert(305, c, nullptr, 0, 0.0);
+    }
+    vAufzeichnungSeamsSetzen();
+    vSigAufzSeamSetzen();
+    vSigAufzPufferAnlegen();
+    ASSERT_EQ(iSigAufzStatus, 1);
+    RunSigAufz(1);
+}
+
 class RecordingWindowTest : public RecordingTest {
   protected:
     void SetUp() override {
@@ -37,22 +60,7 @@ class RecordingWindowTest : public RecordingTest {
     void Recorder(int kapazitaet, int kanaele, double takt) {
         Geraet(devsim::Family::Vl6, 1);
         PARAMETER_INITIALISIEREN(1);  // the factors of the signals follow from the defaults
-        SET_SIGNALAUFZEICHNUNG(1);
-        sim->SetValue(0xB1, 0x30, std::to_string(kapazitaet));
-        sim->SetValue(0xB1, 0x31, std::to_string(kanaele));
-        sim->SetValue(0x81, 0x25, std::to_string(takt));
-        iSetParamWert(539, 0, nullptr, kapazitaet, 0.0);
-        iSetParamWert(540, 0, nullptr, kanaele, 0.0);
-        iSetParamWert(306, 0, nullptr, 0, takt);
-        iSetParamWert(538, 0, nullptr, 10, 0.0);
-        for (int c = 0; c < AUFZ_KANAELE; ++c) {
-            iSetParamWert(304, c, nullptr, 0, 1.0 / 3.0);
-            iSetParamWert(305, c, nullptr, 0, 0.0);
-        }
-        vAufzeichnungSeamsSetzen();
-        vSigAufzPufferAnlegen();
-        ASSERT_EQ(iSigAufzStatus, 1);
-        RunSigAufz(1);
+        RekorderEinrichten(*sim, kapazitaet, kanaele, takt);
     }
 
     // A step of the user once `bereit` holds (at most `sekunden` of real time later; then the step

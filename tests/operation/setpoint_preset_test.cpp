@@ -2,6 +2,7 @@
 // preset on and off, the step buttons through the validated input, OK and Cancel with and without
 // changes, the close-all request (also with the live data window beside it), and the preset that
 // always goes off in the card on the way out.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,61 @@ TEST_P(SetpointPreset, InGermanAndEnglish) {
         iSollwertVorgabe();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
+}
+
+// The modes -9 and -10 preset position and pressure: the window twice as wide, the second set in
+// copied groups whose captions say " Pressure", its step buttons moving 511 by 512.
+TEST_P(SetpointPreset, ModesMinus9AndMinus10AddThePressureSet) {
+    int einfach = 0;
+    for (int modus : {0, -9, -10}) {
+        SCOPED_TRACE(modus);
+        iSetParamWert(41, 0, nullptr, modus, 0.0);
+        SET_DATEN_GEAENDERT(0);
+        Real(511, 10.0);
+        Real(512, 2.0);
+        int breite = 0;
+        std::vector<std::string> titel;
+        Tun([&]() {
+            GetPanelAttribute(iSollwertPanel(), ATTR_WIDTH, &breite);
+            for (const auto& [id, c] : gui::FindPanel(iSollwertPanel())->controls)
+                if (c->style == CTRL_TEXT_MSG && c->text.find("Pos") != std::string::npos)
+                    titel.push_back(c->text);
+            for (const auto& [id, c] : gui::FindPanel(iSollwertPanel())->controls)
+                if (c->style == CTRL_TEXT_MSG && c->text.find("Pressure") != std::string::npos)
+                    titel.push_back(c->text);
+            Setzen(504, 1);
+        });
+        if (modus != 0) {
+            Tun([]() {
+                EXPECT_EQ(Gedimmt(511), 0);
+                EXPECT_EQ(Gedimmt(514), 0);
+                Klick(514);
+            });
+            Tun([]() { Klick(514); });
+            Tun([]() { Klick(515); });
+            if (modus == -9) Tun([]() { BildVon(iSollwertPanel(), "setpoint_preset_mode_minus9_en"); });
+        }
+        Tun([]() { Knopf(true); });
+        iSollwertVorgabe();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        if (modus == 0) {
+            einfach = breite;
+            EXPECT_TRUE(titel.empty());
+            EXPECT_NEAR(Wert(511), 10.0, 1e-6);
+            continue;
+        }
+        EXPECT_EQ(breite, 2 * einfach);
+        std::sort(titel.begin(), titel.end());
+        EXPECT_EQ(titel, (std::vector<std::string>{"Simulation Position", "Simulation Pressure",
+                                                   "Step Position", "Step Pressure"}));
+        EXPECT_NEAR(Wert(511), 12.0, 1e-4);
+        EXPECT_NEAR(Wert(505), 0.0, 1e-6);
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, 511, 0);
+        EXPECT_EQ(KartenWert(0, gruppe, position), Draht(511));
+        EXPECT_EQ(Karte504(), "0");
+    }
+    iSetParamWert(41, 0, nullptr, 0, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SetpointPreset, ::testing::Values(Weg::Rs232), WegName);

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -134,6 +137,65 @@ TEST_F(GuiChoices, RingItemIsPickedFromItsDropDownList) {
     EXPECT_EQ(Value(ring), 102);
     EXPECT_EQ(g_events, (std::vector<std::string>{std::to_string(ring) + ":changed",
                                                   std::to_string(ring) + ":commit"}));
+}
+
+// A binary switch shows its off and on texts beside its track where it has room (the track alone
+// where it has not, without growing over its neighbour) and flips on a real click; a slide fills its
+// track up to the value in its fill colour.
+TEST_F(GuiChoices, BinarySwitchAndSlideShowTheirTextsAndColours) {
+    const int breit = NewCtrl(panel, CTRL_BINARY_SWITCH, "", 20, 20);
+    SetCtrlAttribute(panel, breit, ATTR_WIDTH, 150);
+    SetCtrlAttribute(panel, breit, ATTR_ON_TEXT, "Stop");
+    SetCtrlAttribute(panel, breit, ATTR_OFF_TEXT, "Start");
+    SetCtrlAttribute(panel, breit, ATTR_ON_COLOR, 0xFFCC99);
+    InstallCtrlCallback(panel, breit, Record, nullptr);
+    const int schmal = NewCtrl(panel, CTRL_BINARY_SWITCH, "", 20, 200);
+    SetCtrlAttribute(panel, schmal, ATTR_WIDTH, 36);
+    SetCtrlAttribute(panel, schmal, ATTR_ON_TEXT, "I");
+    SetCtrlAttribute(panel, schmal, ATTR_OFF_TEXT, "O");
+    SetCtrlAttribute(panel, schmal, ATTR_ON_COLOR, VAL_RED);
+    SetCtrlAttribute(panel, schmal, ATTR_OFF_COLOR, VAL_RED);
+    const int nachbar = NewCtrl(panel, CTRL_NUMERIC, "", 20, 244);
+    const int gesperrt = NewCtrl(panel, CTRL_BINARY_SWITCH, "", 60, 20);
+    SetCtrlAttribute(panel, gesperrt, ATTR_WIDTH, 150);
+    SetCtrlAttribute(panel, gesperrt, ATTR_ON_TEXT, "A");
+    SetCtrlAttribute(panel, gesperrt, ATTR_OFF_TEXT, "B");
+    SetCtrlAttribute(panel, gesperrt, ATTR_DIMMED, 1);
+
+    ScriptRealClick(panel, breit);
+    EXPECT_EQ(Value(breit), 1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{std::to_string(breit) + ":changed",
+                                                  std::to_string(breit) + ":commit"}));
+    ScriptRealClick(panel, gesperrt);
+    EXPECT_EQ(Value(gesperrt), 0);
+    int rechts = 0, links = 0;
+    GetCtrlAttribute(panel, schmal, ATTR_LEFT, &links);
+    GetCtrlAttribute(panel, schmal, ATTR_WIDTH, &rechts);
+    int nachbarLinks = 0;
+    GetCtrlAttribute(panel, nachbar, ATTR_LEFT, &nachbarLinks);
+    EXPECT_LE(links + rechts, nachbarLinks);
+
+    // The slide at 50 %: the track left of the handle in the fill colour.
+    const int slide = NewCtrl(panel, CTRL_NUMERIC_SLIDE, "", 120, 20);
+    SetCtrlAttribute(panel, slide, ATTR_WIDTH, 300);
+    SetCtrlVal(panel, slide, 50);
+    // The style shades the fill: green stays plainly green, grey stays without a hue.
+    SetCtrlAttribute(panel, slide, ATTR_FILL_COLOR, VAL_GREEN);
+    QWidget* w = gui::FindControl(panel, slide)->widget;
+    // The track a quarter in, read in device pixels (the grab is scaled on a high-DPI screen).
+    auto trackColour = [w]() {
+        const QImage image = w->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(w->width() / 4 * ratio),
+                                static_cast<int>(w->height() / 2 * ratio));
+    };
+    QColor c = trackColour();
+    EXPECT_GT(c.green(), std::max(c.red(), c.blue()) + 100) << c.name().toStdString();
+    SetCtrlAttribute(panel, slide, ATTR_FILL_COLOR, 0x808080);
+    c = trackColour();
+    EXPECT_LT(std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}), 16)
+        << c.name().toStdString();
+    Grab("gui_binary_switches");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Controls: creation by style, the widget of each kind, and how the record is shown in it.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -306,8 +307,19 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             w = list;
             break;
         }
-        case CTRL_TOGGLE_BUTTON:
         case CTRL_BINARY_SWITCH: {
+            auto* knopf = new BinarySwitch(parent);
+            QObject::connect(knopf, &QAbstractButton::clicked, knopf, [p, id](bool checked) {
+                Control* ctl = FindControl(p, id);
+                if (!ctl) return;
+                ctl->number = checked ? 1 : 0;
+                SyncWidget(*ctl);
+                UserChanged(p, id);
+            });
+            w = knopf;
+            break;
+        }
+        case CTRL_TOGGLE_BUTTON: {
             auto* button = new QPushButton(parent);
             button->setCheckable(true);
             button->setAutoDefault(false);
@@ -413,7 +425,19 @@ void SyncWidget(Control& c) {
             slide->setValue(span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0))
                                      : 0);
             slide->setEnabled(!c.dimmed && c.mode != 0);
-            style = QString("QSlider::sub-page:horizontal { background: %1; }").arg(ColorCss(c.fillColor));
+            // The filled part of the track is drawn in the palette's highlight colour.
+            QPalette farben = slide->palette();
+            if (c.fillColor >= 0 && c.fillColor != VAL_TRANSPARENT) {
+                const QColor fuellung = QColor::fromRgb(static_cast<QRgb>(c.fillColor & 0xFFFFFF));
+                for (const auto gruppe : {QPalette::Active, QPalette::Inactive})
+                    farben.setColor(gruppe, QPalette::Highlight, fuellung);
+            } else {
+                farben.setColor(QPalette::Active, QPalette::Highlight,
+                                QApplication::palette().color(QPalette::Highlight));
+                farben.setColor(QPalette::Inactive, QPalette::Highlight,
+                                QApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
+            }
+            if (farben != slide->palette()) slide->setPalette(farben);
             break;
         }
         case CTRL_TEXT_MSG: {
@@ -496,8 +520,22 @@ void SyncWidget(Control& c) {
             list->viewport()->update();
             break;
         }
-        case CTRL_TOGGLE_BUTTON:
         case CTRL_BINARY_SWITCH: {
+            auto* knopf = static_cast<BinarySwitch*>(w);
+            knopf->setChecked(c.number != 0);
+            knopf->onText = ToQString(ToQtMnemonic(c.onText)).remove(QLatin1Char('&'));
+            knopf->offText = ToQString(ToQtMnemonic(c.offText)).remove(QLatin1Char('&'));
+            const auto farbe = [](int rgb) {
+                return rgb >= 0 && rgb != VAL_TRANSPARENT ? QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF))
+                                                          : QColor();
+            };
+            knopf->onColor = farbe(c.onColor);
+            knopf->offColor = farbe(c.offColor);
+            knopf->setEnabled(!c.dimmed && c.mode != 0);
+            knopf->update();
+            break;
+        }
+        case CTRL_TOGGLE_BUTTON: {
             auto* button = static_cast<QPushButton*>(w);
             bool on = c.number != 0;
             button->setChecked(on);
@@ -667,6 +705,7 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
         c->onText = "On";
         c->offText = "Off";
         c->onColor = VAL_NO_COLOR;
+        if (style == CTRL_BINARY_SWITCH) c->offColor = VAL_NO_COLOR;
     }
     if (style == CTRL_LED || style == CTRL_TEXT_MSG || style == CTRL_DECORATION || style == CTRL_PICTURE)
         c->mode = 0;

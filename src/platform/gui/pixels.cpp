@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/gui/gui_internal.h"
+#include "platform/gui/widgets.h"
 
 namespace gui {
 namespace {
@@ -46,6 +47,7 @@ bool IsButtonKind(int style) {
 // (not the style's preferred width of a labelled button, which would push small buttons onto
 // their neighbours); fields, rings and texts need their minimum size; other kinds need nothing.
 QSize NeededSize(const Control& c, QWidget& w) {
+    if (c.style == CTRL_BINARY_SWITCH) return static_cast<BinarySwitch&>(w).neededSize();
     if (IsButtonKind(c.style)) {
         auto* button = static_cast<QAbstractButton*>(&w);
         const QString text = QString(button->text()).remove(QLatin1Char('&'));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace gui {
 
@@ -18,6 +19,73 @@ void Led::paintEvent(QPaintEvent*) {
 void Led::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && onClick) onClick();
     QWidget::mousePressEvent(event);
+}
+
+namespace {
+constexpr int kSwitchGap = 4;  // between a text and the track
+}
+
+int BinarySwitch::knobSide() const {
+    return std::max(std::min(height() - 4, fontMetrics().height()), 8);
+}
+
+int BinarySwitch::textWidth(const QString& text) const {
+    QFont strong = font();
+    strong.setBold(true);
+    return text.isEmpty() ? 0 : QFontMetrics(strong).horizontalAdvance(text) + kSwitchGap;
+}
+
+QSize BinarySwitch::neededSize() const {
+    // The track alone: the texts are drawn where the switch has room for them.
+    const int side = fontMetrics().height();
+    return {side + side / 2 + 2, side + 4};
+}
+
+void BinarySwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const bool on = isChecked();
+    const bool usable = isEnabled();
+    QFont strong = font();
+    strong.setBold(true);
+    const int side = knobSide();
+    const int kleinsteBahn = side + side / 2;
+    int offWidth = textWidth(offText);
+    int onWidth = textWidth(onText);
+    if (offWidth + onWidth + kleinsteBahn + 2 > width()) offWidth = onWidth = 0;  // no room: the track alone
+    const int track =
+        std::max(std::min(2 * fontMetrics().height(), width() - offWidth - onWidth - 2), kleinsteBahn);
+    const int left = offWidth;  // from the left edge, under a caption placed there
+    const QRectF bahn(left + 0.5, (height() - side) / 2.0 + 0.5, track - 1.0, side - 1.0);
+
+    const QColor aktiv =
+        usable ? pal.color(QPalette::WindowText) : pal.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor blass = pal.color(QPalette::Disabled, QPalette::WindowText);
+    auto text = [&](const QString& t, int x, int breite, bool stark) {
+        if (breite <= 0) return;
+        painter.setFont(stark ? strong : font());
+        painter.setPen(stark ? aktiv : blass);
+        painter.drawText(QRect(x, 0, breite - kSwitchGap, height()), Qt::AlignCenter, t);
+    };
+    text(offText, 0, offWidth, !on);
+    text(onText, left + track + kSwitchGap, onWidth, on);
+
+    QColor fuellung = on ? onColor : offColor;
+    if (!fuellung.isValid()) fuellung = on ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid);
+    if (!usable) fuellung = pal.color(QPalette::Disabled, QPalette::Button);
+    painter.setPen(QPen(usable ? pal.color(QPalette::Shadow) : blass, 1));
+    painter.setBrush(fuellung);
+    painter.drawRoundedRect(bahn, side / 2.0, side / 2.0);
+    const double knopf = side - 4.0;
+    const double x = on ? bahn.right() - 2.0 - knopf : bahn.left() + 2.0;
+    painter.setBrush(usable ? pal.color(QPalette::Button) : pal.color(QPalette::Disabled, QPalette::Window));
+    painter.drawEllipse(QRectF(x, bahn.top() + 2.0, knopf, knopf));
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRoundedRect(bahn.adjusted(-2, -2, 2, 2), side / 2.0 + 2, side / 2.0 + 2);
+    }
 }
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {

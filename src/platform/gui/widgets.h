@@ -1,7 +1,8 @@
 // The few widgets of the layer that Qt does not offer as they are: a numeric field that holds
-// int, double or text data with optional arrows, and an indicator lamp.
+// int, double or text data with optional arrows, an indicator lamp and a binary switch.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QColor>
 #include <QLineEdit>
@@ -44,6 +45,29 @@ class Led : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+};
+
+// Binary switch: its off text, a track with a knob and its on text, side by side from the left
+// (the track alone where the switch is too narrow for the texts). The knob sits at the side of the
+// state it is in, whose text is drawn strong and the other one faint. A click anywhere flips it (a
+// checkable button). The track takes the on colour while on and the off colour while off, where
+// they are set (invalid: the style's colours).
+class BinarySwitch : public QAbstractButton {
+  public:
+    explicit BinarySwitch(QWidget* parent) : QAbstractButton(parent) { setCheckable(true); }
+    QString onText;
+    QString offText;
+    QColor onColor;
+    QColor offColor;
+    // What the switch needs to show both texts and its track whole.
+    QSize neededSize() const;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    int knobSide() const;
+    int textWidth(const QString& text) const;
 };
 
 // List box: lines with check marks; a line's text is split into columns at tab characters, the
