@@ -144,6 +144,9 @@ const Fenster kFenster[] = {
     {MENU_MENU3_PUNKT9, "manual_parameters"},
     {MENU_MENU3_PUNKT4, "digital_io"},
     {MENU_MENU3_PUNKT10, "adc_scaling", {"ADC", "ADC"}},
+    {MENU_MENU3_PUNKT6, "interface"},
+    {MENU_MENU3_PUNKT7, "language"},
+    {MENU_MENU5_PUNKT2, "fieldbus_parameters"},
     {MENU_MENU4_PUNKT5, "command_simulation"},
     {MENU_MENU4_PUNKT1, "valve_operation"},
     {MENU_MENU4_PUNKT4, "manual_control"},
@@ -247,22 +250,27 @@ TEST_F(MenueTest, FailedReadLeavesTheMenuOffLine) {
     }
 }
 
-// The service key: ON-Line it adds the service items once however often it is pressed; a service
-// item picked runs its action and takes the service items away again. OFF-Line only the items
-// that need no card come, and the card identification becomes selectable.
+// The service key: ON-Line it adds the service items once however often it is pressed; each
+// service item picked runs its action (here up to its password, cancelled) and takes the service
+// items away again. OFF-Line only the items that need no card come, and the card identification
+// becomes selectable.
 TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
-    Bereit(2);
-    Taste(TASTE_SERVICE);
-    Taste(TASTE_SERVICE);
-    EXPECT_EQ(Anzahl("Werkseinstellungen speichern"), 1);
-    EXPECT_EQ(Anzahl("Bus-Werkseinstellungen speichern"), 1);
-    EXPECT_EQ(Anzahl("Limiten setzen"), 1);
-    const int item = Finden("Werkseinstellungen speichern");
-    ASSERT_GT(item, 0);
-    EXPECT_TRUE(Waehlen(item));  // the service password, cancelled
-    EXPECT_EQ(Anzahl("Werkseinstellungen speichern"), 0);
-    EXPECT_EQ(Anzahl("Limiten setzen"), 0);
-    EXPECT_EQ(Oben(), 0);
+    // A family-one controller with characteristic correction and LVDT.
+    Bereit(devsim::Family::Qmr, 1, 1, "011101010A122042");
+    const char* const punkte[] = {"Werkseinstellungen speichern", "Bus-Werkseinstellungen speichern",
+                                  "Kennlinienkorrektur", "Limiten setzen", "LVDT Einstellungen"};
+    for (const char* text : punkte) {
+        SCOPED_TRACE(text);
+        Taste(TASTE_SERVICE);
+        Taste(TASTE_SERVICE);
+        for (const char* t : punkte) EXPECT_EQ(Anzahl(t), 1) << t;
+        const int item = Finden(text);
+        ASSERT_GT(item, 0);
+        EXPECT_TRUE(Waehlen(item));
+        EXPECT_EQ(Oben(), 0);
+        for (const char* t : punkte) EXPECT_EQ(Anzahl(t), 0) << t;
+        EXPECT_EQ(GET_ONLINE(), 1);
+    }
 
     ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7);  // OFF-Line
     ASSERT_EQ(GET_ONLINE(), 0);
@@ -271,6 +279,7 @@ TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
     EXPECT_EQ(Anzahl("Werkseinstellungen speichern"), 0);
     EXPECT_EQ(Anzahl("Clear EEPROM"), 0);
     EXPECT_EQ(Anzahl("Limiten setzen"), 1);
+    EXPECT_EQ(Anzahl("LVDT Einstellungen"), 1);
     EXPECT_EQ(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
 
     // The card identification, opened OFF-Line, runs with the status timer suspended.
@@ -280,6 +289,26 @@ TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
     innen = nullptr;
     EXPECT_EQ(tick, 0);
     EXPECT_EQ(Tick(), 1);
+}
+
+// The set-up mode items of controller mode -9 on a card that allows it (bit 0 of status byte 1):
+// Einrichten ein switches 901 on and the item then reads "Einrichten aus"; Druck sets 902 to 1 and
+// carries the check mark.
+TEST_F(MenueTest, SetupModeItems) {
+    speicher = [](devsim::Card& c) { c.SetStatus(0x41, 0); };
+    Bereit(2, 0);
+    iSetParamWert(41, 0, nullptr, -9, 0.0);
+    Tick();
+    MENUE_AKTUALISIEREN(1);
+    ASSERT_TRUE(Da(MENU_MENU9_PUNKT1));
+    ASSERT_FALSE(Gedimmt(MENU_MENU9_PUNKT1));
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU9_PUNKT1), 0);
+    EXPECT_EQ(iGetParamInt(901, 0), 1);
+    EXPECT_EQ(Text(MENU_MENU9_PUNKT1), "__Einrichten aus");
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU9_PUNKT3), 0);
+    EXPECT_EQ(iGetParamInt(902, 0), 1);
+    EXPECT_EQ(Attribut(MENU_MENU9_PUNKT3, ATTR_ITEM_CHECKED), 1);
+    EXPECT_EQ(Attribut(MENU_MENU9_PUNKT2, ATTR_ITEM_CHECKED), 0);
 }
 
 // Feldbus-Info opens the fieldbus window with the telegram type for Profibus DP (bus letter "B")
