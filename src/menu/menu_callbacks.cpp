@@ -19,8 +19,11 @@
 #include "app/startup.h"
 #include "dialogs/adc_scaling.h"
 #include "dialogs/factory_settings.h"
+#include "dialogs/fieldbus_menu.h"
+#include "dialogs/interface_windows.h"
 #include "dialogs/konfig_menu.h"
 #include "dialogs/parameter_menu.h"
+#include "dialogs/service_windows.h"
 #include "dialogs/valve_dialog.h"
 #include "link/transfers.h"
 #include "link/transport.h"
@@ -56,6 +59,14 @@ void MitAenderung(F dialog) {
     const int vorher = GET_ONLINE();
     dialog();
     NachAenderung(vorher);
+}
+
+// Runs a service item's action; the service items leave the menu again (mode 4), then the bar is
+// refreshed.
+void Service(void (*aktion)()) {
+    aktion();
+    MENUE_AKTUALISIEREN(4);
+    MENUE_AKTUALISIEREN(0);
 }
 
 // The status timer control of the main panel on or off (no ticks while off).
@@ -233,27 +244,53 @@ void KonfWerk(int, int, void*, int) {
     MitAenderung(vLadeWerkseinstellungen);
 }
 
+// The dialog leaves the menu as it is, unless it switched OFF-Line (a failed transfer): then the
+// bar is rebuilt, so that it does not go on offering the ON-Line items.
 void KonfADCSkal(int, int, void*, int) {
+    const int vorher = GET_ONLINE();
     vKonfigADCSkalierung();
+    if (GET_ONLINE() != vorher) MENUE_AKTUALISIEREN(1);
+}
+
+// The interface window by the interface in use.
+void KonfSchnitt(int, int, void*, int) {
+    if (GET_USB())
+        vKonfigSchnittstelleUSB();
+    else
+        vKonfigSchnittstelleRS232();
+    MENUE_AKTUALISIEREN(1);
+}
+
+// A new language relabels the menu and changes the help files.
+void KonfSprachWahl(int, int, void*, int) {
+    vKonfigSprache();
+    MENUE_AKTUALISIEREN(1);
+    HILFEDATEIEN_SETZEN();
 }
 
 // The service items: once used, they leave the menu again (mode 4) and the bar is refreshed.
 void KonfWerkSave(int, int, void*, int) {
-    vSpeichereWerkseinstellungen();
-    MENUE_AKTUALISIEREN(4);
-    MENUE_AKTUALISIEREN(0);
+    Service(vSpeichereWerkseinstellungen);
 }
 
 void KonfBusWerkSave(int, int, void*, int) {
-    vSpeichereBusWerkseinstellungen();
-    MENUE_AKTUALISIEREN(4);
-    MENUE_AKTUALISIEREN(0);
+    Service(vSpeichereBusWerkseinstellungen);
+}
+
+void KonfSetKLinieKorr(int, int, void*, int) {
+    Service(vKonfigKennlinienKorrektur);
+}
+
+void KonfSetLimit(int, int, void*, int) {
+    Service(vKonfigLimiten);
 }
 
 void KonfClearEEPROM(int, int, void*, int) {
-    vLoescheEEPROM();
-    MENUE_AKTUALISIEREN(4);
-    MENUE_AKTUALISIEREN(0);
+    Service(vLoescheEEPROM);
+}
+
+void KonfLVDT(int, int, void*, int) {
+    Service(vKonfigLVDT);
 }
 
 // ---------------- Feldbus ----------------
@@ -261,6 +298,22 @@ void KonfClearEEPROM(int, int, void*, int) {
 // Profibus DP (bus letter "B") has a telegram type.
 void BusInfo(int, int, void*, int) {
     MitAenderung([] { InitBusDiagnose(1, GET_BUSTYP() == 'B' ? 1 : 0); });
+}
+
+// The fieldbus window may change which items exist (the service items go, mode 4).
+void BusParam(int, int, void*, int) {
+    const int vorher = GET_ONLINE();
+    vKonfigFeldbusParameter();
+    MENUE_AKTUALISIEREN(4);
+    NachAenderung(vorher);
+}
+
+// ---------------- Einrichtmodus ----------------
+
+// Items 51, 53 and 54: the set-up mode changes the texts and check marks of the menu.
+void BefEinrichten(int bar, int item, void*, int) {
+    vInitEinrichten(bar, item);
+    MENUE_AKTUALISIEREN(1);
 }
 
 // ---------------- Befehle ----------------
@@ -403,10 +456,17 @@ void vMenueCallbacksSetzen() {
         {"KonfDigEinAus", KonfDigEinAus},
         {"KonfWerk", KonfWerk},
         {"KonfADCSkal", KonfADCSkal},
+        {"KonfSchnitt", KonfSchnitt},
+        {"KonfSprachWahl", KonfSprachWahl},
         {"KonfWerkSave", KonfWerkSave},
         {"KonfBusWerkSave", KonfBusWerkSave},
+        {"KonfSetKLinieKorr", KonfSetKLinieKorr},
+        {"KonfSetLimit", KonfSetLimit},
         {"KonfClearEEPROM", KonfClearEEPROM},
+        {"KonfLVDT", KonfLVDT},
         {"BusInfo", BusInfo},
+        {"BusParam", BusParam},
+        {"BefEinrichten", BefEinrichten},
         {"BefVentBet", BefVentBet},
         {"BefSollVorgabe", BefSollVorgabe},
         {"BefHandBetrieb", BefHandBetrieb},

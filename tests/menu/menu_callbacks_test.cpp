@@ -5,6 +5,7 @@
 // OFF-Line, the fieldbus info by bus kind, the help items; and a tour of screenshots.
 #include "menu/menu_callbacks.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -17,10 +18,12 @@
 #include "operation/bus_diagnosis.h"
 #include "operation/diagnosis.h"
 #include "platform/gui/panel_desc.h"
+#include "state/addressing.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/setters.h"
 #include "support/scripted_user.h"
+#include "ui/help.h"
 
 namespace {
 
@@ -45,29 +48,39 @@ class MenueTest : public HauptfensterTest {
         vMenueCallbacksSetzen();
     }
     void TearDown() override {
+        // Timer callbacks run again, as at program start (a test may end with the polling off).
+        ResumeTimerCallbacks();
         SET_PROJEKTVERZEICHNIS("");
         HauptfensterTest::TearDown();
     }
     // A card of `familie` and `typ`, read and ON-Line, the main window open; the diagnosis text
     // files of its card type written.
-    void Bereit(devsim::Family familie, int typ, int sprache = 1) {
-        if (familie == devsim::Family::Vl6 && typ == 2)
+    // `kennung`, when given, is the card's ident.
+    void Bereit(devsim::Family familie, int typ, int sprache = 1, std::string kennung = {}) {
+        if (familie == devsim::Family::Vl6 && typ == 2 && kennung.empty())
             Vl6Typ2();
         else
-            Karte(familie, typ);
+            Karte(familie, typ, kennung);
         // The plausible memory leaves some live values of the cyclic mode empty; a card sends 0.
-        sim->WithCard([](devsim::Card& c) {
+        sim->WithCard([this](devsim::Card& c) {
             for (int pos = 0x20; pos < 0x60; ++pos)
                 if (c.Value(0xE0, pos).empty()) c.SetValue(0xE0, pos, "0");
+            if (speicher) speicher(c);
         });
         Gelesen();
         SET_SPRACHE(sprache);
         SET_PROJEKTVERZEICHNIS(dir_.Path().c_str());
+        // A program loads its main window once: each window of a test starts as at program start.
+        vHauptfensterZuruecksetzen(0);
         for (const char* datei : DiagnoseDateiTabelle[typ])
             std::ofstream(dir_.File(datei), std::ios::binary) << "-1 none\nNo fault.\n\t\n";
         Oeffnen();
     }
-    void Bereit(int typ, int sprache = 1) { Bereit(devsim::Family::Vl6, typ, sprache); }
+    void Bereit(int typ, int sprache = 1, std::string kennung = {}) {
+        Bereit(devsim::Family::Vl6, typ, sprache, std::move(kennung));
+    }
+    // A key combination of the main panel, as the user presses it.
+    void Taste(int taste) { ScriptKey(iHauptPanel, 0, taste); }
 
     // Leaves the top window as a user would: its Cancel, else its close button, else its OK, else
     // the close box. Records its title.
@@ -86,12 +99,17 @@ class MenueTest : public HauptfensterTest {
         ADD_FAILURE() << "no button to leave \"" << t << "\"; closed by its close box";
         ScriptClose(panel);
     }
-    // Picks `item` with a step that leaves the window it opens; true when a window came.
+    // Picks `item` with a step that leaves the window it opens; true when a window came. The step
+    // waits for the window itself: a message or a progress box on top is not it (leaving a
+    // progress box instead would leave a polling window open with nothing left to end it).
     bool Waehlen(int item) {
         const std::size_t vorher = titel.size();
         const int aussen = Oben();
         boxen->Aktion([this] { Verlassen(Oben()); },
-                      [aussen] { return iMeldungPanel() == 0 && Oben() > 0 && Oben() != aussen; });
+                      [aussen] {
+                          return iMeldungPanel() == 0 && Oben() > 0 && Oben() != aussen &&
+                                 Oben() != iFortschrittPanel();
+                      });
         EXPECT_EQ(ScriptMenuPick(Leiste(), item), 0);
         if (boxen->OffeneAktionen() > 0) boxen->Leeren();
         return titel.size() > vorher;
@@ -100,7 +118,8 @@ class MenueTest : public HauptfensterTest {
 
     std::vector<std::string> titel;
     std::string grab;
-    std::function<void()> innen;  // runs while the window is open, before it is left
+    std::function<void()> innen;                  // runs while the window is open, before it is left
+    std::function<void(devsim::Card&)> speicher;  // fills the card's memory before it is read
 };
 
 // The items that open a window, with the question a user answers Yes first where one comes before
@@ -125,6 +144,9 @@ const Fenster kFenster[] = {
     {MENU_MENU3_PUNKT9, "manual_parameters"},
     {MENU_MENU3_PUNKT4, "digital_io"},
     {MENU_MENU3_PUNKT10, "adc_scaling", {"ADC", "ADC"}},
+    {MENU_MENU3_PUNKT6, "interface"},
+    {MENU_MENU3_PUNKT7, "language"},
+    {MENU_MENU5_PUNKT2, "fieldbus_parameters"},
     {MENU_MENU4_PUNKT5, "command_simulation"},
     {MENU_MENU4_PUNKT1, "valve_operation"},
     {MENU_MENU4_PUNKT4, "manual_control"},
@@ -159,6 +181,247 @@ TEST_P(JedeKarte, EveryOfferedItemOpensItsWindow) {
     }
 }
 
+// The generator: on an amplifier card (fixed setpoints) the status timer keeps ticking; on an
+// enhanced controller (profile generator) it is suspended while the window is open and resumed
+// afterwards, unless the user had switched the status polling off; the link-free flag is as before.
+TEST_F(MenueTest, GeneratorAndTheStatusTimer) {
+    std::string typ0 = devsim::DefaultIdent(devsim::Family::Vl6, 0);
+    typ0[8] = '8';  // the fixed-setpoint option
+    struct Fall {
+        int typ;
+        std::string kennung;
+        bool abfrage;  // status polling on
+        int tickInnen, tickDanach;
+    };
+    const Fall faelle[] = {{0, typ0, true, 1, 1}, {2, "", true, 0, 1}, {2, "", false, 0, 0}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.typ * 10 + f.abfrage);
+        Bereit(f.typ, 1, f.kennung);
+        ASSERT_TRUE(Da(MENU_MENU8_PUNKT1));
+        if (!f.abfrage) Taste(TASTE_STATUSABFRAGE);
+        const int frei = bSchnittstelleFrei.load();
+        int tick = -1;
+        innen = [&] { tick = Tick(); };
+        EXPECT_TRUE(Waehlen(MENU_MENU8_PUNKT1));
+        innen = nullptr;
+        EXPECT_EQ(tick, f.tickInnen);
+        EXPECT_EQ(Tick(), f.tickDanach);
+        EXPECT_EQ(bSchnittstelleFrei.load(), frei);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        Schliessen();
+    }
+}
+
+// The status-polling key twice suspends the status timer and resumes it again.
+TEST_F(MenueTest, StatusPollingKeyTwice) {
+    Bereit(2);
+    EXPECT_EQ(Tick(), 1);
+    Taste(TASTE_STATUSABFRAGE);
+    EXPECT_EQ(GET_STATUSABFRAGE(), 0);
+    EXPECT_EQ(Tick(), 0);
+    Taste(TASTE_STATUSABFRAGE);
+    EXPECT_EQ(GET_STATUSABFRAGE(), 1);
+    EXPECT_EQ(Tick(), 1);
+}
+
+// A read that fails switches OFF-Line and the menu bar is rebuilt for it, in which item 10 offers
+// to go ON-Line; no window opens. Datensatz-Info when the valve type (545) cannot be read, and a
+// dialog that went OFF-Line (the ADC scaling, whose opening read of 1528 failed).
+TEST_F(MenueTest, FailedReadLeavesTheMenuOffLine) {
+    struct Fall {
+        int item;
+        int parameter;
+        const char* ja;  // the opening question answered Yes
+    };
+    for (const Fall& f : {Fall{MENU_MENU1_PUNKT8, 545, nullptr}, Fall{MENU_MENU3_PUNKT10, 1528, "ADC"}}) {
+        SCOPED_TRACE(f.item);
+        Bereit(2, 0);
+        int gruppe = 0;
+        const int pos = iGetParamLeseBefehl(&gruppe, f.parameter, 0);
+        char fehler[64];
+        std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
+        Fehler(fehler);
+        if (f.ja) boxen->Antwort(TASTE_JA, f.ja);
+        EXPECT_FALSE(Waehlen(f.item));
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
+        EXPECT_NE(Attribut(f.item, ATTR_ITEM_DIMMED), 0);
+        Schliessen();
+    }
+}
+
+// The service key: ON-Line it adds the service items once however often it is pressed; each
+// service item picked runs its action (here up to its password, cancelled) and takes the service
+// items away again. OFF-Line only the items that need no card come, and the card identification
+// becomes selectable.
+TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
+    // A family-one controller with characteristic correction and LVDT.
+    Bereit(devsim::Family::Qmr, 1, 1, "011101010A122042");
+    const char* const punkte[] = {"Werkseinstellungen speichern", "Bus-Werkseinstellungen speichern",
+                                  "Kennlinienkorrektur", "Limiten setzen", "LVDT Einstellungen"};
+    for (const char* text : punkte) {
+        SCOPED_TRACE(text);
+        Taste(TASTE_SERVICE);
+        Taste(TASTE_SERVICE);
+        for (const char* t : punkte) EXPECT_EQ(Anzahl(t), 1) << t;
+        const int item = Finden(text);
+        ASSERT_GT(item, 0);
+        EXPECT_TRUE(Waehlen(item));
+        EXPECT_EQ(Oben(), 0);
+        for (const char* t : punkte) EXPECT_EQ(Anzahl(t), 0) << t;
+        EXPECT_EQ(GET_ONLINE(), 1);
+    }
+
+    ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7);  // OFF-Line
+    ASSERT_EQ(GET_ONLINE(), 0);
+    EXPECT_NE(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
+    Taste(TASTE_SERVICE);
+    EXPECT_EQ(Anzahl("Werkseinstellungen speichern"), 0);
+    EXPECT_EQ(Anzahl("Clear EEPROM"), 0);
+    EXPECT_EQ(Anzahl("Limiten setzen"), 1);
+    EXPECT_EQ(Anzahl("LVDT Einstellungen"), 1);
+    EXPECT_EQ(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
+
+    // The card identification, opened OFF-Line, runs with the status timer suspended.
+    int tick = -1;
+    innen = [&] { tick = Tick(); };
+    EXPECT_TRUE(Waehlen(MENU_MENU7_PUNKT4));
+    innen = nullptr;
+    EXPECT_EQ(tick, 0);
+    EXPECT_EQ(Tick(), 1);
+}
+
+// The set-up mode items of controller mode -9 on a card that allows it (bit 0 of status byte 1):
+// Einrichten ein switches 901 on and the item then reads "Einrichten aus"; Druck sets 902 to 1 and
+// carries the check mark.
+TEST_F(MenueTest, SetupModeItems) {
+    speicher = [](devsim::Card& c) { c.SetStatus(0x41, 0); };
+    Bereit(2, 0);
+    iSetParamWert(41, 0, nullptr, -9, 0.0);
+    Tick();
+    MENUE_AKTUALISIEREN(1);
+    ASSERT_TRUE(Da(MENU_MENU9_PUNKT1));
+    ASSERT_FALSE(Gedimmt(MENU_MENU9_PUNKT1));
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU9_PUNKT1), 0);
+    EXPECT_EQ(iGetParamInt(901, 0), 1);
+    EXPECT_EQ(Text(MENU_MENU9_PUNKT1), "__Einrichten aus");
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU9_PUNKT3), 0);
+    EXPECT_EQ(iGetParamInt(902, 0), 1);
+    EXPECT_EQ(Attribut(MENU_MENU9_PUNKT3, ATTR_ITEM_CHECKED), 1);
+    EXPECT_EQ(Attribut(MENU_MENU9_PUNKT2, ATTR_ITEM_CHECKED), 0);
+}
+
+// Feldbus-Info opens the fieldbus window with the telegram type for Profibus DP (bus letter "B")
+// and without it for CANopen ("C").
+TEST_F(MenueTest, FieldbusInfoByBusKind) {
+    for (char bus : {'B', 'C'}) {
+        SCOPED_TRACE(bus);
+        std::string kennung = Vl6Typ2Kennung();
+        kennung[9] = bus;
+        // The node settings in group B7h, node addresses 0 to 125.
+        speicher = [](devsim::Card& c) {
+            c.SetValue(0xB7, 0x22, "5");
+            c.SetValue(0xB7, 0x23, "1500000");
+            c.SetValue(0xB7, 0x24, "1");
+            c.SetList(0x92, {{"0"}, {"0", "0", "125"}});
+        };
+        Bereit(2, 1, kennung);
+        int telegramm = -1;
+        innen = [&] {
+            int seite = 0;
+            GetPanelHandleFromTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_EINSTELLUNGEN, &seite);
+            int a = 0, b = 0;
+            GetCtrlAttribute(seite, EINST_TELEGRAMMTYP, ATTR_VISIBLE, &a);
+            GetCtrlAttribute(seite, EINST_TELEGRAMMTYP1, ATTR_VISIBLE, &b);
+            telegramm = a || b;
+        };
+        EXPECT_TRUE(Waehlen(MENU_MENU5_PUNKT1));
+        innen = nullptr;
+        EXPECT_EQ(telegramm, bus == 'B' ? 1 : 0);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        Schliessen();
+    }
+}
+
+// The help items ask the help display for their topic: the function description by family, the
+// contents, the index (family one) and the step-by-step guide (family two).
+TEST_F(MenueTest, HelpItemsAskForTheirTopic) {
+    struct Fall {
+        devsim::Family familie;
+        int item;
+        int daten;
+    };
+    const Fall faelle[] = {
+        {devsim::Family::Vl6, MENU_MENU7_PUNKT1, 4200}, {devsim::Family::Qmr, MENU_MENU7_PUNKT1, 50},
+        {devsim::Family::Vl6, MENU_MENU7_PUNKT2, 0},    {devsim::Family::Qmr, MENU_MENU7_PUNKT3, 0},
+        {devsim::Family::Vl6, MENU_MENU7_PUNKT7, 0},
+    };
+    const std::string hilfe = dir_.File("hilfe.chm"), schritte = dir_.File("schritte.pdf");
+    std::ofstream(hilfe) << "help";
+    std::ofstream(schritte) << "steps";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.item);
+        Bereit(f.familie, 1);
+        vSetHilfeDateien(hilfe.c_str(), schritte.c_str());
+        ScriptClearHelpRequests();
+        ASSERT_TRUE(Da(f.item));
+        EXPECT_EQ(ScriptMenuPick(Leiste(), f.item), 0);
+        ASSERT_EQ(ScriptHelpRequests().size(), 1u);
+        EXPECT_EQ(ScriptHelpRequests()[0].file, f.item == MENU_MENU7_PUNKT7 ? schritte : hilfe);
+        if (f.daten) {
+            EXPECT_EQ(ScriptHelpRequests()[0].data, f.daten);
+        }
+        Schliessen();
+    }
+}
+
+// Speichern saves to the data set's own file without asking, Speichern unter asks for the file;
+// with the temperature capability both read the temperature statistics (group DDh) first.
+TEST_F(MenueTest, SaveAndSaveAsReadTheTemperatureStatisticsFirst) {
+    Bereit(devsim::Family::Qmr, 1);
+    ASSERT_EQ(GET_TEMPERATUR(), 1);
+    const std::string datei = dir_.File("satz.par");
+    SET_DATENVERZEICHNIS(datei.c_str());
+    SET_DATEI_ZUGEORDNET(1);
+    auto gelesen = [this] {
+        int n = 0;
+        for (const auto& s : sim->Steps()) n += s.rfind("read DD", 0) == 0;
+        return n;
+    };
+    auto dateiwahl = [] {
+        int n = 0;
+        for (const auto& p : ScriptPopups()) n += p.kind == "file";
+        return n;
+    };
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT3), 0);
+    EXPECT_EQ(gelesen(), 1);
+    EXPECT_EQ(dateiwahl(), 0);
+    EXPECT_TRUE(std::filesystem::exists(datei));
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT4), 0);
+    EXPECT_EQ(gelesen(), 2);
+    EXPECT_EQ(dateiwahl(), 1);
+    EXPECT_EQ(GET_ONLINE(), 1);
+}
+
+// After going OFF-Line the data set's valve type decides the standalone mark: "QMR" at its start,
+// with that case, and nothing else.
+TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
+    struct Fall {
+        const char* typ;
+        int marke;
+    };
+    for (const Fall& f : {Fall{"QMR-S 10", 1}, Fall{"qmr-s 10", 0}, Fall{"4WRPEH 10", 0}}) {
+        SCOPED_TRACE(f.typ);
+        Bereit(devsim::Family::Qmr, 1);
+        iSetParamWert(545, 0, f.typ, 0, 0.0);
+        SET_QMR_GERAET(1 - f.marke);
+        EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0);
+        ASSERT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_QMR_GERAET(), f.marke);
+        Schliessen();
+    }
+}
+
 // A tour of the program in German and English, recorded as screenshots: the main window at start,
 // each window the menu offers on an enhanced controller, and the main window in demo mode.
 TEST_F(MenueTest, TourInGermanAndEnglish) {
@@ -181,6 +444,7 @@ TEST_F(MenueTest, TourInGermanAndEnglish) {
         SET_DEMO(1);
         INITIALISIERUNG(1, 0);
         SET_SPRACHE(sprache);
+        vHauptfensterZuruecksetzen(0);
         Oeffnen();
         EXPECT_EQ(Feld(3), "Demo");
         Grab("tour_" + kuerzel + "_demo.png");
