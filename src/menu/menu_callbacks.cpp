@@ -23,6 +23,7 @@
 #include "dialogs/interface_windows.h"
 #include "dialogs/konfig_menu.h"
 #include "dialogs/parameter_menu.h"
+#include "dialogs/scaling_windows.h"
 #include "dialogs/service_windows.h"
 #include "dialogs/valve_dialog.h"
 #include "link/transfers.h"
@@ -222,6 +223,11 @@ void ParTempMessEinst(int, int, void*, int) {
 void KonfReglerModus(int, int, void*, int) {
     vKonfigReglerModus();
     MENUE_AKTUALISIEREN(1);
+}
+
+// Signal scaling: the pQ window in the controller modes -9 and -10, else the standard one.
+void KonfEingang(int, int, void*, int) {
+    MitAenderung(Pq() ? vKonfigSollwertSkalierungPQ : vKonfigSollwertSkalierung);
 }
 
 void KonfBetriebsart(int, int, void*, int) {
@@ -451,6 +457,7 @@ void vMenueCallbacksSetzen() {
         {"ParTempMessEinst", ParTempMessEinst},
         {"KonfReglerModus", KonfReglerModus},
         {"KonfBetriebsart", KonfBetriebsart},
+        {"KonfEingang", KonfEingang},
         {"KonfAnaAus", KonfAnaAus},
         {"KonHandbedParam", KonHandbedParam},
         {"KonfDigEinAus", KonfDigEinAus},

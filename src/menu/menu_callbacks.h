@@ -25,6 +25,7 @@ void ParAllgemein(int bar, int item, void* data, int panel);
 void ParTempMessEinst(int bar, int item, void* data, int panel);
 void KonfReglerModus(int bar, int item, void* data, int panel);
 void KonfBetriebsart(int bar, int item, void* data, int panel);
+void KonfEingang(int bar, int item, void* data, int panel);
 void KonfAnaAus(int bar, int item, void* data, int panel);
 void KonHandbedParam(int bar, int item, void* data, int panel);
 void KonfDigEinAus(int bar, int item, void* data, int panel);

@@ -14,6 +14,7 @@
 
 #include "app/main_window_fixture.h"
 #include "app/online.h"
+#include "dialogs/param_frame.h"
 #include "link/transport.h"
 #include "operation/bus_diagnosis.h"
 #include "operation/diagnosis.h"
@@ -140,6 +141,7 @@ const Fenster kFenster[] = {
     {MENU_MENU2_PUNKT5, "window"},
     {MENU_MENU3_PUNKT1, "controller_mode"},
     {MENU_MENU3_PUNKT2, "operating_mode"},
+    {MENU_MENU3_PUNKT3, "signal_scaling"},
     {MENU_MENU3_PUNKT8, "analog_output"},
     {MENU_MENU3_PUNKT9, "manual_parameters"},
     {MENU_MENU3_PUNKT4, "digital_io"},
@@ -309,6 +311,24 @@ TEST_F(MenueTest, SetupModeItems) {
     EXPECT_EQ(iGetParamInt(902, 0), 1);
     EXPECT_EQ(Attribut(MENU_MENU9_PUNKT3, ATTR_ITEM_CHECKED), 1);
     EXPECT_EQ(Attribut(MENU_MENU9_PUNKT2, ATTR_ITEM_CHECKED), 0);
+}
+
+// Signal Skalierung opens the pQ scaling window in the controller modes -9 and -10 and the standard
+// one in every other mode.
+TEST_F(MenueTest, SignalScalingByControllerMode) {
+    // The windows told apart by their entries: 41 in the standard window, 49 in the pQ window.
+    for (int modus : {3, -9, -10}) {
+        SCOPED_TRACE(modus);
+        Bereit(2, 1);
+        iSetParamWert(41, 0, nullptr, modus, 0.0);
+        int eintraege = 0;
+        innen = [&] { eintraege = ParFenster.iKapazitaet; };
+        ASSERT_TRUE(Waehlen(MENU_MENU3_PUNKT3));
+        innen = nullptr;
+        EXPECT_EQ(eintraege, modus < 0 ? 49 : 41);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        Schliessen();
+    }
 }
 
 // Feldbus-Info opens the fieldbus window with the telegram type for Profibus DP (bus letter "B")
