@@ -1,8 +1,10 @@
-// What the benchmarks that talk to the simulated card share: pointing the link at the card.
+// What the benchmarks that talk to the simulated card share: pointing the link at the card, and
+// the line time of the bytes it moved.
 #pragma once
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,18 +31,34 @@ inline void LinkZurKarte(const devsim::DevSim& sim, bool usb, int port) {
     }
 }
 
-// The bytes one line of the card's trace moved: 1 for a byte it received ("rx XX"), the bytes of an
-// answer it sent ("tx XX XX ..."), 0 for any other line. `received` tells which direction.
-inline long TraceLineBytes(const std::string& line, bool* received = nullptr) {
-    if (received) *received = line.find(" rx ") != std::string::npos;
-    if (line.find(" rx ") != std::string::npos) return 1;
-    const auto tx = line.find(" tx ");
-    return tx == std::string::npos ? 0 : static_cast<long>((line.size() - tx - 3) / 3);  // "XX " each
-}
-
-// The bytes of both directions in trace lines [from, to).
-inline long TraceBytes(const std::vector<std::string>& trace, size_t from, size_t to) {
-    long n = 0;
-    for (size_t i = from; i < to && i < trace.size(); ++i) n += TraceLineBytes(trace[i]);
-    return n;
+// The line time of the paced bytes that trace lines [from, to) logged, in program seconds: `busy`
+// is the union of their times on the line (the card's echo travels while the tool still sends, so
+// adding both directions' byte times would count that time twice), `span` runs from the first
+// byte's start to the last byte's end. `span` is never below `busy`.
+struct LineTime {
+    double busy = 0;
+    double span = 0;
+    long bytes = 0;
+};
+inline LineTime WireTime(const std::vector<devsim::WireByte>& wire, size_t from, size_t to) {
+    std::vector<devsim::WireByte> in;
+    for (const auto& w : wire)
+        if (w.traceLine >= from && w.traceLine < to) in.push_back(w);
+    LineTime t;
+    if (in.empty()) return t;
+    std::sort(in.begin(), in.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    double first = in.front().start, last = in.front().end;
+    double runStart = first, runEnd = last;
+    for (const auto& w : in) {
+        if (w.start > runEnd) {
+            t.busy += runEnd - runStart;
+            runStart = w.start;
+        }
+        runEnd = std::max(runEnd, w.end);
+        last = std::max(last, w.end);
+    }
+    t.busy += runEnd - runStart;
+    t.span = last - first;
+    t.bytes = static_cast<long>(in.size());
+    return t;
 }

@@ -2,8 +2,8 @@
 // the profile generator (every value, lamp and lamp text written, then the window repaints); goal:
 // under 2 ms. And one cycle of the window beside a command window (display and one cyclic read)
 // against the simulated card pacing the line at 9600 baud in both directions; the counter "ratio"
-// is the elapsed time over the wire time of the bytes of both directions (10 bits per byte), which
-// cannot be below 1; goal: at most 1.2.
+// is the elapsed time over the line time of both directions (the union of their busy times on the
+// modelled line, 10 bits per byte), which cannot be below 1; goal: at most 1.2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kPort = 9;
-constexpr double kByteZeit = 10.0 / 9600.0;
 
 // A card of family two, type 2, with the profile generator, and a command window registered, so
 // that the live data window opens beside it and each call runs one cycle.
@@ -94,16 +93,15 @@ void BM_LiveDataCycle(benchmark::State& state) {
     RunAnaDaten();
     if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic start failed");
     double elapsed = 0;
-    long bytes = 0;
+    double wire = 0;
     for (auto _ : state) {
         const size_t von = sim->Trace().size();
         const auto start = std::chrono::steady_clock::now();
         RunAnaDaten();
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic read failed");
-        bytes += TraceBytes(sim->Trace(), von, std::string::npos);
+        wire += WireTime(sim->Wire(), von, std::string::npos).busy;
     }
-    const double wire = static_cast<double>(bytes) * kByteZeit;
     state.counters["wire_ms"] =
         state.iterations() ? wire * 1000 / static_cast<double>(state.iterations()) : 0;
     state.counters["ratio"] = wire > 0 ? elapsed / wire : 0.0;

@@ -1,9 +1,9 @@
-// The profile generator's paths. Computing and drawing a profile of 50 sequences: goal under
-// 20 ms. The redraw after a change of the current sequence: under 3 ms. The sequence under a graph
-// click on a 50-sequence profile: under 0.5 ms. One idle step of the window (the status poll of
-// the test travel) against the simulated card pacing the line at 9600 baud; the counter "ratio" is
-// the elapsed time over the wire time of the bytes of both directions (10 bits per byte), which
-// cannot be below 1; goal: at most 1.2.
+// The profile generator's paths. Computing and drawing a profile of 50 sequences: goal under 20 ms.
+// The redraw after a change of the current sequence: under 3 ms. The sequence under a graph click
+// on a 50-sequence profile: under 0.5 ms. One idle step of the window (the status poll of the test
+// travel) against the simulated card pacing the line at 9600 baud; the counter "ratio" is the
+// elapsed time over the line time of both directions (the union of their busy times on the modelled
+// line, 10 bits per byte), which cannot be below 1; goal: at most 1.2.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kPort = 9;
-constexpr double kByteZeit = 10.0 / 9600.0;
 
 // Profile 0: a start and 49 sequences of alternating length and speed, a stop every seventh.
 void FuenfzigSequenzen() {
@@ -117,7 +116,7 @@ void BM_IdleStep(benchmark::State& state) {
     iTestfahrtStatus(0, &zyklus);  // opens the cyclic read
     double elapsed = 0;
     long passes = 0;
-    long bytes = 0;
+    double line = 0;
     for (auto _ : state) {
         const auto vorher = sim->Trace().size();
         const auto start = std::chrono::steady_clock::now();
@@ -125,14 +124,13 @@ void BM_IdleStep(benchmark::State& state) {
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++passes;
         state.PauseTiming();
-        const auto trace = sim->Trace();
-        bytes += TraceBytes(trace, vorher, trace.size());
+        line += WireTime(sim->Wire(), vorher, std::string::npos).busy;
         state.ResumeTiming();
     }
     int beenden = 2;
     int angehoben = 0;
     iTestfahrtBeenden(3, &zyklus, 0, &beenden, &angehoben);
-    const double wire = passes ? static_cast<double>(bytes) / static_cast<double>(passes) * kByteZeit : 0.0;
+    const double wire = passes ? line / static_cast<double>(passes) : 0.0;
     state.counters["wire_ms"] = wire * 1000;
     state.counters["ratio"] = passes && wire > 0 ? elapsed / static_cast<double>(passes) / wire : 0.0;
     LinkZuruecksetzen();

@@ -1,16 +1,16 @@
 // Fifty profile sequences (seven profiles) sent to the simulated enhanced controller card and read
-// back, the line paced at 9600 baud in both directions, over RS-232. The counter "ratio" is the
-// time of each direction's exchange over the wire time of the bytes it moved (10 bits per byte at
-// 9600 baud), both taken from the card's trace: the send up to A4h, the read from the end of A4h's
-// bracket on, each from its first byte received to its last (the trace stamps a received byte with
-// its modelled arrival), so that the fixed pauses of keeping the profiles (1.0 s after A4h, 0.5 s
-// after success) do not count as line time. Goal: at most 1.2; below 1 the model of the line is
-// wrong.
+// back, the line paced at 9600 baud in both directions, over RS-232. The counter "ratio" of each
+// direction is the time of its exchange over the line time of the bytes it moved, both taken from
+// the card's record of every byte's time on the modelled line: the send up to A4h, the read from
+// the end of A4h's bracket on, each from its first byte's start to its last byte's end, so that the
+// fixed pauses of keeping the profiles (1.0 s after A4h, 0.5 s after success) do not count as line
+// time. The line time is the union of both directions' busy times: the card echoes each byte while
+// the tool still sends the next, and that time is on the line once. Goal: at most 1.2; below 1 the
+// model of the line is wrong.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kPort = 9;
 constexpr int kSequenzen = 50;
-constexpr double kByteZeit = 10.0 / 9600.0;
 
 int KeinHinweis(int) {
     return 0;
@@ -57,29 +56,6 @@ void Speicher() {
         SequenzEdit.iProfilEnde = letzte ? 1 : 0;
         pSetSequenz(n);
     }
-}
-
-// The time and wire bytes of trace lines [von, bis): from the first byte received to the last,
-// counting each byte received and each byte sent before that last one.
-struct Spanne {
-    double sekunden = 0;
-    long bytes = 0;
-};
-Spanne Messen(const std::vector<std::string>& trace, size_t von, size_t bis) {
-    double erstes = -1, letztes = -1;
-    long bytes = 0, vorLetztem = 0;
-    for (size_t i = von; i < bis && i < trace.size(); ++i) {
-        bool empfangen = false;
-        const long n = TraceLineBytes(trace[i], &empfangen);
-        if (empfangen) {
-            const double t = std::atof(trace[i].c_str());
-            if (erstes < 0) erstes = t;
-            letztes = t;
-            vorLetztem = bytes;
-        }
-        if (erstes >= 0) bytes += n;
-    }
-    return {letztes - erstes, vorLetztem};
 }
 
 // The first line at or after `ab` that holds `text`; the trace's size when none does.
@@ -112,7 +88,6 @@ void ProfileRoundTrip(benchmark::State& state) {
     SET_ONLINE(1);
     iMeldungProfileAktualisieren = KeinHinweis;
 
-    Spanne senden, lesen;
     for (auto _ : state) {
         Speicher();
         if (PROFILDATEN_UEBERTRAGEN(1) != 0) return state.SkipWithError("send failed");
@@ -122,16 +97,17 @@ void ProfileRoundTrip(benchmark::State& state) {
             return state.SkipWithError("nothing read");
     }
     const auto trace = sim->Trace();
+    const auto wire = sim->Wire();
     // The send up to A4h; the read from the bracket's end after A4h's pause to its last byte.
     const size_t a4 = Zeile(trace, "command A4");
-    senden = Messen(trace, 0, a4);
-    lesen = Messen(trace, Zeile(trace, "transfer-end", a4) + 1, trace.size());
-    for (const Spanne& s : {senden, lesen})
-        if (s.bytes <= 0 || s.sekunden <= 0) return state.SkipWithError("no exchange in the trace");
-    state.counters["send_wire_ms"] = static_cast<double>(senden.bytes) * kByteZeit * 1000;
-    state.counters["send_ratio"] = senden.sekunden / (static_cast<double>(senden.bytes) * kByteZeit);
-    state.counters["read_wire_ms"] = static_cast<double>(lesen.bytes) * kByteZeit * 1000;
-    state.counters["read_ratio"] = lesen.sekunden / (static_cast<double>(lesen.bytes) * kByteZeit);
+    const LineTime senden = WireTime(wire, 0, a4);
+    const LineTime lesen = WireTime(wire, Zeile(trace, "transfer-end", a4) + 1, trace.size());
+    for (const LineTime& t : {senden, lesen})
+        if (t.bytes <= 0 || t.busy <= 0) return state.SkipWithError("no exchange on the line");
+    state.counters["send_wire_ms"] = senden.busy * 1000;
+    state.counters["send_ratio"] = senden.span / senden.busy;
+    state.counters["read_wire_ms"] = lesen.busy * 1000;
+    state.counters["read_ratio"] = lesen.span / lesen.busy;
     iMeldungProfileAktualisieren = MeldungProfileStandard;
     SER_SCHNITTSTELLE(0);
     LinkZuruecksetzen();

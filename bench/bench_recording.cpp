@@ -1,9 +1,9 @@
 // The signal recording against the simulated card pacing the line at 9600 baud in both directions:
 // a full recording (250 samples of six channels, all taken by the card beforehand) read step by
 // step from opening the stream to the card's end mark, over RS-232 and over a pseudo bridge. The
-// counter "ratio" is the elapsed time over the wire time of the bytes of both directions (10 bits
-// per byte); it cannot be below 1, goal: at most 1.2. And one acquisition step with nothing
-// waiting on the link; goal: under 50 us.
+// counter "ratio" is the elapsed time over the line time of both directions (the union of their
+// busy times on the modelled line, 10 bits per byte); it cannot be below 1, goal: at most 1.2. And
+// one acquisition step with nothing waiting on the link; goal: under 50 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kPort = 9;
-constexpr double kByteZeit = 10.0 / 9600.0;
 
 struct Aufbau {
     explicit Aufbau(bool usb) {
@@ -93,7 +92,8 @@ void FullRecording(benchmark::State& state, bool usb) {
     Aufbau a(usb);
     if (!a.ok) return state.SkipWithError("no simulated card");
     double elapsed = 0;
-    long runs = 0, bytes = 0;
+    double line = 0;
+    long runs = 0;
     for (auto _ : state) {
         if (!a.Aufnehmen()) return state.SkipWithError("the card did not record");
         const size_t von = a.sim->Trace().size();
@@ -105,13 +105,13 @@ void FullRecording(benchmark::State& state, bool usb) {
         }
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        // The bytes of both directions from opening the stream to the end mark, as the card saw them.
-        bytes += TraceBytes(a.sim->Trace(), von, std::string::npos);
+        // The line time of both directions from opening the stream to the end mark, as the card met them.
+        line += WireTime(a.sim->Wire(), von, std::string::npos).busy;
         if (iSigAufzAnzahl != AUFZ_MAX_MESSPUNKTE) return state.SkipWithError("samples missing");
         iAufzPhase = 0;
         a.Schritt();  // closes the stream
     }
-    const double wire = static_cast<double>(bytes) / static_cast<double>(runs) * kByteZeit;
+    const double wire = line / static_cast<double>(runs);
     state.counters["wire_ms"] = wire * 1000;
     state.counters["ratio"] = elapsed / static_cast<double>(runs) / wire;
 }

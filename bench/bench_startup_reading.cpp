@@ -1,21 +1,23 @@
 // The full initial reading of a family-two enhanced controller with CANopen from the simulated card
 // pacing the line at 9600 baud in both directions. The counter "ratio" is the elapsed time over the
-// wire time of every byte the program and the card sent (10 bits per byte at 9600 baud), the
-// fixed waits of the protocol (the 1.0 s after each A4h keep) added to the wire time; goal: at
-// most 1.2. A question of the reading (none for this plausible card) is answered Yes by a scripted
-// user.
+// reference: the line time of every byte the program and the card sent (the union of both
+// directions' busy times on the modelled line, 10 bits per byte at 9600 baud) plus the fixed waits
+// the program must make: 1.0 s after each A4h keep, and the progress panel's hold of its full
+// indicator after each successful transfer that shows one. Goal: at most 1.2; below 1 the model of
+// the line is wrong. A question of the reading (none for this plausible card) is answered Yes by a
+// scripted user.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/hooks.h"
 #include "app/ident.h"
 #include "app/initialisation.h"
+#include "bench_link.h"
 #include "devsim/plausible.h"
 #include "devsim/server.h"
 #include "devsim/testing.h"
@@ -30,22 +32,7 @@
 
 namespace {
 
-constexpr double kByteZeit = 10.0 / 9600.0;
 constexpr double kNachSpeichern = 1.0;  // the wait after each A4h
-
-long Bytes(const std::vector<std::string>& trace) {
-    long n = 0;
-    for (const auto& line : trace) {
-        const auto rx = line.find(" rx ");
-        const auto tx = line.find(" tx ");
-        const auto at = rx != std::string::npos ? rx : tx;
-        if (at == std::string::npos) continue;
-        std::istringstream hex(line.substr(at + 4));
-        std::string b;
-        while (hex >> b) ++n;
-    }
-    return n;
-}
 
 void BM_InitialReading(benchmark::State& state) {
     std::string ident = devsim::DefaultIdent(devsim::Family::Vl6, 2);
@@ -73,7 +60,7 @@ void BM_InitialReading(benchmark::State& state) {
             ScriptCommit(p, TASTE_JA);
         }
     });
-    double elapsed = 0, wire = 0;
+    double elapsed = 0, line = 0, pauses = 0;
     long runs = 0;
     for (auto _ : state) {
         LinkZuruecksetzen();
@@ -81,20 +68,22 @@ void BM_InitialReading(benchmark::State& state) {
         vKennungAuswertungZuruecksetzen();
         const std::size_t vorher = sim->Trace().size();
         const int keeps = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
+        const long holds = lFortschrittHalteAnzahl();
         const auto start = std::chrono::steady_clock::now();
         INITIALISIERUNG(1, 0);
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!GET_ONLINE()) return state.SkipWithError("the reading failed");
-        const auto trace = sim->Trace();
-        const std::vector<std::string> neu(trace.begin() + static_cast<long>(vorher), trace.end());
         const int keepsNeu = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); }) - keeps;
-        wire += static_cast<double>(Bytes(neu)) * kByteZeit + keepsNeu * kNachSpeichern;
+        const long holdsNeu = lFortschrittHalteAnzahl() - holds;
+        line += WireTime(sim->Wire(), vorher, std::string::npos).busy;
+        pauses += keepsNeu * kNachSpeichern + static_cast<double>(holdsNeu) * FORTSCHRITT_HALTEZEIT;
         ++runs;
     }
     ScriptEnd();
     SetProgramDirectory("");
-    state.counters["wire_s"] = wire / static_cast<double>(runs);
-    state.counters["ratio"] = elapsed / wire;
+    state.counters["wire_s"] = line / static_cast<double>(runs);
+    state.counters["pauses_s"] = pauses / static_cast<double>(runs);
+    state.counters["ratio"] = elapsed / (line + pauses);
 }
 BENCHMARK(BM_InitialReading)->Unit(benchmark::kSecond)->Iterations(2);
 

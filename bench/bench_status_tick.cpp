@@ -1,7 +1,8 @@
 // One tick of the main window's status timer against the simulated card pacing the line at 9600
 // baud: the transfer bracket and the status bytes (A2h, A1h with two bytes, A3h), over RS-232 and
-// over a pseudo bridge. The counter "ratio" is the elapsed time over the wire time of the bytes of
-// both directions (10 bits per byte at 9600 baud); it cannot be below 1, goal: at most 1.3.
+// over a pseudo bridge. The counter "ratio" is the elapsed time over the line time of both
+// directions (the union of their busy times on the modelled line, 10 bits per byte); it cannot be
+// below 1, goal: at most 1.3.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kPort = 9;
-constexpr double kByteZeit = 10.0 / 9600.0;
 
 struct Aufbau {
     explicit Aufbau(bool usb) {
@@ -52,7 +52,8 @@ void Tick(benchmark::State& state, bool usb) {
     Aufbau a(usb);
     if (!a.ok) return state.SkipWithError("no simulated card");
     double elapsed = 0;
-    long ticks = 0, bytes = 0;
+    double line = 0;
+    long ticks = 0;
     for (auto _ : state) {
         const size_t von = a.sim->Trace().size();
         auto start = std::chrono::steady_clock::now();
@@ -60,11 +61,11 @@ void Tick(benchmark::State& state, bool usb) {
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (GET_ONLINE() != 1 || (GET_STATUSBYTE(1) & 0xFF) != 0x46)
             return state.SkipWithError("tick failed");
-        // The bytes of both directions as the card saw them: A2h, A1h with two bytes, A3h.
-        bytes += TraceBytes(a.sim->Trace(), von, std::string::npos);
+        // The line time of both directions as the card met them: A2h, A1h with two bytes, A3h.
+        line += WireTime(a.sim->Wire(), von, std::string::npos).busy;
         ++ticks;
     }
-    const double wire = static_cast<double>(bytes) / static_cast<double>(ticks) * kByteZeit;
+    const double wire = line / static_cast<double>(ticks);
     state.counters["wire_ms"] = wire * 1000;
     state.counters["ratio"] = elapsed / static_cast<double>(ticks) / wire;
 }

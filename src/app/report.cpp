@@ -188,7 +188,10 @@ std::string RealText(double wert, int nachkomma) {
     return text;
 }
 
+// The decimals read the normalisation mark of the factor asked last: the parameter's own factor is
+// asked first, as the parameter windows do, so the report does not depend on what ran before it.
 int Nachkomma(int nr) {
+    iGetParamFaktor(nullptr, nr);
     int d = 2;
     iGetParamNachkomma(&d, nr);
     return d;
@@ -269,7 +272,8 @@ void AufzeichnungsBloecke(Bericht& b, const char* kartentyp, int modus) {
             if (nr < 302 || nr > 309 || !Aufzeichnung(nr) || !Gedruckt(nr, kartentyp)) continue;
             const int typ = ParameterTypen[i];
             if (nr == 302) {
-                b.Zeile(Name(nr, 0) + ": " + Einheit(nr, 0, 0, k));
+                // The channel's number is in its label, so that the blocks can be told apart.
+                b.Zeile(Name(nr, k) + ": " + Einheit(nr, 0, 0, k));
             } else if (nr <= 305) {
                 if (k < Elemente(typ, nr)) Element(b, nr, k, modus);
             } else if (k == 0) {

@@ -8,6 +8,7 @@
 
 #include "dialogs/konfig_frame.h"
 #include "dialogs/konfig_menu.h"
+#include "dialogs/mode_change_notices.h"
 #include "link/profile_transfer.h"
 #include "link/special_transfers.h"
 #include "link/transfers.h"
@@ -36,34 +37,6 @@ constexpr TextZeile kMitte = {"' wird auf '", "' will be set to '", "' est régl
 constexpr TextZeile kEndeHinweis = {"' gesetzt.", "'.", "'.", ""};
 constexpr TextZeile kEndeFrage = {"' gesetzt.\nWollen Sie weiterfahren?", "'.\nWould you like to continue?",
                                   "'.\nVoulez-vous continuer?", ""};
-constexpr TextZeile kAnpassen = {
-    "Durch das Verändern des Parameter 'Reglermodus' müssen\neinige Werte auf der angeschlossenen Karte "
-    "angepasst werden!",
-    "Because the parameter 'Mode of controller' has been changed,\nsome values on the connected card must be "
-    "adapted!",
-    "Le paramètre 'Genre de régulateur' a subi une modification.\nPar conséquent, quelques valeurs de la "
-    "carte "
-    "raccordée doivent être adaptées",
-    ""};
-constexpr TextZeile kPdo = {
-    "Damit bei geändertem Reglermodus die PDOs auf der angeschlossene Elektronik\nneu gemappt werden, muss "
-    "folgendes gemacht werden:\n\n- TERV in OFF-Line Modus bringen\n- auf der angeschlossenen Elektronik "
-    "einen "
-    "Reset durchführen (Reset Application)\n  oder angeschlossenen Elektronik aus- und wieder einschalten\n- "
-    "TERV in ON-Line Modus bringen (Parameter übernehmen)",
-    "Because the mode of controller has changed, the PDOs on the connected electronic\nhad to be mapped new. "
-    "For this, the following procedure is necessary:\n\n- set the TERV in OFF-Line mode\n- reset the "
-    "connected "
-    "electronic (Reset Application) or\n- switch off and on again the connected electronic\n- set the TERV "
-    "in "
-    "ON-Line mode (take over the parameters)",
-    "Parce que le genre de réguglateur a changé, la mapping des PDOs sur la carte doit\nfaire de nouvelle. "
-    "Pour "
-    "ça, il faut faire le processus suivant:\n\n- mettre le TERV en mode OFF-Line\n- faire une Reset sur la "
-    "carte connectée (Reset Application) ou\n- mettre hors de service et en service la carte connectée\n- "
-    "mettre le TERV en mode ON-Line (importer les paramètres",
-    ""};
-
 // "The parameter '<name>' will be set to '<text of value>'" with the end given.
 std::string Gesetzt(int nr, int wert, const TextZeile& ende) {
     char name[PARAM_NAME_GROESSE] = "";
@@ -154,7 +127,7 @@ class ReglerModusDialog : public KonfigFensterDialog {
         if (!modusGeaendert_) return 0;
         int ergebnis = 0;
         if (GET_ONLINE()) {
-            if (MELDUNG(MELDUNG_OK, MELDUNG_INFO, 0, "", pKonfigText(kAnpassen), ParDialog.iHilfeId) != 0) {
+            if (iModusAnpassenHinweis() != 0) {
                 ergebnis = SKALIERTE_PARAMETER_SENDEN(1, 0);
                 if (ergebnis == 0) ergebnis = ANTRIEB_PARAMETER_LESEN();
                 if (ergebnis == 0) ergebnis = PARAMETER_LESEN(201, 0, nullptr);
@@ -165,7 +138,7 @@ class ReglerModusDialog : public KonfigFensterDialog {
         } else {
             ANTRIEB_PARAMETER_LESEN();
         }
-        if (GET_BUSTYP() == 'C') MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pKonfigText(kPdo), 0);
+        vPdoWarnung();
         return ergebnis;
     }
 

@@ -7,6 +7,7 @@
 #include "link/fieldbus_lists.h"
 #include "link/protocol.h"
 #include "link/search.h"
+#include "link/transfers.h"
 #include "platform/gui/gui.h"
 #include "state/limits.h"
 #include "state/parameters.h"
@@ -25,8 +26,9 @@ constexpr int kNurImDisable = 15;
 constexpr int kStatusDisable = 0x01;
 constexpr int kFeldbusGeaendert = 2;
 
-// The settings of the open window.
+// The settings and the rules of the open window.
 const KonfigFenster* gFenster = nullptr;
+KonfigFensterDialog* gDialog = nullptr;
 
 int Panel() {
     return ParFenster.pFormat->iPanel[0];
@@ -83,7 +85,8 @@ void vKonfigAbhaengigeMerken(std::initializer_list<int> nummern) {
 
 void vKonfigAnzeigen() {
     if (!gFenster || !ParFenster.pEintraege) return;
-    iParamFensterAnzeigen(ParFenster.pEintraege, ParDialog.iAnzahl, "p", 1, 0, gFenster->nullWennGesperrt);
+    iParamFensterAnzeigen(ParFenster.pEintraege, ParDialog.iAnzahl, gDialog ? gDialog->Klasse() : "p", 1, 0,
+                          gFenster->nullWennGesperrt);
 }
 
 void vKonfigFuellenUndAnzeigen() {
@@ -102,13 +105,24 @@ void vKonfigFeldbusListenGeaendert() {
     iFeldbusListenNeuLesen = kFeldbusGeaendert;
 }
 
+int iKonfigWertSenden(int i) {
+    const ParamEintrag& e = ParFenster.pEintraege[i];
+    return WERT_SENDEN(e.iTyp, e.pWert[0], e.iSchreibBefehl, e.iSchreibPos, static_cast<char>(e.iFaktorCode),
+                       e.dFaktor);
+}
+
 const char* pKonfigText(const TextZeile& zeile) {
     return pTextWahl(&zeile, ParDialog.iSprache);
 }
 
 void vKonfigFenster(KonfigFensterDialog& dialog) {
     const KonfigFenster& f = dialog.Fenster();
-    if (!bParFensterAnlegen(f.kapazitaet)) return;
+    if (!bParSpeicherAnlegen(f.kapazitaet)) return;
+    if (!dialog.Zulassen()) {
+        vParFensterSchliessen();
+        return;
+    }
+    vParFensterOeffnen();
     KonfigDialog = KonfigDialogState{};
     KonfigDialog.iFeldbusAlt = iFeldbusListenNeuLesen;
     KonfigDialog.iOnlineAlt = GET_ONLINE();
@@ -116,9 +130,10 @@ void vKonfigFenster(KonfigFensterDialog& dialog) {
     // A pair left by another window names a panel that is gone.
     vPanelMerkerTauschen(nullptr, nullptr, 0, 0);
     gFenster = &f;
-    ParDialog.iAnzahl = iParWaehlen(f.code, "p", 0);
+    gDialog = &dialog;
+    ParDialog.iAnzahl = iParWaehlen(f.code, dialog.Klasse(), 0);
     vParFuellen(f.code, 0, ParDialog.iAnzahl);
-    if (bParLayout(f.code, f.nichtGefunden)) {
+    if (bParLayout(f.code, f.nichtGefunden, [] { gDialog->VorFehlermeldung(); })) {
         iSetLayoutMass(LAYOUT_WERT_BREITE,
                        WertBreite(f.wertBreite > 0 ? f.wertBreite : iGetLayoutMass(LAYOUT_WERT_BREITE)));
         vParAufbauen(iParHilfeId(f.hilfeVl6, f.hilfeQmr));
@@ -127,16 +142,21 @@ void vKonfigFenster(KonfigFensterDialog& dialog) {
             if (format->iPanel[t] > 0) InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
         dialog.Vorbereiten();
         vKonfigAnzeigen();
-        KonfigDialog.iHinweisCtrl = iFensterTextHinzufuegen(format, "");
-        StatusPruefen();
+        if (dialog.Statuspruefung()) {
+            KonfigDialog.iHinweisCtrl = iFensterTextHinzufuegen(format, "");
+            StatusPruefen();
+        }
         vParSichern();
+        dialog.Gesichert();
         vParSchleife(dialog);
     }
     iSetLayoutMass(LAYOUT_ALLE, -1);
     pKonfigParamWert = nullptr;
     vParFensterSchliessen();
     gFenster = nullptr;
+    gDialog = nullptr;
     KonfigDialog.abhaengige.clear();
+    dialog.Beenden();
 }
 
 void KonfigFensterDialog::Ok(ModalZustand& zustand) {

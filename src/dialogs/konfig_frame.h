@@ -81,6 +81,19 @@ class KonfigFensterDialog : public ParFensterDialog {
 
     // Preparations after the build, before the values are first shown.
     virtual void Vorbereiten() {}
+    // Before the dialog-open flag, after the records have been allocated: false ends the window
+    // with nothing shown (a password dialog cancelled).
+    virtual bool Zulassen() { return true; }
+    // Just before the internal-error popup of a missing layout, and after the undo copy.
+    virtual void VorFehlermeldung() {}
+    virtual void Gesichert() {}
+    // After the close (also after the internal-error popup), when Zulassen let the window open.
+    virtual void Beenden() {}
+    // The class letter of the selection and of the values shown.
+    virtual const char* Klasse() const { return "p"; }
+    // The status check and its hint line at opening (the windows whose settings the card takes
+    // only in the state 'Disable').
+    virtual bool Statuspruefung() const { return true; }
 
   protected:
     // The window's OK rule; its transfer result (0 nothing failed). `offenLassen` := true keeps
@@ -113,3 +126,6 @@ void vKonfigAufDefault(int nr);
 void vKonfigFeldbusListenGeaendert();
 // The text of `zeile` in the window's language.
 const char* pKonfigText(const TextZeile& zeile);
+// Writes the value of entry `i` on its own, converted as the dictionary says (WERT_SENDEN); the
+// transfer's result.
+int iKonfigWertSenden(int i);

@@ -5,7 +5,6 @@
 // that control.
 #include "dialogs/konfig_frame.h"
 #include "dialogs/konfig_menu.h"
-#include "link/transfers.h"
 #include "platform/gui/gui.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -39,6 +38,8 @@ int Eintrag(int nr, int element) {
 class AnalogausgangDialog : public KonfigFensterDialog {
   public:
     AnalogausgangDialog() : KonfigFensterDialog(kAnalogausgang) {}
+    // Opened without the status check and its hint line.
+    bool Statuspruefung() const override { return false; }
 
     void Vorbereiten() override {
         vKonfigAbhaengigeMerken({1199, 1200});
@@ -50,11 +51,7 @@ class AnalogausgangDialog : public KonfigFensterDialog {
 
   protected:
     // Each value goes on its own, converted as the dictionary says.
-    int Schreiben(int erster, int /*werte*/) override {
-        ParamEintrag& e = ParFenster.pEintraege[erster];
-        return WERT_SENDEN(e.iTyp, e.pWert[0], e.iSchreibBefehl, e.iSchreibPos,
-                           static_cast<char>(e.iFaktorCode), e.dFaktor);
-    }
+    int Schreiben(int erster, int /*werte*/) override { return iKonfigWertSenden(erster); }
     // A new output signal brings the reference range of its full scale, shown at once.
     void NachSchreiben(int i, int /*werte*/) override {
         if (ParFenster.pEintraege[i].iNummer != kAusgangssignal) return;
@@ -66,11 +63,15 @@ class AnalogausgangDialog : public KonfigFensterDialog {
 class HandbedienungDialog : public KonfigFensterDialog {
   public:
     HandbedienungDialog() : KonfigFensterDialog(kHandbedienung) {}
+    // Opened without the status check and its hint line.
+    bool Statuspruefung() const override { return false; }
 };
 
 class DigEinAusDialog : public KonfigFensterDialog {
   public:
     DigEinAusDialog() : KonfigFensterDialog(kDigEinAus) {}
+    // Opened without the status check and its hint line.
+    bool Statuspruefung() const override { return false; }
 
     void Vorbereiten() override {
         const int modus = iGetParamInt(41, 0);

@@ -17,10 +17,14 @@
 #include "app/param_files.h"
 #include "app/report.h"
 #include "app/startup.h"
+#include "dialogs/adc_scaling.h"
+#include "dialogs/factory_settings.h"
+#include "dialogs/konfig_menu.h"
 #include "dialogs/parameter_menu.h"
 #include "dialogs/valve_dialog.h"
 #include "link/transfers.h"
 #include "link/transport.h"
+#include "operation/bus_diagnosis.h"
 #include "operation/command_windows.h"
 #include "operation/diagnosis.h"
 #include "operation/live_data.h"
@@ -202,7 +206,62 @@ void ParTempMessEinst(int, int, void*, int) {
     NachAenderung(vorher);
 }
 
-// ---------------- Analyse ----------------
+// ---------------- Konfiguration ----------------
+
+void KonfReglerModus(int, int, void*, int) {
+    vKonfigReglerModus();
+    MENUE_AKTUALISIEREN(1);
+}
+
+void KonfBetriebsart(int, int, void*, int) {
+    MitAenderung(vKonfigBetriebsart);
+}
+
+void KonfAnaAus(int, int, void*, int) {
+    MitAenderung(vKonfigAnalogausgang);
+}
+
+void KonHandbedParam(int, int, void*, int) {
+    MitAenderung(vKonfigHandbedienung);
+}
+
+void KonfDigEinAus(int, int, void*, int) {
+    MitAenderung(vKonfigDigEinAus);
+}
+
+void KonfWerk(int, int, void*, int) {
+    MitAenderung(vLadeWerkseinstellungen);
+}
+
+void KonfADCSkal(int, int, void*, int) {
+    vKonfigADCSkalierung();
+}
+
+// The service items: once used, they leave the menu again (mode 4) and the bar is refreshed.
+void KonfWerkSave(int, int, void*, int) {
+    vSpeichereWerkseinstellungen();
+    MENUE_AKTUALISIEREN(4);
+    MENUE_AKTUALISIEREN(0);
+}
+
+void KonfBusWerkSave(int, int, void*, int) {
+    vSpeichereBusWerkseinstellungen();
+    MENUE_AKTUALISIEREN(4);
+    MENUE_AKTUALISIEREN(0);
+}
+
+void KonfClearEEPROM(int, int, void*, int) {
+    vLoescheEEPROM();
+    MENUE_AKTUALISIEREN(4);
+    MENUE_AKTUALISIEREN(0);
+}
+
+// ---------------- Feldbus ----------------
+
+// Profibus DP (bus letter "B") has a telegram type.
+void BusInfo(int, int, void*, int) {
+    MitAenderung([] { InitBusDiagnose(1, GET_BUSTYP() == 'B' ? 1 : 0); });
+}
 
 // ---------------- Befehle ----------------
 
@@ -337,6 +396,17 @@ void vMenueCallbacksSetzen() {
         {"ParRegPar", ParRegPar},
         {"ParAllgemein", ParAllgemein},
         {"ParTempMessEinst", ParTempMessEinst},
+        {"KonfReglerModus", KonfReglerModus},
+        {"KonfBetriebsart", KonfBetriebsart},
+        {"KonfAnaAus", KonfAnaAus},
+        {"KonHandbedParam", KonHandbedParam},
+        {"KonfDigEinAus", KonfDigEinAus},
+        {"KonfWerk", KonfWerk},
+        {"KonfADCSkal", KonfADCSkal},
+        {"KonfWerkSave", KonfWerkSave},
+        {"KonfBusWerkSave", KonfBusWerkSave},
+        {"KonfClearEEPROM", KonfClearEEPROM},
+        {"BusInfo", BusInfo},
         {"BefVentBet", BefVentBet},
         {"BefSollVorgabe", BefSollVorgabe},
         {"BefHandBetrieb", BefHandBetrieb},

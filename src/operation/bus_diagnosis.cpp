@@ -204,9 +204,40 @@ int Anzahl(int n) {
     return n < 1 ? 0 : n;
 }
 
-int Schreiben(int position) {
-    return GRUPPEN_SCHREIBEN(kGruppeSchreiben, 1, position, ParameterTypen,
-                             const_cast<int*>(ParameterNummern), ANZAHL_PARAMETER);
+// A transfer of the node values of the window's bus kind. They travel through parameters 583 to
+// 585, which hold the external bus's values; for the internal bus its own values stand in them for
+// the transfer only, and what the card reports goes back into the internal ones, so that the data
+// set keeps the external bus's values.
+template <typename Transfer>
+int MitKnotenWerten(Transfer transfer) {
+    if (F.art == 1) return transfer();
+    int extern_[3];
+    for (int k = 0; k < 3; ++k) {
+        extern_[k] = Lesen(583 + k);
+        Setzen(583 + k, gInternerKnoten[k]);
+    }
+    const int r = transfer();
+    for (int k = 0; k < 3; ++k) {
+        gInternerKnoten[k] = Lesen(583 + k);
+        Setzen(583 + k, extern_[k]);
+    }
+    return r;
+}
+
+// Writes parameter `nummer` alone at its position of group BAh. The telegram type (585) and the
+// command value source (586) share position 24h: a list of the one parameter makes sure the slot
+// carries the value that changed, not whichever of the two comes last in the data set's lists.
+int Schreiben(int nummer, int position) {
+    int typ = 0;
+    piGetParamAdresse(&typ, nummer, 0);
+    return MitKnotenWerten([nummer, position, typ]() {
+        int nummern[1] = {nummer};
+        int typen[1] = {typ};
+        return GRUPPEN_SCHREIBEN(kGruppeSchreiben, 1, position, typen, nummern, 1);
+    });
+}
+int TelegrammtypLesen() {
+    return MitKnotenWerten([]() { return PARAMETER_LESEN(585, 0, nullptr); });
 }
 
 bool Online() {
@@ -364,8 +395,8 @@ int ListenLesen(int neuAufbauen) {
     };
     bool gut = true;
     if (F.telegramm) {
-        gut = schritt(PARAMETER_LESEN(585, 0, nullptr));
-        if (gut) gTelegrammBeimLesen = std::abs(Lesen(585));
+        gut = schritt(TelegrammtypLesen());
+        if (gut) gTelegrammBeimLesen = std::abs(Knoten(F.art, 2));
     }
     for (int gruppe : {0x90, 0x94, 0x91, 0x92, 0x93}) {
         if (!gut) break;
@@ -387,7 +418,8 @@ void EinstellungenZeigen(int modus) {
     const int alt[4] = {Knoten(F.art, 0), Knoten(F.art, 1), Knoten(F.art, 2),
                         GET_BUSDIAGNOSE() ? Lesen(586) : 0};
     F.kennung = GET_GERAETEKENNUNG(0);
-    int r = GRUPPEN_LESEN(kGruppeLesen, 1 | kOhneWartezeiger, 0, nullptr, nullptr, 0);
+    int r = MitKnotenWerten(
+        []() { return GRUPPEN_LESEN(kGruppeLesen, 1 | kOhneWartezeiger, 0, nullptr, nullptr, 0); });
     if (r == 0) {
         const int adresse = Knoten(F.art, 0), baud = Knoten(F.art, 1), typ = Knoten(F.art, 2);
         if (modus == 1 || adresse != alt[0]) SetCtrlVal(F.einst, EINST_KNOTADRESSE, adresse);
@@ -443,6 +475,14 @@ void ZyklusBeenden() {
     WERTE_LESEN(ZYKLUS_STOP, 0x20, 1, 0xE0, gZyklusNummern, gZyklusTypen, gKarte);
 }
 
+// The result of a 36h or 37h exchange as the tabs take it: the exchange tells only read (4) from
+// not read (3); when the line itself reports an error after a failure (the card unplugged, the port
+// gone) the result counts as negative, so that the window goes OFF-Line instead of asking to retry
+// on a line that cannot answer.
+int AustauschErgebnis(int r) {
+    return r != 4 && SER_WARTE_DATEN(0) < 0 ? -1 : r;
+}
+
 void ZustandZeigen(int modus) {
     if (!Online()) return;
     FeldbusListenSatz& l = Listen();
@@ -468,7 +508,7 @@ void ZustandZeigen(int modus) {
     std::vector<std::vector<char>> puffer(n, std::vector<char>(64, '\0'));
     std::vector<char*> texte(n);
     for (int k = 0; k < n; ++k) texte[k] = puffer[k].data();
-    const int r = FELDBUS_DIAGNOSE_SENDEN(texte.data(), F.zustandErster ? 1 : 0, n);
+    const int r = AustauschErgebnis(FELDBUS_DIAGNOSE_SENDEN(texte.data(), F.zustandErster ? 1 : 0, n));
     F.zustandErster = false;
     if (r == 4) {
         for (int k = 0; k < n; ++k) {
@@ -507,7 +547,8 @@ void DatenZeigen(int modus) {
         F.datenErlaubt = true;
     }
     if (!gestartet || !F.datenErlaubt || !F.datenLaeuft) return;
-    const int r = FELDBUS_DIAGNOSE_LESEN(F.pzdWert.data(), F.datenErster ? 1 : 0, n, F.pzdFaktor.data());
+    const int r = AustauschErgebnis(
+        FELDBUS_DIAGNOSE_LESEN(F.pzdWert.data(), F.datenErster ? 1 : 0, n, F.pzdFaktor.data()));
     F.datenErster = false;
     if (r == 4) {
         for (int k = 0; k < n; ++k) {
@@ -534,7 +575,9 @@ void Abbrechen() {
     // The telegram type the window may have written goes back too: the card discards it with A5h.
     Knoten(F.art, 2) = F.gespeichert[2];
     if (GET_BUSDIAGNOSE()) Setzen(586, F.gespeichert[3]);
-    if (KARTE_BEFEHL(0xA5) > 0) OFFLINE_SCHALTEN();
+    // A discard command that failed for good leaves the card holding what the window wrote: the
+    // program goes OFF-Line, as the other windows do on a failed device command.
+    if (KARTE_BEFEHL(0xA5) != 0 && Online()) OFFLINE_SCHALTEN();
 }
 
 }  // namespace
@@ -662,11 +705,11 @@ void InitBusDiagnose(int art, int telegramm) {
     if (GET_BUSDIAGNOSE()) F.gespeichert[3] = Lesen(586);
     if (Online()) {
         Setzen(581, F.art);
-        int r = Schreiben(kPosArt);
+        int r = Schreiben(581, kPosArt);
         bool veraltet = false;
         if (r == 0 && F.telegramm) {
-            r = PARAMETER_LESEN(585, 0, nullptr);
-            veraltet = r == 0 && std::abs(Lesen(585)) != gTelegrammBeimLesen;
+            r = TelegrammtypLesen();
+            veraltet = r == 0 && std::abs(Knoten(F.art, 2)) != gTelegrammBeimLesen;
         }
         if (r == 0 && (veraltet || gListenUngelesen[F.art] || iFeldbusListenNeuLesen)) {
             r = ListenLesen(0);
@@ -735,21 +778,21 @@ void InitBusDiagnose(int art, int telegramm) {
                 // only ends the entry.
                 F.okIgnorieren = aus != 0;
                 if (aus != 0) SetActiveCtrl(F.einst, EINST_KNOTADRESSE);
-                Schreiben(kPosAdresse);
+                Schreiben(583, kPosAdresse);
             }
         } else if (p == F.einst && c == EINST_SOLL_QUELLE) {
             int v = 0;
             GetCtrlVal(F.einst, EINST_SOLL_QUELLE, &v);
             if (v != Lesen(586)) {
                 Setzen(586, v);
-                Schreiben(kPosTyp);
+                Schreiben(586, kPosTyp);
             }
         } else if (p == F.einst && c == EINST_BAUDRATE) {
             int v = 0;
             GetCtrlVal(F.einst, EINST_BAUDRATE, &v);
             if (v != Knoten(F.art, 1)) {
                 Knoten(F.art, 1) = v;
-                Schreiben(kPosBaudrate);
+                Schreiben(584, kPosBaudrate);
             }
         } else if (p == F.einst && c == EINST_TELEGRAMMTYP) {
             int v = 0;
@@ -757,7 +800,7 @@ void InitBusDiagnose(int art, int telegramm) {
             const int alt = Knoten(F.art, 2);
             if (v != alt) {
                 Knoten(F.art, 2) = v;
-                Schreiben(kPosTyp);
+                Schreiben(585, kPosTyp);
                 Knoten(F.art, 2) = alt;
                 EinstellungenZeigen(1);
             }

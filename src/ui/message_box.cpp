@@ -138,6 +138,7 @@ int BoxPanelCallback(int, int event, void* data, int, int) {
 int gMeldungPanel = 0;  // the box on screen now
 int gWartenPanel = 0;   // the box left open by mode -1
 int gFortschritt = 0;   // the open progress panel
+long gHalteAnzahl = 0;  // holds of the full indicator so far
 
 void Entfernen(int panel) {
     if (panel <= 0) return;
@@ -342,6 +343,10 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     return ende(ergebnis);
 }
 
+long lFortschrittHalteAnzahl() {
+    return gHalteAnzahl;
+}
+
 int FORTSCHRITT(int modus, const char* text, int prozent, int offenLassen) {
     const bool warteCursor = GetWaitCursorState() != 0;
     if (warteCursor) SetWaitCursor(0);
@@ -381,7 +386,8 @@ int FORTSCHRITT(int modus, const char* text, int prozent, int offenLassen) {
             if (offenLassen == 0) {
                 SetCtrlVal(gFortschritt, PROZENT, 100);
                 ProcessSystemEvents();  // let the panel show the full bar
-                Delay(0.5);
+                ++gHalteAnzahl;
+                Delay(FORTSCHRITT_HALTEZEIT);
             }
             Entfernen(gFortschritt);
             gFortschritt = 0;

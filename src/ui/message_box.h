@@ -44,6 +44,11 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
 // panel, and any other mode, do nothing. Returns 0 unless mode 2 saw a Cancel.
 int FORTSCHRITT(int modus, const char* text, int prozent, int offenLassen);
 
+// How long mode 3 holds the full indicator after a success (program seconds), and how many such
+// holds the program has made since it started: benchmarks leave them out of a transfer's line time.
+constexpr double FORTSCHRITT_HALTEZEIT = 0.5;
+long lFortschrittHalteAnzahl();
+
 // The panel of the box that MELDUNG shows at this moment (also the box left by mode -1), 0 when
 // none. For windows that must find it, and for tests.
 int iMeldungPanel();

@@ -142,9 +142,70 @@ TEST_F(BerichtTest, ReportOfACardsDataSet) {
         char name302[256] = "", name306[256] = "";
         iGetParamName(name302, sizeof name302, 302, 0, 0);
         iGetParamName(name306, sizeof name306, 306, 0, 0);
-        EXPECT_EQ(Zaehlen(z, name302), kanaele == 0 ? 1 : 6) << Alle(z);
+        std::string kanal(name302);  // "Aufz.Kanalnr. 1": the channel's number follows the blank
+        kanal.resize(kanal.rfind(' ') + 1);
+        EXPECT_EQ(Zaehlen(z, kanal), kanaele == 0 ? 1 : 6) << Alle(z);
+        EXPECT_EQ(Zaehlen(z, kanal + (kanaele == 0 ? "1" : "6")), 1) << Alle(z);
         EXPECT_EQ(Zaehlen(z, name306), 1);
     }
+}
+
+// The report of one data set, line by line against the expected files in German and English: a
+// two-solenoid enhanced controller in controller mode -10 (set-2 lines after the set-1 lines), 171
+// mapped before its text is looked up, two recording channels, one profile of two sequences and the
+// empty profiles left out. A difference leaves the report written in the test output folder.
+TEST_F(BerichtTest, ReportComparedWithTheExpectedFiles) {
+    Vl6Typ2();
+    Gelesen();
+    ASSERT_EQ(GET_ANZAHL_MAGNETE(), 2);
+    ASSERT_TRUE(GET_PARAMETERSATZ_2());
+    iSetParamWert(41, 0, nullptr, -10, 0.0);
+    iSetParamWert(171, 0, nullptr, 3, 0.0);
+    iSetParamWert(540, 0, nullptr, 2, 0.0);
+    piSetParamSatz(1);
+    iSetParamWert(21, 0, nullptr, 0, 7.4);
+    piSetParamSatz(0);
+    iSetParamWert(21, 0, nullptr, 0, 12.5);
+    vInitProfile();
+    const struct {
+        double ziel, geschwindigkeit;
+        int ausgang, ende;
+    } sequenzen[] = {{12.5, 100.0, 1, 0}, {-40.125, 250.5, 0, 1}};
+    int pos = 0;
+    for (const auto& q : sequenzen) {
+        SequenzEdit = SequenzDaten{};
+        SequenzEdit.dZielPosition = q.ziel;
+        SequenzEdit.dGeschwindigkeit = q.geschwindigkeit;
+        SequenzEdit.dBeschleunigung = 1000.0;
+        SequenzEdit.dVerzoegerung = 2000.0;
+        SequenzEdit.dStopzeit = 0.5;
+        SequenzEdit.iSequenzAusgang = q.ausgang;
+        SequenzEdit.iSequenzEnde = q.ende;
+        pos = 0;
+        SequenzDaten* ende = pGetSequenz(1, &pos);
+        while (ende->next != ende) ende = ende->next;
+        ASSERT_NE(pSequenzEinfuegen(1, ende), nullptr);
+    }
+    for (const auto& [sprache, datei] :
+         {std::pair{0, "report_vl6_de.txt"}, std::pair{1, "report_vl6_en.txt"}}) {
+        SCOPED_TRACE(datei);
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        const std::vector<std::string> ist = Bericht();
+        std::ifstream in(std::string(TERV_TEST_DATA) + "/" + datei);
+        ASSERT_TRUE(in) << datei;
+        std::vector<std::string> soll;
+        for (std::string zeile; std::getline(in, zeile);) soll.push_back(zeile);
+        for (std::size_t i = 0; i < std::max(ist.size(), soll.size()); ++i) {
+            EXPECT_EQ(i < ist.size() ? ist[i] : "<none>", i < soll.size() ? soll[i] : "<none>")
+                << "line " << i + 1;
+        }
+        if (ist != soll) {
+            if (const std::string aus = Ausgabe(datei); !aus.empty()) std::ofstream(aus) << Alle(ist);
+        }
+        EXPECT_EQ(iGetParamSatz(), 0);
+        EXPECT_EQ(iGetParamInt(41, 0), -10);
+    }
+    vInitProfile();
 }
 
 // Controller mode -10 prints a second line with the set-2 value for a two-set parameter, -9 the

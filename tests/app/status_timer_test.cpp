@@ -4,6 +4,11 @@
 // the link.
 #include "app/main_window.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "link/transport.h"
 #include "main_window_fixture.h"
 #include "state/device_ident.h"
@@ -31,9 +36,9 @@ class StatusTimerTest : public HauptfensterTest {
             c.SetStatus(static_cast<std::uint8_t>(s1), static_cast<std::uint8_t>(s2));
         });
     }
-    int Lesungen() {
+    int Lesungen(const std::string& befehl = "cmd A1") {
         int n = 0;
-        for (const auto& s : sim->Steps()) n += s.rfind("cmd A1", 0) == 0 ? 1 : 0;
+        for (const auto& s : sim->Steps()) n += s.rfind(befehl, 0) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -61,6 +66,56 @@ TEST_F(StatusTimerTest, StatusBytesFollowTheCard) {
     EXPECT_EQ(Lesungen(), 2);
     EXPECT_EQ(GET_STATUSBYTE(1), 0);
     EXPECT_EQ(Feld(10), "Init");
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+}
+
+// The card's status changing from one read to the next (one A1h per tick, none while the polling
+// flag is clear): the status line, the menu's dimming and the live-data refresh follow each change.
+TEST_F(StatusTimerTest, StatusFollowedTickByTick) {
+    Verbunden();
+    iSetParamWert(901, 0, nullptr, 0, 0.0);
+    constexpr int kRot = 2, kGruen = 3, kGelb = 4;
+    struct Schritt {
+        int abfrage;  // the polling flag
+        std::uint8_t s1, s2;
+        const char *zustand, *fehler, *quelle, *warnung, *hand;
+        int farbe;     // of the device state
+        int gesperrt;  // item 45 dimmed
+        int anaDaten;  // live-data refreshes at this tick; -1 unchecked
+    } schritte[] = {
+        {1, 0x47, 0x00, "Active", "Ready", "Remote TERV", "", "Automatic", kGruen, 0, -1},
+        {1, 0x5F, 0x00, "Active", "Error", "Remote TERV", "Warning", "Automatic", kGruen, 0, 0},
+        {1, 0xA3, 0x00, "Disabled", "Ready", "Local", "", "Manual", kRot, 0, 2},
+        {1, 0x64, 0x00, "Hold", "Ready", "", "", "Automatic", kGelb, 1, 2},
+        {0, 0, 0, "Init", "Ready", "Remote", "", "Automatic", kRot, 1, 1},  // nothing read
+        {1, 0x00, 0x00, "Init", "Ready", "Remote", "", "Automatic", kRot, 1, 0},
+        {1, 0xC7, 0x00, "Active", "Ready", "Remote TERV", "", "Manual", kGruen, 0, 2},
+    };
+    std::vector<std::array<std::uint8_t, 2>> skript;
+    for (const auto& s : schritte)
+        if (s.abfrage) skript.push_back({s.s1, s.s2});
+    sim->WithCard([&](devsim::Card& c) { c.ScriptStatus(skript); });
+    int tick = 0;
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(++tick);
+        SET_STATUSABFRAGE(s.abfrage);
+        const int vorher = g_anaDaten;
+        ASSERT_EQ(Tick(), 1);
+        EXPECT_EQ(GET_STATUSBYTE(1) & 0xFF, s.s1);
+        EXPECT_EQ(Feld(2), "ON-Line");
+        EXPECT_EQ(Feld(10), s.zustand);
+        EXPECT_EQ(Farbe(10), s.farbe);
+        EXPECT_EQ(Feld(11), s.fehler);
+        EXPECT_EQ(Feld(8), s.quelle);
+        EXPECT_EQ(Feld(9), s.warnung);
+        EXPECT_EQ(Feld(6), s.hand);
+        EXPECT_EQ(Attribut(MENU_MENU4_PUNKT2, ATTR_ITEM_DIMMED), s.gesperrt);
+        if (s.anaDaten >= 0) {
+            EXPECT_EQ(g_anaDaten - vorher, s.anaDaten);
+        }
+    }
+    EXPECT_EQ(Lesungen(), static_cast<int>(skript.size()));
+    EXPECT_TRUE(sim->TraceHas("status A3 00"));
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
 }
 
@@ -123,6 +178,80 @@ TEST_F(StatusTimerTest, CodeListOfADeviceWithoutStatusBytes) {
     GetKartenStatus(0, 0, -1, nullptr, 7, 0);
     EXPECT_EQ(Feld(11), "");
     EXPECT_EQ(GET_ONLINE(), 1);
+}
+
+// Yes to the inconsistency question reads the card again and, with a dialog open, asks the dialogs
+// to close; the card, consistent after that reading, is not asked about again.
+TEST_F(StatusTimerTest, InconsistencyReadAgainClosesDialogs) {
+    Verbunden();
+    SET_FEATURE_BUSTYP(1);
+    sim->WithCard([](devsim::Card& c) { c.ScriptStatus({{0x46, 0x80}, {0x46, 0x00}}); });
+    SET_DIALOG_OFFEN(1);
+    boxen->Antwort(TASTE_JA, "Some parameters");
+    Tick();
+    EXPECT_EQ(boxen->Anzahl("Some parameters"), 1);
+    EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 1);
+    EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 0);
+    EXPECT_TRUE(Hat(sim->Steps(), "read D0")) << Liste(sim->Steps());
+    EXPECT_EQ(GET_ONLINE(), 1);
+    SET_DIALOGE_SCHLIESSEN(0);
+    SET_DIALOG_OFFEN(0);
+    Tick();
+    Tick();
+    EXPECT_EQ(boxen->Anzahl("Some parameters"), 1);
+    EXPECT_EQ(Feld(4), "");
+    EXPECT_EQ(Lesungen(), 3);
+}
+
+// A device without status bytes: the code list followed tick by tick (one E1h each); a list the
+// card no longer answers switches OFF-Line at once, without the repeat question, and later ticks
+// read nothing.
+TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
+    Verbunden();
+    SET_STATUS_VERFUEGBAR(0);
+    sim->WithCard([](devsim::Card& c) { c.ScriptCodes({{0x0C}, {}, {0x2C, 0x0C}, {}}); });
+    const struct {
+        const char* text;
+        int farbe;
+    } erwartet[] = {{"Error", 2}, {"Ready", 3}, {"Error", 2}, {"Ready", 3}};
+    for (const auto& e : erwartet) {
+        Tick();
+        EXPECT_EQ(Feld(11), e.text);
+        EXPECT_EQ(Farbe(11), e.farbe);
+    }
+    EXPECT_EQ(Lesungen("cmd E1"), 4);
+    EXPECT_TRUE(sim->TraceHas("code list 2C 0C FB"));
+    Fehler("silent:code=E1,onward");
+    Tick();
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(2), "OFF-Line");
+    EXPECT_EQ(Farbe(2), 2);
+    EXPECT_EQ(Feld(11), "");
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), 0);
+    const std::size_t schritte = sim->Steps().size();
+    Tick();
+    EXPECT_EQ(sim->Steps().size(), schritte);
+}
+
+// A card unplugged between ticks: the link's own message, then the question; No goes OFF-Line, and
+// later ticks say nothing more.
+TEST_F(StatusTimerTest, CardUnpluggedBetweenTicks) {
+    Verbunden();
+    Status(0x46, 0x00);
+    Tick();
+    sim->Vanish();
+    Tick();
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_NE(m[0].text.find("Communication Error"), std::string::npos) << m[0].text;
+    EXPECT_NE(m[1].text.find("Do you want to repeat"), std::string::npos) << m[1].text;
+    EXPECT_NE(m[2].text.find("OFF-Line mode is acitve"), std::string::npos) << m[2].text;
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(2), "OFF-Line");
+    EXPECT_EQ(GET_STATUSBYTE(1), 0);
+    Tick();
+    Tick();
+    EXPECT_EQ(boxen->MitKnoepfen(), 3);
 }
 
 // Ticks while a transfer holds the link, with two modeless windows open, or in demo mode touch
@@ -195,6 +324,36 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
     EXPECT_EQ(Feld(10), "Active");
 }
 
+// A card that falls silent at a status read and answers again only after a link reset: the read's
+// own reset finds it silent too, so the question comes; Yes resets the link again, and when the card
+// is still silent after that reset the question comes once more. Once it answers, the bytes are read.
+TEST_F(StatusTimerTest, SilentUntilAReset) {
+    const struct {
+        const char* fehler;
+        int fragen;
+    } faelle[] = {
+        {"silent:code=A1,onward,until-reset=2", 1},
+        {"silent:code=A1,onward,until-reset=3", 2},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fehler);
+        Verbunden();
+        sim->WithCard([](devsim::Card& c) { c.ScriptStatus({{0x42, 0x00}, {0x46, 0x00}}); });
+        Tick();
+        Fehler(f.fehler);
+        for (int i = 0; i < f.fragen; ++i) boxen->Antwort(TASTE_JA, "Do you want to repeat");
+        Tick();
+        EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), f.fragen);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_EQ(GET_STATUSBYTE(1) & 0xFF, 0x46);
+        EXPECT_EQ(Feld(10), "Active");
+        EXPECT_EQ(Lesungen("cmd A8"), f.fragen + 1);
+        EXPECT_TRUE(sim->TraceHas("status 46 00"));
+        Schliessen();
+    }
+}
+
 // No: the message, OFF-Line with both bytes 0, "OFF-Line" in red, and no message at later ticks;
 // likewise for a card unplugged between ticks.
 TEST_F(StummeKarte, NoGoesOffLine) {
@@ -218,7 +377,8 @@ TEST_F(StummeKarte, NoGoesOffLine) {
         Tick();
         Tick();
         EXPECT_EQ(texte.size(), gesehen);
-        Grab(std::string("status_timer_offline_") + (fehler[0] == 's' ? "silent" : "vanish") + ".png");
+        const std::string art(fehler);
+        Grab("status_timer_offline_" + art.substr(0, art.find(':')) + ".png");
         ScriptSetLoopHook({});
         ScriptEnd();
         texte.clear();

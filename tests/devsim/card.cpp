@@ -1,6 +1,7 @@
 #include "devsim/card.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "devsim/special.h"
 
@@ -64,10 +65,17 @@ Card::Card(const CardConfig& config) : config_(config), status_{config.status[0]
 void Card::InstallCommands() {
     auto rawRead = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.Echo(b, out);
-        if (b == code::kIdentify)
+        if (b == code::kIdentify) {
             c.BeginRawRead(std::string(1, static_cast<char>(code::kIdentAnswer)));
-        else
-            c.BeginRawRead(std::string{static_cast<char>(c.status_[0]), static_cast<char>(c.status_[1])});
+            return;
+        }
+        if (!c.statusScript_.empty()) {
+            c.status_[0] = c.statusScript_.front()[0];
+            c.status_[1] = c.statusScript_.front()[1];
+            c.statusScript_.pop_front();
+        }
+        c.NoteLine("status " + Hex(c.status_[0]) + " " + Hex(c.status_[1]));
+        c.BeginRawRead(std::string{static_cast<char>(c.status_[0]), static_cast<char>(c.status_[1])});
     };
     auto bracket = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.Echo(b, out);
@@ -102,6 +110,13 @@ void Card::InstallCommands() {
     RegisterCommand(code::kCodeList, "code-list", true,
                     [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
                         c.Echo(b, out);
+                        if (!c.codeScript_.empty()) {
+                            c.codes_ = std::move(c.codeScript_.front());
+                            c.codeScript_.pop_front();
+                        }
+                        std::string list;
+                        for (int code : c.codes_) list += Hex(static_cast<std::uint8_t>(code)) + " ";
+                        c.NoteLine("code list " + list + Hex(code::kListEnd));
                         c.mode_ = Mode::NumberList;
                         c.rawIndex_ = 0;
                     });
@@ -139,7 +154,10 @@ void Card::OnByte(std::uint8_t b, std::vector<Answer>& out) {
     }
     const size_t before = out.size();
     (this->*kModeHandlers.at(mode_))(b, out);
-    for (size_t i = before; i < out.size(); ++i) out[i].where = where_;
+    for (size_t i = before; i < out.size(); ++i) {
+        out[i].where = where_;
+        out[i].where.resets = CommandCount(code::kReset);
+    }
 }
 
 void Card::EnterPosition(int position) {
@@ -367,6 +385,20 @@ void Card::SetValue(int group, int position, const std::string& cp1252) {
 void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {
     status_[0] = s1;
     status_[1] = s2;
+    statusScript_.clear();
+}
+
+void Card::SetCodes(std::vector<int> codes) {
+    codes_ = std::move(codes);
+    codeScript_.clear();
+}
+
+void Card::ScriptStatus(std::vector<std::array<std::uint8_t, 2>> pairs) {
+    statusScript_.assign(pairs.begin(), pairs.end());
+}
+
+void Card::ScriptCodes(std::vector<std::vector<int>> lists) {
+    codeScript_.assign(std::make_move_iterator(lists.begin()), std::make_move_iterator(lists.end()));
 }
 
 void Card::SetList(int group, std::vector<std::vector<std::string>> steps) {

@@ -9,7 +9,9 @@
 // of their own (RegisterCyclicRequest).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +45,7 @@ struct Where {
     int position = 0;  // the position addressed (group exchanges, cyclic requests); 0 none
     int value = 0;     // the k-th value of the exchange (1 first); 0 none yet
     int first = 0;     // the first position of the exchange; 0 none yet
+    int resets = 0;    // the card's resets (A8h) so far
 };
 
 // One piece of what the card sends back.
@@ -110,6 +113,7 @@ class Card {
     using CyclicHandler = std::function<void(Card&, std::uint8_t code, std::vector<Answer>& out)>;
 
     explicit Card(const CardConfig& config);
+    const CardConfig& Config() const { return config_; }
 
     // Feeds one byte from the tool; appends the card's answers to `out`.
     void OnByte(std::uint8_t b, std::vector<Answer>& out);
@@ -133,9 +137,17 @@ class Card {
     bool LoadMemory(const std::string& text, std::string& error);
     std::string DumpMemory() const;
 
+    // The status bytes A1h answers and the status codes E1h reports (the end code FBh is added).
+    // Setting them drops what is left of a script below.
     void SetStatus(std::uint8_t s1, std::uint8_t s2);
+    std::uint8_t Status(int i) const { return status_[i & 1]; }
     std::uint8_t Control(int i) const { return control_[i & 1]; }
-    void SetCodes(std::vector<int> codes) { codes_ = std::move(codes); }
+    void SetCodes(std::vector<int> codes);
+    // A status that changes while the tool polls: each A1h first takes the next pair of the script as
+    // the card's status bytes, each E1h the next code list; once a script is used up, the status
+    // stays at its last entry.
+    void ScriptStatus(std::vector<std::array<std::uint8_t, 2>> pairs);
+    void ScriptCodes(std::vector<std::vector<int>> lists);
     // A descriptor list (read groups 90h-94h): each read of the group answers from the next step,
     // position 20h on from the step's first text; A2h starts again at the first step. Steps
     // beyond the list answer "0".
@@ -252,6 +264,8 @@ class Card {
     std::uint8_t status_[2];
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;
+    std::deque<std::array<std::uint8_t, 2>> statusScript_;
+    std::deque<std::vector<int>> codeScript_;
     std::map<int, std::vector<std::vector<std::string>>> lists_;
     std::map<int, int> listStep_;
 

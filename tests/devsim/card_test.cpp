@@ -1,6 +1,8 @@
 // The simulated card's protocol engine, byte in, bytes out, without a port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "devsim/card.h"
 #include "devsim/testing.h"
 
@@ -104,6 +106,39 @@ TEST(SimCard, ControlBytesAndCommandCounts) {
     EXPECT_EQ(card.Control(1), 0xA8);
     EXPECT_EQ(card.CommandCount(0xA2), 2);
     EXPECT_EQ(card.CommandCount(0xA4), 1);
+}
+
+// A scripted status: each A1h takes the next pair and each E1h the next code list, the last one
+// stays; setting the status or codes drops the rest of the script.
+TEST(SimCard, ScriptedStatusTakenOnePerRequest) {
+    Card card(CardConfig{});
+    std::vector<std::string> notes;
+    card.SetNote([&](const std::string& n) { notes.push_back(n); });
+    card.ScriptStatus({{0x46, 0x00}, {0x2A, 0x80}});
+    card.ScriptCodes({{0x0C}, {}});
+    const std::string status = Bytes({0xA1, 0xF0, 0xF0, 0xF2});
+    const std::string codes = Bytes({0xA2, 0xE1, 0xF0, 0xF0, 0xF2, 0xA3});
+    EXPECT_EQ(Feed(card, status), Bytes({0xA1, 0x46, 0x00, 0xF2}));
+    EXPECT_EQ(Feed(card, codes), Bytes({0xA2, 0xE1, 0x0C, 0xFB, 0xF2, 0xA3}));
+    EXPECT_EQ(Feed(card, status), Bytes({0xA1, 0x2A, 0x80, 0xF2}));
+    EXPECT_EQ(Feed(card, codes), Bytes({0xA2, 0xE1, 0xFB, 0xFB, 0xF2, 0xA3}));
+    EXPECT_EQ(Feed(card, status), Bytes({0xA1, 0x2A, 0x80, 0xF2}));
+    EXPECT_EQ(card.Status(0), 0x2A);
+    EXPECT_EQ(card.Status(1), 0x80);
+    auto Noted = [&](const std::string& n) { return std::count(notes.begin(), notes.end(), n); };
+    EXPECT_EQ(Noted("status 46 00"), 1);
+    EXPECT_EQ(Noted("status 2A 80"), 2);
+    EXPECT_EQ(Noted("code list 0C FB"), 1);
+    EXPECT_EQ(Noted("code list FB"), 1);
+
+    card.ScriptStatus({{0x01, 0x01}, {0x02, 0x02}});
+    card.ScriptCodes({{0x11}, {0x22}});
+    card.SetStatus(0x07, 0x00);
+    card.SetCodes({0x33});
+    EXPECT_EQ(Feed(card, status), Bytes({0xA1, 0x07, 0x00, 0xF2}));
+    EXPECT_EQ(Feed(card, status), Bytes({0xA1, 0x07, 0x00, 0xF2}));
+    EXPECT_EQ(Feed(card, codes), Bytes({0xA2, 0xE1, 0x33, 0xFB, 0xF2, 0xA3}));
+    EXPECT_EQ(Feed(card, codes), Bytes({0xA2, 0xE1, 0x33, 0xFB, 0xF2, 0xA3}));
 }
 
 TEST(SimCard, LogListsWritesAndCommandsInOrder) {

@@ -65,6 +65,8 @@ bool ParseTarget(const std::string& text, Fault& fault, std::string& error) {
                 fault.count = 1;
             } else if (key == "onward") {
                 fault.onward = true;
+            } else if (key == "until-reset") {
+                fault.untilReset = 1;
             } else {
                 ok = false;
                 for (const auto& n : NamedExchanges())
@@ -87,6 +89,8 @@ bool ParseTarget(const std::string& text, Fault& fault, std::string& error) {
             ok = ParseHex(v, t.first);
         } else if (key == "value") {
             ok = ParseInt(v, t.value) && t.value > 0;
+        } else if (key == "until-reset") {
+            ok = ParseInt(v, fault.untilReset) && fault.untilReset > 0;
         } else if (key == "nth") {
             ok = ParseInt(v, t.nth) && t.nth > 0;
         } else if (key == "part") {
@@ -230,6 +234,8 @@ std::string FaultText(const Fault& f) {
     for (const auto& p : kParts)
         if (t.parts != 0 && t.parts == p.bits) items.push_back(std::string("part=") + p.name);
     if (f.onward) items.push_back("onward");
+    if (f.untilReset == 1) items.push_back("until-reset");
+    if (f.untilReset > 1) items.push_back("until-reset=" + std::to_string(f.untilReset));
     for (size_t i = 0; i < items.size(); ++i) s += (i ? "," : ":") + items[i];
     return s;
 }
@@ -239,6 +245,10 @@ Spoilt ApplyFaults(std::vector<Fault>& faults, const Answer& answer) {
     out.bytes = answer.bytes;
     for (auto& f : faults) {
         if (f.kind == FaultKind::Vanish && f.target.Any() && !f.onward) continue;  // by byte count
+        if (f.untilReset > 0 && f.firedAtReset >= 0 && answer.where.resets - f.firedAtReset >= f.untilReset) {
+            f.triggered = false;  // spent: the card was reset
+            f.count = 0;
+        }
         const bool hit = Hits(f, answer);  // counts exchanges also while spent
         if (!f.triggered && (f.count == 0 || !hit)) continue;
         int parts = PartsOf(f);
@@ -250,10 +260,9 @@ Spoilt ApplyFaults(std::vector<Fault>& faults, const Answer& answer) {
         if (!(parts & PartOf(answer))) continue;
         if (f.kind == FaultKind::NoNul && (out.bytes.size() < 2 || out.bytes.back() != '\0')) continue;
         out.notes.push_back("fault " + FaultText(f) + " on " + HexBytes(answer.bytes));
-        if (f.onward)
-            f.triggered = true;
-        else if (f.count > 0)
-            --f.count;
+        if (f.count > 0) --f.count;
+        f.triggered = f.onward && f.count != 0;
+        if (f.firedAtReset < 0) f.firedAtReset = answer.where.resets;
         std::string& bytes = out.bytes;
         switch (f.kind) {
             case FaultKind::NoEcho:

@@ -25,12 +25,16 @@
 //                    no-nul values; late, garbage, silent and vanish take the value (value or text
 //                    echo) when the target names a value, pos or first, else every answer.
 //   - firing: every matching answer (default), '@COUNT' the first COUNT of them, 'once' = '@1',
-//     'onward' from the first matching answer on every answer the action takes (whatever its target).
+//     'onward' from the first matching answer on every answer the action takes (whatever its target),
+//     with '@COUNT' the first COUNT answers from there.
+//   - end: 'until-reset[=K]' ends the fault at the K-th link reset (A8h; default 1) after it first
+//     fired, so a card that fell silent answers again after the tool resets the link (K times).
 //
 // Text form, shared by tests, the terv-devsim command line (--fault) and the trace log:
 //     ACTION[=N][@COUNT][:ITEM,ITEM,...]
 // e.g. "no-echo:code=A2", "late=600:code=D5,value=3", "garbage:value=2,part=echo,once",
-// "silent:ident-code,onward", "wrong-text@2:group=C5,pos=24", "vanish:code=A4".
+// "silent:ident-code,onward", "wrong-text@2:group=C5,pos=24", "vanish:code=A4",
+// "silent:code=A1,nth=2,onward,until-reset".
 // In-process: Fault{FaultKind::Late, 600, -1, FaultTarget::Value(3)}, or ParseFault of the text form;
 // ServeOptions::faults at start, DevSim::SetFaults while serving (which restarts the counting).
 //
@@ -93,11 +97,13 @@ struct Fault {
     int count = -1;  // matching answers it spoils (-1 all)
     FaultTarget target;
     bool onward = false;  // from the first match on, every answer the action takes
+    int untilReset = 0;   // ends at this many resets of the card after it first fired; 0 never
 
     // Run-time state, reset by DevSim::SetFaults.
     bool triggered = false;
-    int seen = 0;        // exchanges of target.code seen
-    long lastSeen = -1;  // the card's number of the last one
+    int seen = 0;           // exchanges of target.code seen
+    long lastSeen = -1;     // the card's number of the last one
+    int firedAtReset = -1;  // the card's reset count when it first fired; -1 not yet
 };
 
 const char* FaultName(FaultKind kind);

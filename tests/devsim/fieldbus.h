@@ -7,6 +7,7 @@
 // 24h), and the descriptor lists 90h to 94h are set with Card::SetList.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,40 @@ void SetFieldbusData(Card& card, std::vector<long long> pzd, long long step, std
 
 // The number of 36h requests answered.
 int PzdPolls(const Card& card);
+
+}  // namespace devsim
+
+namespace devsim {
+
+// The fieldbus letter of the card's ident (character 9): 'A' none, 'B' Profibus DP, 'C' CANopen.
+char FieldbusLetter(const Card& card);
+// The default ident of the family and card type with the fieldbus letter `bus`.
+std::string FieldbusIdent(Family family, int cardType, char bus);
+
+// A card with a fieldbus ('B' or 'C') keeps its controller mode (41 at DBh/20h) and the fieldbus's
+// controller mode (201 at D5h/2Dh) equal: a write of either sets both. Card::InstallSpecial
+// installs it.
+void InstallFieldbusMode(Card& card);
+
+// The set-up mode as the card last received it in the set-up group 8Ah: 901 at 20h (1 active),
+// 902 at 21h (0 position, 1 pressure); 0 where nothing was written.
+struct SetupMode {
+    int active = 0;
+    int axis = 0;
+};
+SetupMode CardSetupMode(const Card& card);
+// The node of one bus kind: its settings at positions 22h to 24h of B7h/BAh (node address, baud
+// rate, telegram type) and its descriptor lists 90h to 94h (as Card::SetList takes them).
+struct BusNode {
+    std::string address = "0";
+    std::string baud = "0";
+    std::string type = "0";
+    std::map<int, std::vector<std::vector<std::string>>> lists;
+};
+
+// From now on the card has a node per bus kind: position 20h of B7h/BAh (parameter 581, 0 the
+// internal bus, 1 the external) selects the node that 22h to 24h and the lists 90h to 94h report
+// on; a group write that sets 20h switches the lists.
+void SetBusNodes(Card& card, BusNode internal, BusNode external);
 
 }  // namespace devsim

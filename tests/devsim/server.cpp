@@ -150,6 +150,7 @@ void DevSim::SetFaults(std::vector<Fault> faults) {
         f.triggered = false;
         f.seen = 0;
         f.lastSeen = -1;
+        f.firedAtReset = -1;
     }
     sent_ = 0;
 }
@@ -187,6 +188,11 @@ std::vector<Exchange> DevSim::Writes() {
     for (const auto& e : card_.Log())
         if (e.kind == Exchange::Kind::Write) writes.push_back(e);
     return writes;
+}
+
+std::vector<WireByte> DevSim::Wire() {
+    std::lock_guard lock(mutex_);
+    return wire_;
 }
 
 bool DevSim::TraceHas(const std::string& text) {
@@ -228,7 +234,7 @@ bool DevSim::Sleep(double seconds) {
     return false;
 }
 
-bool DevSim::WriteByte(std::uint8_t b, double from) {
+bool DevSim::WriteByte(std::uint8_t b, double from, std::size_t traceLine) {
     {
         std::lock_guard lock(mutex_);
         if (vanished_) return false;
@@ -246,7 +252,12 @@ bool DevSim::WriteByte(std::uint8_t b, double from) {
         // modelled time the byte may start, never from the moment this thread got round to it:
         // its wake-ups are the simulation's, not the card's. Waiting for an absolute time keeps
         // the rate right even when a single wait overshoots.
-        lineFreeAt_ = std::max(lineFreeAt_, from) + 10.0 / static_cast<double>(pacedBaud_.load());
+        const double start = std::max(lineFreeAt_, from);
+        lineFreeAt_ = start + 10.0 / static_cast<double>(pacedBaud_.load());
+        {
+            std::lock_guard lock(mutex_);
+            wire_.push_back({start, lineFreeAt_, false, traceLine});
+        }
         if (!Sleep(lineFreeAt_ - Timer())) return false;
     }
     std::lock_guard lock(mutex_);
@@ -265,6 +276,7 @@ bool DevSim::WriteByte(std::uint8_t b, double from) {
 
 void DevSim::SendAnswer(const Answer& answer, double from) {
     Spoilt spoilt;
+    std::size_t traceLine = 0;
     {
         std::lock_guard lock(mutex_);
         spoilt = ApplyFaults(faults_, answer);
@@ -274,6 +286,7 @@ void DevSim::SendAnswer(const Answer& answer, double from) {
             CloseDevice();
             return;
         }
+        traceLine = trace_.size();
         if (!spoilt.bytes.empty()) Log("tx " + HexBytes(spoilt.bytes));
     }
     if (spoilt.delay > 0) {
@@ -283,7 +296,7 @@ void DevSim::SendAnswer(const Answer& answer, double from) {
             return;
     }
     for (unsigned char c : spoilt.bytes)
-        if (!WriteByte(c, from)) return;
+        if (!WriteByte(c, from, traceLine)) return;
 }
 
 void DevSim::Run() {
@@ -333,16 +346,18 @@ void DevSim::Run() {
         const double readAt = Timer();
         for (ssize_t i = 0; i < got && !stop_; ++i) {
             double arrival = readAt;
+            const double byteTime = 10.0 / static_cast<double>(pacedBaud_.load());
             if (options_.pace) {
                 // The tool's bytes travel the line one after another: each arrives one byte time
                 // after it was written, and not before the one ahead of it has arrived. The card
                 // may take it at once; its answer starts on the line at that arrival.
-                inFreeAt_ = std::max(inFreeAt_, readAt) + 10.0 / static_cast<double>(pacedBaud_.load());
+                inFreeAt_ = std::max(inFreeAt_, readAt) + byteTime;
                 arrival = inFreeAt_;
             }
             answers.clear();
             {
                 std::lock_guard lock(mutex_);
+                if (options_.pace) wire_.push_back({arrival - byteTime, arrival, true, trace_.size()});
                 Log("rx " + HexBytes(std::string(1, static_cast<char>(buffer[i]))), arrival);
                 card_.SetLineBaud(LineBaud(master_));
                 card_.OnByte(buffer[i], answers);

@@ -28,6 +28,15 @@ struct ServeOptions {
     std::vector<Fault> faults;
 };
 
+// One byte's time on the paced line in program time, from the start of its start bit to the end
+// of its stop bit, and the trace line that logged it ("rx" or "tx").
+struct WireByte {
+    double start = 0;
+    double end = 0;
+    bool fromTool = false;
+    std::size_t traceLine = 0;
+};
+
 class DevSim {
   public:
     // Opens the pseudo-terminal and starts serving. Null with a reason in `error` on failure.
@@ -69,6 +78,9 @@ class DevSim {
     std::vector<Exchange> Writes();
     // True when a trace line holds `text`.
     bool TraceHas(const std::string& text);
+    // Every byte of both directions on the paced line, in the order the card met them (empty
+    // without pacing).
+    std::vector<WireByte> Wire();
 
   private:
     explicit DevSim(const ServeOptions& options);
@@ -76,7 +88,7 @@ class DevSim {
     // Sends an answer whose first byte may start on the line at program time `from` (paced: the
     // modelled arrival of the request byte it answers; a late-answer fault adds its delay).
     void SendAnswer(const Answer& answer, double from);
-    bool WriteByte(std::uint8_t b, double from);
+    bool WriteByte(std::uint8_t b, double from, std::size_t traceLine);
     bool Sleep(double seconds);  // false when stopped meanwhile
     // Both with mutex_ held; the stamp is the program time now, or `at` (a paced byte's modelled
     // arrival, so that spans taken from the trace hold the line time of the bytes in them).
@@ -89,6 +101,7 @@ class DevSim {
     ServeOptions options_;
     std::vector<Fault> faults_;
     std::vector<std::string> trace_;
+    std::vector<WireByte> wire_;
     FILE* traceFile_ = nullptr;
     std::string path_;
     std::string ptyPath_;

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "devsim/options.h"
 #include "devsim/server.h"
@@ -125,6 +127,13 @@ TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
          Bytes({0xB2, 0xF1, 0x20, 0xF0, 0xF2, 0xB2, 0xF1, 0x23, 0xF0, 0xF2, 0xA0}),
          Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
         {"no-echo:code=A2,onward", Bytes({0xA3, 0xA2, 0xA3}), Bytes({0xA3})},
+        // Silent for two answers from the status read on, then answering again.
+        {"silent@2:code=A1,onward", Bytes({0xA1, 0xF0, 0xF0, 0xF2}), Bytes({0x00, 0xF2})},
+        // Silent from the status read on until the tool resets the link (once, or twice).
+        {"silent:code=A1,onward,until-reset", Bytes({0xA1, 0xF0, 0xF2, 0xA0, 0xA8, 0xA0, 0xF0, 0xF2}),
+         Bytes({0xA0, 0x11, 0xF2})},
+        {"silent:code=A1,onward,until-reset=2", Bytes({0xA1, 0xA8, 0xA0, 0xF0, 0xF2, 0xA8, 0xA0, 0xF0}),
+         Bytes({0xA0, 0x11})},
     };
     SetClockSpeed(1);  // the reads below wait 0.5 s for what does not come
     for (const auto& c : cases) {
@@ -230,6 +239,35 @@ TEST(DevSimServer, PacedAnswersTakeTheLineTime) {
     double took = Timer() - start;
     EXPECT_GE(took, 41 * 10.0 / 9600.0);  // 41 bytes of 10 bits at 9600 baud
     EXPECT_LT(took, 0.5) << "paced, not stalled";
+}
+
+TEST(DevSimServer, PacedLineRecordsEachBytesTimeOnTheWire) {
+    ServeOptions options;
+    options.pace = true;
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    sim->SetValue(0xD5, 0x20, "12345");
+    RawClient client(sim->Path());
+    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3), Bytes({0xD5, 0xF1, 0x20}));
+    ASSERT_EQ(client.Ask(Bytes({0xF0}), 6).size(), 6u);
+    const auto wire = sim->Wire();
+    const auto trace = sim->Trace();
+    constexpr double kByte = 10.0 / 9600.0;
+    std::vector<devsim::WireByte> tool, card;
+    for (const auto& w : wire) (w.fromTool ? tool : card).push_back(w);
+    ASSERT_EQ(tool.size(), 4u);
+    ASSERT_EQ(card.size(), 3u + 6u);  // three echoes, then the value with its NUL
+    for (const auto& w : wire) {
+        EXPECT_NEAR(w.end - w.start, kByte, 1e-9);
+        ASSERT_LT(w.traceLine, trace.size());
+        EXPECT_NE(trace[w.traceLine].find(w.fromTool ? " rx " : " tx "), std::string::npos)
+            << trace[w.traceLine];
+    }
+    // Each direction carries one byte at a time; an echo starts once its byte has arrived.
+    for (const auto* side : {&tool, &card})
+        for (size_t i = 1; i < side->size(); ++i) EXPECT_GE((*side)[i].start, (*side)[i - 1].end - 1e-9);
+    for (size_t i = 0; i < 3; ++i) EXPECT_GE(card[i].start, tool[i].end - 1e-9);
+    EXPECT_GE(card[3].start, tool[3].end - 1e-9);
 }
 
 TEST(DevSimServer, LinkPathThatExistsIsRefused) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "devsim/adc.h"
+#include "devsim/fieldbus.h"
 #include "devsim/live_values.h"
 
 namespace devsim {
@@ -52,6 +53,15 @@ void Restore(Card& card, const SpecialMemory::Store& from) {
     for (auto it = memory.begin(); it != memory.end();)
         it = IsParameterGroup(it->first.first) ? memory.erase(it) : std::next(it);
     for (const auto& [key, value] : from.plain) memory[key] = value;
+}
+
+// A card of family QMR whose ident marks the characteristic correction (bit 1 of its last
+// character) in place of the characteristic optimisation.
+bool HasCurveCorrection(const Card& card) {
+    const auto& memory = card.Memory();
+    auto it = memory.find({0xB2, 0x23});
+    if (card.Config().family != Family::Qmr || it == memory.end() || it->second.size() < 16) return false;
+    return ((it->second[15] - '0') & 0x02) != 0;
 }
 
 // The channel or solenoid that selects the row of a per-row group.
@@ -259,6 +269,7 @@ void Card::InstallSpecial() {
         c.NoteLine("parameter memory cleared");
     });
     InstallAdcChannels(*this);
+    InstallFieldbusMode(*this);
 
     // Recorder: 303 to 305 (22h to 24h) once per channel, the channel being 302 (21h).
     RegisterGroupStore(
@@ -274,17 +285,18 @@ void Card::InstallSpecial() {
             c.Special().work.recorder[{Selector(c, kRecorder, 0x21), position}] = text;
             return true;
         });
-    // Per-solenoid group: every position but 20h (221, the solenoid) once per solenoid.
+    // Per-solenoid group: every position but 20h (221, the solenoid) once per solenoid. A card with
+    // the characteristic correction keeps its ten values there once, in the plain memory.
     RegisterGroupStore(
         kSolenoid,
         [](const Card& c, int position) -> std::optional<std::string> {
-            if (position == 0x20) return std::nullopt;
+            if (position == 0x20 || HasCurveCorrection(c)) return std::nullopt;
             const auto& rows = c.Special().work.solenoid;
             auto it = rows.find({Selector(c, kSolenoid, 0x20), position});
             return it == rows.end() ? std::string("0") : it->second;
         },
         [](Card& c, int position, const std::string& text) {
-            if (position == 0x20) return false;
+            if (position == 0x20 || HasCurveCorrection(c)) return false;
             c.Special().work.solenoid[{Selector(c, kSolenoid, 0x20), position}] = text;
             return true;
         });

@@ -5,6 +5,7 @@
 // outside their lists, and the windows' pictures in German and English.
 #include <algorithm>
 
+#include "card_steps.h"
 #include "konfig_fixture.h"
 #include "link/transfers.h"
 #include "state/limits.h"
@@ -393,28 +394,6 @@ TEST_P(ReglerModus, RuleForTheMode) {
         // Cancel brings back the values at opening.
         KarteGleichDatensatz(Vorhandene());
     }
-}
-
-// The index of the first step of the card's exchange list that matches, -1 none.
-int Schritt(const std::vector<devsim::ExchangeStep>& steps, devsim::ExchangeStep::Kind art, int code,
-            int position, int ab = 0) {
-    for (std::size_t k = static_cast<std::size_t>(ab); k < steps.size(); ++k) {
-        const auto& s = steps[k];
-        if (s.kind != art || s.code != code) continue;
-        if (art == devsim::ExchangeStep::Kind::Command || (s.first <= position && position <= s.last))
-            return static_cast<int>(k);
-    }
-    return -1;
-}
-int Lesen(const std::vector<devsim::ExchangeStep>& steps, int nr, int ab = 0) {
-    int gruppe = 0;
-    const int position = iGetParamLeseBefehl(&gruppe, nr, 0);
-    return Schritt(steps, devsim::ExchangeStep::Kind::Read, gruppe, position, ab);
-}
-int Schreiben(const std::vector<devsim::ExchangeStep>& steps, int nr, int ab = 0) {
-    int gruppe = 0;
-    const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
-    return Schritt(steps, devsim::ExchangeStep::Kind::Write, gruppe, position, ab);
 }
 
 // OK after a mode change: the notice, the values of the reference scaling, the drive factors and

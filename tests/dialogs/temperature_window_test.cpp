@@ -2,13 +2,10 @@
 // card: the service password first (wrong, right in another letter case, the second password,
 // Cancel), an edit that reaches the card only because group CDh carries the three settings while
 // the window is open, OK, Cancel and the forced close, and the window in German and English.
-#include <fstream>
+#include <optional>
 
+#include "kennwort_fixture.h"
 #include "par_fixture.h"
-#include "platform/gui/gui_internal.h"
-#include "platform/util/files.h"
-#include "ui/message_box.h"
-#include "ui/password_dialog.h"
 
 namespace {
 
@@ -18,12 +15,8 @@ class TemperatureWindow : public ParFensterTest {
   protected:
     void SetUp() override {
         ParFensterTest::SetUp();
-        SetProgramDirectory(ordner_.Path());
-        std::string dienst, zweites;
-        ASSERT_TRUE(bPasswortHash("Geheim", dienst, HashKosten::Minimal));
-        ASSERT_TRUE(bPasswortHash("Zweit", zweites, HashKosten::Minimal));
-        std::ofstream(ordner_.File(PASSWORT_DATEI), std::ios::binary)
-            << "sServicePasswort=" << dienst << "\nsTemperaturPasswort=" << zweites << "\n";
+        kennwort_.emplace();
+        kennwort_->Datei({{"sServicePasswort", "Geheim"}, {"sTemperaturPasswort", "Zweit"}});
         // A controller card of the family with temperature measurement: without the transfer flag
         // its group CDh carries no value at all.
         Karte(1, devsim::Family::Qmr);
@@ -35,27 +28,15 @@ class TemperatureWindow : public ParFensterTest {
     }
     void TearDown() override {
         ParFensterTest::TearDown();
-        SetProgramDirectory("");
+        kennwort_.reset();
     }
 
-    static int Oben() { return gui::PopupStack().empty() ? 0 : gui::PopupStack().back(); }
-    // The password dialog waits for input (the window is not built yet, no message box is open).
-    static bool KennwortBereit() { return !ParFenster.bGebaut && iMeldungPanel() == 0 && Oben() != 0; }
-    // Types `text` into the password dialog and presses OK; a wrong one waits for its message box.
     void Kennwort(const std::string& text, bool falsch = false) {
-        boxen->Aktion(
-            [text]() {
-                EXPECT_EQ(ScriptSetValue(Oben(), KENNWORT, text), 0);
-                EXPECT_EQ(ScriptCommit(Oben(), OK_TASTE), 0);
-            },
-            KennwortBereit);
-        if (falsch) boxen->Aktion([]() {}, [this]() { return boxen->Anzahl("ungültig") > 0; });
+        KennwortHelfer::Tippen(*boxen, text, falsch);
     }
-    void KennwortAbbrechen() {
-        boxen->Aktion([]() { EXPECT_EQ(ScriptCommit(Oben(), ABBR_TASTE), 0); }, KennwortBereit);
-    }
+    void KennwortAbbrechen() { KennwortHelfer::Abbrechen(*boxen); }
 
-    devsim::TempDir ordner_;
+    std::optional<KennwortHelfer> kennwort_;
 };
 
 TEST_P(TemperatureWindow, PasswordThenEditOkCancelAndForcedClose) {

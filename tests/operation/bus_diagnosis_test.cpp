@@ -1,6 +1,9 @@
 // The fieldbus diagnosis window against the simulated card: the texts of baud rates, bit patterns
 // and PZD values, the default lists, the cases without a node, the settings tab of a CANopen and a
 // Profibus DP card with OK and Cancel, and the PZD values of the data tab.
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,20 @@ class BusDiagnosis : public AnalyseTest {
         return e;
     }
     int Wert(int nr) { return iGetParamInt(nr, 0); }
+    // The user clicks the tab `index` of the window's tab control; the tab control reports the
+    // change to its callback.
+    static void TabKlicken(int index) {
+        const gui::Control* c = gui::FindControl(Oben(), BUS_DIAG_TAB);
+        auto* tabs = c ? qobject_cast<QTabWidget*>(c->widget.data()) : nullptr;
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* leiste = tabs->tabBar();
+        const QPointF mitte = leiste->tabRect(index).center();
+        for (QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(art, mitte, leiste->mapToGlobal(mitte), Qt::LeftButton,
+                          art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(leiste, &e);
+        }
+    }
 };
 
 TEST_P(BusDiagnosis, DefaultListsFollowTheIdent) {
@@ -189,6 +206,25 @@ TEST_P(BusDiagnosis, CanOpenSettingsWithCancel) {
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 
+// Cancel whose discard command A5h fails for good: the card may still hold what the window wrote,
+// so the program goes OFF-Line.
+TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {
+    SetClockSpeed(20);
+    BusKarte('C', "125000", "0");
+    Tun([this]() {
+        devsim::Fault fehler;
+        std::string grund;
+        ASSERT_TRUE(devsim::ParseFault("silent:code=A5", fehler, grund)) << grund;
+        sim->SetFaults({fehler});
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
+    });
+    InitBusDiagnose(1, 0);
+    sim->SetFaults({});
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_TRUE(gui::PopupStack().empty());
+}
+
 TEST_P(BusDiagnosis, ProfibusSettingsWithOk) {
     BusKarte('B', "1500000", "-3");
     Listen(0x94, Werte({"1", "3"}));
@@ -232,12 +268,7 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
     });
     for (int sprache : {1, 0}) {
         iSetParamWert(61, 0, nullptr, sprache, 0.0);
-        Tun([]() {
-            // The user picks the data tab: the panel layer reports the change to the tab control's callback.
-            EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
-            RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
-                         BUS_TAB_EINSTELLUNGEN);
-        });
+        Tun([]() { TabKlicken(BUS_TAB_DATEN); });
         Tun([this, sprache]() {
             const int daten = Seite(BUS_TAB_DATEN);
             const int tabelle = iBusPzdTabelle();
@@ -259,6 +290,14 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
             EXPECT_LT(name + 4, breite) << zelle(1, 4);
             EXPECT_GT(sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); }), 0);
             BildVon(Oben(), std::string("bus_diagnosis_pzd_") + (sprache ? "en" : "de"));
+            TabKlicken(BUS_TAB_EINSTELLUNGEN);
+        });
+        Tun([this]() {
+            // Leaving the data tab ended the cyclic mode; the settings tab polls group B7h again.
+            EXPECT_FALSE(ImZyklus());
+            int aktiv = -1;
+            GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
+            EXPECT_EQ(aktiv, BUS_TAB_EINSTELLUNGEN);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
         });
         InitBusDiagnose(1, 1);
@@ -315,9 +354,17 @@ TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsClamped) {
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 
-TEST_P(BusDiagnosis, DISABLED_TelegramTypeChangeAsksToReloadTheLists) {
-    for (bool neuLaden : {true, false}) {
-        SCOPED_TRACE(neuLaden ? "reload" : "no reload");
+// A new telegram type, picked by the user or changed by the card under the window, asks whether to
+// reload the lists: Yes reads them and rebuilds the window, No closes it as Cancel.
+TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
+    const struct {
+        const char* was;
+        bool karte;  // the card changes the type, not the user
+        bool neuLaden;
+    } faelle[] = {
+        {"picked, reload", false, true}, {"picked, no reload", false, false}, {"card, reload", true, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
         BusKarte('B', "1500000", "1");
         Listen(0x94, Werte({"1", "3"}));
         iSetParamWert(585, 0, nullptr, 1, 0.0);
@@ -329,14 +376,17 @@ TEST_P(BusDiagnosis, DISABLED_TelegramTypeChangeAsksToReloadTheLists) {
             for (const auto& s : sim->Steps()) n += s == "read 90 20-20";
             return n;
         };
-        boxen->Antwort(neuLaden ? TASTE_JA : TASTE_NEIN, "reload");
+        boxen->Antwort(f.neuLaden ? TASTE_JA : TASTE_NEIN, "reload");
         Tun([&]() {
             gelesen = listenGelesen();
             const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
             ASSERT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 1);
-            EXPECT_EQ(ScriptSetValue(einst, EINST_TELEGRAMMTYP, 3), 0);
+            if (f.karte)
+                sim->SetValue(0xB7, 0x24, "3");
+            else
+                EXPECT_EQ(ScriptSetValue(einst, EINST_TELEGRAMMTYP, 3), 0);
         });
-        if (neuLaden) {
+        if (f.neuLaden) {
             Tun([&]() {
                 EXPECT_EQ(sim->Value(0xB7, 0x24), "3");
                 EXPECT_EQ(listenGelesen(), gelesen + 1);
@@ -349,28 +399,55 @@ TEST_P(BusDiagnosis, DISABLED_TelegramTypeChangeAsksToReloadTheLists) {
         InitBusDiagnose(1, 1);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
-        EXPECT_EQ(boxen->Anzahl("will be closed"), neuLaden ? 0 : 1);
-        EXPECT_EQ(Befehle(0xA5), a5 + (neuLaden ? 0 : 1));
+        EXPECT_EQ(boxen->Anzahl("will be closed"), f.neuLaden ? 0 : 1);
+        EXPECT_EQ(Befehle(0xA5), a5 + (f.neuLaden ? 0 : 1));
         // Declined: the data set holds the telegram type of the opening again.
-        EXPECT_EQ(Wert(585), neuLaden ? 3 : 1);
+        EXPECT_EQ(Wert(585), f.neuLaden ? 3 : 1);
         EXPECT_TRUE(gui::PopupStack().empty());
+    }
+}
+
+// What the card's lists may lack: no baud rates (the text keeps what it shows), no node-address
+// range (the baud-rate and telegram-type controls are dimmed, the address is not bounded).
+TEST_P(BusDiagnosis, EmptyListsFromTheCard) {
+    const struct {
+        int gruppe;
+        bool dimmed;
+    } faelle[] = {{0x93, false}, {0x92, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.gruppe);
+        BusKarte('B', "1500000", "1");
+        Listen(f.gruppe, {{"-1"}});
+        Tun([&]() {
+            const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+            EXPECT_EQ(Text(einst, EINST_BAUDRATE1), f.gruppe == 0x93 ? "" : "1.500000 MBaud");
+            for (int c : {EINST_BAUDRATE1, EINST_TELEGRAMMTYP}) {
+                int dimmed = -1;
+                GetCtrlAttribute(einst, c, ATTR_DIMMED, &dimmed);
+                EXPECT_EQ(dimmed, f.dimmed ? 1 : 0) << c;
+            }
+            EXPECT_EQ(ScriptSetValue(einst, EINST_KNOTADRESSE, 200), 0);
+        });
+        Tun([&]() {
+            // Beyond 125 only where the card gave no range.
+            EXPECT_EQ(sim->Value(0xB7, 0x22), f.gruppe == 0x92 ? "200" : "125");
+            EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
+        });
+        InitBusDiagnose(1, 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
 
 TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
     BusKarte('B', "1500000", "1");
     Listen(0x91, Werte({"Zustand 1", "Zustand 2"}));
-    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Run"}); });
-    auto zustandTab = []() {
-        EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_ZUSTAND), 0);
-        RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_ZUSTAND,
-                     BUS_TAB_EINSTELLUNGEN);
-    };
+    sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {}, 0, {"Bus OK", "Bus im Betrieb!"}); });
+    auto zustandTab = []() { TabKlicken(BUS_TAB_ZUSTAND); };
     Tun(zustandTab);
     Tun([]() {
         const int zustand = Seite(BUS_TAB_ZUSTAND);
         EXPECT_EQ(Text(zustand, ZUSTAND_FELD1), "Bus OK");
-        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Run");
+        EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Bus im Betrieb!");  // 15 characters, whole
         // A field the window did not write keeps what stands in it while the card's text stays.
         SetCtrlVal(zustand, ZUSTAND_FELD1, "stale");
     });
@@ -391,12 +468,15 @@ TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
     EXPECT_FALSE(ImZyklus());
 }
 
-// The data tab, once its values are shown: the card goes, or stops answering the PZD request.
-TEST_P(BusDiagnosis, DISABLED_DataTabLosesTheCard) {
+// The data tab, once its values are shown: the card goes (the window goes OFF-Line with its
+// message), or stops answering the PZD request (the retry question; Yes polls again, No stops the
+// polls and the window stays ON-Line).
+TEST_P(BusDiagnosis, DataTabLosesTheCard) {
     const struct {
         const char* was;
         const char* fehler;
-    } faelle[] = {{"card vanishes", "vanish"}, {"no answer to 36h", "silent:pos=36"}};
+        bool offline;
+    } faelle[] = {{"card vanishes", "vanish", true}, {"no answer to 36h", "silent:pos=36", false}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
         SetClockSpeed(20);
@@ -404,34 +484,100 @@ TEST_P(BusDiagnosis, DISABLED_DataTabLosesTheCard) {
         Listen(0x90, Steps{{"0"}, {"0", "Druck", "bar", "0", "1"}});
         sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5}, 1, {}); });
         boxen->Leeren();
-        Tun([]() {
-            EXPECT_EQ(SetActiveTabPage(Oben(), BUS_DIAG_TAB, BUS_TAB_DATEN), 0);
-            RunActiveTab(Oben(), BUS_DIAG_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, BUS_TAB_DATEN,
-                         BUS_TAB_EINSTELLUNGEN);
-        });
+        if (!f.offline) boxen->Antwort(TASTE_JA, "No PZD-values available!");
+        Tun([]() { TabKlicken(BUS_TAB_DATEN); });
         Tun([this, &f]() {
             devsim::Fault fehler;
             std::string grund;
             ASSERT_TRUE(devsim::ParseFault(f.fehler, fehler, grund)) << grund;
             sim->SetFaults({fehler});
         });
-        Tun([this, &f]() {
-            EXPECT_EQ(GET_ONLINE(), 0);
-            EXPECT_EQ(boxen->Anzahl("No communication possible!"), 1);
-            int aktiv = -1, dimmed = 0;
-            GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
-            EXPECT_EQ(aktiv, BUS_TAB_EINSTELLUNGEN);
-            for (int tab : {BUS_TAB_ZUSTAND, BUS_TAB_DATEN}) {
-                GetTabPageAttribute(Oben(), BUS_DIAG_TAB, tab, ATTR_DIMMED, &dimmed);
-                EXPECT_EQ(dimmed, 1) << tab;
-            }
+        auto pollsBisher = [this]() {
+            return sim->WithCard([](devsim::Card& c) { return devsim::PzdPolls(c); });
+        };
+        int polls = 0;
+        // A set of answers requested before the fault may still come: the check waits for the
+        // window to have gone OFF-Line, or for the second question.
+        auto soweit = [this, &f]() {
+            return Bereit() &&
+                   (f.offline ? GET_ONLINE() == 0 : boxen->Anzahl("No PZD-values available!") >= 2);
+        };
+        boxen->Aktion(
+            [this, &f, &polls, &pollsBisher]() {
+                polls = pollsBisher();
+                EXPECT_EQ(GET_ONLINE(), f.offline ? 0 : 1);
+                EXPECT_EQ(boxen->Anzahl("No communication possible!"), f.offline ? 1 : 0);
+                // Asked, retried on Yes, asked again and stopped on No: no further question.
+                EXPECT_EQ(boxen->Anzahl("No PZD-values available!"), f.offline ? 0 : 2);
+                int aktiv = -1, dimmed = 0;
+                GetActiveTabPage(Oben(), BUS_DIAG_TAB, &aktiv);
+                EXPECT_EQ(aktiv, f.offline ? BUS_TAB_EINSTELLUNGEN : BUS_TAB_DATEN);
+                for (int tab : {BUS_TAB_ZUSTAND, BUS_TAB_DATEN}) {
+                    GetTabPageAttribute(Oben(), BUS_DIAG_TAB, tab, ATTR_DIMMED, &dimmed);
+                    EXPECT_EQ(dimmed, f.offline ? 1 : 0) << tab;
+                }
+                BildVon(Oben(), std::string("bus_diagnosis_lost_") + (f.offline ? "offline" : "silent"));
+            },
+            soweit);
+        Tun([this, &polls, &pollsBisher]() {
+            // The polls stopped: the card sees no further request.
+            EXPECT_EQ(pollsBisher(), polls);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
         });
         InitBusDiagnose(1, 1);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_TRUE(gui::PopupStack().empty());
         sim->SetFaults({});
+        if (!f.offline) {
+            EXPECT_FALSE(ImZyklus());
+        }
     }
+}
+
+// A card with an internal bus node beside its Profibus DP node: the window for the internal bus
+// shows, reads and writes the internal node's own values and lists; the data set keeps the
+// external bus's values.
+TEST_P(BusDiagnosis, InternalBusHasItsOwnValues) {
+    BusKarte('B', "1500000", "1");
+    std::string kennung = GET_GERAETEKENNUNG(0);
+    kennung[11] = '1';  // the card has an internal bus node
+    SET_GERAETEKENNUNG(kennung.c_str());
+    devsim::BusNode intern{
+        "3", "19200", "0", {{0x92, {{"0"}, {"0", "1", "31"}}}, {0x93, Werte({"9600", "19200"})}}};
+    devsim::BusNode extern_{"5", "1500000", "1", {{0x92, {{"0"}, {"0", "0", "125"}}}}};
+    sim->WithCard([&](devsim::Card& c) { devsim::SetBusNodes(c, intern, extern_); });
+    for (int nr : {583, 584, 585}) iSetParamWert(nr, 0, nullptr, nr == 583 ? 7 : nr == 584 ? 500000 : 2, 0.0);
+    iSetParamWert(61, 0, nullptr, 0, 0.0);
+    Tun([this]() {
+        const int einst = Seite(BUS_TAB_EINSTELLUNGEN);
+        std::string titel;
+        GetPanelAttribute(Oben(), ATTR_TITLE, &titel);
+        EXPECT_EQ(titel, " Interner Bus");
+        int adresse = 0;
+        GetCtrlVal(einst, EINST_KNOTADRESSE, &adresse);
+        EXPECT_EQ(adresse, 3);
+        EXPECT_EQ(Text(einst, EINST_BAUDRATE1), "19.200000 kBaud");
+        EXPECT_EQ(Sichtbar(einst, EINST_TELEGRAMMTYP), 0);
+        EXPECT_EQ(FeldbusListen[0].liste92.eintraege.at(0).b, 31);
+        EXPECT_EQ(FeldbusListen[0].liste93.eintraege, (std::vector<std::int32_t>{9600, 19200}));
+        BildVon(Oben(), "bus_diagnosis_internal_de");
+        EXPECT_EQ(ScriptSetValue(einst, EINST_KNOTADRESSE, 9), 0);
+    });
+    Tun([this]() {
+        EXPECT_EQ(sim->Value(0xB7, 0x22), "9");  // the internal node's address
+        EXPECT_EQ(Wert(583), 7);
+        EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
+    });
+    InitBusDiagnose(0, 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    // The data set holds the external bus's values as before; the card's external node is untouched.
+    EXPECT_EQ(Wert(583), 7);
+    EXPECT_EQ(Wert(584), 500000);
+    EXPECT_EQ(Wert(585), 2);
+    sim->SetValue(0xB7, 0x20, "1");
+    EXPECT_EQ(sim->Value(0xB7, 0x22), "5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, BusDiagnosis, ::testing::Values(Weg::Rs232), WegName);

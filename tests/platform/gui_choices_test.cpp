@@ -182,15 +182,17 @@ TEST_F(GuiChoices, BinarySwitchAndSlideShowTheirTextsAndColours) {
     // The style shades the fill: green stays plainly green, grey stays without a hue.
     SetCtrlAttribute(panel, slide, ATTR_FILL_COLOR, VAL_GREEN);
     QWidget* w = gui::FindControl(panel, slide)->widget;
-    // A quarter along the track, in the picture's own pixels (twice as many on a high-DPI screen).
-    const auto fuellung = [w]() {
-        const QImage bild = w->grab().toImage();
-        return bild.pixelColor(bild.width() / 4, bild.height() / 2);
+    // The track a quarter in, read in device pixels (the grab is scaled on a high-DPI screen).
+    auto trackColour = [w]() {
+        const QImage image = w->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(w->width() / 4 * ratio),
+                                static_cast<int>(w->height() / 2 * ratio));
     };
-    QColor c = fuellung();
+    QColor c = trackColour();
     EXPECT_GT(c.green(), std::max(c.red(), c.blue()) + 100) << c.name().toStdString();
     SetCtrlAttribute(panel, slide, ATTR_FILL_COLOR, 0x808080);
-    c = fuellung();
+    c = trackColour();
     EXPECT_LT(std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}), 16)
         << c.name().toStdString();
     Grab("gui_binary_switches");

@@ -47,6 +47,15 @@ class BoxWaechter {
     void Aktion(std::function<void()> f, std::function<bool()> bereit) {
         aktionen_.push_back({std::move(f), std::move(bereit)});
     }
+    // Queues a press of Cancel in the progress panel (FORTSCHRITT) as soon as one is open.
+    void FortschrittAbbrechen() {
+        Aktion([this]() {
+            if (iFortschrittPanel())
+                ScriptCommit(iFortschrittPanel(), ABBR);
+            else
+                FortschrittAbbrechen();
+        });
+    }
     int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
     // Planned answers that no box has taken yet.
     int OffeneAntworten() const { return static_cast<int>(plan_.size()); }

@@ -440,9 +440,11 @@ TEST_F(Progress, CancelHalfwayIsReportedOnceAndKeepsTheIndicator) {
     // A failed transfer closes at once, without the half second that a success holds. The clock
     // runs slow for this, so that half second is five real ones and a loaded machine stays below.
     SetClockSpeed(0.1);
+    const long holds = lFortschrittHalteAnzahl();
     const double start = Timer();
     EXPECT_EQ(FORTSCHRITT(3, "", 0, 1), 0);
     EXPECT_LT(Timer() - start, 0.5);
+    EXPECT_EQ(lFortschrittHalteAnzahl(), holds);
     SetClockSpeed(10.0);
     EXPECT_EQ(iFortschrittPanel(), 0);
     int h = 0;
@@ -459,9 +461,11 @@ TEST_F(Progress, SuccessHoldsAHundredPercentForHalfASecond) {
     SetWaitCursor(1);
     int shownWhileHeld = -1;
     ScriptQueueAction([&shownWhileHeld]() { shownWhileHeld = Shown(); });
+    const long holds = lFortschrittHalteAnzahl();
     const double start = Timer();
     EXPECT_EQ(FORTSCHRITT(3, "", 0, 0), 0);
     EXPECT_GE(Timer() - start, 0.5);
+    EXPECT_EQ(lFortschrittHalteAnzahl(), holds + 1);  // counted, so benchmarks can leave it out
     EXPECT_EQ(shownWhileHeld, 100);
     EXPECT_EQ(iFortschrittPanel(), 0);
     EXPECT_EQ(GetWaitCursorState(), 1);  // on when the closing call began: on again

@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "support/box_answers.h"
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
 #include "platform/gui/gui.h"
-#include "support/scripted_user.h"
 #include "platform/gui/table.h"
 #include "platform/util/charset.h"
 #include "state/addressing.h"
@@ -32,6 +30,8 @@
 #include "state/program_state.h"
 #include "state/units.h"
 #include "state/window_codes.h"
+#include "support/box_answers.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 #include "ui/tables.h"
 
@@ -503,17 +503,6 @@ class LimitSend : public Link2Test {
     int Behalten() {
         return sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
     }
-    // Presses Cancel in the progress panel as soon as it is open.
-    void AbbrechenImFortschritt() {
-        abbrechen_ = [this]() {
-            if (iFortschrittPanel())
-                ScriptCommit(iFortschrittPanel(), ABBR);
-            else
-                boxen->Aktion(abbrechen_);
-        };
-        boxen->Aktion(abbrechen_);
-    }
-    std::function<void()> abbrechen_;
 };
 
 const char* const kFrage =
@@ -563,7 +552,7 @@ TEST_P(LimitSend, FaultAtTheKthWriteGoesOffLineWithoutKeep) {
 
 TEST_P(LimitSend, CancelAnsweredYesStopsWithoutKeep) {
     Verletzungen(3);
-    AbbrechenImFortschritt();
+    boxen->FortschrittAbbrechen();
     boxen->Antwort(TASTE_JA, "Would you interrupt the communication");
     EXPECT_EQ(iGrenzwertMeldung(2), 0);
     EXPECT_EQ(boxen->Anzahl("Communication was stopped!"), 1);
@@ -573,7 +562,7 @@ TEST_P(LimitSend, CancelAnsweredYesStopsWithoutKeep) {
 
 TEST_P(LimitSend, CancelAnsweredNoOnASingleRowStillKeeps) {
     Verletzungen(1);
-    AbbrechenImFortschritt();
+    boxen->FortschrittAbbrechen();
     boxen->Antwort(TASTE_NEIN, "Would you interrupt the communication");
     EXPECT_EQ(iGrenzwertMeldung(2), 1);
     EXPECT_EQ(boxen->Anzahl("Would you interrupt the communication"), 1);
