@@ -2,8 +2,8 @@
 // simulated card pacing the line at 9600 baud in both directions: the stop request and the cycle
 // that leaves the cyclic read, the window's own write (the manual-operation word), the restart
 // request and the cycle that enters the cyclic read again. The counter "ratio" is the elapsed time
-// over the wire time of the bytes of both directions (10 bits per byte), which cannot be below 1;
-// goal: at most 1.3.
+// over the line time of both directions (the union of their busy times on the modelled line, 10
+// bits per byte), which cannot be below 1; goal: at most 1.3.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kPort = 9;
-constexpr double kByteZeit = 10.0 / 9600.0;
 
 void BM_CommandActionBesideLiveData(benchmark::State& state) {
     std::string error;
@@ -57,7 +56,7 @@ void BM_CommandActionBesideLiveData(benchmark::State& state) {
     if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic start failed");
 
     double elapsed = 0;
-    long bytes = 0;
+    double wire = 0;
     int richtung = 1;
     for (auto _ : state) {
         const size_t von = sim->Trace().size();
@@ -68,10 +67,9 @@ void BM_CommandActionBesideLiveData(benchmark::State& state) {
         vAnalyseZyklus();  // takes the restart request
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (r != 0 || AnaDatenFenster.bGeschlossen) return state.SkipWithError("action failed");
-        bytes += TraceBytes(sim->Trace(), von, std::string::npos);
+        wire += WireTime(sim->Wire(), von, std::string::npos).busy;
         richtung = richtung == 1 ? 0 : 1;
     }
-    const double wire = static_cast<double>(bytes) * kByteZeit;
     state.counters["wire_ms"] =
         state.iterations() ? wire * 1000 / static_cast<double>(state.iterations()) : 0;
     state.counters["ratio"] = wire > 0 ? elapsed / wire : 0.0;
