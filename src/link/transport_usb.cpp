@@ -231,15 +231,15 @@ int USB_GERAETE_INFO(int number, char* serial, char* description, char* vid, cha
         Kopieren(pid, "----");
     }
     std::uint32_t hoch = 0, tief = 0;
-    char version[8];
+    char version[24];
     if (SI_GetDriverVersion(&hoch, &tief) == SI_SUCCESS) {
-        VERSION_TEXT(version, hoch, tief);
+        VERSION_TEXT(version, sizeof version, hoch, tief);
         Kopieren(driver, version);
     } else {
         Kopieren(driver, "No Driver installed");
     }
     if (SI_GetDLLVersion(&hoch, &tief) == SI_SUCCESS) {
-        VERSION_TEXT(version, hoch, tief);
+        VERSION_TEXT(version, sizeof version, hoch, tief);
         Kopieren(library, version);
     } else {
         Kopieren(library, "No DLL available");

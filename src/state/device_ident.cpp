@@ -342,14 +342,9 @@ int GET_TEXTBEFEHL() {
     return 42;
 }
 
-void VERSION_TEXT(char* out, unsigned a, unsigned b) {
-    if (!out) return;
-    const unsigned teile[4] = {a >> 16, a & 0xFFu, b >> 16, b & 0xFFu};
-    for (int k = 0; k < 4; ++k) {
-        const unsigned n = teile[k];
-        out[2 * k] = n <= static_cast<unsigned>('~' - '0') ? static_cast<char>('0' + n) : '?';
-        out[2 * k + 1] = k < 3 ? '.' : '\0';
-    }
+void VERSION_TEXT(char* out, std::size_t size, unsigned a, unsigned b) {
+    if (!out || size == 0) return;
+    std::snprintf(out, size, "%u.%u.%u.%u", a >> 16, a & 0xFFFFu, b >> 16, b & 0xFFFFu);
 }
 
 void TEXT_KOPIEREN(char* out, int size, const char* in) {

@@ -3,6 +3,8 @@
 // signal-type assignment tables, the names shown to the user and a few typed value getters.
 #pragma once
 
+#include <cstddef>
+
 // Characters of the ident; its storage holds that many characters and a terminator.
 constexpr int KENNUNG_ZEICHEN = 16;
 // The ident text (UTF-8; normally 16 ASCII characters). Empty at program start.
@@ -97,9 +99,9 @@ int GET_SKALIERUNG_NEUTRAL();
 // Texts.
 const char* GET_PROGRAMMTITEL();  // "TERV QMR/VL6"
 int GET_TEXTBEFEHL();             // 42
-// Writes 7 characters and a terminator: hi16(a).lo8(a).hi16(b).lo8(b), each number as the
-// character "0" + n; a number whose character would not be printable ASCII is written as "?".
-void VERSION_TEXT(char* out, unsigned a, unsigned b);
+// Writes the halves of both words, hi16(a).lo16(a).hi16(b).lo16(b), in decimal into `out` of
+// `size` bytes (cut to fit, always closed by NUL): 3.1.0.7, or 1.0.26.11724 for libusb 1.0.26.
+void VERSION_TEXT(char* out, std::size_t size, unsigned a, unsigned b);
 // Copies `in` into `out` of `size` bytes, cut at a character boundary.
 void TEXT_KOPIEREN(char* out, int size, const char* in);
 // Copies `in` into a character array, bounded by the array's size.

@@ -329,16 +329,20 @@ TEST_F(DeviceIdent, VersionText) {
     const Case cases[] = {
         {0x00030001u, 0x00000007u, "3.1.0.7"},
         {0x00000000u, 0x00090009u, "0.0.9.9"},
-        {0x000A0000u, 0x00000000u, ":.0.0.0"},
-        {0xFFFF00FFu, 0x00000000u, "?.?.0.0"},  // no character past printable ASCII
+        {0x00010000u, 0x001A2DCCu, "1.0.26.11724"},  // libusb 1.0.26: parts above 9 stay numbers
+        {0xFFFF00FFu, 0x00000000u, "65535.255.0.0"},
     };
     for (const auto& c : cases) {
-        char out[9];
-        std::memset(out, 'z', sizeof out);
-        VERSION_TEXT(out, c.a, c.b);
+        char out[24];
+        VERSION_TEXT(out, sizeof out, c.a, c.b);
         EXPECT_STREQ(out, c.text);
-        EXPECT_EQ(out[8], 'z') << "exactly 8 bytes written";
     }
+    // A short buffer gets the text cut and closed, nothing past it.
+    char kurz[9];
+    std::memset(kurz, 'z', sizeof kurz);
+    VERSION_TEXT(kurz, 6, 0xFFFF00FFu, 0);
+    EXPECT_STREQ(kurz, "65535");
+    EXPECT_EQ(kurz[6], 'z');
 }
 
 TEST_F(DeviceIdent, TextCopyIsBounded) {
