@@ -88,7 +88,8 @@ bool Schritt() {
 
 // The bytes of one poll on the line: the request 36h the card received and the answer set it sent
 // after each "pzd poll" note, averaged over the sets in trace lines [from, end).
-double BytesProPoll(const std::vector<std::string>& trace, size_t from) {
+double BytesProPoll(const std::vector<std::string>& trace, const std::vector<devsim::WireByte>& wire,
+                    size_t from) {
     long bytes = 0, sets = 0;
     bool antwort = false;
     for (size_t i = from; i < trace.size(); ++i) {
@@ -99,7 +100,7 @@ double BytesProPoll(const std::vector<std::string>& trace, size_t from) {
             ++sets;
             antwort = true;
         } else if (antwort && line.find(" tx ") != std::string::npos) {
-            bytes += TraceLineBytes(line);
+            bytes += WireTime(wire, i, i + 1).bytes;
             antwort = false;
         }
     }
@@ -155,7 +156,7 @@ void BM_BusDiagnosisPzdPoll(benchmark::State& state) {
         InitBusDiagnose(1, 1);
         rewritten += gLauf.neuGeschrieben;
         elapsed += gLauf.elapsed;
-        bytes += std::lround(BytesProPoll(sim->Trace(), gLauf.traceStart) * gLauf.polls);
+        bytes += std::lround(BytesProPoll(sim->Trace(), sim->Wire(), gLauf.traceStart) * gLauf.polls);
         polls += gLauf.polls;
     }
     SetUserStandIn(nullptr);
