@@ -3,6 +3,7 @@
 #include "app/online.h"
 
 #include "app/frame_hooks.h"
+#include "platform/gui/gui.h"
 #include "spine_fixture.h"
 #include "state/device_ident.h"
 #include "ui_link/choice_dialogs.h"
@@ -140,6 +141,9 @@ TEST_F(OnlineTest, Exit) {
     EXPECT_TRUE(std::filesystem::exists(konfig));
     EXPECT_EQ(iSigAufzStatus, 0);
     EXPECT_EQ(SigAufzPuffer, nullptr);
+    // The confirmed exit stopped the timers for good; the tests after this one in the same process
+    // need them.
+    ResumeTimerCallbacks();
 }
 
 }  // namespace
