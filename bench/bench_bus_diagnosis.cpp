@@ -113,12 +113,7 @@ bool Antwort(PopupRecord, int* button, std::string*) {
 }
 
 void BM_BusDiagnosisPzdPoll(benchmark::State& state) {
-    std::string error;
-    devsim::ServeOptions options;
-    options.pace = true;
-    options.card.family = devsim::Family::Qmr;
-    options.card.cardType = 1;
-    auto sim = devsim::DevSim::Start(options, error);
+    auto sim = PacedCard(devsim::Family::Qmr, 1);
     if (!sim) return state.SkipWithError("no simulated card");
     std::vector<std::vector<std::string>> pzd{{std::to_string(kWerte - 1)}};
     std::vector<long long> werte;

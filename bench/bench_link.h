@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ inline void LinkZurKarte(const devsim::DevSim& sim, bool usb, int port) {
         setenv(("TERV_COM" + std::to_string(port)).c_str(), sim.Path().c_str(), 1);
         SET_USB(0);
     }
+}
+
+// A simulated card of the family and card type that paces the line at its baud rate in both
+// directions; nullptr when it cannot start.
+inline std::unique_ptr<devsim::DevSim> PacedCard(devsim::Family family, int cardType) {
+    std::string error;
+    devsim::ServeOptions options;
+    options.pace = true;
+    options.card.family = family;
+    options.card.cardType = cardType;
+    return devsim::DevSim::Start(options, error);
 }
 
 // The line time of the paced bytes that trace lines [from, to) logged, in program seconds: `busy`

@@ -76,12 +76,7 @@ void BM_LiveDataDisplay(benchmark::State& state) {
 BENCHMARK(BM_LiveDataDisplay)->Unit(benchmark::kMillisecond);
 
 void BM_LiveDataCycle(benchmark::State& state) {
-    std::string error;
-    devsim::ServeOptions options;
-    options.pace = true;
-    options.card.family = devsim::Family::Vl6;
-    options.card.cardType = 2;
-    auto sim = devsim::DevSim::Start(options, error);
+    auto sim = PacedCard(devsim::Family::Vl6, 2);
     if (!sim) return state.SkipWithError("no simulated card");
     sim->WithCard([](devsim::Card& c) {
         devsim::SetLiveRamp(c, 500, 1);

@@ -98,11 +98,7 @@ void BM_SequenceFromGraph(benchmark::State& state) {
 BENCHMARK(BM_SequenceFromGraph)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleStep(benchmark::State& state) {
-    std::string error;
-    devsim::ServeOptions options;
-    options.pace = true;
-    options.card.cardType = 2;
-    auto sim = devsim::DevSim::Start(options, error);
+    auto sim = PacedCard(devsim::Family::Vl6, 2);
     if (!sim) return state.SkipWithError("no simulated card");
     sim->WithCard([](devsim::Card& c) { devsim::SetLiveValues(c, 3, 4, 12.5); });
     ZustandZuruecksetzen();

@@ -66,12 +66,7 @@ size_t Zeile(const std::vector<std::string>& trace, const std::string& text, siz
 }
 
 void ProfileRoundTrip(benchmark::State& state) {
-    std::string error;
-    devsim::ServeOptions options;
-    options.pace = true;
-    options.card.family = devsim::Family::Vl6;
-    options.card.cardType = 2;
-    auto sim = devsim::DevSim::Start(options, error);
+    auto sim = PacedCard(devsim::Family::Vl6, 2);
     if (!sim) return state.SkipWithError("no simulated card");
     ZustandZuruecksetzen();
     LinkZuruecksetzen();
