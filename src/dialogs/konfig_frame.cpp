@@ -83,6 +83,26 @@ void vKonfigAbhaengigeMerken(std::initializer_list<int> nummern) {
     iSetParamWert(20001, 0, nullptr, satzAlt, 0.0);
 }
 
+AusstehendenWertHalten::AusstehendenWertHalten() {
+    for (int i = 0; KonfigDialog.bAusstehend && ParFenster.pEintraege && i < ParDialog.iAnzahl; ++i) {
+        const ParamEintrag& e = ParFenster.pEintraege[i];
+        if (e.iCtrl > 0 && e.iPanel == KonfigDialog.iAusstehendPanel &&
+            e.iCtrl == KonfigDialog.iAusstehendCtrl)
+            eintrag_ = &e;
+    }
+    if (!eintrag_) return;
+    if (eintrag_->iTyp == PARAM_TYP_TEXT) GetCtrlVal(eintrag_->iPanel, eintrag_->iCtrl, &text_);
+    if (eintrag_->iTyp == PARAM_TYP_REAL) GetCtrlVal(eintrag_->iPanel, eintrag_->iCtrl, &reell_);
+    if (eintrag_->iTyp == PARAM_TYP_INT) GetCtrlVal(eintrag_->iPanel, eintrag_->iCtrl, &ganz_);
+}
+
+AusstehendenWertHalten::~AusstehendenWertHalten() {
+    if (!eintrag_) return;
+    if (eintrag_->iTyp == PARAM_TYP_TEXT) SetCtrlVal(eintrag_->iPanel, eintrag_->iCtrl, text_);
+    if (eintrag_->iTyp == PARAM_TYP_REAL) SetCtrlVal(eintrag_->iPanel, eintrag_->iCtrl, reell_);
+    if (eintrag_->iTyp == PARAM_TYP_INT) SetCtrlVal(eintrag_->iPanel, eintrag_->iCtrl, ganz_);
+}
+
 void vKonfigAnzeigen() {
     if (!gFenster || !ParFenster.pEintraege) return;
     iParamFensterAnzeigen(ParFenster.pEintraege, ParDialog.iAnzahl, gDialog ? gDialog->Klasse() : "p", 1, 0,
@@ -195,6 +215,7 @@ void KonfigFensterDialog::Abbrechen(ModalZustand& zustand) {
 }
 
 void KonfigFensterDialog::Ereignis(ModalZustand& zustand) {
+    const AusstehendenWertHalten halten;
     ParFensterDialog::Ereignis(zustand);
     Aktualisieren();
 }

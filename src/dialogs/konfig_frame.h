@@ -8,6 +8,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "dialogs/param_frame.h"
@@ -120,6 +121,22 @@ void vKonfigAbhaengigeMerken(std::initializer_list<int> nummern);
 // and units refilled), as the window shows them at opening.
 void vKonfigFuellenUndAnzeigen();
 void vKonfigAnzeigen();
+// Keeps the shown value of the control whose event the page exchange has set aside (a value not
+// yet taken) across a refresh of the window's values, so that the next pass takes what the user
+// entered, not the value the refresh put back.
+class AusstehendenWertHalten {
+  public:
+    AusstehendenWertHalten();
+    ~AusstehendenWertHalten();
+    AusstehendenWertHalten(const AusstehendenWertHalten&) = delete;
+    AusstehendenWertHalten& operator=(const AusstehendenWertHalten&) = delete;
+
+  private:
+    const ParamEintrag* eintrag_ = nullptr;
+    std::string text_;
+    double reell_ = 0.0;
+    int ganz_ = 0;
+};
 // The storage of parameter `nr` (element 0) into pKonfigParamWert, set to its default.
 void vKonfigAufDefault(int nr);
 // The window has changed what the fieldbus lists describe: iFeldbusListenNeuLesen := 2.

@@ -246,27 +246,11 @@ class SkalierungDialog : public KonfigFensterDialog {
     }
 
   private:
-    // Shows the values of the data set again (`fuellen`: with the entries' attributes filled anew).
-    // A control whose event the page exchange has set aside holds a value not yet taken: it keeps
-    // what the user entered, so that the event takes it in the next pass.
+    // Shows the values of the data set again (`fuellen`: with the entries' attributes filled anew),
+    // keeping a value the page exchange has set aside for the next pass.
     static void Auffrischen(bool fuellen) {
-        const ParamEintrag* wartend = nullptr;
-        for (int i = 0; KonfigDialog.bAusstehend && i < ParDialog.iAnzahl; ++i) {
-            const ParamEintrag& e = ParFenster.pEintraege[i];
-            if (e.iCtrl > 0 && e.iPanel == KonfigDialog.iAusstehendPanel &&
-                e.iCtrl == KonfigDialog.iAusstehendCtrl)
-                wartend = &e;
-        }
-        std::string text;
-        double reell = 0.0;
-        int ganz = 0;
-        if (wartend && wartend->iTyp == PARAM_TYP_TEXT) GetCtrlVal(wartend->iPanel, wartend->iCtrl, &text);
-        if (wartend && wartend->iTyp == PARAM_TYP_REAL) GetCtrlVal(wartend->iPanel, wartend->iCtrl, &reell);
-        if (wartend && wartend->iTyp == PARAM_TYP_INT) GetCtrlVal(wartend->iPanel, wartend->iCtrl, &ganz);
+        const AusstehendenWertHalten halten;
         fuellen ? vKonfigFuellenUndAnzeigen() : vKonfigAnzeigen();
-        if (wartend && wartend->iTyp == PARAM_TYP_TEXT) SetCtrlVal(wartend->iPanel, wartend->iCtrl, text);
-        if (wartend && wartend->iTyp == PARAM_TYP_REAL) SetCtrlVal(wartend->iPanel, wartend->iCtrl, reell);
-        if (wartend && wartend->iTyp == PARAM_TYP_INT) SetCtrlVal(wartend->iPanel, wartend->iCtrl, ganz);
     }
 
     // A text goes to the card as Windows-1252 and is cut to its parameter's length.

@@ -33,6 +33,20 @@ void SeitenFenster() {
     vKonfigFenster(dialog);
 }
 
+// The same window showing every value again after each edit, as windows whose rules change other
+// values do.
+void AuffrischendesSeitenFenster() {
+    class Fenster : public KonfigFensterDialog {
+      public:
+        using KonfigFensterDialog::KonfigFensterDialog;
+
+      protected:
+        void Aktualisieren() override { vKonfigAnzeigen(); }
+    };
+    Fenster dialog({"4", PAR_FENSTER_MAX, "Fenster 'Seiten' nicht gefunden!", 0, 0, 0, 0});
+    vKonfigFenster(dialog);
+}
+
 TEST_P(KonfigFrame, OkIsDimmedWhileOnLineAndTheCardIsNotInDisable) {
     struct Fall {
         int online;
@@ -264,52 +278,58 @@ TEST_P(KonfigSeiten, ValueTypedOnAPageThenOkIsWrittenBeforeOk) {
 }
 
 // Two edits on a page entered after an edit on another page are both taken and written; a page
-// clicked in an earlier window does not stand in for the first event of this one.
+// clicked in an earlier window does not stand in for the first event of this one. In a window that
+// shows its values again after each edit, the first edit on the new page (set aside while the
+// other page's control went first) keeps what the user typed.
 TEST_P(KonfigSeiten, TwoEditsOnANewlyEnteredPageAreBothWritten) {
-    // A click on a page of an earlier window leaves its pair behind.
-    Tun([]() {
-        const auto r = Reale(2);
-        ASSERT_FALSE(r.empty());
-        SeiteWaehlen(1);
-        ScriptFocus(ParFenster.pEintraege[r[0]].iPanel, ParFenster.pEintraege[r[0]].iCtrl);
-        EXPECT_EQ(ScriptClick(ParFenster.pEintraege[r[0]].iPanel, 0, EVENT_LEFT_CLICK), 0);
-    });
-    Abbrechen();
-    SeitenFenster();
-    boxen->Vergessen();
-
-    std::vector<int> nummern;
-    std::vector<double> werte;
-    Tun([&]() {
-        const auto r = Reale(1);
-        ASSERT_FALSE(r.empty());
-        nummern.push_back(ParFenster.pEintraege[r[0]].iNummer);
-        werte.push_back(Mitte(r[0]));
-        Tippe(r[0], werte.back());
-    });
-    Tun([]() { SeiteWaehlen(1); });
-    for (int k = 0; k < 2; ++k) {
-        Tun([&, k]() {
+    for (void (*fenster)() : {SeitenFenster, AuffrischendesSeitenFenster}) {
+        SCOPED_TRACE(fenster == SeitenFenster ? "plain" : "refreshing");
+        if (fenster != SeitenFenster) Konfig(1);
+        // A click on a page of an earlier window leaves its pair behind.
+        Tun([]() {
             const auto r = Reale(2);
-            ASSERT_EQ(r.size(), 2u);
-            nummern.push_back(ParFenster.pEintraege[r[k]].iNummer);
-            werte.push_back(Mitte(r[k]));
-            Tippe(r[k], werte.back());
+            ASSERT_FALSE(r.empty());
+            SeiteWaehlen(1);
+            ScriptFocus(ParFenster.pEintraege[r[0]].iPanel, ParFenster.pEintraege[r[0]].iCtrl);
+            EXPECT_EQ(ScriptClick(ParFenster.pEintraege[r[0]].iPanel, 0, EVENT_LEFT_CLICK), 0);
         });
-    }
-    Tun([&]() {
-        for (std::size_t k = 0; k < nummern.size(); ++k) {
-            EXPECT_NEAR(Wert(nummern[k]), werte[k], std::abs(werte[k]) * 1e-3 + 1e-3) << nummern[k];
-            int gruppe = 0;
-            const int position = iGetParamSchreibBefehl(&gruppe, nummern[k], 0);
-            EXPECT_EQ(KartenWert(0, gruppe, position), Draht(nummern[k])) << nummern[k];
+        Abbrechen();
+        fenster();
+        boxen->Vergessen();
+
+        std::vector<int> nummern;
+        std::vector<double> werte;
+        Tun([&]() {
+            const auto r = Reale(1);
+            ASSERT_FALSE(r.empty());
+            nummern.push_back(ParFenster.pEintraege[r[0]].iNummer);
+            werte.push_back(Mitte(r[0]));
+            Tippe(r[0], werte.back());
+        });
+        Tun([]() { SeiteWaehlen(1); });
+        for (int k = 0; k < 2; ++k) {
+            Tun([&, k]() {
+                const auto r = Reale(2);
+                ASSERT_EQ(r.size(), 2u);
+                nummern.push_back(ParFenster.pEintraege[r[k]].iNummer);
+                werte.push_back(Mitte(r[k]));
+                Tippe(r[k], werte.back());
+            });
         }
-    });
-    Ok();
-    SeitenFenster();
-    EXPECT_EQ(boxen->OffeneAktionen(), 0);
-    EXPECT_EQ(nummern.size(), 3u);
-    EXPECT_EQ(Befehle(0xA4), 1);
+        Tun([&]() {
+            for (std::size_t k = 0; k < nummern.size(); ++k) {
+                EXPECT_NEAR(Wert(nummern[k]), werte[k], std::abs(werte[k]) * 1e-3 + 1e-3) << nummern[k];
+                int gruppe = 0;
+                const int position = iGetParamSchreibBefehl(&gruppe, nummern[k], 0);
+                EXPECT_EQ(KartenWert(0, gruppe, position), Draht(nummern[k])) << nummern[k];
+            }
+        });
+        Ok();
+        fenster();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(nummern.size(), 3u);
+        EXPECT_EQ(Befehle(0xA4), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, KonfigFrame, ::testing::Values(Weg::Rs232), WegName);
