@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/dataset_info.h"
@@ -225,14 +223,20 @@ std::string DateiInhalt(const char* title, const char* version) {
 
 // --- reading --------------------------------------------------------------------------------------
 
-enum class Gelesen { Ok, NichtGeoeffnet, ZuGross };
+// `Fremd`: something that is no parameter file whatever it holds (a folder, a device, a FIFO, a
+// file far too large); it is looked at, never read.
+enum class Gelesen { Ok, NichtGeoeffnet, Fremd };
 
 Gelesen DateiLesen(const char* pfad, std::string& bytes) {
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) return Gelesen::NichtGeoeffnet;
-    bytes.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
-    if (datei.bad()) return Gelesen::NichtGeoeffnet;
-    return static_cast<std::streamsize>(bytes.size()) > kMaxDateiGroesse ? Gelesen::ZuGross : Gelesen::Ok;
+    switch (ReadRegularFile(pfad, static_cast<std::size_t>(kMaxDateiGroesse), bytes)) {
+        case ReadFileResult::Ok:
+            return Gelesen::Ok;
+        case ReadFileResult::NotRegular:
+        case ReadFileResult::TooLarge:
+            return Gelesen::Fremd;
+        default:
+            return Gelesen::NichtGeoeffnet;
+    }
 }
 
 // The ident may become the data set's, for the family given: its syntax and a card type the family

@@ -3,8 +3,6 @@
 #include "link/firmware_download.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "link/download_file.h"
 #include "link/transport.h"
@@ -12,6 +10,7 @@
 #include "platform/serial/rs232.h"
 #include "platform/serial/usb_bridge.h"
 #include "platform/util/clock.h"
+#include "platform/util/files.h"
 #include "state/program_state.h"
 #include "ui/message_box.h"
 
@@ -19,6 +18,8 @@ namespace {
 
 constexpr int kMaxZeile = 510;    // a line, its CR and a NUL fit the loader's 512 bytes
 constexpr int kMaxAntwort = 500;  // a read takes at most this many characters
+// A firmware file of S-records for the whole 24-bit address space stays well below this.
+constexpr std::size_t kMaxDateiGroesse = 64 * 1024 * 1024;
 constexpr char kEsc = 0x1B;
 constexpr int kAck = 0x06;
 
@@ -333,15 +334,12 @@ int SOFTWARE_DOWNLOAD(char /* flag */, const char* fileName, int language) {
         std::snprintf(t, sizeof t, muster, fileName);
         return std::string(t);
     };
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    // Only a regular file of a firmware's size is read: a folder, a FIFO or a device is refused
+    // before a byte is taken from it.
+    std::string text;
+    if (ReadRegularFile(fileName, kMaxDateiGroesse, text) != ReadFileResult::Ok) {
         Melden(mitDatei(kUnlesbar[s]));
         return 2;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Melden(mitDatei(kUnlesbar[s]));
-        return 1;
     }
     if (text.empty()) {
         Melden(mitDatei(kLeer[s]));

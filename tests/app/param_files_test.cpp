@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -466,6 +469,56 @@ TEST_F(ParDateien, AFailedSaveKeepsTheOldFileByteForByte) {
     EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 0);
     EXPECT_EQ(boxen->Anzahl("The file could not be saved"), 1);
     EXPECT_EQ(std::filesystem::directory_iterator(dir.Path())->path(), pfad) << "no temporary file remains";
+}
+
+// A folder, a FIFO without a writer, a device that never ends and a sparse file of 1 GB are
+// refused at once, before a byte is read, and the data set stays as it was.
+TEST_F(ParDateien, WhatIsNoParameterFileIsRefusedUnread) {
+    const std::string ordner = dir.File("x.par");
+    std::filesystem::create_directory(ordner);
+    const std::string fifo = dir.File("fifo.par");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string gross = dir.File("huge.par");
+    Schreiben(gross, "TERV QMR/VL6\r\n");
+    std::filesystem::resize_file(gross, std::uintmax_t{1} << 30);
+    Geraet(1, 2);
+    Fuellen(4);
+    const auto vorher = Abbild();
+    for (const std::string& pfad : {ordner, fifo, std::string("/dev/zero"), gross}) {
+        SCOPED_TRACE(pfad);
+        boxen->Leeren();
+        SET_PROGRAMMSTATUS(0);
+        EXPECT_EQ(LadenStill(pfad), 0);
+        EXPECT_EQ(GET_PROGRAMMSTATUS(), 4);
+        EXPECT_EQ(boxen->Anzahl("is not a TERV QMR/VL6 file"), 1);
+        EXPECT_TRUE(Abbild() == vorher);
+    }
+}
+
+// Saving to a link writes the file the link names and keeps the link; a link to a device is
+// refused with the reason and leaves link and device as they were.
+TEST_F(ParDateien, SaveThroughALinkWritesTheFileItNames) {
+    Geraet(1, 2);
+    Fuellen(1);
+    const std::string ziel = dir.File("ziel.par");
+    Schreiben(ziel, "old");
+    std::filesystem::permissions(ziel, std::filesystem::perms(0640));
+    const std::string link = dir.File("link.par");
+    std::filesystem::create_symlink("ziel.par", link);
+    ASSERT_EQ(Speichern(2, link), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Lesen(ziel).rfind("TERV QMR/VL6\r\n", 0), 0u) << "the target holds the data set";
+    EXPECT_EQ(std::filesystem::status(ziel).permissions(), std::filesystem::perms(0640));
+
+    const std::string voll = dir.File("voll.par");
+    std::filesystem::create_symlink("/dev/full", voll);
+    SET_DATEN_GEAENDERT(1);
+    EXPECT_EQ(Speichern(2, voll), 0);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 5);
+    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    EXPECT_EQ(boxen->Anzahl("The file could not be saved"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(voll));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(ParDateien, CommandLineStampTakesTheNameWithoutItsDirectory) {

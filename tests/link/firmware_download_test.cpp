@@ -1,5 +1,8 @@
 // Firmware download against the simulated card's boot loader: the file check, the loader's texts,
 // records with acknowledgements, cancel, silence, NAK and a vanishing port.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,6 +194,25 @@ TEST_P(Download, DamagedOrMissingFileLeavesTheCardAlone) {
     const size_t kaesten = boxen->Kaesten().size();
     EXPECT_EQ(SOFTWARE_DOWNLOAD(0, "", 1), 2);
     EXPECT_EQ(boxen->Kaesten().size(), kaesten) << "no name: nothing shown";
+    EXPECT_FALSE(sim->TraceHas("rx ")) << "the card was never touched";
+    EXPECT_EQ(bSchnittstelleFrei.load(), 0) << "the link was never opened";
+}
+
+// A folder, a FIFO without a writer, a device that never ends and a sparse file of 1 GB: each is
+// refused at once, before a byte is read, and the card is never touched.
+TEST_P(Download, WhatIsNoFirmwareFileIsRefusedUnread) {
+    Karte();
+    const std::string ordner = dir_.File("folder.mhx");
+    std::filesystem::create_directory(ordner);
+    const std::string fifo = dir_.File("fifo.mhx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string gross = dir_.File("huge.mhx");
+    std::ofstream(gross).close();
+    std::filesystem::resize_file(gross, std::uintmax_t{1} << 30);
+    for (const std::string& pfad : {ordner, fifo, std::string("/dev/zero"), gross}) {
+        EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1), 2) << pfad;
+        EXPECT_EQ(LetzteMeldung(), "The file " + pfad + " cannot be read.");
+    }
     EXPECT_FALSE(sim->TraceHas("rx ")) << "the card was never touched";
     EXPECT_EQ(bSchnittstelleFrei.load(), 0) << "the link was never opened";
 }

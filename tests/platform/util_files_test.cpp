@@ -209,3 +209,109 @@ TEST_F(FilesTest, WriteIntoAMissingFolderIsReported) {
     EXPECT_FALSE(WriteFileAtomic(root_ + "/nope/konfig.kon", "x", &error));
     EXPECT_EQ(error, "No such file or directory");
 }
+
+TEST_F(FilesTest, AtomicWriteThroughALinkReplacesTheFileItNames) {
+    const std::string data = Folder("data");
+    const std::string links = Folder("links");
+    const std::string target = data + "/card.par";
+    ASSERT_TRUE(WriteFileAtomic(target, "old"));
+    chmod(target.c_str(), 0640);
+    // A relative link from another folder, an absolute one, and a link to that link.
+    ASSERT_EQ(symlink("../data/card.par", (links + "/relative.par").c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), (links + "/absolute.par").c_str()), 0);
+    ASSERT_EQ(symlink("relative.par", (links + "/chain.par").c_str()), 0);
+    for (const std::string name : {"relative.par", "absolute.par", "chain.par"}) {
+        const std::string link = links + "/" + name;
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(link, "new " + name, &error)) << name << ": " << error;
+        EXPECT_EQ(ReadAll(target), "new " + name);
+        struct stat st {};
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name << " is no longer a link";
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
+    }
+    EXPECT_EQ(Names(data), std::vector<std::string>{"card.par"});
+    EXPECT_EQ(Names(links), (std::vector<std::string>{"absolute.par", "chain.par", "relative.par"}));
+}
+
+TEST_F(FilesTest, AtomicWriteThroughADanglingLinkCreatesItsTarget) {
+    const std::string link = root_ + "/link.par";
+    ASSERT_EQ(symlink("new.par", link.c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomic(link, "made", nullptr, 0600));
+    EXPECT_EQ(ReadAll(root_ + "/new.par"), "made");
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(symlink("loop.par", (root_ + "/loop.par").c_str()), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(root_ + "/loop.par", "x", &error));
+    EXPECT_EQ(error, "Too many levels of symbolic links");
+}
+
+// Something that is no regular file, named directly or through a link, is never replaced by one.
+TEST_F(FilesTest, AtomicWriteRefusesWhatIsNoRegularFile) {
+    const std::string folder = Folder("x.par");
+    const std::string fifo = root_ + "/fifo.par";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string full = root_ + "/full.par";
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const Case& c : {Case{folder, "Is a directory"}, Case{fifo, "Not a regular file"},
+                          Case{full, "Not a regular file"}}) {
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(c.path, "data", &error)) << c.path;
+        EXPECT_EQ(error, c.reason) << c.path;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(Names(root_), (std::vector<std::string>{"fifo.par", "full.par", "x.par"}));
+}
+
+// The reader looks before it reads: only a regular file within the limit is read, and nothing
+// blocks or grows without end (a FIFO without a writer, /dev/zero, a sparse file of 1 GB).
+TEST_F(FilesTest, ReadRegularFileReadsOnlyARegularFileWithinTheLimit) {
+    constexpr std::size_t kLimit = 16;
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/exact", std::string(kLimit, 'e')));
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/over", std::string(kLimit + 1, 'o')));
+    ASSERT_TRUE(WriteFileAtomic(root_ + "/empty", ""));
+    ASSERT_EQ(symlink("exact", (root_ + "/link").c_str()), 0);
+    Folder("folder.par");
+    ASSERT_EQ(mkfifo((root_ + "/fifo").c_str(), 0600), 0);
+    const std::string huge = root_ + "/huge";
+    ASSERT_TRUE(WriteFileAtomic(huge, ""));
+    ASSERT_EQ(truncate(huge.c_str(), 1L << 30), 0);
+    struct Case {
+        std::string path;
+        ReadFileResult result;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {root_ + "/exact", ReadFileResult::Ok, std::string(kLimit, 'e')},
+        {root_ + "/link", ReadFileResult::Ok, std::string(kLimit, 'e')},
+        {root_ + "/empty", ReadFileResult::Ok, ""},
+        {root_ + "/over", ReadFileResult::TooLarge, ""},
+        {huge, ReadFileResult::TooLarge, ""},
+        {root_ + "/missing", ReadFileResult::Missing, ""},
+        {root_ + "/folder.par", ReadFileResult::NotRegular, ""},
+        {root_ + "/fifo", ReadFileResult::NotRegular, ""},
+        {"/dev/zero", ReadFileResult::NotRegular, ""},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "stale";
+        std::string error;
+        EXPECT_EQ(ReadRegularFile(c.path, kLimit, bytes, &error), c.result) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+        EXPECT_EQ(error.empty(), c.result == ReadFileResult::Ok) << c.path << ": " << error;
+    }
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,12 +27,30 @@ std::string SettingsDirectory(std::string* error = nullptr);
 std::string SettingsFilePath(std::string_view name, std::string* error = nullptr);
 
 // Writes `bytes` as the whole content of `path`: into a temporary file in the same folder, fsync,
-// then rename over `path`, then fsync of the folder. An existing file keeps its permission bits; a
-// new one gets `newMode` (less the umask). Returns true on success. On failure returns false, the
-// file at `path` is left exactly as it was, no temporary file remains, and `error` holds the
-// system's reason (for example "No space left on device").
+// then rename over `path`, then fsync of the folder. A symbolic link is followed: the file it names
+// is replaced (the temporary lies beside that file) and the link stays. An existing file keeps its
+// permission bits; a new one gets `newMode` (less the umask). A path that names something other
+// than a regular file (a folder, a device, a FIFO) is refused before anything is written. Returns
+// true on success. On failure returns false, the file at `path` is left exactly as it was, no
+// temporary file remains, and `error` holds the reason (for example "No space left on device").
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      mode_t newMode = 0644);
+
+// What ReadRegularFile found.
+enum class ReadFileResult {
+    Ok,          // `bytes` holds the whole file
+    Missing,     // nothing exists at the path
+    CannotOpen,  // it exists but cannot be opened or read (`error` holds the system's reason)
+    NotRegular,  // a folder, a device, a FIFO or a socket: nothing was read from it
+    TooLarge,    // a regular file of more than `maxBytes` bytes: nothing was kept
+};
+
+// Reads the whole of `path` into `bytes` when it is a regular file of at most `maxBytes` bytes.
+// Never waits and never reads without end: the kind and size are checked before reading, a FIFO
+// is opened without waiting for a writer, and no more than `maxBytes` + 1 bytes are read. On any
+// result but Ok `bytes` is empty.
+ReadFileResult ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                               std::string* error = nullptr);
 
 // Test seam: after `bytes` more bytes of temporary file have been written, every later write of
 // WriteFileAtomic fails as on a full disk (ENOSPC) until the seam is switched off with -1.
