@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <memory>
 
 #include "app/ident.h"
 #include "platform/util/charset.h"
@@ -33,9 +32,8 @@ T3 kSchreibFehler = {
     "Le fichier de configuration\n%s\nn'a pas pu être écrit:\n%s\nUn fichier existant reste "
     "inchangé."};
 
-struct DateiZu {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The file holds six short lines; anything far larger is no configuration file.
+constexpr std::size_t kKonfigMaxGroesse = 64 * 1024;
 
 }  // namespace
 
@@ -43,17 +41,11 @@ int KONFIG_LESEN() {
     KonfigWerte werte;
     bool gelesen = false;
     const std::string pfad = SettingsFilePath(KONFIG_DATEI);
-    if (!pfad.empty()) {
-        std::unique_ptr<std::FILE, DateiZu> datei(std::fopen(pfad.c_str(), "rb"));
-        if (datei) {
-            KonfigLeser leser;
-            int c;
-            while (leser.Weiter() && (c = std::fgetc(datei.get())) != EOF)
-                leser.Byte(static_cast<unsigned char>(c));
-            // A read error (a folder in place of the file) counts as a missing file.
-            if (!std::ferror(datei.get())) gelesen = leser.Ende(werte);
-        }
-    }
+    // A file that cannot be read, or is no regular file of a configuration file's size (a folder,
+    // a FIFO, a device), counts as a missing file.
+    std::string bytes;
+    if (!pfad.empty() && ReadRegularFile(pfad, kKonfigMaxGroesse, bytes) == ReadFileResult::Ok)
+        gelesen = KonfigZerlegen(bytes, werte);
 
     if (!gelesen) {
         SET_SPRACHE(0);

@@ -34,6 +34,9 @@ std::string Wort(const std::string& zeile) {
 
 void KonfigLeser::Byte(unsigned char c) {
     if (!Weiter()) return;
+    // Text holds no control characters but tabs and line ends: a NUL (a UTF-16 file) or another
+    // control byte (a binary file) makes the file damaged.
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) text_ = false;
     if (c == '\n') {
         Abschliessen();
         return;
@@ -55,7 +58,7 @@ void KonfigLeser::Abschliessen() {
 
 bool KonfigLeser::Ende(KonfigWerte& werte) {
     if (offen_ && Weiter()) Abschliessen();
-    if (zeilen_.size() < 4) return false;
+    if (!text_ || zeilen_.size() < 4) return false;
     zeilen_.resize(kZeilen);
     werte.sprache = Zahl(zeilen_[0]);
     werte.comport = Zahl(zeilen_[1]);

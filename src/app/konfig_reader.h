@@ -20,7 +20,8 @@ struct KonfigWerte {
 };
 
 // Takes a configuration file byte by byte: at most 19 characters of each of the first six lines
-// count, the rest of a longer line is skipped; a line ends with LF or CR LF.
+// count, the rest of a longer line is skipped; a line ends with LF or CR LF. The six lines must be
+// text: a control character other than a tab or a line end makes the file damaged.
 class KonfigLeser {
   public:
     // False once six lines are complete: the rest of the file is not needed.
@@ -28,7 +29,7 @@ class KonfigLeser {
     void Byte(unsigned char c);
     // Ends the file. Lines 1, 2, 4, 5, 6 give the decimal number at their start (0 without one), line
     // 3 its first word; lines 5 and 6 may be missing (0). Returns true when the file held at least
-    // four lines, false when it counts as missing (`werte` is then untouched).
+    // four lines of text, false when it counts as missing (`werte` is then untouched).
     bool Ende(KonfigWerte& werte);
 
   private:
@@ -40,6 +41,7 @@ class KonfigLeser {
     std::string aktuell_;
     std::size_t laenge_ = 0;
     bool offen_ = false;
+    bool text_ = true;
 };
 
 // KonfigLeser over a whole file's bytes.

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,6 +26,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* kQmr0 = "011101014A02100H";
 constexpr const char* kVl60 = "MIXXXXXX0A021003";
 constexpr const char* kEinrichtFehler =
@@ -36,6 +42,13 @@ std::string Lesen(const std::string& pfad) {
 
 void Schreiben(const std::string& pfad, const std::string& bytes) {
     std::ofstream(pfad, std::ios::binary) << bytes;
+}
+
+// The text as UTF-16 (little-endian, with its byte-order mark), as an editor may save it.
+std::string Utf16(const std::string& ascii) {
+    std::string bytes = "\xff\xfe";
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
 }
 
 class KonfigTest : public ::testing::Test {
@@ -83,8 +96,17 @@ TEST_F(KonfigTest, DamagedFilesTable) {
         {"empty", "", 0, 0, 2, kQmr0, 0, 0},
         {"missing", "<missing>", 0, 0, 2, kQmr0, 0, 0},
         {"letter only for the port", "0\nX\n011101014A02100H\n0\n1\n0\n", 1, 0, 3, kQmr0, 1, 0},
-        {"garbage and binary bytes", std::string("\0\xff\x01\n\xfe\n\x80\x81\n\0\n", 11), 1, 0, 3, kQmr0, 0,
-         0},
+        {"garbage and binary bytes", "\0\xff\x01\n\xfe\n\x80\x81\n\0\n"s, 0, 0, 2, kQmr0, 0, 0},
+        {"NUL bytes in a good file", "0\n2\n011101014A02100H\0\n0\n1\n0\n"s, 0, 0, 2, kQmr0, 0, 0},
+        {"UTF-16 with its mark", Utf16("1\n4\n011101010A122009\n2\n1\n0\n"), 0, 0, 2, kQmr0, 0, 0},
+        {"a binary file",
+         "\x7f"
+         "ELF\x02\x01\x01\n3\n\x1b[0m\n0\n1\n1\n"s,
+         0, 0, 2, kQmr0, 0, 0},
+        {"Windows-1252 letters and tabs are text", "\t1\n4\xe4\n011101010A122009\t\xfc\n2\n", 1, 1, 4,
+         "011101010A122009", 0, 0},
+        {"what follows the sixth line is not read", "0\n2\n011101014A02100H\n0\n1\n0\n\0\x01"s, 1, 0, 2,
+         kQmr0, 1, 0},
         {"negative language, huge port", "-1\n99999999999\n011101014A02100H\n0\n1\n0\n", 1, 1, 3, kQmr0, 1,
          0},
         {"beyond 32 bits", "4294967296\n4294967298\n011101014A02100H\n4294967297\n256\n257\n", 1, 1, 3, kQmr0,
@@ -125,6 +147,33 @@ TEST_F(KonfigTest, DamagedFilesTable) {
         EXPECT_EQ(GET_VL6_FAMILIE(), f.familie);
         EXPECT_EQ(boxen->Anzahl(kEinrichtFehler), f.ergebnis == 0 ? 1 : 0);
         EXPECT_EQ(boxen->MitKnoepfen(), f.ergebnis == 0 ? 1 : 0);
+    }
+}
+
+// A folder, a FIFO without a writer, a link to a device that never ends and a sparse file of 1 GB
+// in the file's place: each counts as a missing file, at once, without a byte read.
+TEST_F(KonfigTest, WhatIsNoConfigurationFileCountsAsMissing) {
+    const std::string gross = dir_.File("huge");
+    Schreiben(gross, "1\n4\n011101010A122009\n2\n");
+    std::filesystem::resize_file(gross, std::uintmax_t{1} << 30);
+    const struct {
+        const char* name;
+        std::function<void()> anlegen;
+    } faelle[] = {
+        {"folder", [&] { std::filesystem::create_directory(pfad_); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(pfad_.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", pfad_); }},
+        {"link to a sparse file of 1 GB", [&] { std::filesystem::create_symlink(gross, pfad_); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove(pfad_);
+        f.anlegen();
+        ASSERT_EQ(SET_COMPORT(3), 0);
+        boxen->Vergessen();
+        EXPECT_EQ(KONFIG_LESEN(), 0);
+        EXPECT_EQ(GET_COMPORT(), 2);
+        EXPECT_EQ(boxen->Anzahl(kEinrichtFehler), 1);
     }
 }
 
