@@ -35,6 +35,10 @@ const char* const kNichtOk[3] = {"Programm Download nicht OK", "Program download
                                  "Program download ne pas OK"};
 const char* const kKeinSatz[3] = {"Es wurde kein Datensatz gesendet.", "No record was sent.",
                                   "Aucun enregistrement n'a été envoyé."};
+const char* const kVerbindungWeg[3] = {
+    "Die Verbindung zur Karte brach ab, bevor sie neu startete.\nDie Karte wurde nicht verändert.",
+    "The connection to the card was lost before the card restarted.\nThe card was not changed.",
+    "La connexion avec la carte a été perdue avant son redémarrage.\nLa carte n'a pas été modifiée."};
 const char* const kSatzOffen[3] = {"Datensatz %d von %d wurde nicht bestätigt.",
                                    "Record %d of %d was not acknowledged.",
                                    "L'enregistrement %d de %d n'a pas été confirmé."};
@@ -146,6 +150,7 @@ class Ablauf {
     // The failure text: how far it got and, once the card is in its loader, what to do.
     std::string Fehlertext() const {
         std::string t = kNichtOk[s_];
+        if (verbindungWeg_) return t + "\n\n" + kVerbindungWeg[s_];
         if (!imLoader_) return t;
         char wo[160];
         if (bestaetigt_ == 0 && !gesendet_)
@@ -174,6 +179,7 @@ class Ablauf {
             std::string zeile;
             const Gelesen g = TextLesen('\n', zeile);
             if (g == Gelesen::Fehler) {
+                verbindungWeg_ = true;
                 ergebnis = 1;
                 break;
             }
@@ -272,12 +278,13 @@ class Ablauf {
     int s_;
     bool fortschritt_ = false;
     bool imLoader_ = false;
+    bool verbindungWeg_ = false;  // the link failed while the restart request waited
     bool gesendet_ = false;
     int bestaetigt_ = 0;
 };
 
-void Melden(const std::string& text) {
-    MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", text.c_str(), -1);
+void Melden(const std::string& text, int symbol = MELDUNG_INFO) {
+    MELDUNG(MELDUNG_OK, symbol, 1, "", text.c_str(), -1);
 }
 
 }  // namespace
@@ -356,6 +363,11 @@ int SOFTWARE_DOWNLOAD(char /* flag */, const char* fileName, int language) {
     }
     Ablauf ablauf(saetze, text.size(), s);
     const int ergebnis = ablauf.Ausfuehren();
-    Melden(ergebnis == 0 ? kOk[s] : ablauf.Fehlertext());
+    // A download that failed shows the error icon; the user's own Cancel at the restart request
+    // (nothing was sent) and success show the information icon.
+    if (ergebnis == 0)
+        Melden(kOk[s]);
+    else
+        Melden(ablauf.Fehlertext(), ergebnis == 4 ? MELDUNG_INFO : MELDUNG_FEHLER);
     return ergebnis;
 }

@@ -305,6 +305,26 @@ TEST_P(Download, APortThatVanishesEndsTheDownload) {
     EXPECT_LT(Empfangen().size(), 30u);
     EXPECT_NE(LetzteMeldung().find("Programm Download nicht OK"), std::string::npos);
     EXPECT_NE(LetzteMeldung().find("nicht bestätigt"), std::string::npos) << LetzteMeldung();
+    EXPECT_EQ(boxen->Kaesten().back().titel, " Error") << "the error box, titled in the program's language";
+}
+
+// The card gone while the restart request waits: the failure says what happened, in the error box
+// (which carries the error title), and no record went out.
+TEST_P(Download, ACardGoneAtTheRestartRequestIsTheNamedFailure) {
+    Karte();
+    const std::string pfad = Datei(Firmware(3));
+    Immer([&]() {
+        if (Oben() <= 0 || Oben() == iFortschrittPanel()) return false;
+        sim->Vanish();
+        return true;
+    });
+    EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1), 1);
+    EXPECT_TRUE(Empfangen().empty());
+    ASSERT_FALSE(boxen->Kaesten().empty());
+    EXPECT_EQ(LetzteMeldung(),
+              "Program download not OK\n\nThe connection to the card was lost before the card restarted.\n"
+              "The card was not changed.");
+    EXPECT_EQ(boxen->Kaesten().back().titel, " Error");
 }
 
 // The restart request as the user sees it, in German and English, for a look by eye.
