@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "platform/serial/rs232.h"
 #include "state/device_ident.h"
 #include "state/program_state.h"
 #include "state/text_buffer.h"
@@ -148,6 +149,10 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
         case 1:
             if (number == 1)
                 Zusammensetzen(text, size, kPortUngueltig[s], false, 0);
+            else if (Rs232PortInUse())
+                // The one cause the user can mend at once: name the port and its holder.
+                std::snprintf(text, static_cast<std::size_t>(size), "%s\n%s", kPortNichtOffen[s],
+                              Rs232OpenFailureText().c_str());
             else
                 Zusammensetzen(text, size, kPortNichtOffen[s], number < 0, number);
             return MELDUNG_OK;

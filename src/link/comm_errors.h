@@ -31,8 +31,10 @@ void RS232_FEHLERTEXT(char* text, int number);
 
 // Builds the communication message of `kind` (0 unspecified, 1 port cannot be opened, 3
 // communication error, 4 check the connection or the card) for `number` into `text` of `size`
-// bytes, in the language iSprachIndex; over USB always kind 3 with number 0. Returns the MELDUNG
-// buttons mode the box needs (OK, or OK and Help for the kinds 3 and 4).
+// bytes, in the language iSprachIndex; over USB always kind 3 with number 0. Kind 1 names the
+// port and "in use by another program" as its second line when the last open failed for that
+// reason (Rs232PortInUse). Returns the MELDUNG buttons mode the box needs (OK, or OK and Help for
+// the kinds 3 and 4).
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 
 // Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;

@@ -10,6 +10,7 @@
 #include "link/protocol.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
+#include "platform/serial/rs232.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -96,7 +97,9 @@ int Versuch(char showMessages) {
     }
     iFehlerZaehler = 0;
     if (!offen) {
-        if (showMessages) SCHNITTSTELLEN_FEHLERMELDUNG(1);
+        // A port that another program holds is said even in a search without messages: otherwise
+        // the user learns only that no card answered.
+        if (showMessages || (!GET_USB() && Rs232PortInUse())) SCHNITTSTELLEN_FEHLERMELDUNG(1);
         return 1;
     }
     for (;;) {

@@ -1,6 +1,11 @@
 // Group and single transfers, the device search and the failure rules against the simulated card.
 #include <QApplication>
 #include <QLabel>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -169,6 +174,27 @@ TEST_P(Transfers, TheSearchWaitKeepsTheWindowsLive) {
     DiscardPanel(panel);
     EXPECT_GE(watch.ticks, 2) << "the timer fires during the 3 s wait between the interfaces";
     EXPECT_EQ(watch.paintedTicks, watch.ticks) << "the notice is painted before the wait starts";
+}
+
+// Another program holds the COM port (a second instance of this one locks it the same way): the
+// search says so, even one without messages, and finds the card once the port is free.
+using PortInUse = Link2Test;
+INSTANTIATE_TEST_SUITE_P(Com, PortInUse, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(PortInUse, TheSearchSaysThePortIsHeldByAnotherProgram) {
+    SetClockSpeed(20);
+    Geraet(Family::Qmr, 0);
+    const int halter = ::open(sim->Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(halter, 0);
+    ASSERT_EQ(flock(halter, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(GERAET_SUCHEN(0, 0), 1);
+    ASSERT_EQ(boxen->Meldungen().size(), 1u);
+    const std::string text = boxen->Meldungen()[0].text;
+    EXPECT_EQ(text.rfind("Serial port cannot be opened\nCOM7 (", 0), 0u) << text;
+    EXPECT_NE(text.find("): in use by another program"), std::string::npos) << text;
+    ::close(halter);
+    EXPECT_EQ(GERAET_SUCHEN(0, 0), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1) << "nothing more is said once the port is free";
 }
 
 TEST_P(Transfers, SearchWithMessagesAsksAndReportsTheBrokenConnection) {

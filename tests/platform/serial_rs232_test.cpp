@@ -144,9 +144,11 @@ TEST(Rs232, APortHeldElsewhereCannotBeOpened) {
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Open(5), kRs232CannotOpen);
     EXPECT_NE(Rs232OpenFailureText().find("in use"), std::string::npos) << Rs232OpenFailureText();
+    EXPECT_TRUE(Rs232PortInUse());
     EXPECT_EQ(Exchange(0xA0), 0xA0) << "the first user keeps the line";
     EXPECT_EQ(CloseCom(kPort), 0);
     EXPECT_EQ(Open(5), 0);
+    EXPECT_FALSE(Rs232PortInUse()) << "a successful open clears it";
     EXPECT_EQ(CloseCom(5), 0);
 }
 
@@ -173,6 +175,7 @@ TEST(Rs232, OpenFailuresGiveAClearError) {
         EXPECT_EQ(OpenComConfig(kPort, c.deviceName.c_str(), 9600, 0, 8, 1, 512, 512), c.result) << c.mention;
         EXPECT_EQ(_GetRs232Err(), c.result);
         EXPECT_NE(Rs232OpenFailureText().find(c.mention), std::string::npos) << Rs232OpenFailureText();
+        EXPECT_FALSE(Rs232PortInUse()) << c.mention;
         EXPECT_EQ(GetInQLen(kPort), kRs232PortNotOpen);
     }
 }

@@ -24,6 +24,7 @@ struct Port {
 std::array<Port, kRs232MaxPort + 1> g_ports;
 std::mutex g_mutex;  // guards g_ports and the failure text; calls come from one thread in practice
 std::string g_openFailure;
+bool g_openInUse = false;  // the last open found the device held by another user
 std::atomic<int> g_error{0};
 
 int Set(int result) {
@@ -71,6 +72,7 @@ int ComDevicePath(int port, std::string& path) {
 int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits, int stopBits,
                   int inputQueueSize, int outputQueueSize) {
     std::lock_guard lock(g_mutex);
+    g_openInUse = false;
     if (port < 1 || port > kRs232MaxPort) {
         g_openFailure = "invalid COM port number " + std::to_string(port);
         return Set(kRs232InvalidPort);
@@ -100,8 +102,9 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, i
     int err = 0;
     int fd = serial_tty::Open(path, err);
     if (fd < 0) {
-        g_openFailure = "COM" + std::to_string(port) + " (" + path + "): " +
-                        (err == EBUSY ? std::string("in use by another program") : std::strerror(err));
+        g_openInUse = err == EBUSY;
+        g_openFailure = "COM" + std::to_string(port) + " (" + path +
+                        "): " + (g_openInUse ? std::string("in use by another program") : std::strerror(err));
         return Set(err == ENOENT || err == ENODEV || err == ENXIO ? kRs232NoSerialPort : kRs232CannotOpen);
     }
     if (!serial_tty::Configure(fd, baudRate, parity, dataBits, stopBits)) {
@@ -295,4 +298,9 @@ int _GetRs232Err() {
 std::string Rs232OpenFailureText() {
     std::lock_guard lock(g_mutex);
     return g_openFailure;
+}
+
+bool Rs232PortInUse() {
+    std::lock_guard lock(g_mutex);
+    return g_openInUse;
 }

@@ -86,3 +86,7 @@ int ComDevicePath(int port, std::string& path);
 // A one-line reason for the last failed open (which device, which system error); empty after
 // a successful open.
 std::string Rs232OpenFailureText();
+
+// True when the last open failed because another program (or another port number of this one)
+// holds the device; false after a successful open.
+bool Rs232PortInUse();
