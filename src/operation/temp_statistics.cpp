@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "dialogs/param_frame.h"
@@ -113,7 +112,11 @@ class TempStatDialog : public ParFensterDialog {
 bool bTempStatMusterLesen(double muster[TEMPSTAT_WAECHTER]) {
     const std::string pfad = SettingsFilePath(TEMPSTAT_DATEI);
     if (pfad.empty()) return false;
-    std::ifstream datei(pfad);
+    // Only a regular file of a settings file's size: a FIFO or a device in its place is never read.
+    constexpr std::size_t kMaxGroesse = 64 * 1024;
+    std::string bytes;
+    if (ReadRegularFile(pfad, kMaxGroesse, bytes) != ReadFileResult::Ok) return false;
+    std::istringstream datei(bytes);
     std::string zeile;
     const std::string schluessel = std::string(TEMPSTAT_MUSTER) + "=";
     while (std::getline(datei, zeile)) {

@@ -6,8 +6,6 @@
 #include <sodium.h>
 #include <strings.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -62,18 +60,20 @@ std::string Trimmen(std::string s) {
     return s.substr(anfang, ende - anfang + 1);
 }
 
-// The file's lines; `vorhanden` false when it does not exist. False when it
-// exists but cannot be read.
+// The file's lines; `vorhanden` false when it does not exist. False when it exists but cannot be
+// read, or is no regular file of a settings file's size (a folder, a FIFO, a device): nothing is
+// read from such a thing.
 bool DateiLesen(const std::string& pfad, std::vector<std::string>& zeilen, bool& vorhanden) {
+    constexpr std::size_t kMaxGroesse = 64 * 1024;
     zeilen.clear();
-    std::error_code fehler;
-    vorhanden = std::filesystem::exists(pfad, fehler);
-    if (!vorhanden) return !fehler;
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) return false;
+    std::string bytes;
+    const ReadFileResult r = ReadRegularFile(pfad, kMaxGroesse, bytes);
+    vorhanden = r != ReadFileResult::Missing;
+    if (r != ReadFileResult::Ok) return r == ReadFileResult::Missing;
+    std::istringstream datei(bytes);
     std::string zeile;
     while (std::getline(datei, zeile)) zeilen.push_back(zeile);
-    return !datei.bad();
+    return true;
 }
 
 enum class Stand { Fehlt, Gueltig, Beschaedigt };

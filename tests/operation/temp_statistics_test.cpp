@@ -2,9 +2,12 @@
 // items, the service password and the Reset button with them, the reset pattern (its guard numbers
 // from the settings file) clearing the card's statistics, a failed reset write that leaves the
 // values as they were, the dimmed Reset without a pattern or OFF-Line, and the close-all request.
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,3 +304,28 @@ TEST_P(TempStatistics, InGermanAndEnglish) {
 INSTANTIATE_TEST_SUITE_P(Rs232, TempStatistics, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
+
+// The pattern is read only from a regular file: a folder, a FIFO without a writer or a link to a
+// device that never ends in its place gives no pattern, at once.
+TEST(TempStatisticsPattern, WhatIsNoSettingsFileGivesNoPattern) {
+    devsim::TempDir ordner;
+    SetProgramDirectory(ordner.Path());
+    const std::string pfad = ordner.File(TEMPSTAT_DATEI);
+    double muster[TEMPSTAT_WAECHTER] = {};
+    std::ofstream(pfad) << TEMPSTAT_MUSTER << "=" << kMuster << "\n";
+    EXPECT_TRUE(bTempStatMusterLesen(muster)) << "the regular file is read";
+    const struct {
+        const char* name;
+        std::function<void()> anlegen;
+    } faelle[] = {
+        {"folder", [&] { std::filesystem::create_directory(pfad); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(pfad.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", pfad); }},
+    };
+    for (const auto& f : faelle) {
+        std::filesystem::remove(pfad);
+        f.anlegen();
+        EXPECT_FALSE(bTempStatMusterLesen(muster)) << f.name;
+    }
+    SetProgramDirectory("");
+}

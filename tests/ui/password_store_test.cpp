@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -98,6 +99,13 @@ TEST_F(PasswordStore, DamagedEntriesAcceptNothing) {
     }
     std::filesystem::remove(pfad_);
     std::filesystem::create_directory(pfad_);  // a folder in its place
+    EXPECT_EQ(ePasswortVergleichen(sKennlinienPasswort, "kennlinie"), PasswortErgebnis::Beschaedigt);
+    // A FIFO without a writer and a device that never ends: refused at once, never read.
+    std::filesystem::remove(pfad_);
+    ASSERT_EQ(mkfifo(pfad_.c_str(), 0600), 0);
+    EXPECT_EQ(ePasswortVergleichen(sKennlinienPasswort, "kennlinie"), PasswortErgebnis::Beschaedigt);
+    std::filesystem::remove(pfad_);
+    std::filesystem::create_symlink("/dev/zero", pfad_);
     EXPECT_EQ(ePasswortVergleichen(sKennlinienPasswort, "kennlinie"), PasswortErgebnis::Beschaedigt);
 }
 
