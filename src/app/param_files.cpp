@@ -236,12 +236,15 @@ Gelesen DateiLesen(const char* pfad, std::string& bytes) {
 }
 
 // The ident may become the data set's, for the family given: its syntax and a card type the family
-// has. The family is selected for the check (its mask decides) and set back.
-bool KennungFuerFamilie(const std::string& kennung, int familie) {
+// has. The family is selected for the check (its mask decides) and set back. A card type the
+// family does not have is refused by the ident evaluation with its own message; any other fault
+// makes the file no file of `titel`.
+bool KennungFuerFamilie(const std::string& kennung, int familie, const char* titel) {
     const int vorher = GET_VL6_FAMILIE();
     if (vorher != familie) SET_VL6_FAMILIE(familie);
     const bool gut = iKennungPruefen(kennung.c_str()) == 0;
     if (vorher != familie) SET_VL6_FAMILIE(vorher);
+    if (!gut && iKennungKartentypPruefen(kennung.c_str(), familie) == 0) KeineDatei(titel);
     return gut;
 }
 
@@ -364,10 +367,7 @@ Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int n
         }
     }
     // Checked before anything changes: an ident the evaluation would refuse leaves the data set whole.
-    if (!KennungFuerFamilie(inhalt.kennung, inhalt.familie)) {
-        KeineDatei(title);
-        return Ladung::Abgelehnt;
-    }
+    if (!KennungFuerFamilie(inhalt.kennung, inhalt.familie, title)) return Ladung::Abgelehnt;
     const std::string kennungVorher = GET_GERAETEKENNUNG(0);
     const int familieVorher = GET_VL6_FAMILIE();
     const int usbVorher = GET_USB();
@@ -452,10 +452,7 @@ int AltLaden(char* name, int nameLimit, const char* title, const char* path, boo
     SET_VL6_FAMILIE(0);
     SET_KENNLINIENKORREKTUR(1);
     if (inhalt.kennung != kennungVorher && !Frage(kAndereKonfiguration)) return zuruecksetzen(false);
-    if (iKennungPruefen(inhalt.kennung.c_str()) != 0) {
-        KeineDatei(title);
-        return zuruecksetzen(false);
-    }
+    if (!KennungFuerFamilie(inhalt.kennung, 0, title)) return zuruecksetzen(false);
     SET_GERAETEKENNUNG(inhalt.kennung.c_str());
     if (KENNUNG_AUSWERTEN("-1", -1, 0) != KENNUNG_OK) return zuruecksetzen(true);
 

@@ -415,8 +415,9 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
         {"wrong header", "TERV QMR/VL7\r\n1.5.1.6\r\n1\r\n" + k2 + "\r\n", "is not a TERV QMR/VL6 file"},
         {"family 2", "TERV QMR/VL6\r\n1.5.1.6\r\n2\r\n" + k2 + "\r\n", "is not a TERV QMR/VL6 file"},
         {"invalid ident", "TERV QMR/VL6\r\n1.5.1.6\r\n1\r\nXYZ\r\n", "is not a TERV QMR/VL6 file"},
+        // A file whose ident the evaluation refuses is a file: the evaluation names the refusal.
         {"card type 2 of family one", "TERV QMR/VL6\r\n1.5.1.6\r\n0\r\n011101010A222009\r\n",
-         "is not a TERV QMR/VL6 file"},
+         "is not\nsupported by the loaded TERV Software!"},
         {"profile cut by the end", kopf + "7 1 41 0!\r\nPD\r\nPD1.5\r\nPD2\r\n",
          "is not a TERV QMR/VL6 file"},
         {"profile line shorter than two",
@@ -425,7 +426,7 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
         {"older format, second line too long", "TERV QMR\r\n10\r\n011101014A02100H\r\n",
          "is not a TERV QMR/VL6 file"},
         {"older format, ident of a card type family one lacks",
-         "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n", "is not a TERV QMR/VL6 file"},
+         "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n", "is not\nsupported by the loaded TERV Software!"},
     };
     Geraet(1, 2);
     Fuellen(4);
@@ -440,6 +441,7 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
         EXPECT_EQ(LadenStill(dir.File("kaputt.par")), 0);
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 4);
         EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
+        EXPECT_EQ(boxen->MitKnoepfen(), 1) << "one message names the refusal";
         EXPECT_TRUE(Abbild() == vorher);
         EXPECT_EQ(ScriptPopups().size(), 0u) << "no file selection in a silent load";
     }
