@@ -82,6 +82,16 @@ void Meldung(T3& text) {
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", Wahl(text), -1);
 }
 
+// The family (the mask of the selected family) has card type `kartentyp`; otherwise the refusal
+// is shown.
+bool KartentypZulassen(int kartentyp) {
+    const char* maske = GET_KENNUNG_MASKE();
+    if (kartentyp >= 0 && static_cast<std::size_t>(kartentyp) < std::strlen(maske) && maske[kartentyp] == '1')
+        return true;
+    Meldung(kNichtUnterstuetzt);
+    return false;
+}
+
 // Character k of the ident, "\0" past its end.
 char Zeichen(const char* kennung, int k) {
     return std::strlen(kennung) > static_cast<std::size_t>(k) ? kennung[k] : '\0';
@@ -272,6 +282,15 @@ void vKennungAuswertungZuruecksetzen() {
     gEingangsart = {};
 }
 
+int iKennungKartentypPruefen(const char* kennung, int family) {
+    const int typ = (kennung && std::strlen(kennung) > 10 ? kennung[10] : 0) - '0';
+    const int vorher = GET_VL6_FAMILIE();
+    if (vorher != family) SET_VL6_FAMILIE(family);
+    const bool zugelassen = KartentypZulassen(typ < 0 ? 0 : typ);
+    if (vorher != family) SET_VL6_FAMILIE(vorher);
+    return zugelassen ? 0 : 1;
+}
+
 int KENNUNG_AUSWERTEN(const char* typeText, int mode, int notify) {
     if (!typeText) typeText = "";
     const bool minus1 = std::strncmp(typeText, "-1", 2) == 0;
@@ -346,13 +365,7 @@ int KENNUNG_AUSWERTEN(const char* typeText, int mode, int notify) {
     }
 
     // 5. Card type against the family's mask.
-    if (!minus2) {
-        const char* maske = GET_KENNUNG_MASKE();
-        if (static_cast<std::size_t>(kartentyp) >= std::strlen(maske) || maske[kartentyp] != '1') {
-            Meldung(kNichtUnterstuetzt);
-            return KENNUNG_ABGELEHNT;
-        }
-    }
+    if (!minus2 && !KartentypZulassen(kartentyp)) return KENNUNG_ABGELEHNT;
 
     // 6.
     if (mode == -2) return KENNUNG_OK;

@@ -20,6 +20,11 @@ constexpr int KENNUNG_UNGUELTIG = 2;
 // 2 the ident read from the card is invalid (the default ident is stored, message shown).
 int KENNUNG_AUSWERTEN(const char* typeText, int mode, int notify);
 
+// The evaluation's card-type check for an ident that is not stored (a file's): 0 when `family`
+// (0 or 1) has the card type of `kennung` (character 10), else 1 after the evaluation's message
+// that the type is not supported. Changes nothing.
+int iKennungKartentypPruefen(const char* kennung, int family);
+
 // The default ident of a family (0 or 1) and card type (0 to 2) as it stands in this run (its
 // solenoid digit may have been changed); a card type outside 0 to 2 gives that of card type 0.
 const char* pStandardKennung(int family, int cardType);

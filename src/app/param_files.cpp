@@ -1,6 +1,8 @@
 #include "app/param_files.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/util/charset.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
+#include "state/factors.h"
 #include "state/parameters.h"
 #include "state/profiles.h"
 #include "state/program_state.h"
@@ -122,14 +125,49 @@ bool Gespeichert(int nr) {
 
 // --- writing --------------------------------------------------------------------------------------
 
-// A real as fixed-point text that reads back to the same value; one of extreme magnitude, whose
-// fixed-point text would not fit a line, in exponent form (the reader takes both).
-std::string RealText(double wert) {
+// A real as the shortest fixed-point text that reads back to the same value, with a point; one of
+// extreme magnitude, whose fixed-point text would not fit a line, in exponent form (the reader
+// takes both).
+std::string RealGenau(double wert) {
     char text[400];
     const auto fest = std::to_chars(text, text + sizeof text, wert, std::chars_format::fixed);
-    if (fest.ec == std::errc{} && fest.ptr - text <= 40) return std::string(text, fest.ptr);
+    if (fest.ec == std::errc{} && fest.ptr - text <= 40) {
+        std::string t(text, fest.ptr);
+        if (t.find('.') == std::string::npos) t += ".0";
+        return t;
+    }
     const auto exponent = std::to_chars(text, text + sizeof text, wert, std::chars_format::scientific);
-    return exponent.ec == std::errc{} ? std::string(text, exponent.ptr) : std::string("0");
+    return exponent.ec == std::errc{} ? std::string(text, exponent.ptr) : std::string("0.0");
+}
+
+// A real of parameter `nr` in fixed-point notation with a point, with the decimals the parameter
+// shows, or more where the card's step of the value is finer: a value read from the card (a
+// multiple of that step, with the noise of its conversion) is written as the user sees it and
+// comes back to the same step. A value those decimals would move to another step, or change on a
+// parameter without a step, keeps its exact text.
+std::string RealText(int nr, double wert) {
+    if (!std::isfinite(wert)) return RealGenau(wert);
+    double faktor = 1.0;
+    iGetParamFaktor(&faktor, nr);  // the decimals follow the factor asked last
+    int stellen = 0;
+    iGetParamNachkomma(&stellen, nr);
+    double schritt = 0.0;
+    const bool linear = iGetParamFaktorGesamt(&schritt, nr) == 1 && schritt > 0.0 && std::isfinite(schritt);
+    if (linear) stellen = std::max(stellen, iNachkommaAusFaktor(schritt));
+    stellen = std::clamp(stellen, 1, 15);
+
+    char text[64];
+    const auto ende = std::to_chars(text, text + sizeof text, wert, std::chars_format::fixed, stellen);
+    if (ende.ec != std::errc{} || ende.ptr - text > 40) return RealGenau(wert);
+    const std::string t(text, ende.ptr);
+    double zurueck = 0.0;
+    std::from_chars(t.data(), t.data() + t.size(), zurueck);
+    if (zurueck == wert) return t;
+    if (linear) {
+        const double a = wert / schritt, b = zurueck / schritt;
+        if (std::abs(a) < 1e15 && std::llround(a) == std::llround(b)) return t;
+    }
+    return RealGenau(wert);
 }
 
 class Schreiber {
@@ -151,7 +189,7 @@ class Schreiber {
         if (t == 1 || t == 3)
             Wert(std::to_string(*static_cast<const int*>(a)), t, nr, index);
         else
-            Wert(RealText(*static_cast<const double*>(a)), typ, nr, index);
+            Wert(RealText(nr, *static_cast<const double*>(a)), typ, nr, index);
     }
     // Every element of a number: set 1 and, where it exists, set 2 with the index plus one.
     void Elemente(int nr, int typ) {
@@ -205,9 +243,10 @@ std::string DateiInhalt(const char* title, const char* version) {
         s.Zeile("PD");
         for (SequenzDaten* kopf : ProfilListen) {
             for (const SequenzDaten* q = kopf; q && q->next != q; q = q->next) {
-                for (double v : {q->dZielPosition, q->dGeschwindigkeit, q->dBeschleunigung, q->dVerzoegerung,
-                                 q->dStopzeit})
-                    s.Zeile("PD" + RealText(v));
+                // Target position, speed, acceleration, deceleration and stop time are 185 to 189.
+                const double werte[] = {q->dZielPosition, q->dGeschwindigkeit, q->dBeschleunigung,
+                                        q->dVerzoegerung, q->dStopzeit};
+                for (int k = 0; k < 5; ++k) s.Zeile("PD" + RealText(185 + k, werte[k]));
                 s.Zeile("PD" + std::to_string(q->iSequenzAusgang));
                 // A file of an older version has no sequence-end and profile-end lines.
                 if (!ParVersionAlt(version)) {
@@ -240,12 +279,15 @@ Gelesen DateiLesen(const char* pfad, std::string& bytes) {
 }
 
 // The ident may become the data set's, for the family given: its syntax and a card type the family
-// has. The family is selected for the check (its mask decides) and set back.
-bool KennungFuerFamilie(const std::string& kennung, int familie) {
+// has. The family is selected for the check (its mask decides) and set back. A card type the
+// family does not have is refused by the ident evaluation with its own message; any other fault
+// makes the file no file of `titel`.
+bool KennungFuerFamilie(const std::string& kennung, int familie, const char* titel) {
     const int vorher = GET_VL6_FAMILIE();
     if (vorher != familie) SET_VL6_FAMILIE(familie);
     const bool gut = iKennungPruefen(kennung.c_str()) == 0;
     if (vorher != familie) SET_VL6_FAMILIE(vorher);
+    if (!gut && iKennungKartentypPruefen(kennung.c_str(), familie) == 0) KeineDatei(titel);
     return gut;
 }
 
@@ -368,10 +410,7 @@ Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int n
         }
     }
     // Checked before anything changes: an ident the evaluation would refuse leaves the data set whole.
-    if (!KennungFuerFamilie(inhalt.kennung, inhalt.familie)) {
-        KeineDatei(title);
-        return Ladung::Abgelehnt;
-    }
+    if (!KennungFuerFamilie(inhalt.kennung, inhalt.familie, title)) return Ladung::Abgelehnt;
     const std::string kennungVorher = GET_GERAETEKENNUNG(0);
     const int familieVorher = GET_VL6_FAMILIE();
     const int usbVorher = GET_USB();
@@ -456,10 +495,7 @@ int AltLaden(char* name, int nameLimit, const char* title, const char* path, boo
     SET_VL6_FAMILIE(0);
     SET_KENNLINIENKORREKTUR(1);
     if (inhalt.kennung != kennungVorher && !Frage(kAndereKonfiguration)) return zuruecksetzen(false);
-    if (iKennungPruefen(inhalt.kennung.c_str()) != 0) {
-        KeineDatei(title);
-        return zuruecksetzen(false);
-    }
+    if (!KennungFuerFamilie(inhalt.kennung, 0, title)) return zuruecksetzen(false);
     SET_GERAETEKENNUNG(inhalt.kennung.c_str());
     if (KENNUNG_AUSWERTEN("-1", -1, 0) != KENNUNG_OK) return zuruecksetzen(true);
 

@@ -136,7 +136,7 @@ const PanelFileDesc kSkalierungDatei{
                             -1,
                             110,
                             "iParameterEingabe_cb",
-                            {AttrText(ATTR_ON_TEXT, "A"), AttrText(ATTR_OFF_TEXT, "B")},
+                            {AttrText(ATTR_ON_TEXT, "B"), AttrText(ATTR_OFF_TEXT, "A")},
                             {},
                             {}},
                    Knopf(P_ADC_SKAL_OK_TASTE, "__Schliessen", 395, 340, 130),
@@ -301,8 +301,9 @@ void Texte(int panel, int sprache) {
     SetCtrlAttribute(panel, P_ADC_SKAL_MAGNET_AB, ATTR_LABEL_TEXT, t(kMagnetwechsel));
     SetCtrlVal(panel, P_ADC_SKAL_START_TEXT, OhneKuerzel(t(kBetaetigung)));
     SetCtrlVal(panel, P_ADC_SKAL_MAGNET_AB_TEXT, OhneKuerzel(t(kMagnetwechsel)));
-    SetCtrlAttribute(panel, P_ADC_SKAL_MAGNET_AB, ATTR_ON_TEXT, "A");
-    SetCtrlAttribute(panel, P_ADC_SKAL_MAGNET_AB, ATTR_OFF_TEXT, "B");
+    // The switch shows the solenoid that gets the current: off drives solenoid A, on solenoid B.
+    SetCtrlAttribute(panel, P_ADC_SKAL_MAGNET_AB, ATTR_ON_TEXT, "B");
+    SetCtrlAttribute(panel, P_ADC_SKAL_MAGNET_AB, ATTR_OFF_TEXT, "A");
 }
 
 // The channel list; a stored channel the card does not offer becomes channel 0 (the list is built

@@ -154,12 +154,10 @@ class ReglerDialog : public ParSatzDialog {
         const int partner = i + off;
         const int s = ZweiSeiten() && i >= k_ ? 1 : 0;  // the check box of the entry's set
         if (!RegSymmetrisch[s] || off == 0 || !ImSatz(i, partner) || !E()[partner].pWert[0]) return;
+        // The copy is not compared with the partner's own ordered partner: only the value the user
+        // edited is checked, and no message names a value the user did not touch.
         *Wert(partner) = *Wert(i);
-        // The copy is an edit of the partner: it passes the same order check.
-        if (E()[partner].iCtrl > 0) {
-            SetCtrlVal(E()[partner].iPanel, E()[partner].iCtrl, *Wert(partner));
-            Ordnen(partner);
-        }
+        if (E()[partner].iCtrl > 0) SetCtrlVal(E()[partner].iPanel, E()[partner].iCtrl, *Wert(partner));
         erster = off > 0 ? i : partner;
         werte = 2;
     }

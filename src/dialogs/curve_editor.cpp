@@ -183,7 +183,6 @@ int iKennlinienStartSetzen(double start, ParamEintrag* kurve, int m, int markenW
         return 0;
     }
     const int erster = KlkCtrlTabelle.iErsterSlot[m];
-    const int panel = d.iPanel[m];
     const double alt = b[0];
     x[0] = start;
     WertSetzen(kurve[erster], start);
@@ -191,11 +190,11 @@ int iKennlinienStartSetzen(double start, ParamEintrag* kurve, int m, int markenW
     // Point 2 lies above the start value: at it when the start is whole (to three decimals), else at
     // the next whole number.
     const double min2 = Trunc(start * 1000.0) % 1000 == 0 ? start : Trunc(start) + 1.0;
-    auto grenze = [&](int index, int attribut, double v) {
-        if (panel > 0) SetCtrlAttribute(panel, KlkCtrlTabelle.iNumerik[index], attribut, v);
-        (attribut == ATTR_MIN_VALUE ? kurve[erster + index].dMin : kurve[erster + index].dMax) = v;
+    auto grenze = [&](int index, bool unten, double v) {
+        (unten ? d.dMin[m][index] : d.dMax[m][index]) = v;
+        (unten ? kurve[erster + index].dMin : kurve[erster + index].dMax) = v;
     };
-    grenze(1, ATTR_MIN_VALUE, min2);
+    grenze(1, true, min2);
 
     const double spanne = kSkalaOben - alt;
     for (int i = 1; i <= 9; ++i) {
@@ -205,8 +204,8 @@ int iKennlinienStartSetzen(double start, ParamEintrag* kurve, int m, int markenW
         v = dRundeAufRaster(v, 1.0, 1, kurve[erster + i].dMin, kSkalaOben);
         x[i] = v;
         WertSetzen(kurve[erster + i], v);
-        grenze(i + 1, ATTR_MIN_VALUE, v);
-        if (i >= 2) grenze(i - 1, ATTR_MAX_VALUE, v);
+        grenze(i + 1, true, v);
+        if (i >= 2) grenze(i - 1, false, v);
     }
     vKennlinieZeichnen(m);
     vKennlinienMarken(m, start);
@@ -277,8 +276,8 @@ void vKennlinienPunktZiehen() {
             d.iZug = KLK_GEGRIFFEN;
             SuspendTimerCallbacks();
             const int soll = KlkCtrlTabelle.iNumerik[i], strom = KlkCtrlTabelle.iNumerik[KLK_PUNKTE + i];
-            GetCtrlAttribute(panel, soll, ATTR_MIN_VALUE, &d.dLo);
-            GetCtrlAttribute(panel, soll, ATTR_MAX_VALUE, &d.dHi);
+            d.dLo = d.dMin[m][i];
+            d.dHi = d.dMax[m][i];
             GetCtrlAttribute(panel, soll, ATTR_INCR_VALUE, &d.dSchrittX);
             GetCtrlAttribute(panel, strom, ATTR_INCR_VALUE, &d.dSchrittY);
             SetCtrlAttribute(panel, soll, ATTR_TEXT_BGCOLOR, kGegriffenFarbe);
@@ -352,10 +351,8 @@ double dKennlinienPunktBearbeiten(ParamEintrag* kurve, int slot, double start, i
     if (bereichsFehler) *bereichsFehler = aus;
     (k < KLK_PUNKTE ? d.dX[m][k] : d.dY[m][k - KLK_PUNKTE]) = v;
     vKennlinieZeichnen(m);
-    if (KlkCtrlTabelle.bObenVomNaechsten[k] && e.iPanel > 0)
-        SetCtrlAttribute(e.iPanel, KlkCtrlTabelle.iNumerik[k + 1], ATTR_MIN_VALUE, v);
-    if (KlkCtrlTabelle.bUntenVomVorigen[k] && e.iPanel > 0)
-        SetCtrlAttribute(e.iPanel, KlkCtrlTabelle.iNumerik[k - 1], ATTR_MAX_VALUE, v);
+    if (KlkCtrlTabelle.bObenVomNaechsten[k]) d.dMin[m][k + 1] = v;
+    if (KlkCtrlTabelle.bUntenVomVorigen[k]) d.dMax[m][k - 1] = v;
     iKennlinienStartSetzen(start, kurve, m, 0, 1);
     return v;
 }

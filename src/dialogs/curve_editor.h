@@ -53,6 +53,11 @@ struct KennlinienDatenTyp {
     int iPanel[2];             // the solenoid's page; 0 none
     int iKurve[2];             // plot of the curve; 0 none
     int iMarke[2][2];          // plots of the two marker lines
+    // Bounds of the 22 point numerics per solenoid: the entry's limits or the neighbours' values.
+    // The numerics themselves take any number typed, so that the point edit sees a value beyond
+    // its bounds and names the setting range when it clamps it.
+    double dMin[2][KLK_SLOTS];
+    double dMax[2][KLK_SLOTS];
     int iAktiv;                // active page: -1 none, 0 A, 1 B (set by the valve window every pass)
     int iZug;                  // KlkZug
     int iPunkt;                // the grabbed point (1 to 9, index into dX and dY)
@@ -76,7 +81,8 @@ void vKennlinienMarken(int m, double start);
 
 // Makes point 1 of solenoid m the start value and rescales points 2 to 10 from the backup of the
 // command values (taken first when `sichern` is set), setting point 2's minimum and the neighbour
-// bounds of numerics and entries in `kurve` (the valve window's 44 curve entries). When point 1
+// bounds of the numerics (dMin, dMax) and of the entries in `kurve` (the valve window's 44 curve
+// entries). When point 1
 // already equals `start` it only redraws the marker lines (with `markenWennGleich`). Returns 1
 // when it rescaled, else 0. An old start value of 100 leaves no span to rescale: points 2 to 10
 // keep their backup values, each raised to at least the new start.

@@ -47,18 +47,22 @@ class FeldbusDialog : public ParFensterDialog {
   public:
     // OK: with the data set marked modified, the mode's values follow a change of 201, then the
     // card keeps the changes (A4h) - only when they followed: a card left with a new mode and half
-    // its values adapted must not keep that. Any failure switches OFF-Line. The mark stays set.
+    // its values adapted must not keep that, neither when a close-all request ended the notice
+    // before the values could follow. Any failure switches OFF-Line. The mark stays set.
     void Ok(ModalZustand& zustand) override {
         if (GET_DATEN_GEAENDERT()) {
             int ergebnis = 0;
+            bool behalten = true;
             if (modusGeaendert_) {
                 if (!GET_ONLINE())
                     ANTRIEB_PARAMETER_LESEN();
                 else if (iModusAnpassenHinweis() != 0)
                     ergebnis = ModusFolgen();
+                else
+                    behalten = false;
                 vPdoWarnung();
             }
-            if (ergebnis == 0) ergebnis = KARTE_BEFEHL(BEF_UEBERNEHMEN);
+            if (ergebnis == 0 && behalten) ergebnis = KARTE_BEFEHL(BEF_UEBERNEHMEN);
             if (ergebnis != 0) OFFLINE_SCHALTEN();
         }
         ParDialog.iKomFehler = 0;

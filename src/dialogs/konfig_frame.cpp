@@ -158,8 +158,9 @@ void vKonfigFenster(KonfigFensterDialog& dialog) {
                        WertBreite(f.wertBreite > 0 ? f.wertBreite : iGetLayoutMass(LAYOUT_WERT_BREITE)));
         vParAufbauen(iParHilfeId(f.hilfeVl6, f.hilfeQmr));
         FensterFormat* format = ParFenster.pFormat;
-        for (int t = 1; t <= format->iAnzahlTabs; ++t)
-            if (format->iPanel[t] > 0) InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
+        if (dialog.Seitentausch())
+            for (int t = 1; t <= format->iAnzahlTabs; ++t)
+                if (format->iPanel[t] > 0) InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
         dialog.Vorbereiten();
         vKonfigAnzeigen();
         if (dialog.Statuspruefung()) {
@@ -221,7 +222,7 @@ void KonfigFensterDialog::Ereignis(ModalZustand& zustand) {
 }
 
 void KonfigFensterDialog::EreignisTauschen(ModalZustand& zustand) {
-    if (ParFenster.pFormat->iAnzahlTabs < 1) {
+    if (ParFenster.pFormat->iAnzahlTabs < 1 || !Seitentausch()) {
         KonfigDialog.iAktivesPanel = GetActivePanel();
         return;
     }

@@ -73,8 +73,9 @@ class KonfigFensterDialog : public ParFensterDialog {
     void Abbrechen(ModalZustand& zustand) override;
     // Another control: the edit path, then the window's refresh.
     void Ereignis(ModalZustand& zustand) override;
-    // Tab pages: the page control remembered from the last click or event goes first when the event
-    // comes from another panel; the event is set aside and taken as it came in the next pass.
+    // Tab pages (with Seitentausch): the page control remembered from the last click or event goes
+    // first when the event comes from another panel; the event is set aside and taken as it came in
+    // the next pass.
     void EreignisTauschen(ModalZustand& zustand) override;
     bool AusstehendesEreignis(ModalZustand& zustand) override;
     // A transfer of the pass that failed switches OFF-Line.
@@ -95,6 +96,10 @@ class KonfigFensterDialog : public ParFensterDialog {
     // The status check and its hint line at opening (the windows whose settings the card takes
     // only in the state 'Disable').
     virtual bool Statuspruefung() const { return true; }
+    // Events of the tab pages pass through the page exchange (a control of the page last clicked
+    // goes first). Windows that write each edit as it is made and nothing on a page change turn it
+    // off: each event is taken as it came.
+    virtual bool Seitentausch() const { return true; }
 
   protected:
     // The window's OK rule; its transfer result (0 nothing failed). `offenLassen` := true keeps

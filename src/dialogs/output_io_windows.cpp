@@ -2,7 +2,7 @@
 // and the digital inputs and outputs (the elements of 151 and 171) on the configuration frame.
 // The analog output writes each value on its own and follows an output-signal change with the
 // reference range of the new signal; the digital window moves two outputs of 171 left on cards
-// that control.
+// that control. Each edit is written once as it is made; a change of tab page writes nothing.
 #include "dialogs/konfig_frame.h"
 #include "dialogs/konfig_menu.h"
 #include "platform/gui/gui.h"
@@ -40,6 +40,7 @@ class AnalogausgangDialog : public KonfigFensterDialog {
     AnalogausgangDialog() : KonfigFensterDialog(kAnalogausgang) {}
     // Opened without the status check and its hint line.
     bool Statuspruefung() const override { return false; }
+    bool Seitentausch() const override { return false; }
 
     void Vorbereiten() override {
         vKonfigAbhaengigeMerken({1199, 1200});
@@ -65,6 +66,7 @@ class HandbedienungDialog : public KonfigFensterDialog {
     HandbedienungDialog() : KonfigFensterDialog(kHandbedienung) {}
     // Opened without the status check and its hint line.
     bool Statuspruefung() const override { return false; }
+    bool Seitentausch() const override { return false; }
 };
 
 class DigEinAusDialog : public KonfigFensterDialog {
@@ -72,6 +74,7 @@ class DigEinAusDialog : public KonfigFensterDialog {
     DigEinAusDialog() : KonfigFensterDialog(kDigEinAus) {}
     // Opened without the status check and its hint line.
     bool Statuspruefung() const override { return false; }
+    bool Seitentausch() const override { return false; }
 
     void Vorbereiten() override {
         const int modus = iGetParamInt(41, 0);

@@ -1,6 +1,7 @@
 // The characteristic-correction, limit-values and LVDT windows on the configuration frame. Each asks
 // its password first (the characteristic correction its own, the others the common service
-// password), then runs as the frame's windows do, without the status check. The limit values hold
+// password), then runs as the frame's windows do, without the status check and without the tab-page
+// exchange (each edit is written once as it is made). The limit values hold
 // the ON-Line flag while they are open when the program was OFF-Line, have OK only and restore
 // nothing; the LVDT window writes each value on its own and lays out the label of its option 352.
 #include "dialogs/service_windows.h"
@@ -35,6 +36,7 @@ class KennlinienKorrekturDialog : public KonfigFensterDialog {
   public:
     KennlinienKorrekturDialog() : KonfigFensterDialog(kKennlinienKorrektur) {}
     bool Statuspruefung() const override { return false; }
+    bool Seitentausch() const override { return false; }
 
     // The wait cursor shows from the dialog-open flag until the undo copy has been taken.
     bool Zulassen() override {
@@ -50,6 +52,7 @@ class LimitenDialog : public KonfigFensterDialog {
   public:
     LimitenDialog() : KonfigFensterDialog(kLimiten) {}
     bool Statuspruefung() const override { return false; }
+    bool Seitentausch() const override { return false; }
     const char* Klasse() const override { return "l"; }
 
     // Opened OFF-Line, the program counts as ON-Line until the window has gone: the edits and the
@@ -79,6 +82,7 @@ class LvdtDialog : public KonfigFensterDialog {
   public:
     LvdtDialog() : KonfigFensterDialog(kLvdt) {}
     bool Statuspruefung() const override { return false; }
+    bool Seitentausch() const override { return false; }
     bool Zulassen() override { return PasswortAngenommen(sServicePasswort); }
 
     // The option's label shows its full name from the left edge and the list starts past it.

@@ -232,8 +232,10 @@ void SeiteEinrichten(int m) {
             e.dMin = start->dMin;
             e.dMax = start->dMax;
         }
-        SetCtrlAttribute(panel, e.iCtrl, ATTR_MIN_VALUE, e.dMin);
-        SetCtrlAttribute(panel, e.iCtrl, ATTR_MAX_VALUE, e.dMax);
+        // The bounds stay with the editor: a value typed beyond them reaches the point edit, which
+        // clamps it with the range message.
+        KennlinienDaten.dMin[m][k] = e.dMin;
+        KennlinienDaten.dMax[m][k] = e.dMax;
         const double v = Real(e);
         (k < KLK_PUNKTE ? KennlinienDaten.dX[m][k] : KennlinienDaten.dY[m][k - KLK_PUNKTE]) = v;
         if (k >= KLK_PUNKTE) yMax = std::max(yMax, e.dMax);

@@ -62,14 +62,13 @@ const char* const kBeschaedigt[3] = {
     "Die Datei %s ist beschädigt (Zeile %d: %s).\nDie Karte wurde nicht verändert.",
     "The file %s is damaged (line %d: %s).\nThe card was not changed.",
     "Le fichier %s est endommagé (ligne %d: %s).\nLa carte n'a pas été modifiée."};
-const char* const kFehlerText[7][3] = {
+const char* const kFehlerText[6][3] = {
     {"", "", ""},
     {"kein S-Record", "not an S-record", "pas un S-record"},
     {"Länge falsch", "wrong length", "longueur fausse"},
     {"Prüfsumme falsch", "wrong checksum", "somme de contrôle fausse"},
     {"länger als 510 Zeichen", "longer than 510 characters", "plus de 510 caractères"},
     {"kein S8-Endrecord", "no S8 end record", "pas d'enregistrement final S8"},
-    {"Datensatz nach dem S8-Record", "data record after the S8 record", "enregistrement après le S8"},
 };
 
 int Hex(char c) {
@@ -93,10 +92,6 @@ FirmwareFehler SatzPruefen(const std::string& z) {
     int summe = 0;
     for (int b : bytes) summe += b;
     return (summe & 0xFF) == 0xFF ? FirmwareFehler::Keiner : FirmwareFehler::Pruefsumme;
-}
-
-bool IstDatensatz(const std::string& z) {
-    return z.size() > 1 && z[0] == 'S' && (z[1] == '1' || z[1] == '2' || z[1] == '3');
 }
 
 // A link error ends every wait at once; a read that timed out does not.
@@ -300,14 +295,12 @@ FirmwareFehler FirmwareDateiPruefen(const std::string& text, std::vector<std::st
         anfang = lf == std::string::npos ? text.size() : lf + 1;
         if (!z.empty() && z.back() == '\r') z.pop_back();
         ++line;
-        if (ende) {
-            if (IstDatensatz(z)) return FirmwareFehler::DatenNachEnde;
-            continue;
-        }
         const FirmwareFehler f = SatzPruefen(z);
         if (f != FirmwareFehler::Keiner) return f;
         records.push_back(z);
+        // The loader takes the file up to its S8 record; what follows is not sent.
         ende = z[1] == '8';
+        if (ende) break;
     }
     if (!ende) {
         ++line;

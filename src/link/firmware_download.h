@@ -21,10 +21,10 @@ enum class FirmwareFehler {
     Pruefsumme,     // the checksum does not match
     ZuLang,         // a line longer than the loader takes (510 characters)
     KeinEnde,       // no S8 end record
-    DatenNachEnde,  // a data record after the end record
 };
 // Splits the file's text into its records (CR LF or LF line ends; everything up to and including
-// the S8 record). Returns Keiner, or the fault with its line (from 1) in `line`.
+// the S8 record; whatever follows the S8 record is neither checked nor sent). Returns Keiner, or
+// the fault with its line (from 1) in `line`.
 FirmwareFehler FirmwareDateiPruefen(const std::string& text, std::vector<std::string>& records, int& line);
 
 // The texts the procedure waits for, as the loader sends them.

@@ -191,9 +191,9 @@ int ProfileLesen(Panel& panel, int n, bool& durchlaufen) {
             break;
         }
     }
-    // A count that does not match the announced total is the card's fault; a failure found
-    // before keeps its own result.
-    if (c != gesamt + 1 && ergebnis == 0) {
+    // Fewer or more sequences than the card announced, also after a read that failed part-way, make
+    // the profiles faulty (reported below); a cancel keeps its own result.
+    if (c != gesamt + 1 && ergebnis != 2) {
         OFFLINE_SCHALTEN();
         ergebnis = 4;
     }

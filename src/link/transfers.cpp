@@ -325,13 +325,17 @@ std::string MagnetTitel(const char* const texte[3]) {
 }
 
 // Prepares the slots of one group for a write: the values of the list whose positions lie in
-// [von, bis). The group's values are counted by slot, not by list entry: where two parameters
-// share a position (a parameter of another card type before the card's own, or two of the card's
-// own), the card's own parameter fills the slot whatever its place in the list, and a parameter
-// of another card type leaves the slot "BnS" (the card keeps its value). Returns the number of
-// positions from `von` up to the last one prepared (0: none).
-int Vorbereiten(int group, const Liste& liste, const char* kartentyp, int von, int bis) {
+// [von, bis). The group's values are counted by slot, not by list entry: a parameter of another
+// card type leaves its slot "BnS" (the card keeps its value) and does not keep the card's own
+// parameter at that position out. Where two of the card's own parameters share a position, the
+// group's count of values (`anzahl`, the card's values taken in list order) says which one the
+// card carries there: the later one takes the slot only while that count is not reached (BAh at
+// 24h: 585 with the five values of the group, 586 with the six of a card with bus diagnosis).
+// Returns the number of positions from `von` up to the last one prepared (0: none).
+int Vorbereiten(int group, const Liste& liste, const char* kartentyp, int von, int bis, int anzahl) {
     int letzte = 0;
+    int gezaehlt = 0;
+    std::vector<bool> belegt(ANTWORT_SLOTS + 1, false);
     auto imBereich = [&](int p) { return p >= von && p < bis && SlotGueltig(p); };
     for (int i = 0; i < liste.laenge; ++i) {
         const int nr = liste.numbers[i];
@@ -344,8 +348,12 @@ int Vorbereiten(int group, const Liste& liste, const char* kartentyp, int von, i
         }
         for (int idx : Elemente(nr, liste.types[i], group, false)) {
             const int p = iGetParamSchreibBefehl(&g, nr, idx);
+            const bool jenseits = gezaehlt++ >= anzahl;
             if (!imBereich(p)) continue;
-            WertZuText(Antwortpuffer[p - 0x1F], nr, idx);
+            const auto slot = static_cast<std::size_t>(p - 0x1F);
+            if (belegt[slot] && jenseits) continue;
+            WertZuText(Antwortpuffer[slot], nr, idx);
+            belegt[slot] = true;
             letzte = std::max(letzte, p);
         }
     }
@@ -398,8 +406,8 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
                 for (;;) {
                     ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
                     const int von = a.ganz ? kErstePosition : a.erste;
-                    const int bereit =
-                        Vorbereiten(g, liste, kartentyp, von, von + (a.ganz ? WertAnzahl(g) : a.anzahl));
+                    const int bereit = Vorbereiten(g, liste, kartentyp, von,
+                                                   von + (a.ganz ? WertAnzahl(g) : a.anzahl), WertAnzahl(g));
                     const int senden = a.ganz ? bereit : a.anzahl;
                     int r = 0;
                     if (bereit > 0)

@@ -41,16 +41,29 @@ struct Auswahl {
     bool eingerichtet = false;
     int panel = 0;  // the table they serve
     int table = 0;
-    std::vector<int> listen;  // registered ring controls, on `panel`
+    struct Liste {
+        int panel;  // the panel the list was created on
+        int ctrl;
+    };
+    std::vector<Liste> listen;  // registered ring controls
     std::array<std::array<int, kMaxSpalte + 1>, kMaxZeile + 1> zuordnung{};  // [row][column], -1 none
 };
 Auswahl& Listen() {
     static Auswahl a;
     return a;
 }
+// The registered list `list`, the one on `panel` first; null when it is not registered.
+const Auswahl::Liste* Registrierte(int list, int panel = 0) {
+    const Auswahl::Liste* gefunden = nullptr;
+    for (const auto& l : Listen().listen) {
+        if (l.ctrl != list) continue;
+        if (l.panel == panel) return &l;
+        if (!gefunden) gefunden = &l;
+    }
+    return gefunden;
+}
 bool Registriert(int list) {
-    const auto& l = Listen().listen;
-    return std::find(l.begin(), l.end(), list) != l.end();
+    return Registrierte(list) != nullptr;
 }
 bool IstTabelle(int panel, int table) {
     const Auswahl& a = Listen();
@@ -297,13 +310,13 @@ int AUSWAHLLISTE_FUELLEN(int list, int panel, int table, const char* const* eint
         SetCtrlAttribute(panel, neu, ATTR_LABEL_VISIBLE, 0);
         SetCtrlAttribute(panel, neu, ATTR_VISIBLE, 0);
         a.eingerichtet = true;
-        a.listen.push_back(neu);
+        a.listen.push_back({panel, neu});
         list = neu;
-    } else if (!Registriert(list)) {
-        return 0;
     }
-    // The lists live on the panel of the table they serve.
-    const int p = a.panel;
+    // A list is filled on the panel it was created on.
+    const Auswahl::Liste* liste = Registrierte(list, panel);
+    if (!liste) return 0;
+    const int p = liste->panel;
     ClearListCtrl(p, list);
     int breiteste = 0;
     for (int i = 0; eintraege && i < anzahl; ++i) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/gui/gui.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
+#include "state/factors.h"
 #include "state/limits.h"
 #include "state/parameters.h"
 #include "state/profiles.h"
@@ -90,9 +92,16 @@ int Elemente(int nr, int typ) {
     return 1;
 }
 
+// The card's step of a real of parameter `nr` in the present state (its linear factor); 0 none.
+double Schritt(int nr) {
+    double f = 0.0;
+    return iGetParamFaktorGesamt(&f, nr) == 1 && f > 0.0 ? f : 0.0;
+}
+
 // Every stored value of the data set (both sets, every solenoid row), the ident, family, interface,
-// file flags and the profiles, as texts by key.
-std::map<std::string, std::string> Abbild() {
+// file flags and the profiles, as texts by key; `schritte` (if given) receives the card's step of
+// every real by its key.
+std::map<std::string, std::string> Abbild(std::map<std::string, double>* schritte = nullptr) {
     std::map<std::string, std::string> a;
     for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
         const int nr = ParameterNummern[i];
@@ -111,10 +120,12 @@ std::map<std::string, std::string> Abbild() {
                                         std::to_string(z) + "/" + std::to_string(e);
                 std::ostringstream o;
                 o.precision(17);
-                if (t == 1 || t == 3)
+                if (t == 1 || t == 3) {
                     o << *static_cast<const int*>(w);
-                else
+                } else {
                     o << *static_cast<const double*>(w);
+                    if (schritte) (*schritte)[key] = Schritt(nr);
+                }
                 a[key] = o.str();
             }
         });
@@ -125,11 +136,22 @@ std::map<std::string, std::string> Abbild() {
     a["feature46"] = std::to_string(GET_FEATURE_46());
     for (int p = 0; p < 7; ++p) {
         std::ostringstream o;
-        o.precision(17);
-        for (const SequenzDaten* q = ProfilListen[p]; q && q->next != q; q = q->next)
-            o << q->dZielPosition << "," << q->dGeschwindigkeit << "," << q->dBeschleunigung << ","
-              << q->dVerzoegerung << "," << q->dStopzeit << "," << q->iSequenzAusgang << ","
-              << q->iSequenzEnde << "," << q->iProfilEnde << ";";
+        int n = 0;
+        for (const SequenzDaten* q = ProfilListen[p]; q && q->next != q; q = q->next, ++n) {
+            // Target position, speed, acceleration, deceleration and stop time are 185 to 189.
+            const double werte[] = {q->dZielPosition, q->dGeschwindigkeit, q->dBeschleunigung, q->dVerzoegerung,
+                                    q->dStopzeit};
+            for (int k = 0; k < 5; ++k) {
+                const std::string key = "profile" + std::to_string(p) + "/" + std::to_string(n) + "/" +
+                                        std::to_string(k);
+                std::ostringstream w;
+                w.precision(17);
+                w << werte[k];
+                a[key] = w.str();
+                if (schritte) (*schritte)[key] = Schritt(185 + k);
+            }
+            o << q->iSequenzAusgang << "," << q->iSequenzEnde << "," << q->iProfilEnde << ";";
+        }
         a["profile" + std::to_string(p)] = o.str();
     }
     return a;
@@ -255,7 +277,10 @@ TEST_F(ParDateien, EveryCardTypeComesBackWhole) {
         const std::string pfad =
             dir.File("satz" + std::to_string(k.familie) + std::to_string(k.kartentyp) + ".par");
         ASSERT_EQ(Speichern(2, pfad), 1);
-        const auto vorher = Abbild();
+        // A real comes back on the card's step it had (written without the noise of its conversion),
+        // a real without a step exactly.
+        std::map<std::string, double> schritte;
+        const auto vorher = Abbild(&schritte);
         EXPECT_EQ(Text(643), "satz" + std::to_string(k.familie) + std::to_string(k.kartentyp) + ".par");
         // The bytes of the file: Windows-1252 with CR LF.
         const std::string bytes = Lesen(pfad);
@@ -274,9 +299,62 @@ TEST_F(ParDateien, EveryCardTypeComesBackWhole) {
         for (const auto& [key, wert] : vorher) {
             const auto it = nachher.find(key);
             ASSERT_NE(it, nachher.end()) << key;
-            EXPECT_EQ(it->second, wert) << key;
+            const auto schritt = schritte.find(key);
+            if (schritt != schritte.end() && schritt->second > 0.0) {
+                const double a = std::stod(wert) / schritt->second, b = std::stod(it->second) / schritt->second;
+                EXPECT_EQ(std::llround(a), std::llround(b)) << key << ": " << wert << " " << it->second;
+            } else {
+                EXPECT_EQ(it->second, wert) << key;
+            }
         }
         EXPECT_TRUE(boxen->Meldungen().empty());
+    }
+}
+
+// Reals are written in fixed-point notation with a point and the decimals the value has on the
+// card: a value read from the card holds no noise of its conversion; a value between two steps of
+// the card keeps its exact text. The reader takes any decimal real, with or without a point.
+TEST_F(ParDateien, RealsWithAPointAndTheirDecimals) {
+    Geraet(1, 2);
+    double f = 0.0;
+    ASSERT_EQ(iGetParamFaktorGesamt(&f, 12), 1);
+    struct Fall {
+        const char* was;
+        int nr;
+        double wert;
+        const char* zeile;
+    };
+    const Fall faelle[] = {
+        {"a whole value", 12, 700.0, "700.00000"},
+        {"read from the card: a step times the factor", 12, 12345 * f, "0.70734"},
+        {"a whole frequency", 111, 50.0, "50.0"},
+        // The card takes a period: the frequency of a period of 7 keeps every digit.
+        {"a frequency from a period", 111, 1000.0 / 7, "142.85714285714286"},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        iSetParamWert(c.nr, 0, nullptr, 0, c.wert);
+        const std::string pfad = dir.File("reell.par");
+        ASSERT_EQ(Speichern(2, pfad), 1);
+        const std::string bytes = Lesen(pfad);
+        const std::string ende = " 2 " + std::to_string(c.nr) + " 0!\r\n";
+        const auto bis = bytes.find(ende);
+        ASSERT_NE(bis, std::string::npos);
+        const auto von = bytes.rfind('\n', bis) + 1;
+        EXPECT_EQ(bytes.substr(von, bis - von), c.zeile);
+    }
+    // Whatever the writer chose, a value line with or without a point is read.
+    for (const char* text : {"700", "700.5", "7.005e2", "-0.25"}) {
+        SCOPED_TRACE(text);
+        Geraet(1, 2);
+        const std::string pfad = dir.File("gelesen.par");
+        Schreiben(pfad, std::string("TERV QMR/VL6\r\n1.5.1.6\r\n1\r\n") + pStandardKennung(1, 2) + "\r\n" + text +
+                            " 2 12 0!\r\n");
+        ASSERT_EQ(LadenStill(pfad), 1);
+        double wert = 0.0;
+        int i = 0;
+        iGetParamWert(12, 0, nullptr, &i, &wert);
+        EXPECT_DOUBLE_EQ(wert, std::strtod(text, nullptr));
     }
 }
 
@@ -418,8 +496,9 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
         {"wrong header", "TERV QMR/VL7\r\n1.5.1.6\r\n1\r\n" + k2 + "\r\n", "is not a TERV QMR/VL6 file"},
         {"family 2", "TERV QMR/VL6\r\n1.5.1.6\r\n2\r\n" + k2 + "\r\n", "is not a TERV QMR/VL6 file"},
         {"invalid ident", "TERV QMR/VL6\r\n1.5.1.6\r\n1\r\nXYZ\r\n", "is not a TERV QMR/VL6 file"},
+        // A file whose ident the evaluation refuses is a file: the evaluation names the refusal.
         {"card type 2 of family one", "TERV QMR/VL6\r\n1.5.1.6\r\n0\r\n011101010A222009\r\n",
-         "is not a TERV QMR/VL6 file"},
+         "is not\nsupported by the loaded TERV Software!"},
         {"profile cut by the end", kopf + "7 1 41 0!\r\nPD\r\nPD1.5\r\nPD2\r\n",
          "is not a TERV QMR/VL6 file"},
         {"profile line shorter than two",
@@ -428,7 +507,7 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
         {"older format, second line too long", "TERV QMR\r\n10\r\n011101014A02100H\r\n",
          "is not a TERV QMR/VL6 file"},
         {"older format, ident of a card type family one lacks",
-         "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n", "is not a TERV QMR/VL6 file"},
+         "TERV QMR\r\n0\r\n" + k2 + "\r\n17-03-2009\r\n", "is not\nsupported by the loaded TERV Software!"},
     };
     Geraet(1, 2);
     Fuellen(4);
@@ -443,6 +522,7 @@ TEST_F(ParDateien, DamagedFilesLeaveTheDataSetAsItWas) {
         EXPECT_EQ(LadenStill(dir.File("kaputt.par")), 0);
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 4);
         EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
+        EXPECT_EQ(boxen->MitKnoepfen(), 1) << "one message names the refusal";
         EXPECT_TRUE(Abbild() == vorher);
         EXPECT_EQ(ScriptPopups().size(), 0u) << "no file selection in a silent load";
     }

@@ -356,6 +356,12 @@ TEST_F(AdcPanel, TextsPointsAndResultByLanguage) {
         GetCtrlAttribute(panel_, P_ADC_SKAL_WERT_P1, ATTR_PRECISION, &stellen);
         EXPECT_EQ(stellen, 2);
         EXPECT_EQ(GetActiveCtrl(panel_), P_ADC_SKAL_WERT_P1);
+        // The solenoid switch names the solenoid it drives: off solenoid A (502), on solenoid B (503).
+        std::string aus, an;
+        GetCtrlAttribute(panel_, P_ADC_SKAL_MAGNET_AB, ATTR_OFF_TEXT, &aus);
+        GetCtrlAttribute(panel_, P_ADC_SKAL_MAGNET_AB, ATTR_ON_TEXT, &an);
+        EXPECT_EQ(aus, "A");
+        EXPECT_EQ(an, "B");
     }
 }
 

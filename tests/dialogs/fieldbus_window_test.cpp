@@ -217,6 +217,28 @@ TEST_P(Feldbus, ChainNotRunToItsEndKeepsNothing) {
     }
 }
 
+// A close-all request that ends the notice after a mode change (the status timer's inconsistency
+// handling while the notice waits) leaves the chain unrun: the card keeps nothing (no A4h) and
+// keeps its old mode; the window closes and the request is cleared.
+TEST_P(Feldbus, NoticeEndedByCloseAllKeepsNothing) {
+    BusKarte('B');
+    Waehlen(201, kPq);
+    Tun([this]() {
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        // OK is taken in this pass; the request is there when the notice opens.
+        EXPECT_EQ(ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton), 0);
+        SET_DIALOGE_SCHLIESSEN(1);
+    });
+    vKonfigFeldbusParameter();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    const auto s = Schritte();
+    EXPECT_EQ(Befehl(s, 0xA4), -1);
+    EXPECT_EQ(Lesen(s, 41), -1) << "the chain did not run";
+    EXPECT_EQ(Behalten(201), std::to_string(kOffen)) << "the card keeps its old mode";
+    EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
+    EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
+}
+
 // After a mode change the notice comes only ON-Line and the PDO warning only on a CANopen card;
 // OFF-Line nothing is sent and the drive factors are computed from the defaults.
 TEST_P(Feldbus, ModeChangeNoticesByFieldbusAndLine) {

@@ -416,6 +416,84 @@ TEST_P(ServiceFenster, CardStopsAnswering) {
     }
 }
 
+// The windows with tab pages take each event as it comes: a click into a page writes nothing, so OK
+// after it alone sends nothing and leaves the data set unmarked; an edit on each page is written
+// once each, and OK keeps them with one A4h.
+TEST_P(ServiceFenster, TabPagesWriteEachEditOnce) {
+    // The first usable control on tab page `seite`.
+    const auto aufSeite = [](int seite) {
+        for (int i = 0; i < ParDialog.iAnzahl; ++i) {
+            const ParamEintrag& e = ParFenster.pEintraege[i];
+            if (e.iCtrl > 0 && !e.bGesperrt && e.iPanel == ParFenster.pFormat->iPanel[seite] &&
+                (e.iTyp == PARAM_TYP_REAL || e.iAuswahlAnzahl > 1))
+                return i;
+        }
+        return -1;
+    };
+    // Another value in entry i's control, as the user enters it: a list's other choice, a real
+    // inside its limits.
+    const auto aendern = [](int i) {
+        const ParamEintrag& e = ParFenster.pEintraege[i];
+        if (e.iTyp == PARAM_TYP_REAL) {
+            EXPECT_EQ(ScriptSetValue(e.iPanel, e.iCtrl, e.dMin + (e.dMax - e.dMin) * 0.37), 0);
+            return;
+        }
+        const int alt = *static_cast<int*>(e.pWert[0]);
+        int wert = alt;
+        for (int k = 0; k < e.iAuswahlAnzahl && k < PARAM_AUSWAHL_MAX; ++k)
+            if (e.sAuswahlText[k][0] != '\0' && e.iAuswahlWert[k] != alt) wert = e.iAuswahlWert[k];
+        ASSERT_NE(wert, alt) << e.iNummer;
+        EXPECT_EQ(ScriptSetValue(e.iPanel, e.iCtrl, wert), 0);
+    };
+    for (const Dienst* f : {&kDigEinAus, &kLvdt}) {
+        SCOPED_TRACE(f->name);
+        // A click into page 1 and OK.
+        Karte(*f);
+        if (f->kennwort) Kennwort(f->kennwort);
+        Tun([&]() {
+            const int i = aufSeite(1);
+            ASSERT_GE(i, 0);
+            const ParamEintrag& e = ParFenster.pEintraege[i];
+            ScriptFocus(e.iPanel, e.iCtrl);
+            EXPECT_EQ(ScriptClick(e.iPanel, 0, EVENT_LEFT_CLICK), 0);
+        });
+        Ok();
+        f->oeffnen();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_TRUE(Schreibzugriffe().empty()) << Liste(Schreibzugriffe());
+        EXPECT_EQ(Befehle(0xA4), 0);
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
+
+        // One edit on page 1, one on page 2, OK.
+        Karte(*f);
+        if (f->kennwort) Kennwort(f->kennwort);
+        std::vector<std::string> stellen;
+        for (int seite : {1, 2}) {
+            Seite(seite - 1);
+            Tun([&, seite]() {
+                const int i = aufSeite(seite);
+                ASSERT_GE(i, 0) << seite;
+                const ParamEintrag& e = ParFenster.pEintraege[i];
+                char t[16];
+                std::snprintf(t, sizeof t, "%02X/%02X '", e.iSchreibBefehl, e.iSchreibPos);
+                stellen.push_back(t);
+                aendern(i);
+            });
+        }
+        Ok();
+        f->oeffnen();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        const auto w = Schreibzugriffe();
+        ASSERT_EQ(stellen.size(), 2u);
+        for (const std::string& stelle : stellen)
+            EXPECT_EQ(std::count_if(w.begin(), w.end(), [&](const std::string& s) { return s.rfind(stelle, 0) == 0; }),
+                      1)
+                << stelle << Liste(w);
+        EXPECT_EQ(Befehle(0xA4), 1);
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+    }
+}
+
 // The LVDT option shows its full name from 30 pixels in, and its list starts 30 past the measured
 // name and is 150 wide.
 TEST_P(ServiceFenster, LvdtOptionLayout) {

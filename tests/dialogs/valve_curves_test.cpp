@@ -130,25 +130,46 @@ TEST_P(VentilKurven, DragsOnTheGraph) {
     }
 }
 
+// A typed command value beyond a neighbour is clamped to that neighbour with the message naming the
+// range between the two; a value between them is taken as typed, without a message. Either way the
+// neighbours take the value as their new bound.
 TEST_P(VentilKurven, TypedPointIsClampedBetweenItsNeighboursAndBoundsThem) {
-    Oeffnen();
-    Tab(1);
-    PunktTippen(0, 2, 45);  // point 3 beyond point 4 (30): the numeric stops at its neighbour
-    Tun([]() {
-        double min = 0, max = 0;
-        GetCtrlAttribute(SeitenPanel(0), KLK_IN1 + 3, ATTR_MIN_VALUE, &min);
-        GetCtrlAttribute(SeitenPanel(0), KLK_IN1 + 1, ATTR_MAX_VALUE, &max);
-        EXPECT_EQ(min, 30.0);
-        EXPECT_EQ(max, 30.0);
-        EXPECT_EQ(KennlinienDaten.dX[0][2], 30.0);
-    });
-    PunktTippen(0, 13, 27);  // current of point 3: its own limits only
-    Ok();
-    vParameterVentile();
-    EXPECT_NEAR(Punkt(223, 0, 2), 30.0, 1e-6);
-    EXPECT_NEAR(Punkt(224, 0, 2), 27.0, 1e-3);
-    EXPECT_EQ(Zeile(0, kSollPosition + 2), DrahtPunkt(223, 0, 2));
-    EXPECT_EQ(Zeile(0, kStromPosition + 2), DrahtPunkt(224, 0, 2));
+    struct Fall {
+        const char* was;
+        double getippt;
+        double gespeichert;
+        int meldungen;
+    };
+    const Fall faelle[] = {
+        {"beyond point 4 (30)", 45, 30, 1},
+        {"below point 2 (10)", 5, 10, 1},
+        {"between its neighbours", 25, 25, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Oeffnen();
+        boxen->Vergessen();
+        Tab(1);
+        PunktTippen(0, 2, f.getippt);  // point 3
+        Tun([f]() {
+            EXPECT_EQ(KennlinienDaten.dX[0][2], f.gespeichert);
+            EXPECT_EQ(KennlinienDaten.dMin[0][3], f.gespeichert);
+            EXPECT_EQ(KennlinienDaten.dMax[0][1], f.gespeichert);
+            double gezeigt = 0;
+            GetCtrlVal(SeitenPanel(0), KLK_IN1 + 2, &gezeigt);
+            EXPECT_EQ(gezeigt, f.gespeichert);
+        });
+        PunktTippen(0, 13, 27);  // current of point 3: its own limits only
+        Ok();
+        vParameterVentile();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich: 10"), f.meldungen);
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich"), f.meldungen);
+        EXPECT_NEAR(Punkt(223, 0, 2), f.gespeichert, 1e-6);
+        EXPECT_NEAR(Punkt(224, 0, 2), 27.0, 1e-3);
+        EXPECT_EQ(Zeile(0, kSollPosition + 2), DrahtPunkt(223, 0, 2));
+        EXPECT_EQ(Zeile(0, kStromPosition + 2), DrahtPunkt(224, 0, 2));
+    }
 }
 
 TEST_P(VentilKurven, DeadBandRescalesTheCurvesInTheDataSetOnly) {

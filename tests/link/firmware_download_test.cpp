@@ -79,7 +79,8 @@ TEST(FirmwareFile, DamagedFilesAreFoundWithTheirLine) {
         {"too long", gut[0] + "\nS1" + std::string(510, '0') + "\n" + gut[3] + "\n", FirmwareFehler::ZuLang,
          2},
         {"no end record", gut[0] + "\n" + gut[1] + "\n", FirmwareFehler::KeinEnde, 3},
-        {"data after the end", Verbinden(gut, "\n") + gut[1] + "\n", FirmwareFehler::DatenNachEnde, 5},
+        {"data after the end", Verbinden(gut, "\n") + gut[1] + "\n", FirmwareFehler::Keiner, 0},
+        {"anything after the end", Verbinden(gut, "\n") + "hello\n" + gut[2] + "x\n", FirmwareFehler::Keiner, 0},
         {"blank lines after the end", Verbinden(gut, "\n") + "\n\n", FirmwareFehler::Keiner, 0},
     };
     for (const auto& f : faelle) {
@@ -176,6 +177,22 @@ TEST_P(Download, FileSentLineByLineAndStarted) {
     EXPECT_EQ(LetzteMeldung(), "Program download OK");
     EXPECT_EQ(bSchnittstelleFrei.load(), 1) << "the link is closed";
     EXPECT_EQ(GET_ONLINE(), 0);
+}
+
+// A file whose third line is its S8 record, with data records after it: three lines go to the
+// loader, then the new firmware is started.
+TEST_P(Download, RecordsAfterTheEndRecordAreNotSent) {
+    Karte();
+    const auto zeilen = Firmware(1);
+    ASSERT_EQ(zeilen.size(), 3u);
+    auto datei = zeilen;
+    for (const auto& z : Firmware(4)) datei.push_back(z);
+    const std::string pfad = Datei(datei);
+    Neustart();
+    EXPECT_EQ(SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1), 0);
+    EXPECT_EQ(Empfangen(), zeilen);
+    EXPECT_TRUE(Gestartet());
+    EXPECT_EQ(LetzteMeldung(), "Program download OK");
 }
 
 TEST_P(Download, DamagedOrMissingFileLeavesTheCardAlone) {

@@ -179,7 +179,8 @@ TEST_P(Profiles, BadAnswersOfTheCard) {
         devsim::ProfileFaults fehler;
         int ergebnis;
         bool speicherUnveraendert;
-        int meldungen;  // "Error in Profiles!"
+        int meldungen;                 // "Error in Profiles!"
+        const char* leitung = nullptr;  // a fault of the link
     };
     auto total = [](int v) {
         devsim::ProfileFaults f;
@@ -196,9 +197,13 @@ TEST_P(Profiles, BadAnswersOfTheCard) {
     const Fall faelle[] = {
         {"total 0", total(0), -1, true, 0},           {"total 51", total(51), 3, true, 1},
         {"total -1", total(-1), 3, true, 1},          {"total -2", total(-2), 3, true, 1},
-        {"sequence output 3", ausgang, 3, false, 1},  {"number not echoed", echo, 3, false, 1},
+        // Invalid data found part-way leaves the count short of the announced total: 4.
+        {"sequence output 3", ausgang, 4, false, 1},  {"number not echoed", echo, 4, false, 1},
         {"a sequence too many", zuViel, 4, false, 1}, {"a sequence too few", zuWenig, 4, false, 1},
         {"no end record", ohneEnde, 4, false, 1},
+        // The card stops answering at the second sequence: the read fails part-way (reported by the
+        // transfer, OFF-Line), and the profiles read are faulty.
+        {"card silent from the second sequence on", {}, 4, false, 1, "silent:code=DF,nth=3,onward"},
     };
     for (const auto& f : faelle) {
         Karte2(false);
@@ -207,6 +212,7 @@ TEST_P(Profiles, BadAnswersOfTheCard) {
         p[3] = {KartenSequenz(2)};
         KartenProfile(p);
         Fehler(f.fehler);
+        if (f.leitung) sim->SetFaults({::Fehler(f.leitung)});
         vInitProfile();
         Anhaengen(5, Sequenz(7));
         const std::string vorher = Speicher(false);

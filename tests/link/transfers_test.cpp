@@ -388,7 +388,8 @@ TEST_P(Transfers, ASingleWriteToNoPositionSendsNothing) {
 
 // Where two parameters share a position, the group's values are counted by slot: the card's own
 // parameter travels whatever the other one is (another card type's entry before it in the list, or
-// a second parameter of the card at the same position), both ways.
+// a second parameter of the card at the same position that the group's count of values leaves to
+// it), both ways.
 TEST_P(Transfers, ParametersAtASharedPositionReachTheCardAndComeBack) {
     struct Case {
         const char* what;
@@ -409,7 +410,9 @@ TEST_P(Transfers, ParametersAtASharedPositionReachTheCardAndComeBack) {
              SET_PARAMETERSATZ_2(1);
          },
          0xDC, 0xCC, 10154},
-        {"586 beside 585", Family::Vl6, 0, [] { SET_BUSDIAGNOSE(0); }, 0xB7, 0xBA, 586},
+        {"585 beside 586 (five values)", Family::Vl6, 0, [] { SET_BUSDIAGNOSE(0); }, 0xB7, 0xBA, 585},
+        {"586 beside 585 with bus diagnosis (six values)", Family::Vl6, 0, [] { SET_BUSDIAGNOSE(1); }, 0xB7,
+         0xBA, 586},
     };
     SetClockSpeed(2);
     for (const auto& c : cases) {
@@ -437,6 +440,45 @@ TEST_P(Transfers, ParametersAtASharedPositionReachTheCardAndComeBack) {
                   0);
         EXPECT_EQ(sim->Value(c.read, p), geschrieben) << c.nr << " written";
         EXPECT_EQ(boxen->MitKnoepfen(), 0);
+        sim.reset();
+    }
+}
+
+// The shared fieldbus slot 24h of BAh carries 585 (the telegram type), on a card with bus diagnosis
+// 586 (the command value source). The steps of a user: the fieldbus settings read (both take the
+// card's value), the telegram type set alone and read back as the fieldbus diagnosis does, then
+// the whole group written as the programming of the card writes it: the telegram type stays on the
+// card. A value read at the slot goes to both.
+TEST_P(Transfers, TheSharedFieldbusSlotKeepsTheTelegramType) {
+    struct Case {
+        const char* what;
+        int busdiagnose;
+        const char* danach;  // the card's 24h after the whole-group write
+    } cases[] = {
+        {"telegram type", 0, "2"},
+        {"command value source on a card with bus diagnosis", 1, "1"},
+    };
+    SetClockSpeed(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Geraet(Family::Vl6, 0);
+        SET_BUSDIAGNOSE(c.busdiagnose);
+        sim->SetValue(0xB7, 0x24, "1");
+        ASSERT_EQ(GRUPPEN_LESEN(0xB7, 1, 0, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(iGetParamInt(585, 0), 1);
+        EXPECT_EQ(iGetParamInt(586, 0), 1);
+
+        iSetParamWert(585, 0, nullptr, 2, 0.0);
+        int nummer[1] = {585};
+        int typ[1] = {1};
+        ASSERT_EQ(GRUPPEN_SCHREIBEN(0xBA, 1, 0x24, typ, nummer, 1), 0);
+        EXPECT_EQ(sim->Value(0xB7, 0x24), "2");
+        ASSERT_EQ(PARAMETER_LESEN(585, 0, nullptr), 0);
+        EXPECT_EQ(iGetParamInt(585, 0), 2);
+        EXPECT_EQ(iGetParamInt(586, 0), 1);
+
+        ASSERT_EQ(GRUPPEN_SCHREIBEN(0xBA, 1, 0, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(sim->Value(0xB7, 0x24), c.danach);
         sim.reset();
     }
 }

@@ -343,3 +343,31 @@ TEST_F(Tables, PickListsBeyondTheirLimitsAreRefused) {
     GetCtrlTextWidth(panel, list, "a much longer item", &text);
     EXPECT_EQ(breite, text + 20);
 }
+
+// A pick list created on another panel than the registered table's is filled on its own panel
+// (and refilled there); the table's panel gets no items.
+TEST_F(Tables, PickListIsFilledOnThePanelItWasCreatedOn) {
+    const int t = TextTabelle(3);
+    const char* const items[] = {"a", "bb"};
+    const int erste = AUSWAHLLISTE_FUELLEN(-1, panel, t, items, 2);
+    ASSERT_GT(erste, 0);
+    const int andere = NewPanel(0, "Other", 20, 20, 200, 300);
+    ASSERT_GT(andere, 0);
+    const char* const drei[] = {"x", "y", "z"};
+    const int list = AUSWAHLLISTE_FUELLEN(-1, andere, t, drei, 3);
+    ASSERT_GT(list, 0);
+    int n = 0;
+    EXPECT_EQ(GetNumListItems(andere, list, &n), 0);
+    EXPECT_EQ(n, 3);
+    n = 0;
+    GetNumListItems(panel, erste, &n);
+    EXPECT_EQ(n, 2) << "the first list keeps its items";
+    const char* const eins[] = {"only"};
+    EXPECT_EQ(AUSWAHLLISTE_FUELLEN(list, andere, t, eins, 1), list);
+    GetNumListItems(andere, list, &n);
+    EXPECT_EQ(n, 1);
+    std::string label;
+    GetLabelFromIndex(andere, list, 0, &label);
+    EXPECT_EQ(label, "only");
+    DiscardPanel(andere);
+}
