@@ -100,6 +100,13 @@ bool EchoPruefen(int b, double frist) {
     return false;
 }
 
+// How long a try waits for its echo: the first up to `zeitlimit`. A copy goes out only after
+// that, when a card that was merely slow has answered; the copy's own echo then comes at once or
+// not at all, and the transport's own wait for a byte serves it.
+double Echofrist(int versuch, double zeitlimit) {
+    return versuch == 0 ? zeitlimit : 0.0;
+}
+
 // The echo step: writes the byte and waits for its echo up to the exchange's time-out. A try that
 // wrote nothing is repeated; after a failed try the card may have taken the byte, so it is written
 // again only when a copy is harmless, up to three tries in all. 0, or the result of the failure
@@ -107,7 +114,7 @@ bool EchoPruefen(int b, double frist) {
 int Echo(int b, Kopie kopie) {
     for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(b) == 0) continue;
-        if (EchoPruefen(b, g_zeitlimit)) return 0;
+        if (EchoPruefen(b, Echofrist(i, g_zeitlimit))) return 0;
         if (kopie == Kopie::Schaedlich) break;
     }
     return Fehlschlag();
@@ -248,7 +255,7 @@ int SER_BEFEHL(int command) {
             SER_STATUS_SETZEN(0);
             return 0;
         }
-        if (EchoPruefen(command, zeitlimit - pause)) return 0;
+        if (EchoPruefen(command, Echofrist(i, zeitlimit - pause))) return 0;
     }
     return Fehlschlag();
 }

@@ -47,7 +47,7 @@ TEST_P(Protocol, ResetIsWrittenOnceAndNotEchoed) {
 }
 
 // A command opens or ends an exchange, so a second copy does the card no harm: it keeps its three
-// tries, each waiting for the echo up to the command's time-out of 3.0 s.
+// tries, the first waiting for the echo up to the command's time-out of 3.0 s.
 TEST_P(Protocol, EchoFaultsOfACommandTakeUpToThreeTries) {
     struct Case {
         const char* fault;
@@ -65,7 +65,7 @@ TEST_P(Protocol, EchoFaultsOfACommandTakeUpToThreeTries) {
         const double start = Timer();
         int r = SER_BEFEHL(BEF_OEFFNEN);
         if (std::string(c.fault) == "no-echo") {
-            EXPECT_GE(Timer() - start, 3 * 3.0) << "each try waited the time-out";
+            EXPECT_GE(Timer() - start, 3.0) << "the first try waited the time-out";
         }
         if (c.ok) {
             EXPECT_EQ(r, 0) << c.fault;
@@ -415,7 +415,6 @@ TEST_P(Protocol, EchoThatNeverComesEndsTheExchangeWithoutACopy) {
         devsim::ServeOptions o;
         o.faults = {Fehler(c.fault)};
         Offen(o);
-        sim->SetValue(kD5, 0x20, "7");
         ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0) << c.fault;
         const double start = Timer();
         const int ergebnis = c.byte ? OhneAntwort() : 1;
