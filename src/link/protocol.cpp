@@ -1,5 +1,7 @@
-// The byte protocol's exchanges. Every echoed byte goes through the echo step (three tries); a
-// step that fails three times gives the link status when it holds an error, else 1.
+// The byte protocol's exchanges. Every echoed byte goes through the echo step, which waits for
+// the echo up to the exchange's time-out and writes the byte again only where a second copy
+// cannot change what the card does; a step that fails gives the link status when it holds an
+// error, else 1.
 #include "link/protocol.h"
 
 #include <strings.h>
@@ -77,24 +79,58 @@ bool AntwortAbwarten() {
     return SER_WARTE_DATEN(g_zeitlimit) > 0;
 }
 
-// Writes a byte (the write empties the receive side first) and reads it back: true when the
-// echo equals it. A different byte is a failed try; the line is let calm down before the next.
-bool EchoPruefen(int b) {
-    const int echo = SER_LESE_BYTE();
-    if (echo == b) return true;
+// Whether the card may be sent a byte a second time when it may have taken the first. A command
+// or group code opens its exchange anew, and F2h ends one that has ended already: a copy does no
+// harm. After F1h the card awaits a position, a data byte or a text, so a second F1h would become
+// that byte; a second position or data byte would be taken as the next step.
+enum class Kopie { Harmlos, Schaedlich };
+
+Kopie KopieVon(int b) {
+    return b == RAHMEN_DATEN || b < 0x80 ? Kopie::Schaedlich : Kopie::Harmlos;
+}
+
+// Reads the echo of `b`, just written, waiting for it up to `frist`: a card that is busy takes a
+// byte late, and its echo has to be taken before anything is written again, or it would pass for
+// the echo of the next byte. true when the echo equals b. A different byte is a failed try; the
+// line is let calm down after it.
+bool EchoPruefen(int b, double frist) {
+    const int echo = SER_LESE_BYTE_BIS(frist);
+    if (echo == b && Ok()) return true;  // (the bridge gives 0 when nothing came)
     if (Ok() && echo >= 0) Beruhigen();
     return false;
 }
 
-bool EchoVersuch(int b) {
-    return SER_SCHREIBE_BYTE(b) != 0 && EchoPruefen(b);
+// How long a try waits for its echo: the first up to `zeitlimit`. A copy goes out only after
+// that, when a card that was merely slow has answered; the copy's own echo then comes at once or
+// not at all, and the transport's own wait for a byte serves it.
+double Echofrist(int versuch, double zeitlimit) {
+    return versuch == 0 ? zeitlimit : 0.0;
 }
 
-// The echo step: up to three tries. 0, or the result of the failure rule.
-int Echo(int b) {
-    for (int i = 0; i < kVersuche; ++i)
-        if (EchoVersuch(b)) return 0;
+// The echo step: writes the byte and waits for its echo up to the exchange's time-out. A try that
+// wrote nothing is repeated; after a failed try the card may have taken the byte, so it is written
+// again only when a copy is harmless, up to three tries in all. 0, or the result of the failure
+// rule: the exchange ends there and the callers reset the link.
+int Echo(int b, Kopie kopie) {
+    for (int i = 0; i < kVersuche; ++i) {
+        if (SER_SCHREIBE_BYTE(b) == 0) continue;
+        if (EchoPruefen(b, Echofrist(i, g_zeitlimit))) return 0;
+        if (kopie == Kopie::Schaedlich) break;
+    }
     return Fehlschlag();
+}
+
+// One byte that the card sends after F0h, waited for up to the exchange's time-out: F0h is sent
+// again only when nothing came within it, so that a late answer is never followed by a second
+// request (which the card would answer with the next byte). Tries as the echo step; -1 when
+// they failed.
+int RohbyteLesen() {
+    for (int i = 0; i < kVersuche; ++i) {
+        if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
+        int b = SER_LESE_BYTE_BIS(g_zeitlimit);
+        if (b >= 0 && b <= 255 && Ok()) return b;
+    }
+    return -1;
 }
 
 bool SlotGueltig(int slot) {
@@ -211,6 +247,7 @@ int SER_BEFEHL(int command) {
         zeitlimit = 0.5;
     }
     Zeitlimit(zeitlimit);
+    // A command opens or ends an exchange: a second copy does no harm, so the tries are kept.
     for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(command) == 0) continue;
         Delay(pause);
@@ -218,7 +255,7 @@ int SER_BEFEHL(int command) {
             SER_STATUS_SETZEN(0);
             return 0;
         }
-        if (EchoPruefen(command)) return 0;
+        if (EchoPruefen(command, Echofrist(i, zeitlimit - pause))) return 0;
     }
     return Fehlschlag();
 }
@@ -226,63 +263,53 @@ int SER_BEFEHL(int command) {
 int SER_BEFEHL_E0() {
     if (GET_DEMO()) return 0;
     Zeitlimit(1.0);
-    return Echo(BEF_ZYKLUS);
+    return Echo(BEF_ZYKLUS, Kopie::Harmlos);
 }
 
 int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
     if (GET_DEMO()) return 0;
     Zeitlimit(1.0);
-    Echo(command);
+    Echo(command, Kopie::Harmlos);
     for (int k = 0; k < count && Ok(); ++k) {
-        bool gelesen = false;
-        for (int i = 0; i < kVersuche && !gelesen; ++i) {
-            if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
-            int b = SER_LESE_BYTE();
-            if (b >= 0 && b <= 255 && Ok()) {
-                buffer[k] = static_cast<unsigned char>(b);
-                gelesen = true;
-            }
-        }
-        if (!gelesen) Fehlschlag();
+        const int b = RohbyteLesen();
+        if (b < 0)
+            Fehlschlag();
+        else
+            buffer[k] = static_cast<unsigned char>(b);
     }
-    if (Ok()) Echo(RAHMEN_ENDE);
+    if (Ok()) Echo(RAHMEN_ENDE, Kopie::Harmlos);
     return SER_STATUS();
 }
 
 int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count) {
     if (GET_DEMO()) return 0;
     Zeitlimit(1.0);
-    Echo(command);
+    Echo(command, Kopie::Harmlos);
     for (int k = 0; k < count && Ok(); ++k)
-        if (Echo(RAHMEN_DATEN) == 0) Echo(buffer[k]);
-    if (Ok()) Echo(RAHMEN_ENDE);
+        if (Echo(RAHMEN_DATEN, Kopie::Schaedlich) == 0) Echo(buffer[k], Kopie::Schaedlich);
+    if (Ok()) Echo(RAHMEN_ENDE, Kopie::Harmlos);
     return SER_STATUS();
 }
 
 int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
     if (GET_DEMO()) return 0;
     Zeitlimit(1.0);
-    if (Echo(command) == 0) {
+    if (Echo(command, Kopie::Harmlos) == 0) {
         for (int slot = kErsterSlot;; ++slot) {
-            int zahl = -1;
-            for (int i = 0; i < kVersuche && zahl < 0; ++i) {
-                if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
-                int b = SER_LESE_BYTE();
-                if (b >= 0 && Ok()) zahl = b;
-            }
+            const int zahl = RohbyteLesen();
             if (zahl < 0) {
                 Fehlschlag();
                 break;
             }
             if (!SlotGueltig(slot)) {  // more numbers than slots: leave the exchange cleanly
-                if (Echo(RAHMEN_ENDE) == 0) Unerfuellbar();
+                if (Echo(RAHMEN_ENDE, Kopie::Harmlos) == 0) Unerfuellbar();
                 return SER_STATUS();
             }
             std::snprintf(slots[slot], ANTWORT_SLOTGROESSE, "%d", zahl);
             if (zahl == end) break;
         }
     }
-    if (Ok()) Echo(RAHMEN_ENDE);
+    if (Ok()) Echo(RAHMEN_ENDE, Kopie::Harmlos);
     return SER_STATUS();
 }
 
@@ -291,57 +318,56 @@ int SER_LESE_GRUPPE(int command, int first, int count, char** slots, const unsig
     Zeitlimit(1.0);
     Fortschritt fortschritt(count);
     bool ueberlauf = false;
-    if (Echo(command) == 0) {
+    if (Echo(command, Kopie::Harmlos) == 0) {
         for (int k = 0; k < count; ++k) {
             const int slot = Position(first, k, list) - 0x1F;
             if (!SlotGueltig(slot)) {  // checked before F1h, so the card is between two values
                 ueberlauf = true;
                 break;
             }
-            if (Echo(RAHMEN_DATEN) != 0 || Echo(slot + 0x1F) != 0) break;
+            if (Echo(RAHMEN_DATEN, Kopie::Schaedlich) != 0 || Echo(slot + 0x1F, Kopie::Schaedlich) != 0)
+                break;
             if (!WertLesen(slots[slot])) Fehlschlag();
             if (fortschritt.Schritt() || !Ok()) break;
         }
     }
-    if (Ok()) Echo(RAHMEN_ENDE);
+    if (Ok()) Echo(RAHMEN_ENDE, Kopie::Harmlos);
     if (ueberlauf && Ok()) Unerfuellbar();
     return fortschritt.Ende();
 }
 
 int SER_TEXT_TRANSFER(int value, int kind, char** slots) {
     if (GET_DEMO()) return 0;
-    if (kind == 3 && !SlotGueltig(value) && value != 0) return Unerfuellbar();
-    for (int i = 0; i < kVersuche; ++i) {
-        if (kind == -1) {
-            SER_SCHREIBE_BYTE(value);
-            return 0;
-        }
-        if (kind == 0) {
-            if (EchoVersuch(value)) return 0;
-        } else if (kind == 3) {
-            char* text = slots[value];
-            text[ANTWORT_ZEICHEN] = '\0';
-            const int laenge = static_cast<int>(std::strlen(text));
-            SER_EINGANG_LEEREN();
-            int st = 0;
-            int geschrieben = SER_SCHREIBE_STRING(text, laenge + 1, &st);
-            if (geschrieben > 0 && SER_WARTE_SENDEPUFFER_LEER() == 1 && AntwortAbwarten()) {
-                // Over the bridge the echo is read up to 50 bytes, over RS-232 up to length + 2.
-                char echo[64] = {};
-                const int maximum = GET_USB() ? 50 : laenge + 2;
-                int n = SER_LESE_TEXT(echo, maximum, kNul, 1);
-                if (n >= 0) {
-                    if (SER_STATUS() == kRs232Timeout) SER_STATUS_SETZEN(0);
-                    if (strncasecmp(echo, text, static_cast<size_t>(laenge)) == 0) return 0;
-                    Beruhigen();
-                    return 1;
-                }
-            }
-        } else {
-            return 0;
-        }
-        SER_AUSGANG_LEEREN();
+    if (kind == -1) {
+        SER_SCHREIBE_BYTE(value);
+        return 0;
     }
+    if (kind == 0) return Echo(value, KopieVon(value));
+    if (kind != 3) return 0;
+    if (!SlotGueltig(value) && value != 0) return Unerfuellbar();
+    // The text goes out once: once some of it may have reached the card, a second copy would be
+    // taken as more of the value or as the steps after it. Its echo is waited for up to the
+    // exchange's time-out; without it the step fails and the exchange ends.
+    char* text = slots[value];
+    text[ANTWORT_ZEICHEN] = '\0';
+    const int laenge = static_cast<int>(std::strlen(text));
+    SER_EINGANG_LEEREN();
+    int st = 0;
+    int geschrieben = SER_SCHREIBE_STRING(text, laenge + 1, &st);
+    if (geschrieben > 0 && SER_WARTE_SENDEPUFFER_LEER() == 1 && AntwortAbwarten()) {
+        // Over the bridge the echo is read up to 50 bytes, over RS-232 up to length + 2.
+        char echo[64] = {};
+        const int maximum = GET_USB() ? 50 : laenge + 2;
+        int n = SER_LESE_TEXT(echo, maximum, kNul, 1);
+        if (n >= 0) {
+            if (SER_STATUS() == kRs232Timeout) SER_STATUS_SETZEN(0);
+            if (strncasecmp(echo, text, static_cast<size_t>(laenge)) == 0) return 0;
+            // The card took a text, but not this one: the caller sends the value again.
+            Beruhigen();
+            return 1;
+        }
+    }
+    SER_AUSGANG_LEEREN();
     return Fehlschlag();
 }
 

@@ -4,8 +4,8 @@
 // answer buffers in which all value texts are exchanged. It calls only the transport-neutral
 // primitives of link/transport.h.
 //
-// Results of every exchange: 0 success; 1 a step failed three times without a link error (also:
-// a value that the answer buffers cannot hold); 2 cancelled in the progress panel, or a cycle
+// Results of every exchange: 0 success; 1 a step failed without a link error (also: a value that
+// the answer buffers cannot hold); 2 cancelled in the progress panel, or a cycle
 // that did not end with "1998"; otherwise the link status (a negative RS-232 error number or a
 // positive USB code). In demo mode every exchange returns 0 at once (SER_WARTE_ANTWORT excepted).
 #pragma once

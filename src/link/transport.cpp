@@ -108,6 +108,16 @@ int SER_LESE_BYTE() {
     return Rs232LeseByte();
 }
 
+int SER_LESE_BYTE_BIS(double seconds) {
+    if (GET_USB()) {
+        int st = 0;
+        int b = USB_LESE_BYTE_BIS(seconds, &st);
+        g_status = st;
+        return b;
+    }
+    return Rs232LeseByteBis(seconds);
+}
+
 int SER_SCHREIBE_BYTE(int byte) {
     if (GET_USB()) {
         // As over RS-232 the receive side is emptied first: a stray or late byte must not pass

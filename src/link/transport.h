@@ -40,6 +40,12 @@ int SER_SCHNITTSTELLE(int mode);
 // unchanged), 0 when the port reports an error (the link status holds it).
 int SER_LESE_BYTE();
 
+// One byte from the link, waited for up to `seconds` of program time (never shorter than
+// SER_LESE_BYTE waits): the echo of a byte that the card takes late, before anything is written
+// again. Returns as SER_LESE_BYTE; when nothing came, RS-232 gives -1 with the link status
+// unchanged, USB 0 with the bridge's read time-out in the link status.
+int SER_LESE_BYTE_BIS(double seconds);
+
 // One byte to the link; both transports first discard what has been received. USB: 1, or 0 on
 // failure (link status holds the USB error). RS-232: writes, waits for the output queue to
 // empty: 1 sent, -1 still queued after 0.27 s, or the negative RS-232 error.
@@ -104,6 +110,8 @@ int USB_SCHNITTSTELLE(int mode);
 
 // One byte in up to five reads of 100 ms; 0 when none came. `status` gets 0 or the read's error.
 unsigned char USB_LESE_BYTE(int* status);
+// One byte as USB_LESE_BYTE, but waited for up to `seconds` (at least the five reads of it).
+unsigned char USB_LESE_BYTE_BIS(double seconds, int* status);
 // Writes one byte; returns the count written (1 or 0). `status` gets the library result.
 int USB_SCHREIBE_BYTE(unsigned char byte, int* status);
 // Reads bytes, the terminator included, until the terminator. Returns the count stored (no NUL

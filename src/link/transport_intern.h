@@ -22,6 +22,7 @@ void LockReset();
 // RS-232 half.
 int Rs232Schnittstelle(int mode);
 int Rs232LeseByte();
+int Rs232LeseByteBis(double seconds);
 int Rs232SchreibeByte(int byte);
 int Rs232WarteAufEmpfang();
 int Rs232WarteSendepufferLeer();

@@ -2,6 +2,7 @@
 // call leaves its error value in the link status. Waits end as soon as their bytes are there;
 // the bounds are those of the card's timing (0.15 s for an answer to start, 0.27 s for the send
 // queue to empty).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -77,8 +78,12 @@ int Rs232Schnittstelle(int mode) {
 }
 
 int Rs232LeseByte() {
+    return Rs232LeseByteBis(kEmpfangsfrist);
+}
+
+int Rs232LeseByteBis(double seconds) {
     if (SER_STATUS() < 0) return SER_STATUS();
-    int n = Merke(ComWaitInQ(Port(), kEmpfangsfrist));
+    int n = Merke(ComWaitInQ(Port(), std::max(seconds, kEmpfangsfrist)));
     if (n < 0) return 0;
     if (n == 0) return -1;
     int b = Merke(ComRdByte(g_port));

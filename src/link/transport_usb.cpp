@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kKeinWunschgeraet[] = "no desired usb device";
 constexpr std::uint16_t kLinie8N1 = 0x0800;
+constexpr int kByteVersuche = 5;    // reads of 100 ms for one byte
+constexpr double kByteFrist = 0.5;  // what they wait in all
 
 // The handle and link name are read by the removal handler on the notification's worker thread;
 // it changes them only while no transfer holds the link (see link_intern::WhenLinkFree).
@@ -125,7 +127,7 @@ int USB_SCHNITTSTELLE(int mode) {
 unsigned char USB_LESE_BYTE(int* status) {
     std::uint8_t b = 0;
     int r = SI_INVALID_HANDLE;
-    for (int versuch = 0; versuch < 5; ++versuch) {
+    for (int versuch = 0; versuch < kByteVersuche; ++versuch) {
         std::uint32_t got = 0;
         r = SI_Read(g_handle, &b, 1, &got);
         if (got == 1) {
@@ -137,6 +139,17 @@ unsigned char USB_LESE_BYTE(int* status) {
     g_letzterStatus = r;
     if (status) *status = r;
     return b;
+}
+
+unsigned char USB_LESE_BYTE_BIS(double seconds, int* status) {
+    // Beyond the five reads the byte is waited for, woken by its arrival; a bridge that fails
+    // meanwhile is left to the read, which reports its error.
+    if (seconds > kByteFrist && USB_WARTE_DATEN(seconds) == 0) {
+        g_letzterStatus = SI_READ_TIMED_OUT;
+        if (status) *status = SI_READ_TIMED_OUT;
+        return 0;
+    }
+    return USB_LESE_BYTE(status);
 }
 
 int USB_SCHREIBE_BYTE(unsigned char byte, int* status) {

@@ -232,14 +232,14 @@ void Card::OnRawRead(std::uint8_t b, std::vector<Answer>& out) {
 void Card::OnRawWrite(std::uint8_t b, std::vector<Answer>& out) {
     if (step_ == Step::DataByte) {
         NextValue();
-        Echo(b, out);
+        Echo(b, out, EchoOf::Data);
         if (rawIndex_ < 2) control_[rawIndex_] = b;
         if (!steps_.empty()) steps_.back().bytes.push_back(b);
         NoteLine("control byte " + std::to_string(rawIndex_ + 1) + " = " + Hex(b));
         ++rawIndex_;
         step_ = Step::F1;
     } else if (b == code::kData) {
-        Echo(b, out);
+        Echo(b, out, EchoOf::F1);
         step_ = Step::DataByte;
     } else if (b == code::kEnd) {
         Echo(b, out);
@@ -251,14 +251,14 @@ void Card::OnRawWrite(std::uint8_t b, std::vector<Answer>& out) {
 
 void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
     if (b == code::kData) {  // a position follows (also a repeated F1h)
-        Echo(b, out);
+        Echo(b, out, EchoOf::F1);
         step_ = Step::Position;
     } else if (b == code::kEnd && step_ != Step::Position) {
         Echo(b, out);
         mode_ = Mode::Command;
     } else if (IsPosition(b) && step_ != Step::F1) {
         EnterPosition(b);
-        Echo(b, out);
+        Echo(b, out, EchoOf::Position);
         position_ = b;
         step_ = Step::F0;
     } else if (b == code::kSend && step_ != Step::Position && position_ != 0) {
@@ -281,7 +281,7 @@ void Card::OnGroupRead(std::uint8_t b, std::vector<Answer>& out) {
 void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
     switch (step_) {
         case Step::Text:
-            EchoText(b, out);
+            // Every byte up to the NUL belongs to the text; the echo follows the NUL.
             if (b != 0) {
                 text_ += static_cast<char>(b);
                 return;
@@ -290,11 +290,12 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
             log_.push_back({Exchange::Kind::Write, group_, position_, text_, ActiveSet(), 0});
             NoteLine("write " + Hex(static_cast<std::uint8_t>(group_)) + "/" +
                      Hex(static_cast<std::uint8_t>(position_)) + " '" + text_ + "'");
+            EchoText(text_, out);
             step_ = Step::F1;
             return;
         case Step::F1:
             if (b == code::kData) {
-                Echo(b, out);
+                Echo(b, out, EchoOf::F1);
                 step_ = Step::Position;
                 return;
             }
@@ -307,12 +308,12 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
             break;
         case Step::Position:
             if (b == code::kData) {  // repeated F1h
-                Echo(b, out);
+                Echo(b, out, EchoOf::F1);
                 return;
             }
             if (IsPosition(b)) {
                 EnterPosition(b);
-                Echo(b, out);
+                Echo(b, out, EchoOf::Position);
                 position_ = b;
                 step_ = Step::F1Again;
                 return;
@@ -320,14 +321,14 @@ void Card::OnGroupWrite(std::uint8_t b, std::vector<Answer>& out) {
             break;
         case Step::F1Again:
             if (b == code::kData) {
-                Echo(b, out);
+                Echo(b, out, EchoOf::F1Text);
                 text_.clear();
                 step_ = Step::Text;
                 return;
             }
             if (IsPosition(b)) {  // repeated position
                 EnterPosition(b);
-                Echo(b, out);
+                Echo(b, out, EchoOf::Position);
                 position_ = b;
                 return;
             }

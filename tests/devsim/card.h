@@ -48,12 +48,23 @@ struct Where {
     int resets = 0;    // the card's resets (A8h) so far
 };
 
+// The byte an echo answers, for faults aimed at one kind of byte (faults.h).
+enum class EchoOf {
+    Other,     // a command or group code, F2h
+    F1,        // F1h before a position or a data byte
+    F1Text,    // F1h before a value text
+    Position,  // a position byte
+    Data,      // a data byte of a raw write (the control bytes of AAh)
+    Text,      // a value text being written, with its NUL
+};
+
 // One piece of what the card sends back.
 struct Answer {
     std::string bytes;
     bool echo = false;  // the echo of a command, framing or text byte (the faults on echoes apply)
-    bool text = false;  // the echo of a byte of a value text being written
+    bool text = false;  // the echo of a value text being written
     Where where = {};   // set by OnByte
+    EchoOf of = EchoOf::Other;
 };
 
 // One exchange in the card's log, in the order the card completed them. Writes carry the command
@@ -172,11 +183,13 @@ class Card {
     void RegisterCyclicRequest(std::uint8_t code, CyclicHandler handler);
 
     // What the exchange handlers of later features use.
-    void Echo(std::uint8_t b, std::vector<Answer>& out) {
-        out.push_back({std::string(1, static_cast<char>(b)), true});
+    void Echo(std::uint8_t b, std::vector<Answer>& out, EchoOf of = EchoOf::Other) {
+        out.push_back({std::string(1, static_cast<char>(b)), true, false, {}, of});
     }
-    void EchoText(std::uint8_t b, std::vector<Answer>& out) {
-        out.push_back({std::string(1, static_cast<char>(b)), true, true});
+    // A value text is echoed as a whole once its NUL has come: the card sends back the text it
+    // took, NUL included.
+    void EchoText(const std::string& text, std::vector<Answer>& out) {
+        out.push_back({text + '\0', true, true, {}, EchoOf::Text});
     }
     void Send(const std::string& bytes, std::vector<Answer>& out) { out.push_back({bytes, false}); }
     void BeginRawRead(std::string data);

@@ -70,6 +70,21 @@ TEST(SimCard, BracketedWriteReadsBackThroughThePairedGroup) {
     }
 }
 
+// The card echoes a value text once it has taken it whole: nothing for its characters, then the
+// text and its NUL in one piece, as the tool reads it back and compares it.
+TEST(SimCard, ValueTextIsEchoedWholeAfterItsNul) {
+    Card card(CardConfig{});
+    EXPECT_EQ(Feed(card, Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1})), Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1}));
+    std::vector<devsim::Answer> out;
+    for (char c : std::string("12.5")) card.OnByte(static_cast<std::uint8_t>(c), out);
+    EXPECT_TRUE(out.empty());
+    card.OnByte(0, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, Text("12.5"));
+    EXPECT_TRUE(out[0].text);
+    EXPECT_EQ(card.Value(0xD5, 0x20), "12.5");
+}
+
 TEST(SimCard, GroupReadOfSeveralPositionsAndRetries) {
     Card card(CardConfig{});
     card.SetValue(0xD2, 0x20, "1");

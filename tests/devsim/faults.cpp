@@ -29,6 +29,30 @@ struct NamedPart {
 constexpr NamedPart kParts[] = {
     {"echo", part::kEcho}, {"value", part::kValue}, {"text", part::kText}, {"any", part::kAny}};
 
+// The kinds of echoed byte; "f1" takes every F1h, the one before a text included.
+constexpr NamedPart kEchoes[] = {{"f1", echo_of::kF1 | echo_of::kF1Text},
+                                 {"f1-text", echo_of::kF1Text},
+                                 {"position", echo_of::kPosition},
+                                 {"data", echo_of::kData},
+                                 {"text", echo_of::kText}};
+
+int EchoBit(EchoOf of) {
+    switch (of) {
+        case EchoOf::F1:
+            return echo_of::kF1;
+        case EchoOf::F1Text:
+            return echo_of::kF1Text;
+        case EchoOf::Position:
+            return echo_of::kPosition;
+        case EchoOf::Data:
+            return echo_of::kData;
+        case EchoOf::Text:
+            return echo_of::kText;
+        default:
+            return 0;
+    }
+}
+
 const char kActions[] =
     "no-echo, wrong-echo, late=MS, garbage[=N], silent, vanish[=N], case-echo, wrong-text, no-nul";
 
@@ -97,6 +121,10 @@ bool ParseTarget(const std::string& text, Fault& fault, std::string& error) {
             ok = false;
             for (const auto& p : kParts)
                 if (v == p.name) t.parts = p.bits, ok = true;
+        } else if (key == "byte") {
+            ok = false;
+            for (const auto& e : kEchoes)
+                if (v == e.name) t.echoOf = e.bits, ok = true;
         } else {
             error = "unknown target item '" + key + "'";
             return false;
@@ -149,6 +177,7 @@ bool Hits(Fault& f, const Answer& a) {
     if (t.position >= 0 && w.position != t.position) return false;
     if (t.value > 0 && w.value != t.value) return false;
     if (t.first >= 0 && w.first != t.first) return false;
+    if (t.echoOf != 0 && !(t.echoOf & EchoBit(a.of))) return false;
     return true;
 }
 
@@ -231,6 +260,8 @@ std::string FaultText(const Fault& f) {
     if (t.nth > 0) items.push_back("nth=" + std::to_string(t.nth));
     if (t.position >= 0) items.push_back("pos=" + Hex(t.position));
     if (t.value > 0) items.push_back("value=" + std::to_string(t.value));
+    for (const auto& e : kEchoes)
+        if (t.echoOf != 0 && t.echoOf == e.bits) items.push_back(std::string("byte=") + e.name);
     for (const auto& p : kParts)
         if (t.parts != 0 && t.parts == p.bits) items.push_back(std::string("part=") + p.name);
     if (f.onward) items.push_back("onward");

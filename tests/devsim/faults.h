@@ -18,6 +18,9 @@
 //       first=HH     exchanges whose first position is HH
 //       NAME         a named exchange (NamedExchanges): ident-code is the single read of B2h/23h,
 //                    identification the read of B2h from 20h
+//       byte=KIND    echoes of one kind of byte: f1 (every F1h), f1-text (the F1h before a value
+//                    text), position (a position byte), data (a data byte of a raw write: the
+//                    control bytes of AAh), text (a value text being written)
 //       part=echo|value|text|any  which answers: echoes of command and framing bytes, what the card
 //                    sends of its own (a value text, a raw byte, a number, a cyclic answer), the echo
 //                    of a value text being written, or all. Default by action: no-echo and
@@ -34,7 +37,7 @@
 //     ACTION[=N][@COUNT][:ITEM,ITEM,...]
 // e.g. "no-echo:code=A2", "late=600:code=D5,value=3", "garbage:value=2,part=echo,once",
 // "silent:ident-code,onward", "wrong-text@2:group=C5,pos=24", "vanish:code=A4",
-// "silent:code=A1,nth=2,onward,until-reset".
+// "silent:code=A1,nth=2,onward,until-reset", "late=400:code=AA,byte=f1", "late=200:byte=f1-text".
 // In-process: Fault{FaultKind::Late, 600, -1, FaultTarget::Value(3)}, or ParseFault of the text form;
 // ServeOptions::faults at start, DevSim::SetFaults while serving (which restarts the counting).
 //
@@ -56,6 +59,11 @@ namespace part {
 constexpr int kEcho = 1, kValue = 2, kText = 4, kAny = 7;
 }
 
+// Kinds of echoed byte (card.h EchoOf), as bits.
+namespace echo_of {
+constexpr int kF1 = 1, kF1Text = 2, kPosition = 4, kData = 8, kText = 16;
+}
+
 struct FaultTarget {
     int code = -1;      // exchange code; -1 any
     int nth = 0;        // with code: the nth exchange of it (1 first); 0 every
@@ -63,6 +71,7 @@ struct FaultTarget {
     int value = 0;      // the k-th value of the exchange (1 first); 0 any
     int first = -1;     // first position of the exchange; -1 any
     int parts = 0;      // part bits; 0: by the action
+    int echoOf = 0;     // echo_of bits: only echoes of these bytes; 0 any answer
     std::string name;   // the named exchange it came from (for the text form); empty: none
 
     static FaultTarget Code(int code, int nth = 0) {
@@ -83,7 +92,9 @@ struct FaultTarget {
         t.position = position;
         return t;
     }
-    bool Any() const { return code < 0 && position < 0 && value == 0 && first < 0 && parts == 0; }
+    bool Any() const {
+        return code < 0 && position < 0 && value == 0 && first < 0 && parts == 0 && echoOf == 0;
+    }
     bool NamesValue() const { return position >= 0 || value > 0 || first >= 0; }
 };
 

@@ -107,6 +107,7 @@ TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
     const std::string read2 = Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21, 0xF0, 0xF2});
     const std::string write = Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, 'b', 0, 0xF2});
     const std::string value = std::string("0") + '\0';
+    const std::string control = Bytes({0xA2, 0xAA, 0xF1, 0x03, 0xF1, 0x40, 0xF2});
     struct Case {
         const char* desc;
         std::string in;
@@ -123,6 +124,14 @@ TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
         {"late=5000:value=1", read2, Bytes({0xD5, 0xF1, 0x20})},
         {"wrong-text:code=C5,pos=21", write,
          Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, '?', 0, 0xF2})},
+        // Echoes of one kind of byte: the F1h before a text, positions, the F1h and the data
+        // bytes of the control-byte write.
+        {"no-echo:byte=f1-text", write, Bytes({0xA2, 0xC5, 0xF1, 0x20, 'a', 0, 0xF1, 0x21, 'b', 0, 0xF2})},
+        {"late=5000:byte=f1-text", write, Bytes({0xA2, 0xC5, 0xF1, 0x20})},
+        {"wrong-echo:byte=position", write,
+         Bytes({0xA2, 0xC5, 0xF1, 0x20 ^ 0x5A, 0xF1, 'a', 0, 0xF1, 0x21 ^ 0x5A, 0xF1, 'b', 0, 0xF2})},
+        {"no-echo:code=AA,byte=f1", control, Bytes({0xA2, 0xAA, 0x03, 0x40, 0xF2})},
+        {"no-echo:byte=data", control, Bytes({0xA2, 0xAA, 0xF1, 0xF1, 0xF2})},
         {"silent:ident-code,onward",
          Bytes({0xB2, 0xF1, 0x20, 0xF0, 0xF2, 0xB2, 0xF1, 0x23, 0xF0, 0xF2, 0xA0}),
          Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
@@ -310,6 +319,7 @@ TEST(DevSimOptions, FaultDescriptions) {
         {"late=5:part=some", false, {}, 0, 0},
         {"late=5:somewhere", false, {}, 0, 0},
         {"late=5:pos", false, {}, 0, 0},
+        {"late=5:byte=f2", false, {}, 0, 0},
     };
     for (const auto& c : cases) {
         Fault f;

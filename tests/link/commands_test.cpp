@@ -68,7 +68,7 @@ TEST_P(Commands, AFailingCommandTriesTwiceAndEmptiesTheStampTexts) {
 // A card that refuses only the command: both attempts run, each after a reset that succeeds,
 // with one stamp write per attempt.
 TEST_P(Commands, ACommandRefusedTwiceWhileTheResetsSucceed) {
-    SetClockSpeed(2);  // every echo must still come within its try on a loaded machine
+    SetClockSpeed(4);  // every echo is waited for up to its exchange's time-out (at least 0.25 s)
     devsim::ServeOptions o;
     o.faults = {Fehler("no-echo:code=A4")};
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);

@@ -46,7 +46,9 @@ TEST_P(Protocol, ResetIsWrittenOnceAndNotEchoed) {
     EXPECT_EQ(Empfangen(BEF_RESET), 1);
 }
 
-TEST_P(Protocol, EchoFaultsTakeUpToThreeTries) {
+// A command opens or ends an exchange, so a second copy does the card no harm: it keeps its three
+// tries, the first waiting for the echo up to the command's time-out of 3.0 s.
+TEST_P(Protocol, EchoFaultsOfACommandTakeUpToThreeTries) {
     struct Case {
         const char* fault;
         bool ok;
@@ -55,12 +57,16 @@ TEST_P(Protocol, EchoFaultsTakeUpToThreeTries) {
         {"no-echo", false, 3},     {"wrong-echo", false, 3}, {"no-echo@2", true, 3},
         {"wrong-echo@1", true, 2}, {"garbage@1", true, 2},
     };
-    SetClockSpeed(2);
+    SetClockSpeed(4);
     for (const auto& c : cases) {
         devsim::ServeOptions o;
         o.faults = {Fehler(c.fault)};
         Offen(o);
+        const double start = Timer();
         int r = SER_BEFEHL(BEF_OEFFNEN);
+        if (std::string(c.fault) == "no-echo") {
+            EXPECT_GE(Timer() - start, 3.0) << "the first try waited the time-out";
+        }
         if (c.ok) {
             EXPECT_EQ(r, 0) << c.fault;
         } else if (std::string(c.fault) == "no-echo") {
@@ -74,33 +80,19 @@ TEST_P(Protocol, EchoFaultsTakeUpToThreeTries) {
     }
 }
 
-// At real speed: the bound of an answer is what the card's timing allows. What goes out on the
-// line shows whether an answer was waited for: a second try would repeat the command.
-TEST_P(Protocol, LateAnswerInsideTheBoundIsTakenBeyondItFails) {
-    const double bound = Usb() ? 0.5 : 0.15;  // per try
-    {
-        devsim::ServeOptions o;
-        o.faults = {Fault{FaultKind::Late, static_cast<int>(bound * 1000 / 2), -1}};
-        Offen(o);
-        double start = Timer();
-        EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
-        EXPECT_GE(Timer() - start, bound / 2) << "the late echo was waited for";
-        // A second try would reach the card within half a second.
-        EXPECT_EQ(Empfangen(BEF_OEFFNEN, 2), 1) << "taken within the first try";
-        SER_SCHNITTSTELLE(0);
-    }
-    {
-        devsim::ServeOptions o;
-        o.faults = {Fault{FaultKind::Late, static_cast<int>(bound * 1000 * 4), -1}};
-        Offen(o);
-        double start = Timer();
-        EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), OhneAntwort());
-        EXPECT_GE(Timer() - start, 3 * bound * 0.95) << "each try waited its bound";
-        // The card hears the tries only as it gets round to them, each of its answers being late.
-        const double bis = Timer() + 5.0;
-        while (Gezaehlt(BEF_OEFFNEN) < 3 && Timer() < bis) Delay(0.01);
-        EXPECT_EQ(Gezaehlt(BEF_OEFFNEN), 3) << "three tries";
-    }
+// A late echo of a command, well beyond the transport's own wait for a byte (0.15 s, over the
+// bridge 0.5 s) but within the command's time-out, is waited for and taken: a second copy would
+// leave the card's second echo on the line, to pass for the echo of the next byte.
+TEST_P(Protocol, LateEchoOfACommandIsTakenWithinItsTimeOut) {
+    devsim::ServeOptions o;
+    o.faults = {Fault{FaultKind::Late, 1500, 1}};
+    Offen(o);
+    SetClockSpeed(2);
+    double start = Timer();
+    EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    EXPECT_GE(Timer() - start, 1.5) << "the late echo was waited for";
+    EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0) << "nothing stray on the line";
+    EXPECT_EQ(Empfangen(BEF_OEFFNEN, 2), 1) << "written once";
 }
 
 TEST_P(Protocol, RawReadsAndWrites) {
@@ -216,15 +208,16 @@ TEST_P(Protocol, GroupReadWithoutAnswerFails) {
     EXPECT_NE(SER_LESE_GRUPPE(kD5, 0x20, 1, Antwortpuffer, nullptr), 0);
 }
 
-// A stray byte in front of an echo is a failed try, after which the line is let calm down: the
-// values never shift by a byte, whatever the transport.
+// A stray byte in front of the echo of a position or an F1h fails the step: the card may have
+// taken the byte, so it is not written again, and the line is let calm down. The values never
+// shift by a byte, whatever the transport.
 TEST_P(Protocol, StrayByteBeforeAnEchoNeverShiftsAValue) {
     struct Case {
         const char* fault;
-        int result;  // 1: the step failed three times
+        int result;  // 1: the step failed
     } cases[] = {
-        {"garbage@1:code=D5,value=2,part=echo", 0},
-        {"garbage=3@2:code=D5,value=2,part=echo", 0},
+        {"garbage@1:code=D5,value=2,part=echo", 1},
+        {"garbage=3@2:code=D5,value=2,part=echo", 1},
         {"garbage:code=D5,value=2,part=echo", 1},
     };
     SetClockSpeed(2);
@@ -324,7 +317,7 @@ TEST_P(Protocol, GroupWriteEchoOfTheText) {
         int attempts;
     } cases[] = {
         {"case-echo", 0, 1},
-        {"wrong-text@2", 0, 2},  // "ab": both echoed characters of the first attempt spoilt
+        {"wrong-text@1", 0, 2},  // the echo of the first attempt spoilt
         {"wrong-text", 1, 3},
     };
     for (const auto& c : cases) {
@@ -336,6 +329,108 @@ TEST_P(Protocol, GroupWriteEchoOfTheText) {
         EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 1, Antwortpuffer), c.result) << c.fault;
         EXPECT_EQ(Empfangen(0x20, c.attempts), c.attempts) << c.fault;
         EXPECT_EQ(Empfangen(RAHMEN_ENDE), c.result == 0 ? 1 : 0) << c.fault;
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+// A card busy elsewhere takes a byte late and echoes it late. The echo is waited for up to the
+// exchange's time-out (1.0 s) and taken; the byte is never written a second time, since a second
+// F1h would become the control byte, and a second control byte or position the next step.
+TEST_P(Protocol, LateEchoInTheControlByteWriteIsTakenNotAnsweredWithACopy) {
+    struct Case {
+        const char* target;
+        int ms;
+    } cases[] = {
+        {"code=AA,byte=f1", 200},   {"code=AA,byte=f1", 400},   {"code=AA,byte=f1", 800},
+        {"code=AA,byte=data", 200}, {"code=AA,byte=data", 400}, {"code=AA,byte=data", 800},
+    };
+    const unsigned char steuer[2] = {0x03, 0x40};
+    for (const auto& c : cases) {
+        const std::string fault = "late=" + std::to_string(c.ms) + ":" + c.target;
+        devsim::ServeOptions o;
+        o.faults = {Fehler(fault.c_str())};
+        Offen(o);
+        ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0) << fault;
+        EXPECT_EQ(SER_SCHREIBE_BYTES(BEF_STEUERBYTES, steuer, 2), 0) << fault;
+        EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0) << fault;
+        EXPECT_EQ(sim->WithCard([](devsim::Card& k) { return k.Control(0) * 256 + k.Control(1); }), 0x0340)
+            << fault;
+        EXPECT_EQ(sim->Steps(), (std::vector<std::string>{"cmd A2", "cmd AA 03 40", "cmd A3"})) << fault;
+        // A3h was echoed: the card has counted every byte before it.
+        EXPECT_EQ(Gezaehlt(RAHMEN_DATEN), 2) << fault << ": one F1h per byte";
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+// The same for a value text: the F1h before it, its position and the text's own echo may come
+// late; the card ends up holding the text as it was meant, stored once.
+TEST_P(Protocol, LateEchoInAGroupWriteIsTakenNotAnsweredWithACopy) {
+    struct Case {
+        const char* target;
+        int ms;
+    } cases[] = {
+        {"byte=f1-text", 200},  {"byte=f1-text", 400}, {"byte=f1-text", 800}, {"byte=position", 200},
+        {"byte=position", 800}, {"byte=text", 200},    {"byte=text", 800},
+    };
+    for (const auto& c : cases) {
+        const std::string fault = "late=" + std::to_string(c.ms) + ":" + c.target;
+        devsim::ServeOptions o;
+        o.faults = {Fehler(fault.c_str())};
+        Offen(o);
+        ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0) << fault;
+        ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+        std::strcpy(Antwortpuffer[1], "1");
+        EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 1, Antwortpuffer), 0) << fault;
+        EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0) << fault;
+        EXPECT_EQ(sim->Value(kD5, 0x20), "1") << fault;
+        const auto writes = sim->Writes();
+        ASSERT_EQ(writes.size(), 1u) << fault;
+        EXPECT_EQ(writes[0].value, "1") << fault;
+        EXPECT_EQ(Gezaehlt(RAHMEN_DATEN), 2) << fault << ": F1h before the position and the text";
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
+// When the echo of such a byte never comes, the exchange ends there with the result rule (the
+// callers reset the link) and the byte is not written again: the card never takes a second F1h as
+// a control byte or as the first character of a text.
+TEST_P(Protocol, EchoThatNeverComesEndsTheExchangeWithoutACopy) {
+    struct Case {
+        const char* fault;
+        bool steuer;  // the control-byte write, else a group write
+        int f1;       // F1h on the line
+        int daten;    // the first data byte (03h), or the text's first character, on the line
+        bool byte;    // the echo of a byte (over the bridge its read's time-out), else of the text
+    } cases[] = {
+        {"no-echo:code=AA,byte=f1", true, 1, 0, true}, {"no-echo:code=AA,byte=data", true, 1, 1, true},
+        {"no-echo:byte=f1-text", false, 2, 0, true},   {"no-echo:byte=position", false, 1, 0, true},
+        {"no-echo:byte=text", false, 2, 1, false},
+    };
+    const unsigned char steuer[2] = {0x03, 0x40};
+    SetClockSpeed(2);
+    for (const auto& c : cases) {
+        devsim::ServeOptions o;
+        o.faults = {Fehler(c.fault)};
+        Offen(o);
+        ASSERT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0) << c.fault;
+        const double start = Timer();
+        const int ergebnis = c.byte ? OhneAntwort() : 1;
+        if (c.steuer) {
+            EXPECT_EQ(SER_SCHREIBE_BYTES(BEF_STEUERBYTES, steuer, 2), ergebnis) << c.fault;
+        } else {
+            ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+            std::strcpy(Antwortpuffer[1], "1");
+            EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 1, Antwortpuffer), ergebnis) << c.fault;
+        }
+        EXPECT_GE(Timer() - start, 1.0) << c.fault << ": the echo was waited for";
+        EXPECT_EQ(Empfangen(RAHMEN_DATEN, c.f1 + 1), c.f1) << c.fault;
+        EXPECT_EQ(Empfangen(c.steuer ? 0x03 : '1', c.daten + 1), c.daten) << c.fault << ": written once";
+        EXPECT_EQ(Empfangen(RAHMEN_ENDE), 0) << c.fault << ": the card is left inside the exchange";
+        EXPECT_NE(sim->WithCard([](devsim::Card& k) { return k.Control(0); }), 0xF1) << c.fault;
+        for (const auto& w : sim->Writes()) EXPECT_EQ(w.value.find('\xF1'), std::string::npos) << c.fault;
         SER_SCHNITTSTELLE(0);
         sim.reset();
     }

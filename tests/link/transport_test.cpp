@@ -101,6 +101,41 @@ TEST_P(Transport, BlockWriteAndTerminatedRead) {
     EXPECT_EQ(std::string(buffer, 7), "Loader>");
 }
 
+// The read of an echo waits up to the time it is given, well beyond the transport's own wait for
+// a byte (0.15 s, over the bridge five reads of 100 ms), and ends as soon as the byte is there.
+TEST_P(Transport, ByteReadWaitsUpToItsTime) {
+    struct Case {
+        int late;  // ms of program time; -1 no echo
+        double bis;
+        int byte;  // what the read gives
+    } cases[] = {
+        {700, 1.0, 0xA2},
+        {-1, 1.0, -2},   // nothing: -1 over RS-232, 0 with the read's time-out over the bridge
+        {0, 0.0, 0xA2},  // a time below the transport's own wait is that wait
+    };
+    for (const auto& c : cases) {
+        devsim::ServeOptions o;
+        if (c.late > 0) o.faults = {devsim::Fault{devsim::FaultKind::Late, c.late, -1}};
+        if (c.late < 0) o.faults = {Fehler("no-echo")};
+        Offen(o);
+        const double start = Timer();
+        ASSERT_EQ(SER_SCHREIBE_BYTE(0xA2), 1);
+        const int b = SER_LESE_BYTE_BIS(c.bis);
+        const double dauer = Timer() - start;
+        if (c.byte >= 0) {
+            EXPECT_EQ(b, c.byte) << c.late;
+            EXPECT_EQ(SER_STATUS(), 0) << c.late;
+            EXPECT_GE(dauer, c.late / 1000.0) << c.late;
+        } else {
+            EXPECT_EQ(b, Usb() ? 0 : -1);
+            EXPECT_EQ(SER_STATUS(), Usb() ? SI_READ_TIMED_OUT : 0);
+            EXPECT_GE(dauer, c.bis) << "waited its time";
+        }
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
 TEST(TransportRs232, ANegativeStatusStopsByteTrafficUntilTheNextExchange) {
     devsim::TempDir dir;
     std::string error;

@@ -571,6 +571,7 @@ TEST_P(LimitSend, CancelAnsweredNoOnASingleRowStillKeeps) {
 }
 
 TEST_P(LimitSend, FailedKeepGivesZero) {
+    SetClockSpeed(4);  // the first try of A4h waits its 5.0 s for the echo
     Verletzungen(2);
     sim->SetFaults({devsim::Fault(devsim::FaultKind::NoEcho, 0, -1, devsim::FaultTarget::Code(0xA4))});
     EXPECT_EQ(iGrenzwertMeldung(2), 0);
