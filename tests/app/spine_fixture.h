@@ -38,7 +38,10 @@ class SpineTest : public ::testing::Test {
         // The start-up paths allocate and clear the recording buffer through the frame's seams, which
         // the program points at the recording at start.
         vBetriebSeamsSetzen();
-        SetClockSpeed(1);
+        // The program clock four times faster: the resets' pauses and the time-outs of a card that
+        // stays silent pass quickly, while the shortest wait for an answer (an echo over the bridge,
+        // 0.5 s) still lasts 125 ms, far beyond the card's scheduling delay on a busy machine.
+        SetClockSpeed(4);
         Zuruecksetzen();
         SetProgramDirectory(dir_.Path());
         boxen.emplace();
@@ -50,6 +53,7 @@ class SpineTest : public ::testing::Test {
         SetProgramDirectory("");
         env_.clear();
         sim.reset();
+        SetClockSpeed(1);
     }
     static void Zuruecksetzen() {
         LinkZuruecksetzen();

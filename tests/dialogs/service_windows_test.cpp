@@ -196,6 +196,9 @@ class ServiceFenster : public KonfigTest {
         });
     }
 
+    // An edit in window `f`, then each way out of it (see EditThenEveryWayOut*).
+    void JederWegHinaus(const Dienst* f);
+
     std::optional<KennwortHelfer> kennwort_;
 };
 
@@ -204,69 +207,88 @@ class ServiceFenster : public KonfigTest {
 // card back with A5h and keeps a mark set before the window opened; a close-all request closes
 // without A5h (the limit values restore nothing at all); a failed A4h switches OFF-Line and the
 // window still closes.
-TEST_P(ServiceFenster, EditThenEveryWayOut) {
+// One test per window, so that the windows' runs (each with its keep and restore commands and the
+// resets of a failed keep) go in parallel.
+void ServiceFenster::JederWegHinaus(const Dienst* f) {
     enum Ende { kOk, kAbbrechen, kErzwungen, kOkFehler };
-    for (const Dienst* f :
-         {&kKennlinie, &kLimiten, &kLvdt, &kLvdtListe, &kHandbedienung, &kAnalogausgang, &kDigEinAus}) {
-        for (Ende ende : {kOk, kAbbrechen, kErzwungen, kOkFehler}) {
-            if (ende == kAbbrechen && !f->abbrechen) continue;
-            for (int vorherGeaendert : {0, 1}) {
-                if (vorherGeaendert && ende != kAbbrechen) continue;
-                SCOPED_TRACE(testing::Message()
-                             << f->name << " way out " << ende << " mark " << vorherGeaendert);
-                Karte(*f);
-                SET_DATEN_GEAENDERT(vorherGeaendert);
-                const double alt = Element(f->nr, f->element);
-                double neu = alt;
-                if (f->kennwort) Kennwort(f->kennwort);
-                Bearbeiten(*f, &neu);
-                Tun([&]() {
-                    EXPECT_NEAR(Element(f->nr, f->element), neu, 1e-9);
-                    EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
-                    const auto w = Schreibzugriffe();
-                    ASSERT_FALSE(w.empty());
-                    EXPECT_EQ(w.back(), GeschriebenElement(f->nr, f->element));
-                    EXPECT_EQ(KartenElement(f->nr, f->element), DrahtElement(f->nr, f->element));
-                    // No status check in these windows: OK is usable outside 'Disable', no hint line.
-                    EXPECT_EQ(OkGedimmt(), 0);
-                    EXPECT_EQ(KonfigDialog.iHinweisCtrl, 0);
-                });
-                switch (ende) {
-                    case kOk:
-                        Ok();
-                        break;
-                    case kAbbrechen:
-                        Abbrechen();
-                        break;
-                    case kErzwungen:
-                        Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
-                        break;
-                    case kOkFehler:
-                        Tun([this]() { sim->SetFaults({Fehler("no-echo:code=A4")}); });
-                        Ok();
-                        break;
-                }
-                f->oeffnen();
-                sim->SetFaults({});
-                EXPECT_EQ(boxen->OffeneAktionen(), 0);
-                EXPECT_EQ(boxen->Anzahl("Einstellbereich"), std::isnan(f->tippen) ? 0 : 1);
-                const bool behalten = ende != kAbbrechen && (ende != kErzwungen || f == &kLimiten);
-                EXPECT_NEAR(Element(f->nr, f->element), behalten ? neu : alt, 1e-9);
-                if (ende != kOkFehler) {
-                    EXPECT_EQ(Befehle(0xA4), ende == kOk ? 1 : 0);
-                }
-                EXPECT_EQ(Befehle(0xA5), ende == kAbbrechen ? 1 : 0);
-                EXPECT_EQ(GET_DATEN_GEAENDERT(), ende == kAbbrechen ? vorherGeaendert : behalten ? 1 : 0);
-                EXPECT_EQ(GET_ONLINE(), ende == kOkFehler ? 0 : 1);
-                EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
-                EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
-                EXPECT_EQ(ParFenster.pEintraege, nullptr);
-                if (ende == kOk || ende == kAbbrechen) {
-                    EXPECT_EQ(KartenElement(f->nr, f->element), DrahtElement(f->nr, f->element));
-                }
+    for (Ende ende : {kOk, kAbbrechen, kErzwungen, kOkFehler}) {
+        if (ende == kAbbrechen && !f->abbrechen) continue;
+        for (int vorherGeaendert : {0, 1}) {
+            if (vorherGeaendert && ende != kAbbrechen) continue;
+            SCOPED_TRACE(testing::Message() << f->name << " way out " << ende << " mark " << vorherGeaendert);
+            Karte(*f);
+            SET_DATEN_GEAENDERT(vorherGeaendert);
+            const double alt = Element(f->nr, f->element);
+            double neu = alt;
+            if (f->kennwort) Kennwort(f->kennwort);
+            Bearbeiten(*f, &neu);
+            Tun([&]() {
+                EXPECT_NEAR(Element(f->nr, f->element), neu, 1e-9);
+                EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+                const auto w = Schreibzugriffe();
+                ASSERT_FALSE(w.empty());
+                EXPECT_EQ(w.back(), GeschriebenElement(f->nr, f->element));
+                EXPECT_EQ(KartenElement(f->nr, f->element), DrahtElement(f->nr, f->element));
+                // No status check in these windows: OK is usable outside 'Disable', no hint line.
+                EXPECT_EQ(OkGedimmt(), 0);
+                EXPECT_EQ(KonfigDialog.iHinweisCtrl, 0);
+            });
+            switch (ende) {
+                case kOk:
+                    Ok();
+                    break;
+                case kAbbrechen:
+                    Abbrechen();
+                    break;
+                case kErzwungen:
+                    Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
+                    break;
+                case kOkFehler:
+                    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=A4")}); });
+                    Ok();
+                    break;
+            }
+            f->oeffnen();
+            sim->SetFaults({});
+            EXPECT_EQ(boxen->OffeneAktionen(), 0);
+            EXPECT_EQ(boxen->Anzahl("Einstellbereich"), std::isnan(f->tippen) ? 0 : 1);
+            const bool behalten = ende != kAbbrechen && (ende != kErzwungen || f == &kLimiten);
+            EXPECT_NEAR(Element(f->nr, f->element), behalten ? neu : alt, 1e-9);
+            if (ende != kOkFehler) {
+                EXPECT_EQ(Befehle(0xA4), ende == kOk ? 1 : 0);
+            }
+            EXPECT_EQ(Befehle(0xA5), ende == kAbbrechen ? 1 : 0);
+            EXPECT_EQ(GET_DATEN_GEAENDERT(), ende == kAbbrechen ? vorherGeaendert : behalten ? 1 : 0);
+            EXPECT_EQ(GET_ONLINE(), ende == kOkFehler ? 0 : 1);
+            EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
+            EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
+            EXPECT_EQ(ParFenster.pEintraege, nullptr);
+            if (ende == kOk || ende == kAbbrechen) {
+                EXPECT_EQ(KartenElement(f->nr, f->element), DrahtElement(f->nr, f->element));
             }
         }
     }
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutCharacteristicCorrection) {
+    JederWegHinaus(&kKennlinie);
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutLimitValues) {
+    JederWegHinaus(&kLimiten);
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutLvdt) {
+    JederWegHinaus(&kLvdt);
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutLvdtOption) {
+    JederWegHinaus(&kLvdtListe);
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutManualOperation) {
+    JederWegHinaus(&kHandbedienung);
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutAnalogOutput) {
+    JederWegHinaus(&kAnalogausgang);
+}
+TEST_P(ServiceFenster, EditThenEveryWayOutDigitalInputsAndOutputs) {
+    JederWegHinaus(&kDigEinAus);
 }
 
 // Each ten reals of the characteristic correction is clamped to its limits and brought onto its

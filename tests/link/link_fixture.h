@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "devsim/server.h"
 #include "devsim/testing.h"
@@ -87,12 +90,14 @@ class LinkTest : public ::testing::TestWithParam<Weg> {
     }
 
     // How many times the card received byte `b`, once the count has reached `atLeast` (or 0.5 s
-    // passed): the card may log a byte after the tool has already moved on.
+    // passed, and at least 2 s of real time, however fast the program clock runs): the card may log
+    // a byte after the tool has already moved on, later still when its thread waits for a busy CPU.
     int Empfangen(int b, int atLeast = 0) {
-        double end = Timer() + 0.5;
+        const auto end = std::chrono::steady_clock::now() +
+                         std::max<std::chrono::nanoseconds>(ClockToReal(0.5), std::chrono::seconds(2));
         int n = Gezaehlt(b);
-        while (n < atLeast && Timer() < end) {
-            Delay(0.005);
+        while (n < atLeast && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             n = Gezaehlt(b);
         }
         return n;

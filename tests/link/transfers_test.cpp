@@ -500,7 +500,7 @@ TEST_P(Transfers, AFailedStartOfTheCyclicReadLeavesTheLinkFree) {
 
 // The card's identification answer must be 11h; any other byte is no card of ours.
 TEST_P(Transfers, SearchRefusesAnIdentificationOtherThan11h) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);  // the card answers: its echoes must come within their tries
     devsim::ServeOptions o;
     o.faults = {Fehler("wrong-echo:code=A0,part=value")};  // 11h comes as 4Bh
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
@@ -513,7 +513,7 @@ TEST_P(Transfers, SearchRefusesAnIdentificationOtherThan11h) {
 
 // A search that finds the card only on the other interface keeps that interface.
 TEST_P(Transfers, SearchThatFindsTheCardOnTheOtherInterfaceKeepsIt) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);  // the card answers: its echoes must come within their tries
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     SET_ONLINE(0);
     // The search starts on the interface of the test's parameter, where nothing answers; the card
@@ -534,7 +534,7 @@ TEST_P(Transfers, SearchThatFindsTheCardOnTheOtherInterfaceKeepsIt) {
 // A writer whose value is refused asks the retry question after the resets succeeded; No ends
 // OFF-Line without A3h.
 TEST_P(Transfers, AWriterWhoseGroupFailsAsksAfterSuccessfulResets) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);  // the card answers: its echoes must come within their tries
     devsim::ServeOptions o;
     o.faults = {Fehler("no-echo:code=C4")};
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);

@@ -203,7 +203,6 @@ TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
 }
 
 TEST_P(CommandWindows, DirectActuationCloseNoStaysOpenAndALostCardIsReported) {
-    SetClockSpeed(20);
     Geraet(0, devsim::Family::Qmr);
     boxen->Antwort(TASTE_JA, "uncontrolled");
     Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); });
@@ -283,7 +282,6 @@ TEST_P(CommandWindows, ManualOperationSendsTheWordOfEachButton) {
 }
 
 TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
-    SetClockSpeed(20);
     Geraet(2, devsim::Family::Vl6);
     Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1), 0); });
     Hand([this]() {
@@ -315,7 +313,6 @@ TEST_P(CommandWindows, TogglesFlipOneBitAndStoreWhatTheCardTook) {
         EXPECT_EQ(GET_STEUERBYTE(1), f.byte);
     }
     // A write the card does not take leaves the stored byte as the card holds it.
-    SetClockSpeed(20);
     sim->SetFaults({Fehler("no-echo")});
     vFreigabeUmschalten();
     EXPECT_EQ(GET_STEUERBYTE(1), 0x02);
