@@ -86,7 +86,7 @@ wait_for() {
 
 # The visible window whose name matches the regular expression $1 (the newest when several).
 find_window() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1
+    { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | tail -1
 }
 
 # Waits for a visible window named $1 (a regular expression) and prints its id.
@@ -246,6 +246,23 @@ menu_keys() {
     keys "$2"
 }
 
+# Chooses a menu entry as menu_keys does until the shell condition $3 holds: an entry may still be
+# dimmed until the program has learnt the card's state. Each try waits a few seconds; the whole at
+# most BOUND seconds.
+menu_keys_until() {
+    local deadline=$((SECONDS + BOUND)) try_end
+    while :; do
+        menu_keys "$1" "$2"
+        try_end=$((SECONDS + 5))
+        while [ $SECONDS -lt $try_end ]; do
+            eval "$3" >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        [ $SECONDS -lt $deadline ] || fail "no effect of the menu entry (alt+$1, $2) within ${BOUND}s"
+        keys Escape  # the menu may still be open over a dimmed entry
+    done
+}
+
 # Ends terv the way its window does not: the case is over, the processes go in cleanup.
 expect_terv_running() {
     terv_alive || fail "terv ended unexpectedly"
@@ -387,6 +404,59 @@ case_save_adds_par() {
     wait_gone "$dialog" "Return"
     wait_for "saved file demo1.par or demo1" "[ -s '$TERV_DIR/demo1.par' ] || [ -s '$TERV_DIR/demo1' ]"
     [ ! -e "$TERV_DIR/demo1" ] || fail "the data set was saved as demo1, without the extension .par"
+    expect_terv_running
+}
+
+# The card's writes of group B0 (direct solenoid actuation) so far.
+valve_writes() {
+    grep -c 'group write B0' "$WORK/card.trace" || true
+}
+
+# Clicks once and waits for the card to receive a B0 write: $1 the window, $2 what is clicked, then
+# the control's place as click_control takes it (after the window).
+click_and_expect_b0() {
+    local w=$1 what=$2 before
+    shift 2
+    STEP="one click on $what"
+    before=$(valve_writes)
+    click_control "$w" "$@"
+    wait_for "write to the card after one click on $what" "[ \$(valve_writes) -gt $before ]"
+}
+
+# Befehle > Ventil Betätigung against the simulated card, ON-Line with Local Control and enable: each
+# of Start, Stop and Schliessen acts at its first click.
+case_valve_first_click() {
+    start_desktop
+    measure_factors
+    # Status byte 1: disabled (01h), so Local Control may be taken; the card grants the tool control
+    # (40h) and reports the enable (02h, 04h), so both stay taken.
+    start_card 47,00
+    start_terv
+    STEP="reading the card: Ja to updating the corrected curve parameters"
+    local box ventil
+    box=$(wait_window 'TERV Best')
+    click_box_button "$box" left
+    wait_gone "$box" "a click on Ja"
+    main_window >/dev/null
+    STEP="Befehle > TERV Bedienung (Local Control)"
+    menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
+    STEP="Befehle > Freigabe (enable)"
+    menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
+    STEP="Befehle > Ventil Betätigung and a click on Ja in its warning"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    box=$(wait_window 'TERV Mitt')
+    click_box_button "$box" left
+    ventil=$(wait_window 'Ventil Bet')
+    # The window's layout: 230 x 380; the Start/Stop switch at 130,206 (28 x 150), Schliessen at
+    # 188,60 (28 x 110).
+    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
+    click_and_expect_b0 "$ventil" "Stop" 230 380 130 206 28 150
+    STEP="one click on Schliessen"
+    click_control "$ventil" 230 380 188 60 28 110
+    box=$(wait_window 'TERV Mitt')
+    STEP="a click on Ja in the warning of Schliessen"
+    click_box_button "$box" left
+    wait_gone "$ventil" "Ja to Schliessen's warning"
     expect_terv_running
 }
 
