@@ -70,7 +70,7 @@ start_desktop() {
     read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
     STEP="starting openbox"
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     PIDS+=($!)
     wait_for "openbox to manage the screen" "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
@@ -144,7 +144,8 @@ settled_geometry() {
 FX=1
 FY=1
 measure_factors() {
-    read -r FX FY < <("$TERV_DESKTOP_HELPER" factors 2>/dev/null) || fail "terv-desktop-helper factors failed"
+    read -r FX FY < <(env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "${TERV_ENV[@]}" \
+        "$TERV_DESKTOP_HELPER" factors 2>/dev/null) || fail "terv-desktop-helper factors failed"
 }
 
 # Clicks into window $1 at a point given in layout pixels from an edge of its client area:
