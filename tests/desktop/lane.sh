@@ -329,7 +329,7 @@ case_menu_click_after_dialog() {
     STEP="clicking Datei in the menu bar of the fresh window, then Speichern unter (u)"
     click_layout "$main" left 16 top 9
     keys u
-    dialog=$(wait_window 'Speichern')
+    dialog=$(wait_window 'speichern unter')
     keys Escape
     wait_gone "$dialog" "Escape"
     STEP="opening and closing Parameter > Rampen"
@@ -340,7 +340,7 @@ case_menu_click_after_dialog() {
     STEP="clicking Datei in the menu bar after the dialog, then Speichern unter (u)"
     click_layout "$main" left 16 top 9
     keys u
-    dialog=$(wait_window 'Speichern')
+    dialog=$(wait_window 'speichern unter')
     expect_terv_running
 }
 
@@ -390,19 +390,24 @@ case_fits_screen() {
     expect_terv_running
 }
 
-# A file saved under a name without extension gets ".par".
+# A file saved under a name without extension gets ".par". The save dialog opens in the program's
+# folder, where the name is typed; Datei-Info then takes the file's notes and saves (Alt+S).
 case_save_adds_par() {
     start_desktop
     start_terv demo
     STEP="Datei > Speichern unter"
     menu_keys d u
-    local dialog
-    dialog=$(wait_window 'Speichern')
+    local dialog info
+    dialog=$(wait_window 'speichern unter')
     STEP="typing a name without extension and Return"
-    keys ctrl+a
-    type_text "$TERV_DIR/demo1"
+    type_text demo1
     keys Return
     wait_gone "$dialog" "Return"
+    STEP="Speichern (Alt+S) in Datei-Info"
+    info=$(wait_window 'Datei-Info')
+    keys alt+s
+    wait_gone "$info" "Alt+S"
+    STEP="the saved file"
     wait_for "saved file demo1.par or demo1" "[ -s '$TERV_DIR/demo1.par' ] || [ -s '$TERV_DIR/demo1' ]"
     [ ! -e "$TERV_DIR/demo1" ] || fail "the data set was saved as demo1, without the extension .par"
     expect_terv_running
