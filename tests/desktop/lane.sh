@@ -58,7 +58,7 @@ trap 'exit 130' INT TERM
 # ---- the desktop ----
 
 # Starts Xvfb on a free display (it names the display itself) and openbox on it; waits until the
-# window manager has taken the screen. Extra arguments go to the environment of everything after.
+# window manager has taken the screen.
 start_desktop() {
     STEP="starting Xvfb"
     local fifo="$WORK/displayfd"
@@ -199,8 +199,12 @@ TERV_PID=""
 TERV_DIR=""
 TERV_ENV=()  # more environment of the program (NAME=VALUE)
 
+# Whether terv still runs (an ended child that was not waited for counts as ended).
 terv_alive() {
-    [ -z "$TERV_PID" ] || kill -0 "$TERV_PID" 2>/dev/null
+    [ -z "$TERV_PID" ] && return 0
+    local state
+    state=$(awk '{print $3}' "/proc/$TERV_PID/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # Prepares the program folder: terv keeps its settings and data beside itself when it may write
@@ -264,7 +268,7 @@ menu_keys_until() {
     done
 }
 
-# Ends terv the way its window does not: the case is over, the processes go in cleanup.
+# Fails when terv has ended during the case (a crash, a sanitizer's report).
 expect_terv_running() {
     terv_alive || fail "terv ended unexpectedly"
 }
@@ -282,13 +286,23 @@ start_card() {
     TERV_COM2=$(head -1 "$WORK/card.out")
 }
 
-# ---- the cases ----
+# Until the main window is there, answers Ja (a click) to each question of the card's reading: the
+# card's values that the program corrected are written back to it.
+answer_startup_questions() {
+    local deadline=$((SECONDS + BOUND)) box
+    while [ -z "$(find_window "$MAIN_TITLE")" ]; do
+        box=$(find_window 'TERV Best')
+        if [ -n "$box" ]; then
+            click_box_button "$box" left
+            wait_gone "$box" "a click on Ja"
+        fi
+        [ $SECONDS -lt $deadline ] || fail "no main window within ${BOUND}s"
+        terv_alive || fail "terv ended while reading the card"
+        sleep 0.1
+    done
+}
 
-# Beside the program, so that the program's link in it is a hard link, not a copy.
-mkdir -p "$(dirname "$TERV_PROGRAM")/desktop-work"
-WORK=$(mktemp -d "$(dirname "$TERV_PROGRAM")/desktop-work/$CASE.XXXXXX")
-mkdir -p "$WORK/home" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
+# ---- the cases ----
 
 # A range message, then Escape or Abbrechen closes the parameter window: the message must leave no
 # window blocked behind it.
@@ -356,7 +370,7 @@ case_return_answers_question() {
     keys Return
     wait_gone "$box" "Return"
     STEP="waiting for terv to end"
-    wait_for "end of terv after Ja" "! kill -0 $TERV_PID"
+    wait_for "end of terv after Ja" "! terv_alive"
     wait "$TERV_PID" || rc=$?
     TERV_PID=""
     [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
@@ -438,12 +452,9 @@ case_valve_first_click() {
     # (40h) and reports the enable (02h, 04h), so both stay taken.
     start_card 47,00
     start_terv
-    STEP="reading the card: Ja to updating the corrected curve parameters"
+    STEP="reading the card"
+    answer_startup_questions
     local box ventil
-    box=$(wait_window 'TERV Best')
-    click_box_button "$box" left
-    wait_gone "$box" "a click on Ja"
-    main_window >/dev/null
     STEP="Befehle > TERV Bedienung (Local Control)"
     menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
     STEP="Befehle > Freigabe (enable)"
@@ -461,8 +472,11 @@ case_valve_first_click() {
     click_control "$ventil" 230 380 188 60 28 110
     box=$(wait_window 'TERV Mitt')
     STEP="a click on Ja in the warning of Schliessen"
+    local before
+    before=$(valve_writes)
     click_box_button "$box" left
     wait_gone "$ventil" "Ja to Schliessen's warning"
+    wait_for "write to the card that ends the actuation" "[ \$(valve_writes) -gt $before ]"
     expect_terv_running
 }
 
@@ -471,7 +485,15 @@ case_range_abbrechen() { case_range_close abbrechen; }
 case_fits_screen_96() { case_fits_screen 96; }
 case_fits_screen_144() { case_fits_screen 144; }
 
+# ---- the run ----
+
 fn="case_$CASE"
 declare -F "$fn" >/dev/null || fail "no such case"
+# Beside the program, so that the program's link in it is a hard link, not a copy.
+mkdir -p "$(dirname "$TERV_PROGRAM")/desktop-work"
+WORK=$(mktemp -d "$(dirname "$TERV_PROGRAM")/desktop-work/$CASE.XXXXXX")
+mkdir -p "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+
 "$fn"
 echo "PASS [$CASE]"
