@@ -223,14 +223,15 @@ prepare_program() {
     printf '0\r\n2\r\n\r\n0\r\n0\r\n%s\r\n' "$family" >"$TERV_DIR/konfig.kon"
 }
 
-# Starts terv with the arguments given, on the desktop with xcb, with a private home.
+# Starts terv with the arguments given, on the desktop with xcb, with a private home and without a
+# session bus (the lane's desktop has none; libdbus would otherwise try to start one through X).
 start_terv() {
     STEP="starting terv $*"
     [ -n "$TERV_DIR" ] || prepare_program 0
     (
         cd "$TERV_DIR"
         exec env QT_QPA_PLATFORM=xcb HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
-            XDG_RUNTIME_DIR="$WORK/runtime" "${TERV_ENV[@]}" ./terv "$@"
+            XDG_RUNTIME_DIR="$WORK/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: "${TERV_ENV[@]}" ./terv "$@"
     ) >"$WORK/terv.log" 2>&1 &
     TERV_PID=$!
     PIDS+=("$TERV_PID")
