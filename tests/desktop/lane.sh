@@ -89,13 +89,14 @@ find_window() {
     { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | tail -1
 }
 
-# Waits for a visible window named $1 (a regular expression) and prints its id.
+# Waits for a visible window named $1 (a regular expression) that the window manager has made the
+# active one, so that keys reach it, and prints its id. With $2 "inactive" it need not be active.
 wait_window() {
     local pattern=$1 deadline=$((SECONDS + BOUND)) w=""
     while :; do
         w=$(find_window "$pattern")
-        [ -n "$w" ] && break
-        [ $SECONDS -lt $deadline ] || fail "no window '$pattern' within ${BOUND}s"
+        [ -n "$w" ] && { [ "${2:-}" = inactive ] || [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; } && break
+        [ $SECONDS -lt $deadline ] || fail "no active window '$pattern' within ${BOUND}s${w:+ (it is there, but not active)}"
         terv_alive || fail "terv ended while waiting for window '$pattern'"
         sleep 0.1
     done
@@ -152,7 +153,7 @@ measure_factors() {
 # $2 "left" or "right", $3 the horizontal distance; $4 "top" or "bottom", $5 the vertical distance.
 click_layout() {
     local w=$1 from_x=$2 dx=$3 from_y=$4 dy=$5 x y cw ch px py
-    read -r x y cw ch < <(client_geometry "$w")
+    read -r x y cw ch < <(settled_geometry "$w")
     px=$(awk -v d="$dx" -v f="$FX" 'BEGIN {printf "%d", d * f + 0.5}')
     py=$(awk -v d="$dy" -v f="$FY" 'BEGIN {printf "%d", d * f + 0.5}')
     [ "$from_x" = right ] && px=$((cw - px))
@@ -165,7 +166,7 @@ click_layout() {
 # point is scaled to the window's real client size, which may have grown beyond the layout.
 click_control() {
     local w=$1 ph=$2 pw=$3 top=$4 left=$5 height=$6 width=$7 x y cw ch
-    read -r x y cw ch < <(client_geometry "$w")
+    read -r x y cw ch < <(settled_geometry "$w")
     xdotool mousemove --sync $((x + (2 * left + width) * cw / (2 * pw))) $((y + (2 * top + height) * ch / (2 * ph))) click 1
 }
 
@@ -173,7 +174,7 @@ click_control() {
 # 53 layout pixels to either side of it. $1 the box, $2 "only", "left" or "right".
 click_box_button() {
     local w=$1 which=$2 cw
-    read -r _ _ cw _ < <(client_geometry "$w")
+    read -r _ _ cw _ < <(settled_geometry "$w")
     local half
     half=$(awk -v w="$cw" -v f="$FX" 'BEGIN {printf "%d", w / 2 / f + 0.5}')
     case $which in
@@ -240,7 +241,7 @@ start_terv() {
 # The main window, once it is there.
 MAIN_TITLE='TERV QMR/VL6 '
 main_window() {
-    wait_window "$MAIN_TITLE"
+    wait_window "$MAIN_TITLE" inactive
 }
 
 # Opens a menu of the main window with Alt and its letter and chooses the entry with its letter.
