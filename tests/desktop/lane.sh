@@ -396,11 +396,14 @@ case_fits_screen() {
     TERV_ENV=(QT_FONT_DPI="$1")
     start_terv demo
     STEP="the main window at $1 dpi"
-    local main ventile
+    local main box ventile
     main=$(main_window)
     expect_inside_screen "$main" "the main window"
     STEP="Parameter > Ventile at $1 dpi"
     menu_keys p v
+    box=$(wait_window 'TERV Best')  # ON-Line (demo): the warning that valve parameters change the valve
+    keys alt+j
+    wait_gone "$box" "Alt+J"
     ventile=$(wait_window 'Parameter Ventile')
     expect_inside_screen "$ventile" "Parameter Ventile"
     expect_terv_running
