@@ -210,9 +210,10 @@ terv_alive() {
 
 # Prepares the program folder: terv keeps its settings and data beside itself when it may write
 # there, so each case runs its own link of the program with the program's pictures and a
-# configuration of its own (German, COM 2, RS-232, family $1: 0 QMR, 1 VL6).
+# configuration of its own: German, COM 2, RS-232, the device ident $1 (none by default), the
+# controller flag $2 (0) and the family $3 (0 QMR, 1 VL6).
 prepare_program() {
-    local family=${1:-0}
+    local ident=${1:-} controller=${2:-0} family=${3:-0}
     TERV_DIR="$WORK/program"
     mkdir -p "$TERV_DIR"
     local built
@@ -221,7 +222,7 @@ prepare_program() {
     for f in "$built"/*.ico "$built"/*.png; do
         [ -e "$f" ] && ln -s "$f" "$TERV_DIR/"
     done
-    printf '0\r\n2\r\n\r\n0\r\n0\r\n%s\r\n' "$family" >"$TERV_DIR/konfig.kon"
+    printf '0\r\n2\r\n%s\r\n%s\r\n0\r\n%s\r\n' "$ident" "$controller" "$family" >"$TERV_DIR/konfig.kon"
 }
 
 # Starts terv with the arguments given, on the desktop with xcb, with a private home and without a
@@ -288,18 +289,18 @@ start_card() {
     TERV_COM2=$(head -1 "$WORK/card.out")
 }
 
-# Until the main window is there, answers Ja (a click) to each question of the card's reading: the
-# card's values that the program corrected are written back to it.
-answer_startup_questions() {
+# Answers Ja (Alt+J) to each question ("TERV Bestätigung") until a window named $1 is there: the
+# corrections of the card's reading, the warning before valve parameters.
+answer_ja_until() {
     local deadline=$((SECONDS + BOUND)) box
-    while [ -z "$(find_window "$MAIN_TITLE")" ]; do
+    while [ -z "$(find_window "$1")" ]; do
         box=$(find_window 'TERV Best')
-        if [ -n "$box" ]; then
-            click_box_button "$box" left
-            wait_gone "$box" "a click on Ja"
+        if [ -n "$box" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; then
+            keys alt+j
+            wait_gone "$box" "Alt+J"
         fi
-        [ $SECONDS -lt $deadline ] || fail "no main window within ${BOUND}s"
-        terv_alive || fail "terv ended while reading the card"
+        [ $SECONDS -lt $deadline ] || fail "no window '$1' within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for window '$1'"
         sleep 0.1
     done
 }
@@ -390,20 +391,19 @@ expect_inside_screen() {
 }
 
 # The main window and Parameter > Ventile, frames included, lie inside the screen at the font
-# resolution $1.
+# resolution $1. The demo plays an enhanced VL6 controller, whose Parameter Ventile is the largest.
 case_fits_screen() {
     start_desktop
     TERV_ENV=(QT_FONT_DPI="$1")
+    prepare_program MIMIXX2X0A222003 1 1
     start_terv demo
     STEP="the main window at $1 dpi"
-    local main box ventile
+    local main ventile
     main=$(main_window)
     expect_inside_screen "$main" "the main window"
     STEP="Parameter > Ventile at $1 dpi"
     menu_keys p v
-    box=$(wait_window 'TERV Best')  # ON-Line (demo): the warning that valve parameters change the valve
-    keys alt+j
-    wait_gone "$box" "Alt+J"
+    answer_ja_until 'Parameter Ventile'
     ventile=$(wait_window 'Parameter Ventile')
     expect_inside_screen "$ventile" "Parameter Ventile"
     expect_terv_running
@@ -458,7 +458,7 @@ case_valve_first_click() {
     start_card 47,00
     start_terv
     STEP="reading the card"
-    answer_startup_questions
+    answer_ja_until "$MAIN_TITLE"
     local box ventil
     STEP="Befehle > TERV Bedienung (Local Control)"
     menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
