@@ -19,6 +19,12 @@ PIDS=()   # started processes, ended in reverse order
 WORK=""   # the case's own folder: HOME, the program folder, logs
 STEP="start"
 
+# Names the step that follows, for the log and for a failure.
+step() {
+    STEP=$1
+    echo "${SECONDS}s: $STEP"
+}
+
 fail() {
     echo "FAIL [$CASE] $STEP: $*" >&2
     exit 1
@@ -60,7 +66,7 @@ trap 'exit 130' INT TERM
 # Starts Xvfb on a free display (it names the display itself) and openbox on it; waits until the
 # window manager has taken the screen.
 start_desktop() {
-    STEP="starting Xvfb"
+    step "starting Xvfb"
     local fifo="$WORK/displayfd"
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
@@ -69,7 +75,7 @@ start_desktop() {
     local number=""
     read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
-    STEP="starting openbox"
+    step "starting openbox"
     HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     PIDS+=($!)
     wait_for "openbox to manage the screen" "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
@@ -149,6 +155,9 @@ measure_factors() {
         "$TERV_DESKTOP_HELPER" factors 2>/dev/null) || fail "terv-desktop-helper factors failed"
 }
 
+# The clicks move the pointer without xdotool's --sync, which waits for a motion that never comes when
+# the pointer is already there; the X server takes the move and the click in their order anyway.
+
 # Clicks into window $1 at a point given in layout pixels from an edge of its client area:
 # $2 "left" or "right", $3 the horizontal distance; $4 "top" or "bottom", $5 the vertical distance.
 click_layout() {
@@ -158,7 +167,7 @@ click_layout() {
     py=$(awk -v d="$dy" -v f="$FY" 'BEGIN {printf "%d", d * f + 0.5}')
     [ "$from_x" = right ] && px=$((cw - px))
     [ "$from_y" = bottom ] && py=$((ch - py))
-    xdotool mousemove --sync $((x + px)) $((y + py)) click 1
+    xdotool mousemove $((x + px)) $((y + py)) click 1
 }
 
 # Clicks at the centre of a control of a panel whose designed size is known: window $1, the panel's
@@ -167,7 +176,7 @@ click_layout() {
 click_control() {
     local w=$1 ph=$2 pw=$3 top=$4 left=$5 height=$6 width=$7 x y cw ch
     read -r x y cw ch < <(settled_geometry "$w")
-    xdotool mousemove --sync $((x + (2 * left + width) * cw / (2 * pw))) $((y + (2 * top + height) * ch / (2 * ph))) click 1
+    xdotool mousemove $((x + (2 * left + width) * cw / (2 * pw))) $((y + (2 * top + height) * ch / (2 * ph))) click 1
 }
 
 # A message box's buttons sit 25 layout pixels above its bottom edge: one button in the middle, two
@@ -228,7 +237,7 @@ prepare_program() {
 # Starts terv with the arguments given, on the desktop with xcb, with a private home and without a
 # session bus (the lane's desktop has none; libdbus would otherwise try to start one through X).
 start_terv() {
-    STEP="starting terv $*"
+    step "starting terv $*"
     [ -n "$TERV_DIR" ] || prepare_program 0
     (
         cd "$TERV_DIR"
@@ -279,7 +288,7 @@ expect_terv_running() {
 # Starts the simulated card on a pseudo-terminal with a plausible memory and the status bytes $1
 # ("HH,HH"); terv reaches it as COM 2. Its trace of every exchange is in $WORK/card.trace.
 start_card() {
-    STEP="starting the simulated card"
+    step "starting the simulated card"
     "$TERV_DESKTOP_HELPER" card-memory qmr 0 >"$WORK/card.mem"
     "$TERV_DEVSIM" --family qmr --status "$1" --memory "$WORK/card.mem" --trace "$WORK/card.trace" \
         >"$WORK/card.out" 2>&1 &
@@ -314,19 +323,19 @@ case_range_close() {
     start_desktop
     measure_factors
     start_terv demo
-    STEP="opening Parameter > Rampen"
+    step "opening Parameter > Rampen"
     menu_keys p r
     local rampen box
     rampen=$(wait_window 'Parameter Rampen')
-    STEP="typing 999 and Tab in the first field"
+    step "typing 999 and Tab in the first field"
     keys ctrl+a
     type_text 999
     keys Tab
-    STEP="answering the range message with a click on OK"
+    step "answering the range message with a click on OK"
     box=$(wait_window 'TERV Best')
     click_box_button "$box" only
     wait_gone "$box" "a click on its OK"
-    STEP="closing Parameter Rampen with $how"
+    step "closing Parameter Rampen with $how"
     case $how in
         escape) keys Escape ;;
         abbrechen) click_layout "$rampen" right 162 bottom 27 ;;  # Abbrechen: second button from the right
@@ -343,18 +352,18 @@ case_menu_click_after_dialog() {
     start_terv demo
     local main rampen dialog
     main=$(main_window)
-    STEP="clicking Datei in the menu bar of the fresh window, then Speichern unter (u)"
+    step "clicking Datei in the menu bar of the fresh window, then Speichern unter (u)"
     click_layout "$main" left 16 top 9
     keys u
     dialog=$(wait_window 'speichern unter')
     keys Escape
     wait_gone "$dialog" "Escape"
-    STEP="opening and closing Parameter > Rampen"
+    step "opening and closing Parameter > Rampen"
     menu_keys p r
     rampen=$(wait_window 'Parameter Rampen')
     keys Escape
     wait_gone "$rampen" "Escape"
-    STEP="clicking Datei in the menu bar after the dialog, then Speichern unter (u)"
+    step "clicking Datei in the menu bar after the dialog, then Speichern unter (u)"
     click_layout "$main" left 16 top 9
     keys u
     dialog=$(wait_window 'speichern unter')
@@ -365,14 +374,14 @@ case_menu_click_after_dialog() {
 case_return_answers_question() {
     start_desktop
     start_terv demo
-    STEP="Datei > Beenden"
+    step "Datei > Beenden"
     menu_keys d b
     local box rc=0
     box=$(wait_window 'TERV Mitteilung')
-    STEP="pressing Return in the question"
+    step "pressing Return in the question"
     keys Return
     wait_gone "$box" "Return"
-    STEP="waiting for terv to end"
+    step "waiting for terv to end"
     wait_for "end of terv after Ja" "! terv_alive"
     wait "$TERV_PID" || rc=$?
     TERV_PID=""
@@ -397,11 +406,11 @@ case_fits_screen() {
     TERV_ENV=(QT_FONT_DPI="$1")
     prepare_program MIMIXX2X0A222003 1 1
     start_terv demo
-    STEP="the main window at $1 dpi"
+    step "the main window at $1 dpi"
     local main ventile
     main=$(main_window)
     expect_inside_screen "$main" "the main window"
-    STEP="Parameter > Ventile at $1 dpi"
+    step "Parameter > Ventile at $1 dpi"
     menu_keys p v
     answer_ja_until 'Parameter Ventile'
     ventile=$(wait_window 'Parameter Ventile')
@@ -414,19 +423,19 @@ case_fits_screen() {
 case_save_adds_par() {
     start_desktop
     start_terv demo
-    STEP="Datei > Speichern unter"
+    step "Datei > Speichern unter"
     menu_keys d u
     local dialog info
     dialog=$(wait_window 'speichern unter')
-    STEP="typing a name without extension and Return"
+    step "typing a name without extension and Return"
     type_text demo1
     keys Return
     wait_gone "$dialog" "Return"
-    STEP="Speichern (Alt+S) in Datei-Info"
+    step "Speichern (Alt+S) in Datei-Info"
     info=$(wait_window 'Datei-Info')
     keys alt+s
     wait_gone "$info" "Alt+S"
-    STEP="the saved file"
+    step "the saved file"
     wait_for "saved file demo1.par or demo1" "[ -s '$TERV_DIR/demo1.par' ] || [ -s '$TERV_DIR/demo1' ]"
     [ ! -e "$TERV_DIR/demo1" ] || fail "the data set was saved as demo1, without the extension .par"
     expect_terv_running
@@ -442,7 +451,7 @@ valve_writes() {
 click_and_expect_b0() {
     local w=$1 what=$2 before
     shift 2
-    STEP="one click on $what"
+    step "one click on $what"
     before=$(valve_writes)
     click_control "$w" "$@"
     wait_for "write to the card after one click on $what" "[ \$(valve_writes) -gt $before ]"
@@ -457,14 +466,14 @@ case_valve_first_click() {
     # (40h) and reports the enable (02h, 04h), so both stay taken.
     start_card 47,00
     start_terv
-    STEP="reading the card"
+    step "reading the card"
     answer_ja_until "$MAIN_TITLE"
     local box ventil
-    STEP="Befehle > TERV Bedienung (Local Control)"
+    step "Befehle > TERV Bedienung (Local Control)"
     menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
-    STEP="Befehle > Freigabe (enable)"
+    step "Befehle > Freigabe (enable)"
     menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
-    STEP="Befehle > Ventil Betätigung and a click on Ja in its warning"
+    step "Befehle > Ventil Betätigung and a click on Ja in its warning"
     menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
     box=$(wait_window 'TERV Mitt')
     click_box_button "$box" left
@@ -473,10 +482,10 @@ case_valve_first_click() {
     # 188,60 (28 x 110).
     click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
     click_and_expect_b0 "$ventil" "Stop" 230 380 130 206 28 150
-    STEP="one click on Schliessen"
+    step "one click on Schliessen"
     click_control "$ventil" 230 380 188 60 28 110
     box=$(wait_window 'TERV Mitt')
-    STEP="a click on Ja in the warning of Schliessen"
+    step "a click on Ja in the warning of Schliessen"
     local before
     before=$(valve_writes)
     click_box_button "$box" left
