@@ -353,7 +353,7 @@ case_menu_click_after_dialog() {
     local main rampen dialog
     main=$(main_window)
     step "clicking Datei in the menu bar of the fresh window, then Speichern unter (u)"
-    click_layout "$main" left 16 top 9
+    click_layout "$main" left 20 top 9
     keys u
     dialog=$(wait_window 'speichern unter')
     keys Escape
@@ -364,7 +364,7 @@ case_menu_click_after_dialog() {
     keys Escape
     wait_gone "$rampen" "Escape"
     step "clicking Datei in the menu bar after the dialog, then Speichern unter (u)"
-    click_layout "$main" left 16 top 9
+    click_layout "$main" left 20 top 9
     keys u
     dialog=$(wait_window 'speichern unter')
     expect_terv_running
