@@ -1,0 +1,513 @@
+#!/usr/bin/env bash
+# The desktop lane: starts the real terv on an Xvfb display of its own with openbox and drives it with
+# real X input (xdotool), as a user at a desk does. One case per run: lane.sh CASE (the cases are at
+# the end of this file). CMake passes the programs in TERV_PROGRAM, TERV_DEVSIM and
+# TERV_DESKTOP_HELPER; TERV_TEST_OUTPUT receives a screenshot and the program's output of a failed case.
+#
+# Windows are awaited by name with a deadline, never by a fixed sleep. Each case ends every process it
+# started, also when it fails.
+set -euo pipefail
+
+CASE=${1:?usage: lane.sh CASE}
+: "${TERV_PROGRAM:?}" "${TERV_DEVSIM:?}" "${TERV_DESKTOP_HELPER:?}"
+OUT=${TERV_TEST_OUTPUT:-$PWD/test-output/desktop}
+BOUND=${TERV_DESKTOP_BOUND:-60}  # seconds that a window may take to come or go on a busy machine
+SCREEN_W=1600
+SCREEN_H=1000
+
+PIDS=()   # started processes, ended in reverse order
+WORK=""   # the case's own folder: HOME, the program folder, logs
+STEP="start"
+
+# Names the step that follows, for the log and for a failure.
+step() {
+    STEP=$1
+    echo "${SECONDS}s: $STEP"
+}
+
+fail() {
+    echo "FAIL [$CASE] $STEP: $*" >&2
+    exit 1
+}
+
+cleanup() {
+    local rc=$?
+    if [ $rc -ne 0 ] && [ -n "${DISPLAY:-}" ]; then
+        mkdir -p "$OUT"
+        if command -v import >/dev/null; then import -display "$DISPLAY" -window root "$OUT/$CASE.png" 2>/dev/null || true; fi
+        echo "--- windows on $DISPLAY:" >&2
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" >&2
+        done
+    fi
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${PIDS[i]}" 2>/dev/null || true
+    done
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        for _ in $(seq 50); do kill -0 "${PIDS[i]}" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "${PIDS[i]}" 2>/dev/null || true
+    done
+    if [ -n "$WORK" ]; then
+        if [ $rc -ne 0 ] && [ -f "$WORK/terv.log" ]; then
+            mkdir -p "$OUT"
+            cp "$WORK/terv.log" "$OUT/$CASE.terv.log"
+            echo "--- terv's output (last lines):" >&2
+            tail -40 "$WORK/terv.log" >&2
+        fi
+        rm -rf "$WORK"
+    fi
+    exit $rc
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# ---- the desktop ----
+
+# Starts Xvfb on a free display (it names the display itself) and openbox on it; waits until the
+# window manager has taken the screen.
+start_desktop() {
+    step "starting Xvfb"
+    local fifo="$WORK/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
+        >"$WORK/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    local number=""
+    read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$number"
+    step "starting openbox"
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    PIDS+=($!)
+    wait_for "openbox to manage the screen" "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+}
+
+# Polls the shell condition $2 until it holds; fails after BOUND seconds naming $1.
+wait_for() {
+    local what=$1 condition=$2 deadline=$((SECONDS + BOUND))
+    until eval "$condition" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || fail "no $what within ${BOUND}s"
+        sleep 0.1
+    done
+}
+
+# The visible window whose name matches the regular expression $1 (the newest when several).
+find_window() {
+    { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | tail -1
+}
+
+# Waits for a visible window named $1 (a regular expression) that the window manager has made the
+# active one, so that keys reach it, and prints its id. With $2 "inactive" it need not be active.
+wait_window() {
+    local pattern=$1 deadline=$((SECONDS + BOUND)) w=""
+    while :; do
+        w=$(find_window "$pattern")
+        [ -n "$w" ] && { [ "${2:-}" = inactive ] || [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; } && break
+        [ $SECONDS -lt $deadline ] || fail "no active window '$pattern' within ${BOUND}s${w:+ (it is there, but not active)}"
+        terv_alive || fail "terv ended while waiting for window '$pattern'"
+        sleep 0.1
+    done
+    echo "$w"
+}
+
+# Waits until window $1 is no longer visible; $2 says what was expected to close it.
+wait_gone() {
+    local w=$1 why=$2 deadline=$((SECONDS + BOUND))
+    while xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable'; do
+        [ $SECONDS -lt $deadline ] || fail "window '$(xdotool getwindowname "$w" 2>/dev/null)' still open ${BOUND}s after $why"
+        sleep 0.1
+    done
+}
+
+# The client area of window $1 on the screen: "x y width height".
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The window manager's frame around window $1: "left right top bottom" (0 0 0 0 without one).
+frame_extents() {
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    echo "${e:-0 0 0 0}"
+}
+
+# The client area of window $1, once it has stopped changing (a window may be resized and moved
+# after it appears, by the program and by the window manager).
+settled_geometry() {
+    local w=$1 before="" now deadline=$((SECONDS + BOUND))
+    now="$(client_geometry "$w") $(frame_extents "$w")"
+    while [ "$now" != "$before" ]; do
+        [ $SECONDS -lt $deadline ] || fail "window $w keeps changing its geometry"
+        before=$now
+        sleep 0.5
+        now="$(client_geometry "$w") $(frame_extents "$w")"
+    done
+    client_geometry "$w"
+}
+
+# ---- input ----
+
+# Qt pixels per layout pixel on this display, as the program converts its panels' layouts.
+FX=1
+FY=1
+measure_factors() {
+    read -r FX FY < <(env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "${TERV_ENV[@]}" \
+        "$TERV_DESKTOP_HELPER" factors 2>/dev/null) || fail "terv-desktop-helper factors failed"
+}
+
+# The clicks move the pointer without xdotool's --sync, which waits for a motion that never comes when
+# the pointer is already there; the X server takes the move and the click in their order anyway.
+
+# Clicks into window $1 at a point given in layout pixels from an edge of its client area:
+# $2 "left" or "right", $3 the horizontal distance; $4 "top" or "bottom", $5 the vertical distance.
+click_layout() {
+    local w=$1 from_x=$2 dx=$3 from_y=$4 dy=$5 x y cw ch px py
+    read -r x y cw ch < <(settled_geometry "$w")
+    px=$(awk -v d="$dx" -v f="$FX" 'BEGIN {printf "%d", d * f + 0.5}')
+    py=$(awk -v d="$dy" -v f="$FY" 'BEGIN {printf "%d", d * f + 0.5}')
+    [ "$from_x" = right ] && px=$((cw - px))
+    [ "$from_y" = bottom ] && py=$((ch - py))
+    xdotool mousemove $((x + px)) $((y + py)) click 1
+}
+
+# Clicks at the centre of a control of a panel whose designed size is known: window $1, the panel's
+# layout height $2 and width $3, the control's layout top $4, left $5, height $6, width $7. The
+# point is scaled to the window's real client size, which may have grown beyond the layout.
+click_control() {
+    local w=$1 ph=$2 pw=$3 top=$4 left=$5 height=$6 width=$7 x y cw ch
+    read -r x y cw ch < <(settled_geometry "$w")
+    xdotool mousemove $((x + (2 * left + width) * cw / (2 * pw))) $((y + (2 * top + height) * ch / (2 * ph))) click 1
+}
+
+# A message box's buttons sit 25 layout pixels above its bottom edge: one button in the middle, two
+# 53 layout pixels to either side of it. $1 the box, $2 "only", "left" or "right".
+click_box_button() {
+    local w=$1 which=$2 cw
+    read -r _ _ cw _ < <(settled_geometry "$w")
+    local half
+    half=$(awk -v w="$cw" -v f="$FX" 'BEGIN {printf "%d", w / 2 / f + 0.5}')
+    case $which in
+        only) click_layout "$w" left "$half" bottom 25 ;;
+        left) click_layout "$w" left $((half - 53)) bottom 25 ;;
+        right) click_layout "$w" left $((half + 53)) bottom 25 ;;
+    esac
+}
+
+# Sends keys to whatever has the keyboard focus, as a keyboard does.
+keys() {
+    xdotool key --delay 50 "$@"
+}
+
+# Types text into whatever has the keyboard focus.
+type_text() {
+    xdotool type --delay 50 "$1"
+}
+
+# ---- the program ----
+
+TERV_PID=""
+TERV_DIR=""
+TERV_ENV=()  # more environment of the program (NAME=VALUE)
+
+# Whether terv still runs (an ended child that was not waited for counts as ended).
+terv_alive() {
+    [ -z "$TERV_PID" ] && return 0
+    local state
+    state=$(awk '{print $3}' "/proc/$TERV_PID/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Prepares the program folder: terv keeps its settings and data beside itself when it may write
+# there, so each case runs its own link of the program with the program's pictures and a
+# configuration of its own: German, COM 2, RS-232, the device ident $1 (none by default), the
+# controller flag $2 (0) and the family $3 (0 QMR, 1 VL6).
+prepare_program() {
+    local ident=${1:-} controller=${2:-0} family=${3:-0}
+    TERV_DIR="$WORK/program"
+    mkdir -p "$TERV_DIR"
+    local built
+    built=$(dirname "$TERV_PROGRAM")
+    ln "$TERV_PROGRAM" "$TERV_DIR/terv" 2>/dev/null || cp "$TERV_PROGRAM" "$TERV_DIR/terv"
+    for f in "$built"/*.ico "$built"/*.png; do
+        [ -e "$f" ] && ln -s "$f" "$TERV_DIR/"
+    done
+    printf '0\r\n2\r\n%s\r\n%s\r\n0\r\n%s\r\n' "$ident" "$controller" "$family" >"$TERV_DIR/konfig.kon"
+}
+
+# Starts terv with the arguments given, on the desktop with xcb, with a private home and without a
+# session bus (the lane's desktop has none; libdbus would otherwise try to start one through X).
+start_terv() {
+    step "starting terv $*"
+    [ -n "$TERV_DIR" ] || prepare_program 0
+    (
+        cd "$TERV_DIR"
+        exec env QT_QPA_PLATFORM=xcb HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+            XDG_RUNTIME_DIR="$WORK/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: "${TERV_ENV[@]}" ./terv "$@"
+    ) >"$WORK/terv.log" 2>&1 &
+    TERV_PID=$!
+    PIDS+=("$TERV_PID")
+}
+
+# The main window, once it is there.
+MAIN_TITLE='TERV QMR/VL6 '
+main_window() {
+    wait_window "$MAIN_TITLE" inactive
+}
+
+# Opens a menu of the main window with Alt and its letter and chooses the entry with its letter.
+menu_keys() {
+    local w
+    w=$(main_window)
+    xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+    keys "alt+$1"
+    keys "$2"
+}
+
+# Chooses a menu entry as menu_keys does until the shell condition $3 holds: an entry may still be
+# dimmed until the program has learnt the card's state. Each try waits a few seconds; the whole at
+# most BOUND seconds.
+menu_keys_until() {
+    local deadline=$((SECONDS + BOUND)) try_end
+    while :; do
+        menu_keys "$1" "$2"
+        try_end=$((SECONDS + 5))
+        while [ $SECONDS -lt $try_end ]; do
+            eval "$3" >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        [ $SECONDS -lt $deadline ] || fail "no effect of the menu entry (alt+$1, $2) within ${BOUND}s"
+        keys Escape  # the menu may still be open over a dimmed entry
+    done
+}
+
+# Fails when terv has ended during the case (a crash, a sanitizer's report).
+expect_terv_running() {
+    terv_alive || fail "terv ended unexpectedly"
+}
+
+# Starts the simulated card on a pseudo-terminal with a plausible memory and the status bytes $1
+# ("HH,HH"); terv reaches it as COM 2. Its trace of every exchange is in $WORK/card.trace.
+start_card() {
+    step "starting the simulated card"
+    "$TERV_DESKTOP_HELPER" card-memory qmr 0 >"$WORK/card.mem"
+    "$TERV_DEVSIM" --family qmr --status "$1" --memory "$WORK/card.mem" --trace "$WORK/card.trace" \
+        >"$WORK/card.out" 2>&1 &
+    PIDS+=($!)
+    wait_for "device path from terv-devsim" "[ -s '$WORK/card.out' ]"
+    export TERV_COM2
+    TERV_COM2=$(head -1 "$WORK/card.out")
+}
+
+# Answers Ja (Alt+J) to each question ("TERV Bestätigung") until a window named $1 is there: the
+# corrections of the card's reading, the warning before valve parameters.
+answer_ja_until() {
+    local deadline=$((SECONDS + BOUND)) box
+    while [ -z "$(find_window "$1")" ]; do
+        box=$(find_window 'TERV Best')
+        if [ -n "$box" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; then
+            keys alt+j
+            wait_gone "$box" "Alt+J"
+        fi
+        [ $SECONDS -lt $deadline ] || fail "no window '$1' within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for window '$1'"
+        sleep 0.1
+    done
+}
+
+# ---- the cases ----
+
+# A range message, then Escape or Abbrechen closes the parameter window: the message must leave no
+# window blocked behind it.
+case_range_close() {
+    local how=$1
+    start_desktop
+    measure_factors
+    start_terv demo
+    step "opening Parameter > Rampen"
+    menu_keys p r
+    local rampen box
+    rampen=$(wait_window 'Parameter Rampen')
+    step "typing 999 and Tab in the first field"
+    keys ctrl+a
+    type_text 999
+    keys Tab
+    step "answering the range message with a click on OK"
+    box=$(wait_window 'TERV Best')
+    click_box_button "$box" only
+    wait_gone "$box" "a click on its OK"
+    step "closing Parameter Rampen with $how"
+    case $how in
+        escape) keys Escape ;;
+        abbrechen) click_layout "$rampen" right 162 bottom 27 ;;  # Abbrechen: second button from the right
+    esac
+    wait_gone "$rampen" "$how"
+    expect_terv_running
+}
+
+# After a dialog has closed, the main window's menu bar takes a mouse click again. The same click
+# is made first on the fresh window, so that a miss of the place cannot pass for the fault.
+case_menu_click_after_dialog() {
+    start_desktop
+    measure_factors
+    start_terv demo
+    local main rampen dialog
+    main=$(main_window)
+    step "clicking Datei in the menu bar of the fresh window, then Speichern unter (u)"
+    click_layout "$main" left 20 top 9
+    keys u
+    dialog=$(wait_window 'speichern unter')
+    keys Escape
+    wait_gone "$dialog" "Escape"
+    step "opening and closing Parameter > Rampen"
+    menu_keys p r
+    rampen=$(wait_window 'Parameter Rampen')
+    keys Escape
+    wait_gone "$rampen" "Escape"
+    step "clicking Datei in the menu bar after the dialog, then Speichern unter (u)"
+    click_layout "$main" left 20 top 9
+    keys u
+    dialog=$(wait_window 'speichern unter')
+    expect_terv_running
+}
+
+# Return answers a question: the quit question (focus on Ja) ends the program.
+case_return_answers_question() {
+    start_desktop
+    start_terv demo
+    step "Datei > Beenden"
+    menu_keys d b
+    local box rc=0
+    box=$(wait_window 'TERV Mitteilung')
+    step "pressing Return in the question"
+    keys Return
+    wait_gone "$box" "Return"
+    step "waiting for terv to end"
+    wait_for "end of terv after Ja" "! terv_alive"
+    wait "$TERV_PID" || rc=$?
+    TERV_PID=""
+    [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
+}
+
+# Fails unless window $1 ($2 names it) with its frame lies inside the screen.
+expect_inside_screen() {
+    local w=$1 what=$2 x y cw ch l r t b
+    read -r x y cw ch < <(settled_geometry "$w")
+    read -r l r t b < <(frame_extents "$w")
+    echo "$what: client ${cw}x${ch} at $x,$y, frame $l $r $t $b"
+    [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + cw + r)) -le $SCREEN_W ] &&
+        [ $((y + ch + b)) -le $SCREEN_H ] ||
+        fail "$what reaches from $((x - l)),$((y - t)) to $((x + cw + r)),$((y + ch + b)), outside the ${SCREEN_W}x${SCREEN_H} screen"
+}
+
+# The main window and Parameter > Ventile, frames included, lie inside the screen at the font
+# resolution $1. The demo plays an enhanced VL6 controller, whose Parameter Ventile is the largest.
+case_fits_screen() {
+    start_desktop
+    TERV_ENV=(QT_FONT_DPI="$1")
+    prepare_program MIMIXX2X0A222003 1 1
+    start_terv demo
+    step "the main window at $1 dpi"
+    local main ventile
+    main=$(main_window)
+    expect_inside_screen "$main" "the main window"
+    step "Parameter > Ventile at $1 dpi"
+    menu_keys p v
+    answer_ja_until 'Parameter Ventile'
+    ventile=$(wait_window 'Parameter Ventile')
+    expect_inside_screen "$ventile" "Parameter Ventile"
+    expect_terv_running
+}
+
+# A file saved under a name without extension gets ".par". The save dialog opens in the program's
+# folder, where the name is typed; Datei-Info then takes the file's notes and saves (Alt+S).
+case_save_adds_par() {
+    start_desktop
+    start_terv demo
+    step "Datei > Speichern unter"
+    menu_keys d u
+    local dialog info
+    dialog=$(wait_window 'speichern unter')
+    step "typing a name without extension and Return"
+    type_text demo1
+    keys Return
+    wait_gone "$dialog" "Return"
+    step "Speichern (Alt+S) in Datei-Info"
+    info=$(wait_window 'Datei-Info')
+    keys alt+s
+    wait_gone "$info" "Alt+S"
+    step "the saved file"
+    wait_for "saved file demo1.par or demo1" "[ -s '$TERV_DIR/demo1.par' ] || [ -s '$TERV_DIR/demo1' ]"
+    [ ! -e "$TERV_DIR/demo1" ] || fail "the data set was saved as demo1, without the extension .par"
+    expect_terv_running
+}
+
+# The card's writes of group B0 (direct solenoid actuation) so far.
+valve_writes() {
+    grep -c 'group write B0' "$WORK/card.trace" || true
+}
+
+# Clicks once and waits for the card to receive a B0 write: $1 the window, $2 what is clicked, then
+# the control's place as click_control takes it (after the window).
+click_and_expect_b0() {
+    local w=$1 what=$2 before
+    shift 2
+    step "one click on $what"
+    before=$(valve_writes)
+    click_control "$w" "$@"
+    wait_for "write to the card after one click on $what" "[ \$(valve_writes) -gt $before ]"
+}
+
+# Befehle > Ventil Betätigung against the simulated card, ON-Line with Local Control and enable: each
+# of Start, Stop and Schliessen acts at its first click.
+case_valve_first_click() {
+    start_desktop
+    measure_factors
+    # Status byte 1: disabled (01h), so Local Control may be taken; the card grants the tool control
+    # (40h) and reports the enable (02h, 04h), so both stay taken.
+    start_card 47,00
+    start_terv
+    step "reading the card"
+    answer_ja_until "$MAIN_TITLE"
+    local box ventil
+    step "Befehle > TERV Bedienung (Local Control)"
+    menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
+    step "Befehle > Freigabe (enable)"
+    menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
+    step "Befehle > Ventil Betätigung and a click on Ja in its warning"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    box=$(wait_window 'TERV Mitt')
+    click_box_button "$box" left
+    ventil=$(wait_window 'Ventil Bet')
+    # The window's layout: 230 x 380; the Start/Stop switch at 130,206 (28 x 150), Schliessen at
+    # 188,60 (28 x 110).
+    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
+    click_and_expect_b0 "$ventil" "Stop" 230 380 130 206 28 150
+    step "one click on Schliessen"
+    click_control "$ventil" 230 380 188 60 28 110
+    box=$(wait_window 'TERV Mitt')
+    step "a click on Ja in the warning of Schliessen"
+    local before
+    before=$(valve_writes)
+    click_box_button "$box" left
+    wait_gone "$ventil" "Ja to Schliessen's warning"
+    wait_for "write to the card that ends the actuation" "[ \$(valve_writes) -gt $before ]"
+    expect_terv_running
+}
+
+case_range_escape() { case_range_close escape; }
+case_range_abbrechen() { case_range_close abbrechen; }
+case_fits_screen_96() { case_fits_screen 96; }
+case_fits_screen_144() { case_fits_screen 144; }
+
+# ---- the run ----
+
+fn="case_$CASE"
+declare -F "$fn" >/dev/null || fail "no such case"
+# Beside the program, so that the program's link in it is a hard link, not a copy.
+mkdir -p "$(dirname "$TERV_PROGRAM")/desktop-work"
+WORK=$(mktemp -d "$(dirname "$TERV_PROGRAM")/desktop-work/$CASE.XXXXXX")
+mkdir -p "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+
+"$fn"
+echo "PASS [$CASE]"
