@@ -166,17 +166,37 @@ TEST_P(ProfilFahrt, ARightClickOnTheGraphChoosesTheDiagramType) {
     }
 }
 
-TEST_P(ProfilFahrt, AFailedEnableKeepsTheStoredControlByte) {
-    ProfilKarte();
-    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=AA")}); });
-    Klick(FREIG);
-    Tun([this]() {
-        EXPECT_EQ(GET_STEUERBYTE(1), 1);  // the card kept no enable: neither does the tool
-        EXPECT_EQ(GET_ONLINE(), 1);
-        sim->SetFaults({});
-    });
-    Abbrechen();
-    Generator();
+// A drive enable or disable that the card did not echo leaves control byte 1 as the card holds it,
+// and the window shows that state: FREIG, the dialog state and the travel buttons.
+TEST_P(ProfilFahrt, AFailedEnableOrDisableShowsWhatTheCardHolds) {
+    struct Fall {
+        const char* name;
+        bool vorherFrei;  // the drive enabled before the failed click
+    };
+    for (const Fall f : {Fall{"enable", false}, Fall{"disable", true}}) {
+        SCOPED_TRACE(f.name);
+        ProfilKarte();
+        if (f.vorherFrei) Klick(FREIG);
+        Tun([this, f]() {
+            EXPECT_EQ(GET_STEUERBYTE(1), f.vorherFrei ? 3 : 1);
+            sim->SetFaults({Fehler("no-echo:code=AA")});
+        });
+        Klick(FREIG);
+        Tun([this, f]() {
+            sim->SetFaults({});
+            EXPECT_EQ(boxen->MitKnoepfen(), 1);  // the link reported the failure
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(GET_STEUERBYTE(1), f.vorherFrei ? 3 : 1);  // as the card holds it
+            int freig = -1;
+            GetCtrlVal(iProfilPanel, FREIG, &freig);
+            EXPECT_EQ(freig, f.vorherFrei ? 1 : 0);
+            EXPECT_EQ(D().bFreigabe, f.vorherFrei ? 1 : 0);
+            EXPECT_EQ(D().iDialogZustand, f.vorherFrei ? 0 : -1);
+            EXPECT_EQ(Gedimmt(PROFIL_GANZ), f.vorherFrei ? 0 : 1);
+        });
+        Abbrechen();
+        Generator();
+    }
 }
 
 TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
