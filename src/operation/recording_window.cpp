@@ -359,9 +359,13 @@ void Durchgang() {
         return;
     }
     if (bAnaNeustartAnfrage) {
-        // Only a recording that was running goes on; a stopped or paused one stays so.
-        if (iSigAufzStatus > 0 && (iAufzPhase == AUFZ_PHASE_FOLGEND || iAufzPhase == AUFZ_PHASE_ANFORDERND))
+        // The command window acted: its response is recorded. A stopped recording starts, a paused
+        // one goes on, a running one opens its stream again in the next step; the start toggle
+        // shows that it runs.
+        if (iSigAufzStatus > 0) {
             Befehl(AUFZ_ANFRAGE_START);
+            if (iAufzPhase == AUFZ_PHASE_FOLGEND) StartTaste(1);
+        }
         bAnaNeustartAnfrage = 0;
         return;
     }

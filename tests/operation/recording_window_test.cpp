@@ -17,10 +17,6 @@ namespace {
 class RecordingWindow : public RecordingWindowTest {};
 INSTANTIATE_TEST_SUITE_P(Rs232, RecordingWindow, ::testing::Values(Weg::Rs232), WegName);
 
-bool Enthaelt(const std::vector<int>& v, int x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
-}
-
 TEST_P(RecordingWindow, RecordPauseContinueUntilFullThenNew) {
     Recorder(20, 4, 0.02);
     Tun([this]() {
@@ -380,28 +376,45 @@ TEST_P(RecordingWindow, BesideACommandWindowTheRequestsCloseAndReopenTheStream) 
     const int n = iSigAufzAnzahl;
     ASSERT_TRUE(bis([n]() { return iSigAufzAnzahl > n + 2; }));  // the stream is open again
 
-    // A paused recording stays paused, a stopped one stopped: no command reaches the card.
+    // Each command-window event while the status is above 0 records the response: a paused
+    // recording goes on (command 3), a stopped one starts anew (command 2); the toggle shows it.
+    auto start = [panel]() {
+        int v = -1;
+        GetCtrlVal(panel, SIGAUFZ_START_TASTE, &v);
+        return v;
+    };
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
     passes(1);
     EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+    EXPECT_EQ(start(), 0);
     const std::vector<int> pausiert = Kommandos();
     SET_ANA_AKTUALISIEREN_1();
     passes(1);
-    SET_ANA_AKTUALISIEREN_2();
-    passes(3);
-    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
     EXPECT_EQ(Kommandos(), pausiert);
+    SET_ANA_AKTUALISIEREN_2();
+    passes(1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_FOLGEND);
+    EXPECT_EQ(start(), 1);
+    std::vector<int> erwartet = pausiert;
+    erwartet.push_back(3);
+    EXPECT_EQ(Kommandos(), erwartet);
+    const int m = iSigAufzAnzahl;
+    ASSERT_TRUE(bis([m]() { return iSigAufzAnzahl > m + 2; }));
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_NEU_TASTE), 0);
     passes(1);
     EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+    EXPECT_EQ(iSigAufzStatus, 1);
+    const std::vector<int> gestoppt = Kommandos();
     SET_ANA_AKTUALISIEREN_1();
     passes(1);
     SET_ANA_AKTUALISIEREN_2();
-    passes(3);
-    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
-    const std::vector<int> danach = Kommandos();
-    EXPECT_FALSE(
-        Enthaelt(std::vector<int>(danach.begin() + static_cast<long>(pausiert.size()), danach.end()), 2));
+    passes(1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_FOLGEND);
+    EXPECT_EQ(start(), 1);
+    erwartet = gestoppt;
+    erwartet.push_back(2);
+    EXPECT_EQ(Kommandos(), erwartet);
+    ASSERT_TRUE(bis([]() { return iSigAufzAnzahl >= 2; }));  // the new recording is collected
 
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);
     passes(1);
