@@ -302,12 +302,12 @@ void vZuordnungPanelSetup(int zuordPanel, int hauptPanel, SignalEintrag* tabelle
         const int neu = labelLinks + iTextBreite("Sample time", VAL_DIALOG_FONT, 0);
         SetCtrlAttribute(zuordPanel, SIGZUORD_SAMPTIME, ATTR_LEFT, neu);
         SetCtrlAttribute(zuordPanel, SIGZUORD_SAMPTIME, ATTR_LABEL_LEFT, labelLinks);
-        if (neu > links)
-            for (int id : {SIGZUORD_STEINH, SIGZUORD_TOTAL_TIME}) {
-                int l = 0;
-                GetCtrlAttribute(zuordPanel, id, ATTR_LEFT, &l);
-                SetCtrlAttribute(zuordPanel, id, ATTR_LEFT, l + neu - links);
-            }
+        if (neu > links) {
+            // Only the unit follows the field; the recording time keeps its place.
+            int l = 0;
+            GetCtrlAttribute(zuordPanel, SIGZUORD_STEINH, ATTR_LEFT, &l);
+            SetCtrlAttribute(zuordPanel, SIGZUORD_STEINH, ATTR_LEFT, l + neu - links);
+        }
 
         SetPanelAttribute(zuordPanel, ATTR_TITLE, pTextWahl(&kTitel, sprache));
         SetCtrlAttribute(zuordPanel, SIGZUORD_OK_TASTE, ATTR_LABEL_TEXT, pTextAllg(2, sprache));

@@ -245,3 +245,33 @@ TEST_P(SignalAssignment, SignalIndexesOutsideTheTableNeverReachIt) {
 }
 
 }  // namespace
+
+// The first set-up moves the sample-time field behind its label and the unit with it, by the same
+// amount; the recording time keeps its place from the panel file and stays clear of the unit.
+TEST_P(SignalAssignment, TheUnitMovesWithTheSampleTimeFieldTheRecordingTimeStays) {
+    vAnalyseDateiRegistrieren();
+    const int h = LoadPanel(0, ANALYSE_DATEI, P_SIGAUFZ);
+    const int z = LoadPanel(h, ANALYSE_DATEI, P_SIGZUORD);
+    ASSERT_GT(z, 0);
+    auto links = [z](int id) {
+        int l = 0;
+        GetCtrlAttribute(z, id, ATTR_LEFT, &l);
+        return l;
+    };
+    const int feld = links(SIGZUORD_SAMPTIME), einheit = links(SIGZUORD_STEINH),
+              zeit = links(SIGZUORD_TOTAL_TIME);
+    PanelsVorbereiten(&haupt, &zuord);
+    DiscardPanel(h);
+    auto nachher = [this](int id) {
+        int l = 0;
+        GetCtrlAttribute(zuord, id, ATTR_LEFT, &l);
+        return l;
+    };
+    const int verschoben = nachher(SIGZUORD_SAMPTIME) - feld;
+    ASSERT_GT(verschoben, 0);
+    EXPECT_EQ(nachher(SIGZUORD_STEINH) - einheit, verschoben);
+    EXPECT_EQ(nachher(SIGZUORD_TOTAL_TIME), zeit);
+    int breite = 0;
+    GetCtrlAttribute(zuord, SIGZUORD_STEINH, ATTR_WIDTH, &breite);
+    EXPECT_LT(nachher(SIGZUORD_STEINH) + breite, nachher(SIGZUORD_TOTAL_TIME));
+}
