@@ -193,13 +193,53 @@ int iAuswahlPopup(int* wert, int knoepfe, int rahmen, const char* titel, const c
         SetActiveCtrl(panel, knopf[gewaehlt]);
     }
 
+    // The focus order: the choices, then the visible buttons; the key controls come last.
+    std::vector<int> ring = knopf;
+    if (knoepfe >= 0) ring.push_back(AUSWAHL_OK_TASTE);
+    if (knoepfe == 1) ring.push_back(AUSWAHL_ABBR_TASTE);
+    int position = 1;
+    for (int id : ring) SetCtrlAttribute(panel, id, ATTR_TAB_ORDER_POS, position++);
+    for (int id : {AUSWAHL_PFEIL_AUF, AUSWAHL_PFEIL_AB, AUSWAHL_ENTER, AUSWAHL_ESCAPE})
+        SetCtrlAttribute(panel, id, ATTR_TAB_ORDER_POS, position++);
+    auto istTaste = [](int id) {
+        return id == AUSWAHL_PFEIL_AUF || id == AUSWAHL_PFEIL_AB || id == AUSWAHL_ENTER ||
+               id == AUSWAHL_ESCAPE;
+    };
+    // Without buttons, the focus on a choice selects it.
+    auto fokusWaehlt = [&](int id) {
+        if (knoepfe >= 0) return;
+        auto it = std::find(knopf.begin(), knopf.end(), id);
+        if (it == knopf.end()) return;
+        SetCtrlVal(panel, knopf[gewaehlt], 0);
+        gewaehlt = static_cast<int>(it - knopf.begin());
+        SetCtrlVal(panel, knopf[gewaehlt], 1);
+        *wert = werte[index[gewaehlt]];
+    };
+    auto fokus = [&](int id) {
+        SetActiveCtrl(panel, id);
+        fokusWaehlt(id);
+    };
+
     InstallPopup(panel);
+    if (reihen > 0) SetActiveCtrl(panel, knopf[gewaehlt]);
     g_offen = panel;
     int ergebnis = 0;
     bool fertig = false;
+    int zuletzt = reihen > 0 ? knopf[gewaehlt] : 0;  // the last visible control with the focus
     while (!fertig) {
         int p = 0, c = 0;
-        if (GetUserEvent(1, &p, &c) != EVENT_COMMIT || p != panel) continue;
+        const int ereignis = GetUserEvent(0, &p, &c);
+        // The focus that the Tab key brought to a key control goes on: from the last visible
+        // control to the first choice, from anywhere else back to the last visible control.
+        const int aktiv = GetActiveCtrl(panel);
+        if (!ring.empty() && istTaste(aktiv)) {
+            fokus(zuletzt == ring.back() ? ring.front() : ring.back());
+        } else if (aktiv != zuletzt && std::find(ring.begin(), ring.end(), aktiv) != ring.end()) {
+            fokusWaehlt(aktiv);
+        }
+        if (std::find(ring.begin(), ring.end(), GetActiveCtrl(panel)) != ring.end())
+            zuletzt = GetActiveCtrl(panel);
+        if (ereignis != EVENT_COMMIT || p != panel) continue;
         if (c == AUSWAHL_OK_TASTE || c == AUSWAHL_ENTER) {
             ergebnis = reihen > 0 ? index[gewaehlt] : -2;
             fertig = true;
@@ -213,18 +253,15 @@ int iAuswahlPopup(int* wert, int knoepfe, int rahmen, const char* titel, const c
             ergebnis = vorherGueltig ? -1 : -2;
             fertig = true;
         } else if (c == AUSWAHL_PFEIL_AUF || c == AUSWAHL_PFEIL_AB) {
-            const int jetzt = GetActiveCtrl(panel);
-            auto it = std::find(knopf.begin(), knopf.end(), jetzt);
-            int k = it == knopf.end() ? gewaehlt : static_cast<int>(it - knopf.begin());
-            k = (k + (c == AUSWAHL_PFEIL_AB ? 1 : reihen - 1)) % std::max(1, reihen);
-            if (reihen > 0) SetActiveCtrl(panel, knopf[k]);
-            if (knoepfe < 0 && reihen > 0) {
-                // Without buttons the focus selects.
-                SetCtrlVal(panel, knopf[gewaehlt], 0);
-                gewaehlt = k;
-                SetCtrlVal(panel, knopf[gewaehlt], 1);
-                *wert = werte[index[gewaehlt]];
-            }
+            // The previous or next control of the focus order, round at its ends.
+            if (ring.empty()) continue;
+            auto it = std::find(ring.begin(), ring.end(), GetActiveCtrl(panel));
+            if (it == ring.end()) it = std::find(ring.begin(), ring.end(), zuletzt);
+            const int n = static_cast<int>(ring.size());
+            int k = it == ring.end() ? 0 : static_cast<int>(it - ring.begin());
+            k = (k + (c == AUSWAHL_PFEIL_AB ? 1 : n - 1)) % n;
+            fokus(ring[k]);
+            zuletzt = ring[k];
         } else {
             auto it = std::find(knopf.begin(), knopf.end(), c);
             if (it == knopf.end()) continue;

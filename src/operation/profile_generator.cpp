@@ -341,12 +341,13 @@ void Freigabe() {
     }
     GetCtrlVal(iProfilPanel, FREIG, &g->bFreigabe);
     g->bStart = g->bHome = 0;
-    g->iDialogZustand = g->bFreigabe ? 0 : -1;
-    Zustand();
     int byte = GET_STEUERBYTE(1);
     byte = g->bFreigabe ? (byte | 2) : (byte & ~2);
-    // Stored as control byte 1 only when the card took it.
-    STEUERBYTES_SENDEN(byte & 0xFF, 0);
+    // Stored as control byte 1 only when the card took it; after a failure (reported by the link)
+    // the window shows the enable that the card still holds.
+    if (STEUERBYTES_SENDEN(byte & 0xFF, 0) != 0) g->bFreigabe = (GET_STEUERBYTE(1) & 2) != 0 ? 1 : 0;
+    g->iDialogZustand = g->bFreigabe ? 0 : -1;
+    Zustand();
 }
 
 void GanzesProfil() {

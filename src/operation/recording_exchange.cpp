@@ -1,6 +1,7 @@
 #include "operation/recording_exchange.h"
 
 #include <algorithm>
+#include <string>
 
 #include "link/comm_errors.h"
 #include "link/protocol.h"
@@ -29,6 +30,63 @@ constexpr const char* kVerbindungWeg[3] = {"Die Verbindung mit\ndem Achsregler\n
                                            "The axis controller\nhas been disconnected!",
                                            "La liaison avec\nle régulateur d'axes\na été interrompue!"};
 constexpr const char* kFehlerTitel[3] = {"Fehler", "Error", "Erreur"};
+
+// The recording's own communication texts (German, English, French).
+using Dreisprachig = const char* const[3];
+constexpr Dreisprachig kUnspezifiziert = {"Nicht spezifierter Kommunikationsfehler",
+                                          "Unspecified communication error",
+                                          "Erreur de communication non-spécifiée"};
+constexpr Dreisprachig kNichtOeffnen = {"Schnittstelle kann nicht geöffnet werden",
+                                        "Serial port cannot be opened",
+                                        "Le port sériel ne se laisse pas ouvrir"};
+constexpr Dreisprachig kUngueltig = {"Ungültige Schnittstelle!", "Invalid Port Number!",
+                                     "Port série invalable!"};
+constexpr Dreisprachig kNichtSchliessen = {"Schnittstelle kann nicht geschlossen werden",
+                                           "Serial port cannot be closed",
+                                           "Le port série ne peut pas être fermé"};
+constexpr Dreisprachig kKommunikation = {"Kommunikationsfehler", "Communication Error",
+                                         "Erreur de communication"};
+constexpr Dreisprachig kVerbindungPruefen = {
+    "Bitte RS232 Verbindung überprüfen!\nIst die richtige Schnittstelle gewählt?",
+    "Please check the RS232 connection!\nIs the port correct?",
+    "Veuillez contrôler la liaison sérielle RS232!\nAvez-vous choisi le port correct?"};
+constexpr Dreisprachig kAchsreglerPruefen = {"Bitte Achsregler überprüfen\noder rücksetzen!",
+                                             "Please check or reset\nthe axis controller!",
+                                             "Veuillez contrôler ou remettre en service\nla carte digitale!"};
+
+// The text of kind and code in language s: the kind's text, for a negative code of the kinds 1 to
+// 3 followed by a line with the error text of the code.
+std::string FehlerText(int kind, int code, int s) {
+    const char* text = kUnspezifiziert[s];
+    bool mitCode = false;
+    switch (kind) {
+        case 1:
+            text = code == 1 ? kUngueltig[s] : kNichtOeffnen[s];
+            mitCode = code < 0;
+            break;
+        case 2:
+            text = kNichtSchliessen[s];
+            mitCode = code < 0;
+            break;
+        case 3:
+            text = kKommunikation[s];
+            mitCode = code < 0;
+            break;
+        case 4:
+            text = code == 0 ? kVerbindungPruefen[s] : kAchsreglerPruefen[s];
+            break;
+        default:
+            break;
+    }
+    std::string t = text;
+    if (mitCode) {
+        char zeile[RS232_TEXT_GROESSE];
+        GetRS232Fehlertext(zeile, code);
+        t += '\n';
+        t += zeile;
+    }
+    return t;
+}
 
 // The message that the connection broke, then OFF-Line.
 void Verbindungsabbruch() {
@@ -261,10 +319,14 @@ int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int 
 }
 
 void KOMMUNIKATION_FEHLERTEXT_1(int kind, int code) {
+    const int s = Sprache();
+    MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, kFehlerTitel[s], FehlerText(kind, code, s).c_str(), -1);
+}
+
+void GetRS232Fehlertext(char* text, int code) {
+    // The link's table of error texts, which is the one rule for them.
     iSprachIndex = GET_SPRACHE();
-    char text[256];
-    KommunikationFehlerTextBauen(text, sizeof text, kind, code);
-    MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, kFehlerTitel[Sprache()], text, -1);
+    RS232_FEHLERTEXT(text, code);
 }
 
 void SCHNITTSTELLEN_FEHLERMELDUNG_1(int welche, int) {

@@ -61,13 +61,17 @@ int iSendeMitEcho(int byte, int modus);
 // value beyond 32 bits saturates and sets *ueberlauf.
 std::int32_t iDecodeMesswert(const char* zeile, bool* ueberlauf = nullptr);
 
-// The recording's error reporting. KOMMUNIKATION_FEHLERTEXT_1 shows the link's communication text
-// of kind and code in an error box with OK alone, the title "Fehler" (in the current language) and
-// no help. SCHNITTSTELLEN_FEHLERMELDUNG_1 with 1 reports a link that cannot be opened.
-// vAufzeichnungFehlermeldung reports a command's result (1 check the card, -99 time-out, another
-// negative an RS-232 error; nothing for 0 and other positive results). vAufzeichnungOffline only
-// clears the ON-Line flag.
+// The recording's error reporting. KOMMUNIKATION_FEHLERTEXT_1 shows the recording's own text of
+// kind (0 unspecified, 1 port cannot be opened, 2 port cannot be closed, 3 communication error, 4
+// check the RS-232 connection (code 0) or the axis controller) and code in the current language,
+// for a negative code of the kinds 1 to 3 with the error text of the code as a second line, in an
+// error box with OK alone, the title "Fehler" (in the current language) and no help.
+// GetRS232Fehlertext writes the error text of a code (RS232_TEXT_GROESSE bytes; the link's texts).
+// SCHNITTSTELLEN_FEHLERMELDUNG_1 with 1 reports a link that cannot be opened. vAufzeichnungFehlermeldung
+// reports a command's result (1 check the card, -99 time-out, another negative an RS-232 error; nothing for 0
+// and other positive results). vAufzeichnungOffline only clears the ON-Line flag.
 void KOMMUNIKATION_FEHLERTEXT_1(int kind, int code);
+void GetRS232Fehlertext(char* text, int code);
 void SCHNITTSTELLEN_FEHLERMELDUNG_1(int welche, int ergebnis);
 void vAufzeichnungFehlermeldung(int ergebnis);
 void vAufzeichnungOffline();

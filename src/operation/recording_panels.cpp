@@ -101,7 +101,8 @@ PanelDesc Zuordnung() {
                      {AttrInt(ATTR_DATA_TYPE, VAL_DOUBLE), AttrInt(ATTR_PRECISION, 3),
                       AttrInt(ATTR_LABEL_TOP, VAL_AUTO_CENTER), Bezeichnung(24)}));
     c.push_back(Ctrl(SIGZUORD_STEINH, CTRL_TEXT_MSG, "[s]", 382, 202, -1, -1));
-    c.push_back(Ctrl(SIGZUORD_TOTAL_TIME, CTRL_TEXT_MSG, "", 382, 240, -1, -1));
+    // The recording time stands clear of the unit, which moves right with the sample-time field.
+    c.push_back(Ctrl(SIGZUORD_TOTAL_TIME, CTRL_TEXT_MSG, "", 382, 290, -1, -1));
     c.push_back(Ctrl(SIGZUORD_OK_TASTE, CTRL_COMMAND_BUTTON, "__OK", 436, 240, 28, 110));
     c.push_back(Ctrl(SIGZUORD_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 436, 390, 28, 110));
     return p;

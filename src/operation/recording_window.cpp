@@ -296,12 +296,19 @@ int Erfassen() {
         g.letzterFortschritt = Timer();
     }
     Blinken();
-    bool aufgegeben = false;
     if (r == 3) {
         if (++g.fehlschlaege >= 2) {
             g.fehlschlaege = 0;
             Meldung(kM3);
-            aufgegeben = true;
+            // Given up before the stream is closed: paused with the samples kept; OFF-Line the
+            // recording is impossible, and samples already read stay there to be exported.
+            if (!GET_ONLINE()) {
+                iSigAufzStatus = iSigAufzAnzahl > 0 && iSigAufzStatus > 0 ? std::max(iSigAufzStatus, 2) : -1;
+                iAufzPhase = AUFZ_PHASE_UNMOEGLICH;
+            } else {
+                iAufzPhase = AUFZ_PHASE_PAUSIERT;
+                iSigAufzStatus = 2;
+            }
             r = 1;
         }
     } else {
@@ -311,17 +318,6 @@ int Erfassen() {
         StartTaste(0);
         if (iSigAufzStatus == 3) SetCtrlAttribute(g.panel, SIGAUFZ_START_TASTE, ATTR_DIMMED, 1);
         Befehl(-1);
-    }
-    // Given up: paused with the samples kept, or impossible when the link is lost (the closing of
-    // the stream may be what finds that out).
-    if (aufgegeben) {
-        if (!GET_ONLINE()) {
-            iSigAufzStatus = -1;
-            iAufzPhase = AUFZ_PHASE_UNMOEGLICH;
-        } else {
-            iAufzPhase = AUFZ_PHASE_PAUSIERT;
-            iSigAufzStatus = 2;
-        }
     }
     if (iSigAufzAnzahl >= iAufzKapazitaet() && iSigAufzStatus > 0) iSigAufzStatus = 3;
     if (iSigAufzAnzahl > 0 && iSigAufzStatus == 1) iSigAufzStatus = 2;
@@ -363,9 +359,13 @@ void Durchgang() {
         return;
     }
     if (bAnaNeustartAnfrage) {
-        // Only a recording that was running goes on; a stopped or paused one stays so.
-        if (iSigAufzStatus > 0 && (iAufzPhase == AUFZ_PHASE_FOLGEND || iAufzPhase == AUFZ_PHASE_ANFORDERND))
+        // The command window acted: its response is recorded. A stopped recording starts, a paused
+        // one goes on, a running one opens its stream again in the next step; the start toggle
+        // shows that it runs.
+        if (iSigAufzStatus > 0) {
             Befehl(AUFZ_ANFRAGE_START);
+            if (iAufzPhase == AUFZ_PHASE_FOLGEND) StartTaste(1);
+        }
         bAnaNeustartAnfrage = 0;
         return;
     }
@@ -384,7 +384,8 @@ void Durchgang() {
 
 bool Einrichten() {
     // A recording made impossible by a clear while OFF-Line or a lost link becomes possible again
-    // once the program is ON-Line (or in demo mode) and the buffer exists.
+    // once the program is ON-Line (or in demo mode) and the buffer exists; a lost link that left
+    // samples keeps them with their status, so only a clear reaches here with an empty buffer.
     if (iSigAufzStatus == -1 && SigAufzPuffer && (GET_ONLINE() || GET_DEMO())) {
         iSigAufzStatus = 2;
         vClearAufzeichnung();

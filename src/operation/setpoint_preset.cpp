@@ -50,9 +50,36 @@ ParamEintrag* Eintrag(Zustand& z, int nr) {
     return nullptr;
 }
 
-int Schreiben(Zustand& z, ParamEintrag& e) {
+double Lesen(const ParamEintrag& e) {
+    if (e.iTyp == PARAM_TYP_REAL) return *static_cast<const double*>(e.pWert[0]);
+    return *static_cast<const int*>(e.pWert[0]);
+}
+void Setzen(ParamEintrag& e, double v) {
+    if (e.iTyp == PARAM_TYP_REAL)
+        *static_cast<double*>(e.pWert[0]) = v;
+    else
+        *static_cast<int*>(e.pWert[0]) = static_cast<int>(v);
+}
+
+// Stores `wert` in the entry and writes it to the card. A write that failed on the link (the link
+// has reported it) puts the value from before back into the data set and the control, as the card
+// still holds that one; except the preset switched off on the way out (`aus`), which stays off in
+// the data set whatever the card took, so that no later transfer of the data set switches it on.
+// Returns the write's result.
+int Schreiben(Zustand& z, ParamEintrag& e, double wert, bool aus = false) {
+    const double vorher = Lesen(e);
+    Setzen(e, wert);
     const int r = PARAMETER_SCHREIBEN(e.iNummer, 0, e.pWert[0]);
     if (z.fehler == 0) z.fehler = r;
+    if (r != 0 && r != -1 && !aus) {
+        Setzen(e, vorher);
+        if (e.iCtrl > 0) {
+            if (e.iTyp == PARAM_TYP_REAL)
+                SetCtrlVal(e.iPanel, e.iCtrl, vorher);
+            else
+                SetCtrlVal(e.iPanel, e.iCtrl, static_cast<int>(vorher));
+        }
+    }
     if (e.iNummer == 504 && r == 0) z.vorgabeAn = *static_cast<int*>(e.pWert[0]) != 0;
     return r;
 }
@@ -61,8 +88,7 @@ int Schreiben(Zustand& z, ParamEintrag& e) {
 void RealUebernehmen(Zustand& z, ParamEintrag& e) {
     const double v = dRealEingabe(e.iPanel, e.iCtrl, nullptr, e.dMin, e.dMax, e.iRundung == 1 ? 1 : 0,
                                   e.dRaster > 0.0 ? e.dRaster : e.dInkrement, -1);
-    *static_cast<double*>(e.pWert[0]) = v;
-    Schreiben(z, e);
+    Schreiben(z, e, v);
     SET_DATEN_GEAENDERT(1);
 }
 
@@ -86,17 +112,20 @@ void Fuellen(Zustand& z) {
 }
 
 // The way out: OK keeps the changes (A4h), Cancel restores and discards them (A5h, not when
-// forced). The preset goes off in the card whenever it was switched on.
+// forced). Whenever the data set is marked modified the preset goes off (504 = 0) in the data set
+// and, unless a transfer failed on the way, in the card; also whenever this window switched it on.
 void Schliessen(Zustand& z, bool ok, bool erzwungen) {
     const bool geaendert = GET_DATEN_GEAENDERT() != 0;
     if (!ok && geaendert) {
         iWerteZuruecksetzen(z.e, z.anzahl, kUndoSlot);
         if (!erzwungen) z.fehler = KARTE_BEFEHL(0xA5);
     }
-    if (z.vorgabeAn || (ok && geaendert)) {
+    if (geaendert || z.vorgabeAn) {
         if (ParamEintrag* e = Eintrag(z, 504)) {
-            *static_cast<int*>(e->pWert[0]) = 0;
-            if (z.fehler == 0) Schreiben(z, *e);
+            if (z.fehler == 0)
+                Schreiben(z, *e, 0, true);
+            else
+                Setzen(*e, 0);
         }
     }
     if (ok && geaendert && z.fehler == 0) z.fehler = KARTE_BEFEHL(0xA4);
@@ -172,10 +201,7 @@ Zustand* gOffen = nullptr;
 // The program ends while the window is open: the preset goes off in the card.
 void VorgabeAus() {
     if (!gOffen || !gOffen->vorgabeAn) return;
-    if (ParamEintrag* e = Eintrag(*gOffen, 504)) {
-        *static_cast<int*>(e->pWert[0]) = 0;
-        Schreiben(*gOffen, *e);
-    }
+    if (ParamEintrag* e = Eintrag(*gOffen, 504)) Schreiben(*gOffen, *e, 0, true);
 }
 
 }  // namespace
@@ -272,8 +298,7 @@ int iSollwertVorgabe() {
                     } else {
                         int v = 0;
                         GetCtrlVal(e.iPanel, e.iCtrl, &v);
-                        *static_cast<int*>(e.pWert[0]) = v;
-                        Schreiben(z, e);
+                        Schreiben(z, e, v);
                         SET_DATEN_GEAENDERT(1);
                     }
                     if (e.iNummer == 504) {

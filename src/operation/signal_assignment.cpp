@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/frame_hooks.h"
 #include "link/commands.h"
@@ -302,12 +306,12 @@ void vZuordnungPanelSetup(int zuordPanel, int hauptPanel, SignalEintrag* tabelle
         const int neu = labelLinks + iTextBreite("Sample time", VAL_DIALOG_FONT, 0);
         SetCtrlAttribute(zuordPanel, SIGZUORD_SAMPTIME, ATTR_LEFT, neu);
         SetCtrlAttribute(zuordPanel, SIGZUORD_SAMPTIME, ATTR_LABEL_LEFT, labelLinks);
-        if (neu > links)
-            for (int id : {SIGZUORD_STEINH, SIGZUORD_TOTAL_TIME}) {
-                int l = 0;
-                GetCtrlAttribute(zuordPanel, id, ATTR_LEFT, &l);
-                SetCtrlAttribute(zuordPanel, id, ATTR_LEFT, l + neu - links);
-            }
+        if (neu > links) {
+            // Only the unit follows the field; the recording time keeps its place.
+            int l = 0;
+            GetCtrlAttribute(zuordPanel, SIGZUORD_STEINH, ATTR_LEFT, &l);
+            SetCtrlAttribute(zuordPanel, SIGZUORD_STEINH, ATTR_LEFT, l + neu - links);
+        }
 
         SetPanelAttribute(zuordPanel, ATTR_TITLE, pTextWahl(&kTitel, sprache));
         SetCtrlAttribute(zuordPanel, SIGZUORD_OK_TASTE, ATTR_LABEL_TEXT, pTextAllg(2, sprache));
@@ -503,9 +507,25 @@ int iSignalZuordnung(int zuordPanel, int hauptPanel, SignalEintrag* tabelle) {
     const int kanaele = Kanaele();
     int ergebnis = -1;
     bool auffrischen = true;
+    // Commits taken from the queue and set aside to be handled in this order.
+    std::deque<std::pair<int, int>> zurueckgestellt;
+    auto wertfeld = [](int id) {
+        if (id == SIGZUORD_TRIGLEV || id == SIGZUORD_TRIGKANAL || id == SIGZUORD_SAMPTIME) return true;
+        return std::find(std::begin(SIGZUORD_SKALIER), std::end(SIGZUORD_SKALIER), id) !=
+                   std::end(SIGZUORD_SKALIER) ||
+               std::find(std::begin(SIGZUORD_OFFSET), std::end(SIGZUORD_OFFSET), id) !=
+                   std::end(SIGZUORD_OFFSET);
+    };
     while (ergebnis < 0) {
         int p = 0, c = 0;
-        int ereignis = GetUserEvent(0, &p, &c);
+        int ereignis = 0;
+        if (!zurueckgestellt.empty()) {
+            ereignis = EVENT_COMMIT;
+            std::tie(p, c) = zurueckgestellt.front();
+            zurueckgestellt.pop_front();
+        } else {
+            ereignis = GetUserEvent(0, &p, &c);
+        }
         if (ereignis == 0) {
             // Refreshed only while no event waits, so that a click already made is not undone.
             if (auffrischen) {
@@ -514,6 +534,21 @@ int iSignalZuordnung(int zuordPanel, int hauptPanel, SignalEintrag* tabelle) {
                 auffrischen = false;
             }
             ereignis = GetUserEvent(1, &p, &c);
+        }
+        // A pending focus change: a control operated while the focus still stands in a value field
+        // (a button's shortcut key, a control that takes no focus) first takes the focus, so that
+        // the field commits what was typed into it; that commit is handled before the control's.
+        if (ereignis == EVENT_COMMIT && p == zuordPanel && !wertfeld(c)) {
+            const int feld = GetActiveCtrl(zuordPanel);
+            if (feld != c && wertfeld(feld)) {
+                SetActiveCtrl(zuordPanel, c);
+                int p2 = 0, c2 = 0;
+                std::deque<std::pair<int, int>> vorher;
+                while (GetUserEvent(0, &p2, &c2) == EVENT_COMMIT) vorher.emplace_back(p2, c2);
+                vorher.emplace_back(p, c);
+                zurueckgestellt.insert(zurueckgestellt.begin(), vorher.begin(), vorher.end());
+                continue;
+            }
         }
         if (ereignis != EVENT_COMMIT || p != zuordPanel) continue;
         int aus = 0;

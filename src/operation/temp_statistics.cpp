@@ -41,11 +41,13 @@ void WartezeigerAus() {
     SetWaitCursor(0);
 }
 
-// Reads the statistics with both transfer marks set: group DDh carries all twelve values.
-void StatistikLesen() {
+// Reads the statistics with both transfer marks set: group DDh carries all twelve values. Returns
+// the read's result.
+int StatistikLesen() {
     SET_UEBERTRAGUNG_AKTIV(1);
-    GRUPPEN_LESEN(kGruppe, 1, 0, nullptr, nullptr, 0);  // the data set's lists
+    const int r = GRUPPEN_LESEN(kGruppe, 1, 0, nullptr, nullptr, 0);  // the data set's lists
     SET_UEBERTRAGUNG_AKTIV(0);
+    return r;
 }
 
 double Wert(const ParamEintrag& e) {
@@ -93,14 +95,16 @@ class TempStatDialog : public ParFensterDialog {
         const int r =
             GRUPPEN_SCHREIBEN(gruppe, n, position, ParDialog.iFensterTypen, ParDialog.iFensterNummern, n);
         ParDialog.iKomFehler = r;
+        bool gelesen = false;
         if (r == 0) {
             for (int i = 0; i < n; ++i)
                 if (e[i].iNummer == kBefehl) Setzen(e[i], 0.0);
-            StatistikLesen();
-        } else {
-            // The guard numbers are no statistics: the values read before go back into the data set.
-            for (int i = 0; i < n; ++i) Setzen(e[i], vorher[i]);
+            gelesen = StatistikLesen() == 0;
         }
+        // The guard numbers are no statistics: when the write or the read-back failed (the link has
+        // reported it), the values read before go back into the data set.
+        if (!gelesen)
+            for (int i = 0; i < n; ++i) Setzen(e[i], vorher[i]);
         vParAnzeigen("p");
     }
 

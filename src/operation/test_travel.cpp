@@ -86,10 +86,12 @@ int iTestfahrtBefehl(int* zustand, int befehl) {
 
 int iTestfahrtStatus(int zustand, int* zyklusLaeuft) {
     if (zustand == -2) return -3;
-    // Every value of the list is a process value of the window's card types; the status bytes
-    // carry no card-type digits in their class, so the key is the class letter.
+    // The card-type digit as the class key: only the values that exist for this card type are
+    // stored (the status bytes not on a card that delivers none).
+    char kartentyp[4] = {};
+    KARTENTYP_TEXT(kartentyp);
     const int r = WERTE_LESEN(*zyklusLaeuft ? ZYKLUS_LESEN : ZYKLUS_START_LESEN, 0x20, 4, kZyklus, kNummern,
-                              kTypen, "v");
+                              kTypen, kartentyp);
     *zyklusLaeuft = 1;
     if (r != 0) {
         if (zustand == -1) return -3;

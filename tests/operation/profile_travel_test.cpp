@@ -1,6 +1,8 @@
 // Test travels from the profile window against the simulated card: a whole-profile travel started,
 // paused, resumed and finished by the card; a Home travel ending at the block start; an edit that
-// ends a travel; the graph click during a travel; and the faults of the enable and the start.
+// ends a travel; the graph click during a travel; the faults of the enable and the start; and the
+// status poll keyed by the card type.
+#include "operation/test_travel.h"
 #include "profile_window_fixture.h"
 
 namespace {
@@ -166,17 +168,37 @@ TEST_P(ProfilFahrt, ARightClickOnTheGraphChoosesTheDiagramType) {
     }
 }
 
-TEST_P(ProfilFahrt, AFailedEnableKeepsTheStoredControlByte) {
-    ProfilKarte();
-    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=AA")}); });
-    Klick(FREIG);
-    Tun([this]() {
-        EXPECT_EQ(GET_STEUERBYTE(1), 1);  // the card kept no enable: neither does the tool
-        EXPECT_EQ(GET_ONLINE(), 1);
-        sim->SetFaults({});
-    });
-    Abbrechen();
-    Generator();
+// A drive enable or disable that the card did not echo leaves control byte 1 as the card holds it,
+// and the window shows that state: FREIG, the dialog state and the travel buttons.
+TEST_P(ProfilFahrt, AFailedEnableOrDisableShowsWhatTheCardHolds) {
+    struct Fall {
+        const char* name;
+        bool vorherFrei;  // the drive enabled before the failed click
+    };
+    for (const Fall f : {Fall{"enable", false}, Fall{"disable", true}}) {
+        SCOPED_TRACE(f.name);
+        ProfilKarte();
+        if (f.vorherFrei) Klick(FREIG);
+        Tun([this, f]() {
+            EXPECT_EQ(GET_STEUERBYTE(1), f.vorherFrei ? 3 : 1);
+            sim->SetFaults({Fehler("no-echo:code=AA")});
+        });
+        Klick(FREIG);
+        Tun([this, f]() {
+            sim->SetFaults({});
+            EXPECT_EQ(boxen->MitKnoepfen(), 1);  // the link reported the failure
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_EQ(GET_STEUERBYTE(1), f.vorherFrei ? 3 : 1);  // as the card holds it
+            int freig = -1;
+            GetCtrlVal(iProfilPanel, FREIG, &freig);
+            EXPECT_EQ(freig, f.vorherFrei ? 1 : 0);
+            EXPECT_EQ(D().bFreigabe, f.vorherFrei ? 1 : 0);
+            EXPECT_EQ(D().iDialogZustand, f.vorherFrei ? 0 : -1);
+            EXPECT_EQ(Gedimmt(PROFIL_GANZ), f.vorherFrei ? 0 : 1);
+        });
+        Abbrechen();
+        Generator();
+    }
 }
 
 TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
@@ -195,6 +217,34 @@ TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
     });
     Abbrechen();
     Generator();
+}
+
+// The status poll keys the stored values by the card-type digit: on a card that delivers no status
+// bytes (family one below firmware 1.1) the answer at the status byte's place leaves status byte 1
+// and parameter 1013 alone; with status bytes it is stored. The actual position is stored either way.
+TEST_P(ProfilFahrt, TheStatusPollStoresOnlyWhatTheCardTypeHas) {
+    for (const bool mitStatus : {true, false}) {
+        SCOPED_TRACE(mitStatus ? "with status bytes" : "without status bytes");
+        Karte(2, devsim::Family::Qmr);
+        SET_STATUS_VERFUEGBAR(mitStatus ? 1 : 0);
+        SET_STATUSBYTE(1, 0x03);
+        iSetParamWert(1013, 0, nullptr, 3, 0.0);
+        iSetParamWert(1021, 0, nullptr, 0, 0.0);
+        sim->SetValue(devsim::code::kCyclic, devsim::kLiveStatus1, "85");
+        sim->SetValue(devsim::code::kCyclic, devsim::kLiveFeedback, "40");
+        vTestfahrtStatusZuruecksetzen();
+        int zyklus = 0;
+        EXPECT_EQ(iTestfahrtStatus(0, &zyklus), 0);
+        EXPECT_EQ(zyklus, 1);
+        EXPECT_EQ(GET_STATUSBYTE(1), mitStatus ? 85 : 3);
+        EXPECT_EQ(iGetParamInt(1013, 0), mitStatus ? 85 : 3);
+        double ist = 0.0;
+        iGetParamWert(1021, 0, nullptr, nullptr, &ist);
+        EXPECT_NE(ist, 0.0);
+        int fahrbefehl = 1, stopzeit = 0;
+        EXPECT_EQ(iTestfahrtBeenden(3, &zyklus, 0, &fahrbefehl, &stopzeit), 0);
+        EXPECT_EQ(zyklus, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFahrt, ::testing::Values(Weg::Rs232), WegName);

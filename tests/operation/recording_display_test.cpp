@@ -179,4 +179,66 @@ TEST_P(ChoicePopup, PreselectionAcceptAndCancel) {
     }
 }
 
+// Up and Down move the focus to the previous or next control, the buttons included and round at
+// the ends; Tab and Shift+Tab go round as well, past the key controls that lie outside the view.
+// Without buttons the focus on a choice selects it.
+TEST_P(ChoicePopup, ArrowsAndTabGoRoundAllControls) {
+    const char* labels[3] = {"first", "second", "third"};
+    const int werte[3] = {5, 6, 7};
+    struct Schritt {
+        int taste;         // key code
+        const char* ziel;  // label of the control with the focus afterwards; "OK", "Cancel"
+    };
+    auto id = [](const char* ziel) {
+        if (std::string(ziel) == "OK") return AUSWAHL_OK_TASTE;
+        if (std::string(ziel) == "Cancel") return AUSWAHL_ABBR_TASTE;
+        return NachLabel(ziel);
+    };
+    const int tab = VAL_TAB_VKEY, zurueck = VAL_TAB_VKEY | VAL_SHIFT_MODIFIER;
+    const int ab = VAL_DOWN_ARROW_VKEY, auf = VAL_UP_ARROW_VKEY;
+    struct Fall {
+        int knoepfe;
+        std::vector<Schritt> schritte;
+        int ergebnis;  // accepted with Enter (-1: cancelled with Escape)
+        int danach;
+    };
+    const Fall faelle[] = {
+        {1,
+         {{ab, "third"},
+          {ab, "OK"},
+          {ab, "Cancel"},
+          {ab, "first"},
+          {auf, "Cancel"},
+          {tab, "first"},
+          {zurueck, "Cancel"},
+          {auf, "OK"}},
+         -1,
+         6},
+        {0, {{ab, "third"}, {ab, "OK"}, {tab, "first"}, {auf, "OK"}}, 1, 6},
+        {-1, {{ab, "third"}, {ab, "first"}, {auf, "third"}, {tab, "first"}, {zurueck, "third"}}, 2, 7},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.knoepfe);
+        int wert = 6;
+        boxen->Aktion([]() {}, []() { return iAuswahlPopupPanel() != 0; });
+        for (const Schritt& s : f.schritte) {
+            boxen->Aktion([s, id]() {
+                const int p = iAuswahlPopupPanel();
+                ScriptKey(p, GetActiveCtrl(p), s.taste);
+            });
+            boxen->Aktion(
+                [s, id]() { EXPECT_EQ(GetActiveCtrl(iAuswahlPopupPanel()), id(s.ziel)) << s.ziel; });
+        }
+        boxen->Aktion([f]() {
+            const int p = iAuswahlPopupPanel();
+            ScriptKey(p, GetActiveCtrl(p), f.ergebnis < 0 ? VAL_ESC_VKEY : VAL_ENTER_VKEY);
+        });
+        EXPECT_EQ(iAuswahlPopup(&wert, f.knoepfe, 0, "Please choose...", "Number format", "111", labels,
+                                werte, 3, 1),
+                  f.ergebnis);
+        EXPECT_EQ(wert, f.danach);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The recording exchange against the simulated card: commands, a recording read sample by sample,
 // and the failure paths (spoilt lines, a vanished port, a card that sends past the capacity, a
-// stream that does not close).
+// stream that does not close), and the recording's own message texts.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -290,4 +290,87 @@ TEST_P(RecordingExchange, DemoModeOpensAndClosesWithoutTheCard) {
     EXPECT_GE(Timer() - start, 0.25);
     EXPECT_EQ(sim->Trace().size(), vorher);
     SET_DEMO(0);
+}
+
+// The recording's own message texts in the three languages, with the error text of a negative
+// code as a second line, in an error box titled in the language; and the box each command result
+// leads to.
+class RecordingMessages : public RecordingTest {};
+INSTANTIATE_TEST_SUITE_P(Rs232, RecordingMessages, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(RecordingMessages, OwnTextsInThreeLanguages) {
+    struct Fall {
+        int kind, code;
+        const char* text[3];
+    };
+    const Fall faelle[] = {
+        {0,
+         7,
+         {"Nicht spezifierter Kommunikationsfehler", "Unspecified communication error",
+          "Erreur de communication non-spécifiée"}},
+        {1,
+         0,
+         {"Schnittstelle kann nicht geöffnet werden", "Serial port cannot be opened",
+          "Le port sériel ne se laisse pas ouvrir"}},
+        {1,
+         -3,
+         {"Schnittstelle kann nicht geöffnet werden\nPort is not open",
+          "Serial port cannot be opened\nPort is not open",
+          "Le port sériel ne se laisse pas ouvrir\nPort is not open"}},
+        {1, 1, {"Ungültige Schnittstelle!", "Invalid Port Number!", "Port série invalable!"}},
+        {2,
+         -99,
+         {"Schnittstelle kann nicht geschlossen werden\nI/O operation timed out",
+          "Serial port cannot be closed\nI/O operation timed out",
+          "Le port série ne peut pas être fermé\nI/O operation timed out"}},
+        {3,
+         -4,
+         {"Kommunikationsfehler\nUnknown IO error", "Communication Error\nUnknown IO error",
+          "Erreur de communication\nUnknown IO error"}},
+        {3, 1, {"Kommunikationsfehler", "Communication Error", "Erreur de communication"}},
+        {4,
+         0,
+         {"Bitte RS232 Verbindung überprüfen!\nIst die richtige Schnittstelle gewählt?",
+          "Please check the RS232 connection!\nIs the port correct?",
+          "Veuillez contrôler la liaison sérielle RS232!\nAvez-vous choisi le port correct?"}},
+        {4,
+         1,
+         {"Bitte Achsregler überprüfen\noder rücksetzen!", "Please check or reset\nthe axis controller!",
+          "Veuillez contrôler ou remettre en service\nla carte digitale!"}},
+    };
+    const char* const titel[3] = {"Fehler", "Error", "Erreur"};
+    for (int sprache = 0; sprache < 3; ++sprache) {
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        for (const Fall& f : faelle) {
+            boxen->Vergessen();
+            KOMMUNIKATION_FEHLERTEXT_1(f.kind, f.code);
+            const auto m = boxen->Meldungen();
+            ASSERT_EQ(m.size(), 1u) << f.kind << "/" << f.code;
+            EXPECT_EQ(m[0].text, f.text[sprache]) << f.kind << "/" << f.code;
+            EXPECT_EQ(m[0].titel, titel[sprache]);
+        }
+    }
+    // Command results: 1 check the axis controller, -99 (time-out) check the connection, another
+    // negative result a communication error with its text, 0 and other positive results nothing.
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
+    const std::pair<int, const char*> ergebnisse[] = {
+        {1, "Please check or reset\nthe axis controller!"},
+        {-99, "Please check the RS232 connection!\nIs the port correct?"},
+        {-4, "Communication Error\nUnknown IO error"},
+        {0, nullptr},
+        {3, nullptr}};
+    for (const auto& [ergebnis, text] : ergebnisse) {
+        boxen->Vergessen();
+        vAufzeichnungFehlermeldung(ergebnis);
+        const auto m = boxen->Meldungen();
+        ASSERT_EQ(m.size(), text ? 1u : 0u) << ergebnis;
+        if (text) {
+            EXPECT_EQ(m[0].text, text) << ergebnis;
+        }
+    }
+    // The port that cannot be opened.
+    boxen->Vergessen();
+    SCHNITTSTELLEN_FEHLERMELDUNG_1(1, -3);
+    ASSERT_EQ(boxen->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen->Meldungen()[0].text, "Serial port cannot be opened");
 }

@@ -17,10 +17,6 @@ namespace {
 class RecordingWindow : public RecordingWindowTest {};
 INSTANTIATE_TEST_SUITE_P(Rs232, RecordingWindow, ::testing::Values(Weg::Rs232), WegName);
 
-bool Enthaelt(const std::vector<int>& v, int x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
-}
-
 TEST_P(RecordingWindow, RecordPauseContinueUntilFullThenNew) {
     Recorder(20, 4, 0.02);
     Tun([this]() {
@@ -153,34 +149,73 @@ TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
-TEST_P(RecordingWindow, CardThatVanishesMakesRecordingImpossibleUntilOnLineAgain) {
-    SetClockSpeed(8);
-    Recorder(30, 2, 0.05);
-    Klick(SIGAUFZ_START_TASTE);
-    Wenn([]() { return iSigAufzAnzahl >= 1; }, [this]() { sim.reset(); });
-    Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
-         [this]() {
-             EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 1);
-             EXPECT_EQ(iSigAufzStatus, -1);
-             EXPECT_EQ(GET_ONLINE(), 0);
-             EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);  // the buttons as they were at opening
-         },
-         60.0);
-    Schliessen();
-    RunSigAufz(0);
-    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+// A card lost while recording: its port gone, or its cyclic mode refused when the stream opens again
+// after a pause (the opening reports it and switches OFF-Line before the window gives up). The
+// window gives up (M3) and the samples read stay exportable although the program is OFF-Line and
+// recording impossible. Reopened ON-Line, the recording is paused with the same samples: nothing
+// clears them but the user's New.
+TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
+    struct Fall {
+        const char* name;
+        bool oeffnen;  // the stream's opening fails after a pause; else the port vanishes
+    };
+    for (const Fall f : {Fall{"port vanishes", false}, Fall{"reopening the stream fails", true}}) {
+        SCOPED_TRACE(f.name);
+        SetClockSpeed(8);
+        Recorder(30, 2, 0.05);
+        boxen->Vergessen();
+        Klick(SIGAUFZ_START_TASTE);
+        if (f.oeffnen) {
+            Wenn([]() { return iSigAufzAnzahl >= 1; },
+                 []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0); });  // pause
+            Tun([this]() {
+                EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+                sim->SetFaults({Fehler("no-echo:code=E0")});
+                EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0);  // continue
+            });
+        } else {
+            Wenn([]() { return iSigAufzAnzahl >= 1; }, [this]() { sim.reset(); });
+        }
+        int anzahl = 0;
+        std::vector<double> puffer;
+        Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
+             [&]() {
+                 EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 1);
+                 EXPECT_EQ(GET_ONLINE(), 0);
+                 EXPECT_EQ(iSigAufzStatus, 2);
+                 EXPECT_GE(iSigAufzAnzahl, 1);
+                 EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+                 anzahl = iSigAufzAnzahl;
+                 puffer = Puffer(0, anzahl);
+                 EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
+             },
+             60.0);
+        // The export asks for the number format: cancelled there.
+        Wenn([]() { return iAuswahlPopupPanel() != 0; },
+             []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_ABBR_TASTE), 0); });
+        Schliessen();
+        RunSigAufz(0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(iSigAufzAnzahl, anzahl);
 
-    // Back ON-Line: the next opening makes recording possible again, with an empty buffer.
-    Geraet(devsim::Family::Vl6, 1);
-    SET_SIGNALAUFZEICHNUNG(1);
-    ASSERT_EQ(iSigAufzStatus, -1);
-    Tun([]() {
-        EXPECT_EQ(iSigAufzStatus, 1);
-        EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
-        EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
-    });
-    Schliessen();
-    RunSigAufz(0);
+        // Back ON-Line: the next opening finds the recording paused with its samples.
+        Geraet(devsim::Family::Vl6, 1);
+        SET_SIGNALAUFZEICHNUNG(1);
+        Tun([&]() {
+            EXPECT_EQ(iSigAufzStatus, 2);
+            EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+            EXPECT_EQ(iSigAufzAnzahl, anzahl);
+            EXPECT_EQ(Puffer(0, anzahl), puffer);
+            EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+            EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
+        });
+        Schliessen();
+        RunSigAufz(0);
+        EXPECT_EQ(iSigAufzAnzahl, anzahl);
+        vSigAufzZuruecksetzen();
+        AufzeichnungZuruecksetzen();
+        AufzeichnungSchrittZuruecksetzen();
+    }
 }
 
 TEST_P(RecordingWindow, AutoscaleWritesChangedScalesTwoPassesLater) {
@@ -341,28 +376,45 @@ TEST_P(RecordingWindow, BesideACommandWindowTheRequestsCloseAndReopenTheStream) 
     const int n = iSigAufzAnzahl;
     ASSERT_TRUE(bis([n]() { return iSigAufzAnzahl > n + 2; }));  // the stream is open again
 
-    // A paused recording stays paused, a stopped one stopped: no command reaches the card.
+    // Each command-window event while the status is above 0 records the response: a paused
+    // recording goes on (command 3), a stopped one starts anew (command 2); the toggle shows it.
+    auto start = [panel]() {
+        int v = -1;
+        GetCtrlVal(panel, SIGAUFZ_START_TASTE, &v);
+        return v;
+    };
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
     passes(1);
     EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+    EXPECT_EQ(start(), 0);
     const std::vector<int> pausiert = Kommandos();
     SET_ANA_AKTUALISIEREN_1();
     passes(1);
-    SET_ANA_AKTUALISIEREN_2();
-    passes(3);
-    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
     EXPECT_EQ(Kommandos(), pausiert);
+    SET_ANA_AKTUALISIEREN_2();
+    passes(1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_FOLGEND);
+    EXPECT_EQ(start(), 1);
+    std::vector<int> erwartet = pausiert;
+    erwartet.push_back(3);
+    EXPECT_EQ(Kommandos(), erwartet);
+    const int m = iSigAufzAnzahl;
+    ASSERT_TRUE(bis([m]() { return iSigAufzAnzahl > m + 2; }));
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_NEU_TASTE), 0);
     passes(1);
     EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
+    EXPECT_EQ(iSigAufzStatus, 1);
+    const std::vector<int> gestoppt = Kommandos();
     SET_ANA_AKTUALISIEREN_1();
     passes(1);
     SET_ANA_AKTUALISIEREN_2();
-    passes(3);
-    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
-    const std::vector<int> danach = Kommandos();
-    EXPECT_FALSE(
-        Enthaelt(std::vector<int>(danach.begin() + static_cast<long>(pausiert.size()), danach.end()), 2));
+    passes(1);
+    EXPECT_EQ(iAufzPhase, AUFZ_PHASE_FOLGEND);
+    EXPECT_EQ(start(), 1);
+    erwartet = gestoppt;
+    erwartet.push_back(2);
+    EXPECT_EQ(Kommandos(), erwartet);
+    ASSERT_TRUE(bis([]() { return iSigAufzAnzahl >= 2; }));  // the new recording is collected
 
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);
     passes(1);

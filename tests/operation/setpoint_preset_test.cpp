@@ -1,7 +1,8 @@
 // The setpoint preset window driven by the scripted user against the simulated card: switching the
 // preset on and off, the step buttons through the validated input, OK and Cancel with and without
 // changes, the close-all request (also with the live data window beside it), and the preset that
-// always goes off in the card on the way out.
+// goes off in the card on the way out whenever the data set is marked modified, and a failed write
+// that leaves the window showing what the card holds.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -260,6 +261,94 @@ TEST_P(SetpointPreset, ModesMinus9AndMinus10AddThePressureSet) {
         EXPECT_EQ(Karte504(), "0");
     }
     iSetParamWert(41, 0, nullptr, 0, 0.0);
+}
+
+// A preset that was on in the card and the data set before the window opened: Cancel (with A5h)
+// and the close-all request (without) after an edit put 504 to 0 in the data set and in the card.
+TEST_P(SetpointPreset, LeavingAfterAnEditSwitchesAPresetFromBeforeOff) {
+    struct Fall {
+        const char* name;
+        bool erzwungen;
+    };
+    for (const Fall f : {Fall{"Cancel", false}, Fall{"close-all request", true}}) {
+        SCOPED_TRACE(f.name);
+        iSetParamWert(504, 0, nullptr, 1, 0.0);
+        Real(506, 2.0);
+        KarteHaeltDatensatz({504, 506});
+        SET_DATEN_GEAENDERT(0);
+        const int a5 = Befehle(0xA5);
+        Tun([this]() {
+            EXPECT_EQ(Karte504(), "1");
+            EXPECT_EQ(Gedimmt(506), 0);
+            Setzen(506, 3.0);
+        });
+        Tun([f]() {
+            if (f.erzwungen)
+                SET_DIALOGE_SCHLIESSEN(1);
+            else
+                Knopf(false);
+        });
+        iSollwertVorgabe();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(Befehle(0xA5) - a5, f.erzwungen ? 0 : 1);
+        EXPECT_NEAR(Wert(506), 2.0, 1e-6);
+        EXPECT_EQ(iGetParamInt(504, 0), 0);
+        EXPECT_EQ(Karte504(), "0");
+        EXPECT_EQ(GET_ONLINE(), 1);
+    }
+}
+
+// A write the card did not take (no echo; the retry declined) leaves the program OFF-Line and the
+// window showing what the card holds: the preset stays off, its values dimmed; a command value
+// keeps its value from before.
+TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
+    struct Fall {
+        const char* name;
+        int nr;
+    };
+    for (const Fall f : {Fall{"enable switch", 504}, Fall{"command value", 505}}) {
+        SCOPED_TRACE(f.name);
+        SET_ONLINE(1);
+        sim->SetFaults({});
+        iSetParamWert(504, 0, nullptr, f.nr == 505 ? 1 : 0, 0.0);
+        Real(505, 1.0);
+        KarteHaeltDatensatz({504, 505});
+        SET_DATEN_GEAENDERT(0);
+        int gruppe = 0;
+        iGetParamSchreibBefehl(&gruppe, f.nr, 0);
+        char fehler[40];
+        std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X", gruppe);
+        Tun([this, f, fehler]() {
+            sim->SetFaults({Fehler(fehler)});
+            if (f.nr == 504)
+                Setzen(504, 1);
+            else
+                Setzen(505, 4.0);
+        });
+        Tun([this, f]() {
+            sim->SetFaults({});
+            EXPECT_EQ(GET_ONLINE(), 0);
+            int p = 0, c = 0;
+            ASSERT_TRUE(Kontrolle(f.nr, &p, &c));
+            if (f.nr == 504) {
+                int an = -1;
+                GetCtrlVal(p, c, &an);
+                EXPECT_EQ(an, 0);
+                EXPECT_EQ(iGetParamInt(504, 0), 0);
+                EXPECT_EQ(Gedimmt(505), 1);
+            } else {
+                double v = -1.0;
+                GetCtrlVal(p, c, &v);
+                EXPECT_NEAR(v, 1.0, 1e-6);
+                EXPECT_NEAR(Wert(505), 1.0, 1e-6);
+            }
+            Knopf(false);
+        });
+        iSollwertVorgabe();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(iGetParamInt(504, 0), 0);
+    }
+    SET_ONLINE(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SetpointPreset, ::testing::Values(Weg::Rs232), WegName);

@@ -1,7 +1,7 @@
 // The signal assignment dialog driven by the scripted user against the simulated card: what OK
 // writes to the card for each kind of change and what it returns, the question before recorded
 // data are discarded, hidden rows, the two-state trigger signal, Cancel, and signal indexes that
-// lie outside the table.
+// lie outside the table, the unit beside the sample time, and a value typed before OK.
 #include "recording_window_fixture.h"
 
 namespace {
@@ -245,3 +245,61 @@ TEST_P(SignalAssignment, SignalIndexesOutsideTheTableNeverReachIt) {
 }
 
 }  // namespace
+
+// The first set-up moves the sample-time field behind its label and the unit with it, by the same
+// amount; the recording time keeps its place from the panel file and stays clear of the unit.
+TEST_P(SignalAssignment, TheUnitMovesWithTheSampleTimeFieldTheRecordingTimeStays) {
+    vAnalyseDateiRegistrieren();
+    const int h = LoadPanel(0, ANALYSE_DATEI, P_SIGAUFZ);
+    const int z = LoadPanel(h, ANALYSE_DATEI, P_SIGZUORD);
+    ASSERT_GT(z, 0);
+    auto links = [z](int id) {
+        int l = 0;
+        GetCtrlAttribute(z, id, ATTR_LEFT, &l);
+        return l;
+    };
+    const int feld = links(SIGZUORD_SAMPTIME), einheit = links(SIGZUORD_STEINH),
+              zeit = links(SIGZUORD_TOTAL_TIME);
+    PanelsVorbereiten(&haupt, &zuord);
+    DiscardPanel(h);
+    auto nachher = [this](int id) {
+        int l = 0;
+        GetCtrlAttribute(zuord, id, ATTR_LEFT, &l);
+        return l;
+    };
+    const int verschoben = nachher(SIGZUORD_SAMPTIME) - feld;
+    ASSERT_GT(verschoben, 0);
+    EXPECT_EQ(nachher(SIGZUORD_STEINH) - einheit, verschoben);
+    EXPECT_EQ(nachher(SIGZUORD_TOTAL_TIME), zeit);
+    int breite = 0;
+    GetCtrlAttribute(zuord, SIGZUORD_STEINH, ATTR_WIDTH, &breite);
+    EXPECT_LT(nachher(SIGZUORD_STEINH) + breite, nachher(SIGZUORD_TOTAL_TIME));
+}
+
+// A scale typed into its field (not yet committed) and then OK, clicked with the mouse (the button
+// takes the focus) or by its shortcut key (the focus stays in the field): the typed value is
+// committed first and written; OK returns the kind of change.
+TEST_P(SignalAssignment, AValueTypedThenOkIsCommittedFirst) {
+    for (const bool kuerzel : {false, true}) {
+        SCOPED_TRACE(kuerzel ? "shortcut key" : "mouse click");
+        if (haupt > 0) DiscardPanel(haupt);
+        Panels();
+        iSetParamWert(304, 2, nullptr, 0, 1.0 / 3.0);
+        Im([this]() {
+            const int feld = SIGZUORD_SKALIER[2];
+            EXPECT_EQ(SetActiveCtrl(zuord, feld), 0);
+            ScriptKey(zuord, feld, 'a' | VAL_MENUKEY_MODIFIER);  // select the text
+            for (char ch : std::string("1.5")) ScriptKey(zuord, feld, ch);
+            EXPECT_EQ(Real(304, 2), 1.0 / 3.0);  // typed, not yet committed
+        });
+        Im([this, kuerzel]() {
+            if (kuerzel)
+                ScriptKey(zuord, SIGZUORD_SKALIER[2], 'o' | VAL_UNDERLINE_MODIFIER);
+            else
+                EXPECT_EQ(ScriptCommit(zuord, SIGZUORD_OK_TASTE), 0);
+        });
+        EXPECT_EQ(Dialog(), 2);
+        EXPECT_EQ(Real(304, 2), 1.5);
+        EXPECT_EQ(Writes(), std::vector<std::string>({"write 80 21-23"}));
+    }
+}

@@ -1,7 +1,8 @@
 // The temperature statistics window against the simulated card: view only without the service
 // items, the service password and the Reset button with them, the reset pattern (its guard numbers
-// from the settings file) clearing the card's statistics, a failed reset write that leaves the
-// values as they were, the dimmed Reset without a pattern or OFF-Line, and the close-all request.
+// from the settings file) clearing the card's statistics, a failed reset write or read-back that
+// leaves the values as they were read before, the dimmed Reset without a pattern or OFF-Line, and
+// the close-all request.
 #include <sys/stat.h>
 
 #include <array>
@@ -153,7 +154,7 @@ TEST_P(TempStatistics, ViewOnlyWithoutTheServiceItems) {
 }
 
 TEST_P(TempStatistics, ResetAfterThePassword) {
-    enum Ende { kJa, kNein, kSchreibfehler };
+    enum Ende { kJa, kNein, kSchreibfehler, kLesefehler };
     struct Fall {
         const char* was;
         Ende ende;
@@ -162,6 +163,7 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
         {"Yes: the pattern goes to the card, the cleared statistics come back", kJa},
         {"No: nothing is written", kNein},
         {"a failed write: the values stay as read, OFF-Line after the event", kSchreibfehler},
+        {"a failed read-back: the values read before come back, not the guard numbers", kLesefehler},
     };
     Muster(std::string(TEMPSTAT_MUSTER) + "=" + kMuster);
     for (const Fall& f : faelle) {
@@ -169,13 +171,13 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
         SET_ONLINE(1);
         SET_TEMPERATUR_MENUE(1);
         sim->SetFaults({});
-        if (f.ende == kSchreibfehler) {
-            devsim::Fault fehler;
-            std::string grund;
-            ASSERT_TRUE(devsim::ParseFault("silent:code=CD", fehler, grund)) << grund;
-            sim->SetFaults({fehler});
-            SetClockSpeed(20);
-        }
+        devsim::Fault fehler;
+        std::string grund;
+        ASSERT_TRUE(
+            devsim::ParseFault(f.ende == kLesefehler ? "silent:code=DD" : "silent:code=CD", fehler, grund))
+            << grund;
+        if (f.ende == kSchreibfehler || f.ende == kLesefehler) SetClockSpeed(20);
+        if (f.ende == kSchreibfehler) sim->SetFaults({fehler});
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Vergessen();
         const std::vector<double> gelesen = VonKarte(KartenStatistik());
@@ -186,6 +188,7 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
             EXPECT_EQ(KnopfZahl(ParFenster.pFormat->iOkButton, ATTR_DIMMED), 0);
             EXPECT_EQ(Knopf(ParFenster.pFormat->iAbbrechenButton), "__OK");
             EXPECT_EQ(Gezeigt(), gelesen);
+            if (f.ende == kLesefehler) sim->SetFaults({fehler});  // the statistics read after the write
         });
         boxen->Antwort(f.ende == kNein ? TASTE_NEIN : TASTE_JA, "irrevocable");
         Ok();
@@ -195,7 +198,7 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
             } else {
                 EXPECT_EQ(Gezeigt(), gelesen);
             }
-            EXPECT_EQ(GET_ONLINE(), f.ende == kSchreibfehler ? 0 : 1);
+            EXPECT_EQ(GET_ONLINE(), f.ende == kSchreibfehler || f.ende == kLesefehler ? 0 : 1);
         });
         Abbrechen();
         RunTempMessStat();
@@ -219,6 +222,10 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
             EXPECT_EQ(ImSatz(), gelesen);
             if (f.ende == kNein) {
                 EXPECT_TRUE(Gruppenschreiben().empty());
+            }
+            if (f.ende == kLesefehler) {
+                EXPECT_EQ(Gruppenschreiben(), std::vector<std::string>{"write CD 23-2B"});
+                EXPECT_EQ(KartenStatistik(), devsim::ClearedTempStatistics());
             }
         }
         EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
