@@ -93,6 +93,38 @@ TEST_F(GuiPopups, FileSelectionTellsExistingFromNewFiles) {
     EXPECT_EQ(FileSelectPopup(dir, "", "*.par", "x", 7, &path), UIE_BAD_VALUE);
 }
 
+// A name saved without an extension takes the pattern's, so that loading (which lists only that
+// pattern) sees the file; a typed extension stays, and loading never changes the name.
+TEST_F(GuiPopups, FileSelectionSavesWithThePatternsExtension) {
+    const std::string dir = TestDir();
+    { std::ofstream(dir + "/da.par") << "x"; }
+    { std::ofstream(dir + "/roh") << "x"; }
+    struct Case {
+        const char* name;
+        int mode;
+        const char* pattern;
+        const char* answer;
+        const char* file;
+        int expected;
+    };
+    const Case cases[] = {
+        {"save without extension", VAL_SAVE_BUTTON, "*.par", "demo1", "demo1.par", VAL_NEW_FILE_SELECTED},
+        {"report without extension", VAL_SAVE_BUTTON, "*.txt", "report1", "report1.txt",
+         VAL_NEW_FILE_SELECTED},
+        {"existing once extended", VAL_SAVE_BUTTON, "*.par", "da", "da.par", VAL_EXISTING_FILE_SELECTED},
+        {"typed extension kept", VAL_SAVE_BUTTON, "*.par", "demo1.txt", "demo1.txt", VAL_NEW_FILE_SELECTED},
+        {"no single pattern", VAL_SAVE_BUTTON, "*", "demo1", "demo1", VAL_NEW_FILE_SELECTED},
+        {"load keeps the name", VAL_LOAD_BUTTON, "*.par", "roh", "roh", VAL_EXISTING_FILE_SELECTED},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ScriptAnswerPopup(1, tc.answer);
+        std::string path;
+        EXPECT_EQ(FileSelectPopup(dir, "", tc.pattern, "Datei", tc.mode, &path), tc.expected);
+        EXPECT_EQ(path, dir + "/" + tc.file);
+    }
+}
+
 TEST_F(GuiPopups, WaitCursorState) {
     EXPECT_EQ(GetWaitCursorState(), 0);
     SetWaitCursor(1);

@@ -56,6 +56,24 @@ bool Scripted(const char* kind, std::string_view title, std::string_view text,
 
 bool g_waitCursor = false;
 
+// The extension of a pattern of one kind of file ("*.par" gives "par"); empty for any other pattern.
+QString PatternSuffix(std::string_view pattern) {
+    const QString p = gui::ToQString(pattern).trimmed();
+    if (!p.startsWith(QLatin1String("*.")) || p.size() < 3) return {};
+    const QString suffix = p.mid(2);
+    for (const QChar c : suffix)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_')) return {};
+    return suffix;
+}
+
+// A name saved without an extension gets the pattern's, so that a later load (which lists only
+// files of that pattern) finds it.
+QString WithPatternSuffix(const QString& chosen, std::string_view pattern) {
+    const QString suffix = PatternSuffix(pattern);
+    if (suffix.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) return chosen;
+    return chosen + QLatin1Char('.') + suffix;
+}
+
 }  // namespace
 
 int MessagePopup(std::string_view title, std::string_view message) {
@@ -135,6 +153,7 @@ int FileSelectPopup(std::string_view directory, std::string_view defaultName, st
                       : QFileDialog::getOpenFileName(DialogParent(), gui::ToQString(title), start, filter);
         if (chosen.isEmpty()) return VAL_NO_FILE_SELECTED;
     }
+    if (save) chosen = WithPatternSuffix(chosen, pattern);
     *path = gui::ToStd(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
     return QFileInfo(chosen).exists() ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
 }
