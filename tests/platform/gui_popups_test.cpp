@@ -93,8 +93,9 @@ TEST_F(GuiPopups, FileSelectionTellsExistingFromNewFiles) {
     EXPECT_EQ(FileSelectPopup(dir, "", "*.par", "x", 7, &path), UIE_BAD_VALUE);
 }
 
-// A name saved without an extension takes the pattern's, so that loading (which lists only that
-// pattern) sees the file; a typed extension stays, and loading never changes the name.
+// A new name saved without an extension takes the pattern's, so that loading (which lists only
+// that pattern) sees the file; a typed extension and an existing file picked stay, and loading
+// never changes the name.
 TEST_F(GuiPopups, FileSelectionSavesWithThePatternsExtension) {
     const std::string dir = TestDir();
     { std::ofstream(dir + "/da.par") << "x"; }
@@ -114,6 +115,7 @@ TEST_F(GuiPopups, FileSelectionSavesWithThePatternsExtension) {
         {"existing once extended", VAL_SAVE_BUTTON, "*.par", "da", "da.par", VAL_EXISTING_FILE_SELECTED},
         {"typed extension kept", VAL_SAVE_BUTTON, "*.par", "demo1.txt", "demo1.txt", VAL_NEW_FILE_SELECTED},
         {"no single pattern", VAL_SAVE_BUTTON, "*", "demo1", "demo1", VAL_NEW_FILE_SELECTED},
+        {"existing file picked as it is", VAL_SAVE_BUTTON, "*.par", "roh", "roh", VAL_EXISTING_FILE_SELECTED},
         {"load keeps the name", VAL_LOAD_BUTTON, "*.par", "roh", "roh", VAL_EXISTING_FILE_SELECTED},
     };
     for (const auto& tc : cases) {

@@ -66,11 +66,12 @@ QString PatternSuffix(std::string_view pattern) {
     return suffix;
 }
 
-// A name saved without an extension gets the pattern's, so that a later load (which lists only
-// files of that pattern) finds it.
+// A new name saved without an extension gets the pattern's, so that a later load (which lists
+// only files of that pattern) finds it; an existing file the user picked stays as it is.
 QString WithPatternSuffix(const QString& chosen, std::string_view pattern) {
     const QString suffix = PatternSuffix(pattern);
-    if (suffix.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) return chosen;
+    const QFileInfo info(chosen);
+    if (suffix.isEmpty() || !info.suffix().isEmpty() || info.exists()) return chosen;
     return chosen + QLatin1Char('.') + suffix;
 }
 
