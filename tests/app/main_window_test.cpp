@@ -114,8 +114,13 @@ TEST_F(HauptfensterTest, FirstFitCorrectionOnce) {
     int h = 0, b = 0;
     GetPanelAttribute(iHauptPanel, ATTR_HEIGHT, &h);
     GetPanelAttribute(iHauptPanel, ATTR_WIDTH, &b);
-    // Places are whole device pixels: the left place read back can be a pixel off.
-    EXPECT_NEAR(b, rb - 20 - 2 * 10, 2);
+    // Places are whole device pixels: the left place read back can be a pixel off. The window's
+    // frame is centred with the panel, so the left place is half of what the panel leaves of the
+    // screen's width.
+    const int schirm =
+        static_cast<int>(gui::FindPanel(iHauptPanel)->window->screen()->availableGeometry().width() /
+                         gui::PixelFactor(gui::Axis::Horizontal));
+    EXPECT_NEAR(b, rb - 20 - (schirm - (rb - 20)), 2);
     EXPECT_LE(h, rh - 20);
     // Spent: the same overrun later changes nothing.
     SetPanelSize(iHauptPanel, rh - 20, rb - 20);

@@ -1,12 +1,14 @@
 // Popups answered by script, menu bars, and a panel grabbed into a PNG file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "platform/gui/dialog_language.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "support/scripted_user.h"
@@ -125,6 +127,32 @@ TEST_F(GuiPopups, FileSelectionSavesWithThePatternsExtension) {
         EXPECT_EQ(FileSelectPopup(dir, "", tc.pattern, "Datei", tc.mode, &path), tc.expected);
         EXPECT_EQ(path, dir + "/" + tc.file);
     }
+}
+
+// Qt's own dialogs speak the interface's language: before a file or printer dialog, Qt's
+// translations of the language that the hook names are in place; English needs none.
+const char* g_language = "en";
+
+TEST_F(GuiPopups, QtDialogsSpeakTheChosenLanguage) {
+    SetDialogLanguageHook([] { return g_language; });
+    struct Case {
+        const char* language;
+        const char* cancel;
+    };
+    const Case cases[] = {{"de", "Abbrechen"}, {"fr", "Annuler"}, {"en", "Cancel"}, {"de", "Abbrechen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_language = c.language;
+        ScriptAnswerPopup(0);
+        std::string path;
+        FileSelectPopup("", "", "*.par", "Datei", VAL_LOAD_BUTTON, &path);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), c.cancel);
+    }
+    g_language = "en";
+    ScriptAnswerPopup(0);
+    std::string path;
+    FileSelectPopup("", "", "*.par", "Datei", VAL_LOAD_BUTTON, &path);
+    SetDialogLanguageHook(nullptr);
 }
 
 TEST_F(GuiPopups, WaitCursorState) {

@@ -79,13 +79,15 @@ QRect AvailableArea(const Panel* p) {
 
 QMargins WindowFrame(const Panel* p) {
     static QMargins known;
-    if (p && p->window && p->window->isVisible())
+    if (p && p->window)
         if (const QWindow* w = p->window->windowHandle()) {
             const QMargins m = w->frameMargins();
             if (!m.isNull()) known = m;
         }
     if (!known.isNull()) return known;
-    // Not framed yet: a title bar of about two text lines and thin borders.
+    // Not framed yet: on a desktop a title bar of about two text lines and thin borders; the
+    // offscreen platform of headless runs frames its windows only thinly.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
     const int line = QFontMetrics(QApplication::font()).height();
     return QMargins(line / 3, 2 * line, line / 3, line / 3);
 }
@@ -133,8 +135,8 @@ void PlacePanelWindow(Panel& p) {
     const auto centred = [](int room, Axis axis) {
         return static_cast<int>(std::lround(room / (2.0 * PixelFactor(axis))));
     };
-    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - outerHeight, Axis::Vertical);
-    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - outerWidth, Axis::Horizontal);
+    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - shown.height() - bar, Axis::Vertical);
+    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - shown.width(), Axis::Horizontal);
     // The place is the frame's top left corner, as Qt moves a window.
     const int wantX = area.left() + ToQt(p.left, Axis::Horizontal);
     const int wantY = area.top() + ToQt(p.top, Axis::Vertical);

@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
+#include "platform/gui/dialog_language.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
 #include "platform/util/charset.h"
@@ -27,6 +30,7 @@ std::string WithoutMnemonic(std::string_view label) {
 }
 
 QWidget* DialogParent() {
+    gui::ApplyDialogLanguage();
     int top = gui::PopupStack().empty() ? GetActivePanel() : gui::PopupStack().back();
     gui::Panel* p = gui::FindPanel(top);
     return p && p->window ? p->window->window() : nullptr;
@@ -49,12 +53,15 @@ int ShowButtons(std::string_view title, std::string_view message, const std::vec
 
 bool Scripted(const char* kind, std::string_view title, std::string_view text,
               const std::vector<std::string>& buttons, int* button, std::string* answer) {
+    gui::ApplyDialogLanguage();
     PopupRecord record{kind, std::string(title), std::string(text), {}};
     for (const auto& b : buttons) record.buttons.push_back(WithoutMnemonic(b));
     return gui::StandInAnswer(std::move(record), button, answer);
 }
 
 bool g_waitCursor = false;
+
+const char* (*g_dialogLanguage)() = nullptr;
 
 // The extension of a pattern of one kind of file ("*.par" gives "par"); empty for any other pattern.
 QString PatternSuffix(std::string_view pattern) {
@@ -174,3 +181,27 @@ int SetWaitCursor(int on) {
 int GetWaitCursorState() {
     return g_waitCursor ? 1 : 0;
 }
+
+void SetDialogLanguageHook(const char* (*language)()) {
+    g_dialogLanguage = language;
+}
+
+namespace gui {
+
+void ApplyDialogLanguage() {
+    static QTranslator* translator = nullptr;
+    static QString loaded;
+    if (!HaveApplication()) return;
+    const QString wanted = g_dialogLanguage ? QString::fromLatin1(g_dialogLanguage()) : QString();
+    if (wanted == loaded) return;
+    loaded = wanted;
+    if (!translator) translator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(translator);
+    // English is Qt's own language; a missing translation file leaves the dialogs English.
+    if (wanted.isEmpty() || wanted == QLatin1String("en")) return;
+    if (translator->load(QLatin1String("qtbase_") + wanted,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace gui
