@@ -156,6 +156,11 @@ TEST_F(GuiPanels, APanelLargerThanTheScreenScrollsWithinIt) {
     EXPECT_TRUE(p->scroller->viewport()->rect().contains(seen));
     EXPECT_EQ(Attr(panel, 0, ATTR_HEIGHT), screenHeight + 300);
     EXPECT_EQ(Attr(panel, 0, ATTR_WIDTH), screenWidth + 400);
+    // Made small enough (the main window makes room for its menu bar), it scrolls no more.
+    DiscardCtrl(panel, far);
+    SetPanelSize(panel, 300, 400);
+    EXPECT_EQ(gui::FindPanel(panel)->scroller.data(), nullptr);
+    EXPECT_TRUE(area.contains(gui::FindPanel(panel)->window->frameGeometry()));
 
     const int small = Panel(0, 100, 200);
     DisplayPanel(small);

@@ -121,12 +121,32 @@ void PlacePanelWindow(Panel& p) {
     // room scrolls within it.
     const QSize room(std::max(1, screen.width() - frame.left() - frame.right()),
                      std::max(1, screen.height() - frame.top() - frame.bottom() - bar));
-    if (client.width() > room.width() || client.height() > room.height()) {
+    // The layout itself larger than the room (a large font makes it so) scrolls; a window laid
+    // out for the screen (the main window) keeps its size and shows what fits.
+    const QSize layout(ToQt(p.width, Axis::Horizontal), ToQt(p.height, Axis::Vertical));
+    if (layout.width() > room.width() || layout.height() > room.height()) {
         if (!p.scroller) {
             EnsureScroller(p);
             p.fitScroller = true;
             p.scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             p.scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+    } else if (p.fitScroller) {
+        // Fits again (the menu bar came before the panel made room for it): no scroll bars, unless
+        // the panel asks for them.
+        p.fitScroller = false;
+        const auto asked = [&](int attr) {
+            auto it = p.kept.find(attr);
+            return it != p.kept.end() && it->second != 0;
+        };
+        if (p.scroller && !asked(ATTR_PANEL_HSCROLL) && !asked(ATTR_PANEL_VSCROLL)) {
+            if (QWidget* c = p.scroller->takeWidget()) {
+                c->setParent(p.window);
+                c->show();
+            }
+            p.scroller->hide();
+            p.scroller->deleteLater();
+            p.scroller = nullptr;
         }
     }
     const QSize shown = client.boundedTo(room);

@@ -161,7 +161,8 @@ QSize PanelClientSize(const Panel& p) {
             hold(r, ToQt(c->top, c->left, c->height, c->width), false, text);
         if (c->label && !c->label->isHidden()) hold(c->label->geometry(), c->label->geometry(), true, true);
     }
-    return need.expandedTo(needText.boundedTo(size.expandedTo(AvailableArea(&p).size())));
+    const QSize room = AvailableArea(&p).marginsRemoved(WindowFrame(&p)).size();
+    return need.expandedTo(needText.boundedTo(size.expandedTo(room)));
 }
 
 }  // namespace gui
