@@ -6,6 +6,8 @@
 #include "app/param_files.h"
 #include "link/search.h"
 #include "link/special_transfers.h"
+#include "platform/gui/dialog_language.h"
+#include "state/device_ident.h"
 #include "state/hooks.h"
 #include "ui/error_log.h"
 #include "ui/help.h"
@@ -43,4 +45,8 @@ void vHooksSetzen() {
     vFensterCallbacksRegistrieren();
     iMainDateiRegistrieren();
     vHauptfensterHooksSetzen();
+    SetDialogLanguageHook([] {
+        static const char* const kSprachen[3] = {"de", "en", "fr"};
+        return kSprachen[Sprache()];
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/ident.h"
 #include "platform/util/charset.h"
@@ -34,6 +36,12 @@ T3 kSchreibFehler = {
 
 // The file holds six short lines; anything far larger is no configuration file.
 constexpr std::size_t kKonfigMaxGroesse = 64 * 1024;
+// The ident the file holds: as read at start-up, or as written last.
+std::string g_kennungDatei;
+
+struct DateiZu {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 }  // namespace
 
@@ -51,6 +59,7 @@ int KONFIG_LESEN() {
         SET_SPRACHE(0);
         SET_COMPORT(2);
         SET_GERAETEKENNUNG(pStandardKennung(0, 0));
+        g_kennungDatei.clear();
         SET_REGLER(0);
         SET_USB(0);
         SET_VL6_FAMILIE(0);
@@ -66,6 +75,7 @@ int KONFIG_LESEN() {
     if (Passt(werte.sprache, INT_MIN, INT_MAX)) SET_SPRACHE(static_cast<int>(werte.sprache));
     if (Passt(werte.comport, INT_MIN, INT_MAX)) SET_COMPORT(static_cast<int>(werte.comport));
     SET_GERAETEKENNUNG(werte.kennung.c_str());
+    g_kennungDatei = werte.kennung;
     if (Passt(werte.regler, 0, 2)) SET_REGLER(static_cast<int>(werte.regler));
     if (Passt(werte.usb, 0, 1)) SET_USB(static_cast<int>(werte.usb));
     if (Passt(werte.familie, 0, 1)) SET_VL6_FAMILIE(static_cast<int>(werte.familie));
@@ -74,8 +84,13 @@ int KONFIG_LESEN() {
 }
 
 int KONFIG_SCHREIBEN() {
+    // Only a card's ident (read from a card or a file) is kept: the placeholder that demo's
+    // exchanges answer without a card would make the next start with a real card begin from a
+    // wrong ident, so the file's ident stays.
+    std::string kennung = iKennungPruefen(GET_GERAETEKENNUNG(0)) == 0 ? sKennungDateiform() : g_kennungDatei;
+    if (kennung.empty()) kennung = pStandardKennung(GET_VL6_FAMILIE(), 0);
     std::string kennungBytes;
-    Utf8ToCp1252(sKennungDateiform(), kennungBytes);
+    Utf8ToCp1252(kennung, kennungBytes);
 
     std::string inhalt;
     for (const std::string& zeile :
@@ -87,7 +102,10 @@ int KONFIG_SCHREIBEN() {
 
     std::string grund;
     std::string pfad = SettingsFilePath(KONFIG_DATEI, &grund);
-    if (!pfad.empty() && WriteFileAtomic(pfad, inhalt, &grund)) return 0;
+    if (!pfad.empty() && WriteFileAtomic(pfad, inhalt, &grund)) {
+        g_kennungDatei = kennung;
+        return 0;
+    }
     if (pfad.empty()) pfad = KONFIG_DATEI;
     char text[4096 * 2 + 512];
     std::snprintf(text, sizeof text, kSchreibFehler[iSprachZeile(GET_SPRACHE())], pfad.c_str(),

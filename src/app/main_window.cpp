@@ -299,6 +299,8 @@ constexpr ToolbarArgumente kToolbarPunkte{MENU_MENU1_PUNKT1,
 void Neuaufbau() {
     if (const int alt = MenueLeiste(); alt > 0) DiscardMenuBar(alt);
     const int bar = LoadMenuBar(iHauptPanel, MAIN_DATEI, MENU);
+    // The panel's size leaves room for the menu bar, which comes after the first sizing.
+    PanelCallback(iHauptPanel, EVENT_PANEL_SIZE, nullptr, 0, 0);
     MENUE_BILDER();
     if (const int r = TOOLBAR_ERSTELLEN(iHauptPanel, kToolbarPunkte); r != 0) TOOLBAR_FEHLER(r);
     for (ServiceZustand& z : g_service) z = ServiceZustand{};
@@ -342,8 +344,11 @@ int PanelCallback(int panel, int event, void*, int, int) {
     if ((event != EVENT_PANEL_SIZE && event != -1) || panel <= 0) return 0;
     int hoehe = 0, breite = 0;
     if (!pfBildschirmGroesse || pfBildschirmGroesse(&hoehe, &breite) != 0) return 0;
+    // The menu bar sits above the client area: the window with it fits on the screen.
+    int menue = 0;
+    GetPanelAttribute(panel, ATTR_MENU_HEIGHT, &menue);
     // A screen smaller than the panel's least size still gives the panel that size.
-    hoehe = std::max(hoehe - kRand, HAUPTPANEL_MIN_HOEHE);
+    hoehe = std::max(hoehe - kRand - menue, HAUPTPANEL_MIN_HOEHE);
     breite = std::max(breite - kRand, HAUPTPANEL_MIN_BREITE);
     if (hoehe != g_hoehe || breite != g_breite) {
         g_hoehe = hoehe;

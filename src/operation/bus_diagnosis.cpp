@@ -119,8 +119,17 @@ const PanelFileDesc& BusDatei() {
                     CtrlDesc{BUS_DIAG_TAB, CTRL_TAB, "", 8, 8, 280, 408, "RunActiveTab", {}, {}, {}},
                     CtrlDesc{
                         BUS_DIAG_OK_TASTE, CTRL_COMMAND_BUTTON, "", 300, 12, 28, 100, nullptr, {}, {}, {}},
-                    CtrlDesc{
-                        BUS_DIAG_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 300, 162, 28, 100, nullptr, {}, {}, {}},
+                    CtrlDesc{BUS_DIAG_ABBR_TASTE,
+                             CTRL_COMMAND_BUTTON,
+                             "",
+                             300,
+                             162,
+                             28,
+                             100,
+                             nullptr,
+                             {AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY)},
+                             {},
+                             {}},
                     CtrlDesc{
                         BUS_DIAG_HELP_TASTE, CTRL_COMMAND_BUTTON, "", 300, 312, 28, 100, nullptr, {}, {}, {}},
                 }},

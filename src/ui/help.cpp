@@ -46,12 +46,14 @@ struct FehlendTexte {
     const char* nachher;
 };
 
+// No help files are shipped with the program: the message says the file is missing rather than
+// sending the user to install the program again.
 constexpr FehlendTexte kFehlend[3] = {
     {" TERV Mitteilung", "Die Datei\n",
-     "\nkonnte nicht gefunden werden!\nInstallieren Sie bitte die TERV-Software neu."},
-    {" TERV Message", "Unable to open file\n", "\nPlease reinstall the TERV software."},
+     "\nkonnte nicht gefunden werden!\nDie Hilfedateien werden mit TERV nicht mitgeliefert."},
+    {" TERV Message", "Unable to open file\n", "\nThe help files are not shipped with TERV."},
     {" TERV Information", "Le fichier\n",
-     "\nne se laisse pas charger!\nVeuillez s.v.p. reinstaller le logiciel TERV."},
+     "\nne se laisse pas charger!\nLes fichiers d'aide ne sont pas livrés avec TERV."},
 };
 
 // Opens a topic by context id of the help file for the device family.

@@ -265,7 +265,11 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
         SetCtrlAttribute(panel, knoepfe[i], ATTR_LEFT, knopfLinks[i]);
         SetCtrlAttribute(panel, knoepfe[i], ATTR_LABEL_TEXT, pTextAllg(texte[i], sprache));
     }
-    if (const int f = FokusKnopf(fokus, modus)) SetActiveCtrl(panel, f);
+    // Without a flag the first shown button has the focus, as the panel's tab order gives it.
+    int fokusKnopf = FokusKnopf(fokus, modus);
+    for (int i = 0; i < 3 && fokusKnopf == 0; ++i)
+        if (knopfLinks[i] >= 0) fokusKnopf = knoepfe[i];
+    if (fokusKnopf) SetActiveCtrl(panel, fokusKnopf);
     SetCtrlAttribute(panel, TASTE_ESC, ATTR_DIMMED, escape == 0 ? 1 : 0);
 
     // Text placement by line count.

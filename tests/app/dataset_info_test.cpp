@@ -192,6 +192,22 @@ TEST_F(DateiInfo, ShowModeHasOneOkButtonAndChangesNothing) {
     }
 }
 
+// Escape closes the dialog as its Cancel (saving) or its OK (showing) does: nothing is taken.
+TEST_F(DateiInfo, EscapeClosesTheDialog) {
+    for (int modus : {1, 3}) {
+        SCOPED_TRACE(modus);
+        boxen->Aktion([] { ScriptKey(Oben(), DATINFO_FELD1 + 4, VAL_ESC_VKEY); });
+        boxen->Aktion([] {
+            ADD_FAILURE() << "Escape left the dialog open";
+            ScriptCommit(Oben(), DATINFO_ABBR);
+        });
+        EXPECT_EQ(iDateiInfoDialog(modus, "neu.par"), 0);
+        EXPECT_EQ(Text(643), "alt.par");
+        boxen.reset();  // the guard step is left when Escape worked
+        boxen.emplace();
+    }
+}
+
 // The card's data-set window, read from the simulated card as the menu does before showing it.
 class DatensatzInfoKarte : public Link2Test {
   protected:
@@ -243,6 +259,20 @@ TEST_P(DatensatzInfoKarte, NameDateAndTimeAreFormatted) {
     vDatensatzInfo();
     EXPECT_EQ(Text(561), "Presse_7.par");
     EXPECT_EQ(Text(562), "17-03-2009");
+}
+
+// The window has OK alone: Escape closes it.
+TEST_P(DatensatzInfoKarte, EscapeClosesTheWindow) {
+    Geraet(devsim::Family::Vl6, 2);
+    boxen->Aktion([] { ScriptKey(Oben(), 0, VAL_ESC_VKEY); });
+    boxen->Aktion([] {
+        ADD_FAILURE() << "Escape left the window open";
+        ScriptCommit(Oben(), NachLabel("OK"));
+    });
+    vDatensatzInfo();
+    EXPECT_EQ(boxen->OffeneAktionen(), 1);
+    boxen.reset();
+    boxen.emplace();
 }
 
 TEST_P(DatensatzInfoKarte, LongNameAndShortDateStayAsStored) {

@@ -231,6 +231,28 @@ TEST_F(KonfigTest, InputKindSurvivesANewDataSet) {
     EXPECT_NE(Lesen(pfad_).find("\r\n011101014A02100H\r\n"), std::string::npos);
 }
 
+// The placeholder that demo's exchanges give in place of a card's ident is shown but never stored:
+// the file keeps the ident it held (as read at start, or as written last), so the next start with
+// a real card begins from a real ident.
+TEST_F(KonfigTest, DemoPlaceholderIdentIsNeverStored) {
+    SET_VL6_FAMILIE(0);
+    iSetParamWert(542, 0, "1.3.0.8", 0, 0.0);
+    Schreiben(pfad_, std::string("0\r\n2\r\n") + kQmr0 + "\r\n0\r\n0\r\n0\r\n");
+    ASSERT_EQ(KONFIG_LESEN(), 1);
+    ASSERT_STREQ(GET_GERAETEKENNUNG(0), kQmr0);
+
+    SET_GERAETEKENNUNG("BnS");
+    EXPECT_EQ(KONFIG_SCHREIBEN(), 0);
+    EXPECT_EQ(Lesen(pfad_), std::string("0\r\n2\r\n") + kQmr0 + "\r\n0\r\n0\r\n0\r\n");
+
+    // A card's ident is stored, and stays when the placeholder comes again.
+    SET_GERAETEKENNUNG("011101010A122009");
+    EXPECT_EQ(KONFIG_SCHREIBEN(), 0);
+    SET_GERAETEKENNUNG("BnS");
+    EXPECT_EQ(KONFIG_SCHREIBEN(), 0);
+    EXPECT_NE(Lesen(pfad_).find("\r\n011101010A122009\r\n"), std::string::npos);
+}
+
 // A write that fails half-way leaves the previous file byte for byte and says so, naming the file.
 TEST_F(KonfigTest, FailedWriteKeepsThePreviousFile) {
     const std::string vorher = "1\r\n4\r\n011101010A122009\r\n1\r\n0\r\n0\r\n";

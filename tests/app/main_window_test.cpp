@@ -3,11 +3,15 @@
 // the status bytes make it, the graph's mouse mode and the close box.
 #include "app/main_window.h"
 
+#include <QScreen>
+#include <QScrollArea>
+#include <QWidget>
 #include <filesystem>
 
 #include "app/online.h"
 #include "main_window_fixture.h"
 #include "platform/gui/graph.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/util/charset.h"
 #include "state/parameters.h"
@@ -27,8 +31,16 @@ void Geraet(bool vl6, int typ, int standalone = 0) {
     SET_QMR_GERAET(standalone);
 }
 
-// The panel follows the screen area less 20 pixels, the picture the width and width / 1.33, and
-// the picture's name the family, the card type, the standalone mark and the width.
+// The menu bar's height: the panel leaves room for it.
+int Menue() {
+    int m = -1;
+    EXPECT_EQ(GetPanelAttribute(iHauptPanel, ATTR_MENU_HEIGHT, &m), 0);
+    EXPECT_GT(m, 0);
+    return m;
+}
+
+// The panel follows the screen area less 20 pixels and its menu bar, the picture the width and width / 1.33,
+// and the picture's name the family, the card type, the standalone mark and the width.
 TEST_F(HauptfensterTest, SizingFollowsTheScreen) {
     struct Fall {
         int schirmH, schirmB;
@@ -57,13 +69,34 @@ TEST_F(HauptfensterTest, SizingFollowsTheScreen) {
         GetPanelAttribute(iHauptPanel, ATTR_WIDTH, &b);
         GetCtrlAttribute(iHauptPanel, MAINPANEL_BACKGROUND, ATTR_HEIGHT, &bh);
         GetCtrlAttribute(iHauptPanel, MAINPANEL_BACKGROUND, ATTR_WIDTH, &bb);
-        EXPECT_EQ(h, f.h);
+        EXPECT_EQ(h, std::max(f.h - Menue(), HAUPTPANEL_MIN_HOEHE));
         EXPECT_EQ(b, f.b);
         EXPECT_EQ(bh, f.bildH);
         EXPECT_EQ(bb, f.bildB);
         EXPECT_STREQ(pHauptBild(), f.bild);
         Schliessen();
     }
+}
+
+// On the screen itself the whole window (menu bar, client area, status line) lies within the
+// screen's available area, with nothing to scroll: the status line is seen.
+TEST_F(HauptfensterTest, WindowWithItsMenuBarFitsOnTheScreen) {
+    pfBildschirmGroesse = GetScreenSize;
+    Oeffnen();
+    const gui::Panel* p = gui::FindPanel(iHauptPanel);
+    ASSERT_TRUE(p && p->window);
+    const QRect area = p->window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(p->window->frameGeometry()))
+        << "window " << p->window->frameGeometry().height() << " high on " << area.height();
+    EXPECT_EQ(p->scroller.data(), nullptr);
+    int felder = 0;
+    for (const auto& [id, c] : p->controls) {
+        if (c->style != CTRL_TEXT_BOX || !c->widget) continue;
+        ++felder;
+        const QRect feld(c->widget->mapTo(p->window, QPoint(0, 0)), c->widget->size());
+        EXPECT_TRUE(p->window->rect().contains(feld)) << "status field " << id;
+    }
+    EXPECT_EQ(felder, 12);
 }
 
 // A panel that runs past the screen area is made smaller once per run; a place beyond half the
@@ -81,8 +114,13 @@ TEST_F(HauptfensterTest, FirstFitCorrectionOnce) {
     int h = 0, b = 0;
     GetPanelAttribute(iHauptPanel, ATTR_HEIGHT, &h);
     GetPanelAttribute(iHauptPanel, ATTR_WIDTH, &b);
-    // Places are whole device pixels: the left place read back can be a pixel off.
-    EXPECT_NEAR(b, rb - 20 - 2 * 10, 2);
+    // Places are whole device pixels: the left place read back can be a pixel off. The window's
+    // frame is centred with the panel, so the left place is half of what the panel leaves of the
+    // screen's width.
+    const int schirm =
+        static_cast<int>(gui::FindPanel(iHauptPanel)->window->screen()->availableGeometry().width() /
+                         gui::PixelFactor(gui::Axis::Horizontal));
+    EXPECT_NEAR(b, rb - 20 - (schirm - (rb - 20)), 2);
     EXPECT_LE(h, rh - 20);
     // Spent: the same overrun later changes nothing.
     SetPanelSize(iHauptPanel, rh - 20, rb - 20);
@@ -124,7 +162,7 @@ TEST_F(HauptfensterTest, FamilyChangeKeepsThePlace) {
     GetPanelAttribute(iHauptPanel, ATTR_HEIGHT, &h);
     EXPECT_EQ(o2, oben);
     EXPECT_EQ(l2, links);
-    EXPECT_EQ(h, 460);
+    EXPECT_EQ(h, 460 - Menue());
 }
 
 // The title joins program, file, card type and family and is cut to 81 characters, a character

@@ -206,6 +206,23 @@ TEST_P(BusDiagnosis, CanOpenSettingsWithCancel) {
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 
+// Escape is the window's Cancel: the discard command goes to the card and the window closes.
+TEST_P(BusDiagnosis, EscapeCancels) {
+    BusKarte('C', "125000", "0");
+    const int a5 = Befehle(0xA5);
+    Tun([this]() { EXPECT_EQ(ScriptKey(Seite(BUS_TAB_EINSTELLUNGEN), EINST_KNOTADRESSE, VAL_ESC_VKEY), 1); });
+    Tun([]() {
+        ADD_FAILURE() << "Escape left the window open";
+        ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE);
+    });
+    InitBusDiagnose(1, 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 1);
+    EXPECT_EQ(Befehle(0xA5), a5 + 1);
+    EXPECT_TRUE(gui::PopupStack().empty());
+    boxen.reset();
+    boxen.emplace();
+}
+
 // Cancel whose discard command A5h fails for good: the card may still hold what the window wrote,
 // so the program goes OFF-Line.
 TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {

@@ -131,6 +131,42 @@ TEST_F(GuiPanels, PanelsStayWithinTheAvailableAreaOfTheScreen) {
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry()));
 }
 
+// A panel larger than the screen (a large font makes a layout so) shows its window within the
+// available area and scrolls, its far corner's button still in reach; the handle API keeps its
+// size. A panel that fits does not scroll.
+TEST_F(GuiPanels, APanelLargerThanTheScreenScrollsWithinIt) {
+    int screenHeight = 0, screenWidth = 0;
+    ASSERT_EQ(GetScreenSize(&screenHeight, &screenWidth), 0);
+    const int panel = Panel(0, screenHeight + 300, screenWidth + 400);
+    const int far = NewCtrl(panel, CTRL_COMMAND_BUTTON, "OK", screenHeight + 250, screenWidth + 300);
+    DisplayPanel(panel);
+    ProcessSystemEvents();
+    const gui::Panel* p = gui::FindPanel(panel);
+    const QRect area = p->window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(p->window->frameGeometry()))
+        << p->window->frameGeometry().x() << "," << p->window->frameGeometry().y() << " "
+        << p->window->frameGeometry().width() << "x" << p->window->frameGeometry().height() << " on "
+        << area.width() << "x" << area.height();
+    ASSERT_NE(p->scroller.data(), nullptr);
+    EXPECT_NE(p->scroller->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(p->scroller->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QWidget* button = gui::FindControl(panel, far)->widget;
+    p->scroller->ensureWidgetVisible(button);
+    const QRect seen(button->mapTo(p->scroller->viewport(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(p->scroller->viewport()->rect().contains(seen));
+    EXPECT_EQ(Attr(panel, 0, ATTR_HEIGHT), screenHeight + 300);
+    EXPECT_EQ(Attr(panel, 0, ATTR_WIDTH), screenWidth + 400);
+    // Made small enough (the main window makes room for its menu bar), it scrolls no more.
+    DiscardCtrl(panel, far);
+    SetPanelSize(panel, 300, 400);
+    EXPECT_EQ(gui::FindPanel(panel)->scroller.data(), nullptr);
+    EXPECT_TRUE(area.contains(gui::FindPanel(panel)->window->frameGeometry()));
+
+    const int small = Panel(0, 100, 200);
+    DisplayPanel(small);
+    EXPECT_EQ(gui::FindPanel(small)->scroller.data(), nullptr);
+}
+
 TEST_F(GuiPanels, TheMenuBarFollowsTheWidthOfItsWindow) {
     const int panel = Panel(0, 200, 300);
     const int bar = NewMenuBar(panel);

@@ -1,12 +1,14 @@
 // Popups answered by script, menu bars, and a panel grabbed into a PNG file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "platform/gui/dialog_language.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/panel_desc.h"
 #include "support/scripted_user.h"
@@ -91,6 +93,66 @@ TEST_F(GuiPopups, FileSelectionTellsExistingFromNewFiles) {
     EXPECT_EQ(ScriptPopups().back().text, "*.par");
     std::string path;
     EXPECT_EQ(FileSelectPopup(dir, "", "*.par", "x", 7, &path), UIE_BAD_VALUE);
+}
+
+// A new name saved without an extension takes the pattern's, so that loading (which lists only
+// that pattern) sees the file; a typed extension and an existing file picked stay, and loading
+// never changes the name.
+TEST_F(GuiPopups, FileSelectionSavesWithThePatternsExtension) {
+    const std::string dir = TestDir();
+    { std::ofstream(dir + "/da.par") << "x"; }
+    { std::ofstream(dir + "/roh") << "x"; }
+    struct Case {
+        const char* name;
+        int mode;
+        const char* pattern;
+        const char* answer;
+        const char* file;
+        int expected;
+    };
+    const Case cases[] = {
+        {"save without extension", VAL_SAVE_BUTTON, "*.par", "demo1", "demo1.par", VAL_NEW_FILE_SELECTED},
+        {"report without extension", VAL_SAVE_BUTTON, "*.txt", "report1", "report1.txt",
+         VAL_NEW_FILE_SELECTED},
+        {"existing once extended", VAL_SAVE_BUTTON, "*.par", "da", "da.par", VAL_EXISTING_FILE_SELECTED},
+        {"typed extension kept", VAL_SAVE_BUTTON, "*.par", "demo1.txt", "demo1.txt", VAL_NEW_FILE_SELECTED},
+        {"no single pattern", VAL_SAVE_BUTTON, "*", "demo1", "demo1", VAL_NEW_FILE_SELECTED},
+        {"existing file picked as it is", VAL_SAVE_BUTTON, "*.par", "roh", "roh", VAL_EXISTING_FILE_SELECTED},
+        {"load keeps the name", VAL_LOAD_BUTTON, "*.par", "roh", "roh", VAL_EXISTING_FILE_SELECTED},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ScriptAnswerPopup(1, tc.answer);
+        std::string path;
+        EXPECT_EQ(FileSelectPopup(dir, "", tc.pattern, "Datei", tc.mode, &path), tc.expected);
+        EXPECT_EQ(path, dir + "/" + tc.file);
+    }
+}
+
+// Qt's own dialogs speak the interface's language: before a file or printer dialog, Qt's
+// translations of the language that the hook names are in place; English needs none.
+const char* g_language = "en";
+
+TEST_F(GuiPopups, QtDialogsSpeakTheChosenLanguage) {
+    SetDialogLanguageHook([] { return g_language; });
+    struct Case {
+        const char* language;
+        const char* cancel;
+    };
+    const Case cases[] = {{"de", "Abbrechen"}, {"fr", "Annuler"}, {"en", "Cancel"}, {"de", "Abbrechen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_language = c.language;
+        ScriptAnswerPopup(0);
+        std::string path;
+        FileSelectPopup("", "", "*.par", "Datei", VAL_LOAD_BUTTON, &path);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), c.cancel);
+    }
+    g_language = "en";
+    ScriptAnswerPopup(0);
+    std::string path;
+    FileSelectPopup("", "", "*.par", "Datei", VAL_LOAD_BUTTON, &path);
+    SetDialogLanguageHook(nullptr);
 }
 
 TEST_F(GuiPopups, WaitCursorState) {

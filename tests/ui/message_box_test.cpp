@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -312,11 +315,9 @@ TEST_F(MessageBox, IconKindsChooseIconAndDefaultTitle) {
 }
 
 TEST_F(MessageBox, FocusFlagsPickAShownButton) {
-    Show(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", "?", -1, Escape());
-    const int designed = box_.active;
     struct Case {
         int mode;
-        int active;  // 0: the designed focus
+        int active;
     };
     const Case cases[] = {
         {0x40000002, TASTE_NEIN},
@@ -324,14 +325,59 @@ TEST_F(MessageBox, FocusFlagsPickAShownButton) {
         {static_cast<int>(0x80000003u), TASTE_JA},
         {0x20000003, TASTE_ABBR},
         {static_cast<int>(0xC0000003u), TASTE_JA},    // the first flag wins
-        {0x20000002, 0},                              // no third button in Yes/No
         {static_cast<int>(0x80000000u), TASTE_NEIN},  // mode 0: its OK button
-        {0x40000000, 0},
+        // Without a flag, or with one for a button the mode does not show, the first shown button
+        // has the focus.
+        {MELDUNG_JA_NEIN, TASTE_JA},
+        {0x20000002, TASTE_JA},  // no third button in Yes/No
+        {MELDUNG_OK, TASTE_NEIN},
+        {0x40000000, TASTE_NEIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mode);
         Show(c.mode, MELDUNG_FRAGE, 1, "", "?", -1, Escape());
-        EXPECT_EQ(box_.active, c.active ? c.active : designed);
+        EXPECT_EQ(box_.active, c.active);
+    }
+}
+
+// Return is pressed on the widget that has the keyboard focus in the box's window.
+std::function<void()> ReturnKey() {
+    return []() {
+        gui::Panel* p = gui::FindPanel(iMeldungPanel());
+        ASSERT_TRUE(p && p->window);
+        QWidget* fokus = p->window->focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(fokus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(fokus, &release);
+    };
+}
+
+// Return answers with the button that has the focus: without a flag the first shown one (OK, Yes),
+// with a flag the flagged one.
+TEST_F(MessageBox, ReturnPressesTheFocusedButton) {
+    struct Case {
+        int mode;
+        int result;
+    };
+    const Case cases[] = {
+        {MELDUNG_OK, 2}, {MELDUNG_JA_NEIN, 2}, {0x40000002, 1}, {MELDUNG_OK_ABBRECHEN, 2}, {0x20000003, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mode);
+        // Should Return leave the box open, the next pass says so and closes it.
+        const auto pressThenGuard = Then(ReturnKey(), []() {
+            ADD_FAILURE() << "Return left the box open";
+            SET_DIALOGE_SCHLIESSEN(1);
+        });
+        const int result =
+            Show(c.mode, MELDUNG_FRAGE, 1, "", "Einstellbereich: 0.00 - 51.00", -1, pressThenGuard);
+        SET_DIALOGE_SCHLIESSEN(0);
+        EXPECT_EQ(result, c.result);
+        // The guard is left over when Return ended the box at once.
+        ScriptEnd();
+        ScriptBegin();
     }
 }
 

@@ -19,8 +19,8 @@
 
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
-#include "support/scripted_user.h"
 #include "platform/util/files.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
 #include "ui/texts.h"
 
@@ -170,6 +170,15 @@ TEST_F(PasswordDialog, RightPasswordInAnotherCase) {
     EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 1);
     EXPECT_EQ(sterne, "******");
     EXPECT_EQ(gezeigt, "");
+    EXPECT_TRUE(g_boxen.empty());
+    EXPECT_TRUE(gui::PopupStack().empty());
+}
+
+// Return in the entry confirms the typed password, as OK does.
+TEST_F(PasswordDialog, ReturnInTheEntryConfirms) {
+    Tippen("Geheim");
+    Nach([] { Taste(Widget(KENNWORT), Qt::Key_Return, Qt::NoModifier, "\r"); });
+    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 1);
     EXPECT_TRUE(g_boxen.empty());
     EXPECT_TRUE(gui::PopupStack().empty());
 }

@@ -120,10 +120,10 @@ TEST_F(HelpDisplay, MissingFileMessageInEachLanguage) {
     const char* titel[] = {" TERV Mitteilung", " TERV Message", " TERV Information"};
     const std::string text[] = {
         "Die Datei\n\"" + hilfe_ +
-            "\"\nkonnte nicht gefunden werden!\nInstallieren Sie bitte die TERV-Software neu.",
-        "Unable to open file\n\"" + hilfe_ + "\"\nPlease reinstall the TERV software.",
+            "\"\nkonnte nicht gefunden werden!\nDie Hilfedateien werden mit TERV nicht mitgeliefert.",
+        "Unable to open file\n\"" + hilfe_ + "\"\nThe help files are not shipped with TERV.",
         "Le fichier\n\"" + hilfe_ +
-            "\"\nne se laisse pas charger!\nVeuillez s.v.p. reinstaller le logiciel TERV.",
+            "\"\nne se laisse pas charger!\nLes fichiers d'aide ne sont pas livrés avec TERV.",
     };
     for (int sprache = 0; sprache < 3; ++sprache) {
         iSetParamWert(61, 0, nullptr, sprache, 0.0);

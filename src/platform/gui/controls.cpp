@@ -268,7 +268,9 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
         case CTRL_COMMAND_BUTTON:
         case CTRL_FLAT_BUTTON: {
             auto* button = new QPushButton(parent);
-            button->setAutoDefault(false);
+            // Return (as Space) operates the button that has the focus; panels are no dialogs,
+            // so no other button turns into a default button through this.
+            button->setAutoDefault(true);
             if (c.style == CTRL_FLAT_BUTTON) button->setFlat(true);
             QObject::connect(button, &QPushButton::clicked, button, [p, id]() {
                 if (FindControl(p, id)) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);

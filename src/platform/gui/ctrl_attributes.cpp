@@ -45,6 +45,7 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_ACTIVE_CTRL, "active control", kPanel, AttrType::Int, false},
     AttrInfo{ATTR_DIMMED, "dimmed", kBoth, AttrType::Int, false},
     AttrInfo{ATTR_PANEL_PARENT, "parent panel", kPanel, AttrType::Int, true},
+    AttrInfo{ATTR_MENU_HEIGHT, "menu bar height", kPanel, AttrType::Int, true},
     AttrInfo{ATTR_LABEL_TEXT, "label text", kControl, AttrType::Text, false},
     AttrInfo{ATTR_LABEL_TOP, "label top", kControl, AttrType::Int, false},
     AttrInfo{ATTR_LABEL_LEFT, "label left", kControl, AttrType::Int, false},

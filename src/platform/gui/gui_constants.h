@@ -103,6 +103,7 @@ constexpr int ATTR_BACKCOLOR = 3007;    // panel background; control face colour
 constexpr int ATTR_ACTIVE_CTRL = 3008;  // panel: the control that has (or gets) the focus
 constexpr int ATTR_DIMMED = 3009;
 constexpr int ATTR_PANEL_PARENT = 3010;  // read only: parent panel handle, 0 top level
+constexpr int ATTR_MENU_HEIGHT = 3011;   // read only: height of the panel's menu bar, 0 without one
 constexpr int ATTR_LABEL_TEXT = 3020;
 constexpr int ATTR_LABEL_TOP = 3021;  // VAL_AUTO_CENTER: beside the control, centred
 constexpr int ATTR_LABEL_LEFT = 3022;

@@ -107,6 +107,7 @@ struct Panel {
     QPointer<QWidget> window;        // top-level window, or the page widget of a tab page
     QPointer<QWidget> client;        // area that holds the controls
     QPointer<QScrollArea> scroller;  // holds the client when the panel scrolls
+    bool fitScroller = false;        // the scroller came because the panel is larger than the screen
     std::string title;
     // Place and size in layout pixels (see ToQt); the window may be larger where controls grew.
     int top = 0;
@@ -214,6 +215,9 @@ QSize PanelClientSize(const Panel& panel);
 // The part of the screen that a panel's window may use (the desktop's own panels and docks left
 // out): its parent's screen, else its own, else the primary screen.
 QRect AvailableArea(const Panel* panel);
+// The window manager's frame (title bar and borders) around a top-level window: as the last framed
+// window had it, an estimate before the first one is framed.
+QMargins WindowFrame(const Panel* panel);
 void ApplyPanelFlags(Panel& panel);
 void PlacePanelWindow(Panel& panel);
 // The place of a panel's window as the handle API reads it (top, left against its parent's client

@@ -1,5 +1,6 @@
 // Panels: creation, display, popups, discard, attributes and the active panel and control.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -8,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +77,35 @@ QRect AvailableArea(const Panel* p) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+QMargins WindowFrame(const Panel* p) {
+    static QMargins known;
+    if (p && p->window)
+        if (const QWindow* w = p->window->windowHandle()) {
+            const QMargins m = w->frameMargins();
+            if (!m.isNull()) known = m;
+        }
+    if (!known.isNull()) return known;
+    // Not framed yet: on a desktop a title bar of about two text lines and thin borders; the
+    // offscreen platform of headless runs frames its windows only thinly.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
+    const int line = QFontMetrics(QApplication::font()).height();
+    return QMargins(line / 3, 2 * line, line / 3, line / 3);
+}
+
+namespace {
+
+// A scroll area for the client, when the panel has none yet.
+void EnsureScroller(Panel& p) {
+    if (p.scroller) return;
+    p.scroller = new QScrollArea(p.window);
+    p.scroller->setFrameShape(QFrame::NoFrame);
+    p.scroller->setWidgetResizable(false);
+    p.scroller->setWidget(p.client);
+    p.scroller->show();
+}
+
+}  // namespace
+
 // Moves and sizes the panel's window from the record (top and left relative to the parent's client
 // area, or to the available area of the screen; VAL_AUTO_CENTER centres within it), with a client
 // area that holds its controls. The window is kept within the screen's available area, and the
@@ -84,18 +115,55 @@ void PlacePanelWindow(Panel& p) {
     const int bar = MenuBarHeight(p);
     const QRect area = PlacementArea(p);
     const QRect screen = AvailableArea(&p);
+    const QMargins frame = WindowFrame(&p);
     const QSize client = PanelClientSize(p);
+    // The whole window (frame, menu bar, client) stays on the screen: a client larger than the
+    // room scrolls within it.
+    const QSize room(std::max(1, screen.width() - frame.left() - frame.right()),
+                     std::max(1, screen.height() - frame.top() - frame.bottom() - bar));
+    // The layout itself larger than the room (a large font makes it so) scrolls; a window laid
+    // out for the screen (the main window) keeps its size and shows what fits.
+    const QSize layout(ToQt(p.width, Axis::Horizontal), ToQt(p.height, Axis::Vertical));
+    if (layout.width() > room.width() || layout.height() > room.height()) {
+        if (!p.scroller) {
+            EnsureScroller(p);
+            p.fitScroller = true;
+            p.scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            p.scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+    } else if (p.fitScroller) {
+        // Fits again (the menu bar came before the panel made room for it): no scroll bars, unless
+        // the panel asks for them.
+        p.fitScroller = false;
+        const auto asked = [&](int attr) {
+            auto it = p.kept.find(attr);
+            return it != p.kept.end() && it->second != 0;
+        };
+        if (p.scroller && !asked(ATTR_PANEL_HSCROLL) && !asked(ATTR_PANEL_VSCROLL)) {
+            if (QWidget* c = p.scroller->takeWidget()) {
+                c->setParent(p.window);
+                c->show();
+            }
+            p.scroller->hide();
+            p.scroller->deleteLater();
+            p.scroller = nullptr;
+        }
+    }
+    const QSize shown = client.boundedTo(room);
+    const int outerWidth = shown.width() + frame.left() + frame.right();
+    const int outerHeight = shown.height() + bar + frame.top() + frame.bottom();
     const auto centred = [](int room, Axis axis) {
         return static_cast<int>(std::lround(room / (2.0 * PixelFactor(axis))));
     };
-    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - client.height() - bar, Axis::Vertical);
-    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - client.width(), Axis::Horizontal);
+    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - shown.height() - bar, Axis::Vertical);
+    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - shown.width(), Axis::Horizontal);
+    // The place is the frame's top left corner, as Qt moves a window.
     const int wantX = area.left() + ToQt(p.left, Axis::Horizontal);
     const int wantY = area.top() + ToQt(p.top, Axis::Vertical);
     const int x = std::clamp(wantX, screen.left(),
-                             std::max(screen.left(), screen.left() + screen.width() - client.width()));
-    const int y = std::clamp(wantY, screen.top(),
-                             std::max(screen.top(), screen.top() + screen.height() - client.height() - bar));
+                             std::max(screen.left(), screen.left() + screen.width() - outerWidth));
+    const int y =
+        std::clamp(wantY, screen.top(), std::max(screen.top(), screen.top() + screen.height() - outerHeight));
     if (x != wantX) p.left = FromQt(x - area.left(), Axis::Horizontal);
     if (y != wantY) p.top = FromQt(y - area.top(), Axis::Vertical);
     p.shownClient = client;
@@ -104,7 +172,7 @@ void PlacePanelWindow(Panel& p) {
     // from it.
     if (QWidget* below = p.scroller ? static_cast<QWidget*>(p.scroller) : p.client.data())
         below->move(0, bar);
-    const QSize window(client.width(), client.height() + bar);
+    const QSize window(shown.width(), shown.height() + bar);
     if (Sizable(p))
         p.window->resize(window);
     else
@@ -146,14 +214,14 @@ void ApplyScrolling(Panel& p) {
         const int v = it == p.kept.end() ? 0 : it->second;
         return v == 0 ? Qt::ScrollBarAlwaysOff : (v == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     };
-    const Qt::ScrollBarPolicy h = policy(ATTR_PANEL_HSCROLL), v = policy(ATTR_PANEL_VSCROLL);
+    Qt::ScrollBarPolicy h = policy(ATTR_PANEL_HSCROLL), v = policy(ATTR_PANEL_VSCROLL);
     if (!p.scroller) {
         if (h == Qt::ScrollBarAlwaysOff && v == Qt::ScrollBarAlwaysOff) return;
-        p.scroller = new QScrollArea(p.window);
-        p.scroller->setFrameShape(QFrame::NoFrame);
-        p.scroller->setWidgetResizable(false);
-        p.scroller->setWidget(p.client);
-        p.scroller->show();
+        EnsureScroller(p);
+    }
+    if (p.fitScroller) {  // larger than the screen: every control stays reachable
+        if (h == Qt::ScrollBarAlwaysOff) h = Qt::ScrollBarAsNeeded;
+        if (v == Qt::ScrollBarAlwaysOff) v = Qt::ScrollBarAsNeeded;
     }
     p.scroller->setHorizontalScrollBarPolicy(h);
     p.scroller->setVerticalScrollBarPolicy(v);
@@ -470,6 +538,9 @@ int GetPanelAttr(int panel, int attribute, int* value, std::string* text) {
         case ATTR_PANEL_PARENT:
             *value = p->parent;
             return 0;
+        case ATTR_MENU_HEIGHT:
+            *value = IsTabPage(*p) ? 0 : FromQt(MenuBarHeight(*p), Axis::Vertical, true);
+            return 0;
         default: {
             auto it = p->kept.find(attribute);
             *value = it != p->kept.end()                                                    ? it->second
@@ -540,8 +611,10 @@ int GetActiveCtrl(int panel) {
 int GetScreenSize(int* height, int* width) {
     if (!height || !width) return UIE_BAD_VALUE;
     if (!HaveApplication()) return UIE_NO_APPLICATION;
-    const QRect r = AvailableArea(FindPanel(GetActivePanel()));
-    // Down to whole layout pixels: a window of this size fits.
+    const Panel* active = FindPanel(GetActivePanel());
+    // The room of a window's client: the available area less the window manager's frame, down to
+    // whole layout pixels, so that a window of this size fits with its title bar.
+    const QRect r = AvailableArea(active).marginsRemoved(WindowFrame(active));
     *height = static_cast<int>(r.height() / PixelFactor(Axis::Vertical));
     *width = static_cast<int>(r.width() / PixelFactor(Axis::Horizontal));
     return 0;

@@ -137,7 +137,9 @@ void ApplyCtrlGeometry(Control& c) {
 
 QSize PanelClientSize(const Panel& p) {
     QSize size(ToQt(p.width, Axis::Horizontal), ToQt(p.height, Axis::Vertical));
-    if (p.scroller || p.tabOwnerPanel != 0) return size;  // the scroll bars reach every control
+    // The scroll bars reach every control; a panel that scrolls only because it is larger than the
+    // screen still measures its controls, so that the window grows again where the room allows.
+    if ((p.scroller && !p.fitScroller) || p.tabOwnerPanel != 0) return size;
     // Controls that grew are held whole; texts and labels (which may be as long as their caller made
     // them) only up to the screen's available area.
     QSize need = size, needText = size;
@@ -159,7 +161,8 @@ QSize PanelClientSize(const Panel& p) {
             hold(r, ToQt(c->top, c->left, c->height, c->width), false, text);
         if (c->label && !c->label->isHidden()) hold(c->label->geometry(), c->label->geometry(), true, true);
     }
-    return need.expandedTo(needText.boundedTo(size.expandedTo(AvailableArea(&p).size())));
+    const QSize room = AvailableArea(&p).marginsRemoved(WindowFrame(&p)).size();
+    return need.expandedTo(needText.boundedTo(size.expandedTo(room)));
 }
 
 }  // namespace gui

@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
+#include "platform/gui/dialog_language.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
 #include "platform/util/charset.h"
@@ -27,6 +30,7 @@ std::string WithoutMnemonic(std::string_view label) {
 }
 
 QWidget* DialogParent() {
+    gui::ApplyDialogLanguage();
     int top = gui::PopupStack().empty() ? GetActivePanel() : gui::PopupStack().back();
     gui::Panel* p = gui::FindPanel(top);
     return p && p->window ? p->window->window() : nullptr;
@@ -49,12 +53,34 @@ int ShowButtons(std::string_view title, std::string_view message, const std::vec
 
 bool Scripted(const char* kind, std::string_view title, std::string_view text,
               const std::vector<std::string>& buttons, int* button, std::string* answer) {
+    gui::ApplyDialogLanguage();
     PopupRecord record{kind, std::string(title), std::string(text), {}};
     for (const auto& b : buttons) record.buttons.push_back(WithoutMnemonic(b));
     return gui::StandInAnswer(std::move(record), button, answer);
 }
 
 bool g_waitCursor = false;
+
+const char* (*g_dialogLanguage)() = nullptr;
+
+// The extension of a pattern of one kind of file ("*.par" gives "par"); empty for any other pattern.
+QString PatternSuffix(std::string_view pattern) {
+    const QString p = gui::ToQString(pattern).trimmed();
+    if (!p.startsWith(QLatin1String("*.")) || p.size() < 3) return {};
+    const QString suffix = p.mid(2);
+    for (const QChar c : suffix)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_')) return {};
+    return suffix;
+}
+
+// A new name saved without an extension gets the pattern's, so that a later load (which lists
+// only files of that pattern) finds it; an existing file the user picked stays as it is.
+QString WithPatternSuffix(const QString& chosen, std::string_view pattern) {
+    const QString suffix = PatternSuffix(pattern);
+    const QFileInfo info(chosen);
+    if (suffix.isEmpty() || !info.suffix().isEmpty() || info.exists()) return chosen;
+    return chosen + QLatin1Char('.') + suffix;
+}
 
 }  // namespace
 
@@ -135,6 +161,7 @@ int FileSelectPopup(std::string_view directory, std::string_view defaultName, st
                       : QFileDialog::getOpenFileName(DialogParent(), gui::ToQString(title), start, filter);
         if (chosen.isEmpty()) return VAL_NO_FILE_SELECTED;
     }
+    if (save) chosen = WithPatternSuffix(chosen, pattern);
     *path = gui::ToStd(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
     return QFileInfo(chosen).exists() ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
 }
@@ -154,3 +181,27 @@ int SetWaitCursor(int on) {
 int GetWaitCursorState() {
     return g_waitCursor ? 1 : 0;
 }
+
+void SetDialogLanguageHook(const char* (*language)()) {
+    g_dialogLanguage = language;
+}
+
+namespace gui {
+
+void ApplyDialogLanguage() {
+    static QTranslator* translator = nullptr;
+    static QString loaded;
+    if (!HaveApplication()) return;
+    const QString wanted = g_dialogLanguage ? QString::fromLatin1(g_dialogLanguage()) : QString();
+    if (wanted == loaded) return;
+    loaded = wanted;
+    if (!translator) translator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(translator);
+    // English is Qt's own language; a missing translation file leaves the dialogs English.
+    if (wanted.isEmpty() || wanted == QLatin1String("en")) return;
+    if (translator->load(QLatin1String("qtbase_") + wanted,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace gui

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/gui/dialog_language.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
 
@@ -47,6 +48,7 @@ int g_lastPages = 0;
 // Asks the user for the printer. Under the scripted user the answer's text names a PDF file to
 // print into (empty: the default printer). Returns 0 or UIE_CANCELLED.
 int PrinterDialog(QPrinter& printer) {
+    gui::ApplyDialogLanguage();
     int button = 0;
     std::string answer;
     if (gui::StandInAnswer({"print", "Print", "", {"Print", "Cancel"}}, &button, &answer)) {
