@@ -118,11 +118,19 @@ void SendMouseAt(QWidget* w, QPointF at, QEvent::Type type, Qt::MouseButton butt
     ScriptMouseEvent(w, at, type, button, buttons, mods, stamp);
 }
 
-// A press and release of the button in the middle of the widget (twice for a double click).
+// A press and release of the button in the middle of the widget (twice for a double click); on a
+// table or list, on its current cell.
 void Click(QWidget* widget, Qt::MouseButton button, bool twice) {
     QPointer<QWidget> w(widget);
     if (!w) return;
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QPointF at(w->width() / 2.0, w->height() / 2.0);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->currentIndex().isValid()) {
+        const QRect cell = view->visualRect(view->currentIndex());
+        if (!cell.isEmpty()) {
+            w = view->viewport();
+            at = QRectF(cell).center();
+        }
+    }
     const quint64 stamp = NextStamp();
     SendMouseAt(w, at, QEvent::MouseButtonPress, button, button, Qt::NoModifier, stamp);
     SendMouseAt(w, at, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, stamp);

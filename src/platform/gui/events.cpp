@@ -227,7 +227,7 @@ void SleepUntilEvent(int maxMs) {
 }
 
 // The user's input comes through while a loop waits for it, also inside a wait of the GUI thread
-// (a timer's callback that shows a message box), and what a wait held back comes first.
+// (a timer's callback that shows a message box); what a wait held back comes first.
 class UserLoop {
   public:
     UserLoop() : held_(HoldUserInput(false)) { ReplayHeldInput(); }
@@ -368,9 +368,10 @@ int GetUserEvent(int wait, int* panel, int* control) {
     return event;
 }
 
+// Inside a wait of the GUI thread the user's input stays held back here: this only keeps the
+// windows alive.
 int ProcessSystemEvents() {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
-    UserLoop userLoop;
     StandInLoopWait();
     ReplayHeldInput();
     RunLoopOnce();

@@ -159,6 +159,7 @@ struct Held {
     bool holding = false;     // a wait runs and no loop for the user runs inside it
     int waits = 0;            // waits of the GUI thread in progress
     bool replayPosted = false;
+    bool replaying = false;
     enum class Press { None, Held, Passed } press = Press::None;  // the mouse button held down
     bool keyHeld = false;     // the last key press was held back: so is its release
     // Event time for the next mouse event delivered late: never before one delivered already, or
@@ -188,8 +189,12 @@ class InputGate : public QObject {
   public:
     bool eventFilter(QObject* object, QEvent* event) override {
         Held& h = H();
-        if (!h.holding) return false;
         const QEvent::Type type = event->type();
+        if (!h.holding) {
+            // Input that comes after a wait, before the held input went out, goes after it.
+            if (!h.events.empty() && object->isWindowType() && IsWindowInput(type)) ReplayHeldInput();
+            return false;
+        }
         if (type == QEvent::Shortcut) {  // a menu item's key: its command waits as well
             Hold(object, event);
             return true;
@@ -314,6 +319,11 @@ bool HoldUserInput(bool hold) {
 
 void ReplayHeldInput() {
     Held& h = H();
+    if (h.replaying) return;  // the events delivered now pass the gate
+    struct Replaying {
+        Replaying() { H().replaying = true; }
+        ~Replaying() { H().replaying = false; }
+    } replaying;
     // Inside a wait the input stays held, also for a loop that a timer's callback runs there.
     while (h.waits == 0 && !h.holding && !h.events.empty()) {
         HeldEvent e = std::move(h.events.front());
