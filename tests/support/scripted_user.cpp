@@ -46,6 +46,7 @@ struct Script {
     std::deque<std::function<void()>> actions;
     std::function<void()> hook;
     bool inWait = false;
+    int hookTop = 0;  // the top popup when the running hook began
 };
 
 Script& S() {
@@ -565,11 +566,18 @@ bool OnLoopWait() {
         action();
         ran = true;
     }
-    if (s.hook && !s.inWait) {
+    // The hook runs once at a time, except for a popup that opened inside it (a message box that a
+    // click of the hook's step brought up): the hook answers that one too, as a user would.
+    const int top = gui::PopupStack().empty() ? 0 : gui::PopupStack().back();
+    if (s.hook && (!s.inWait || top != s.hookTop)) {
+        const bool wasIn = s.inWait;
+        const int wasTop = s.hookTop;
         s.inWait = true;
+        s.hookTop = top;
         auto hook = s.hook;  // the hook may replace itself
         hook();
-        S().inWait = false;
+        S().inWait = wasIn;
+        S().hookTop = wasTop;
     }
     return ran;
 }

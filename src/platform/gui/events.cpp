@@ -204,7 +204,10 @@ constexpr qint64 kBusyPollNs = 1'000'000;
 // bound, a flag that another thread sets) still looks about this often.
 constexpr double kIdleSlice = 0.05;
 
+// A stand-in user acts only when a loop polls (its steps wait for the dialog's state, not for an
+// event), so under one the sleep stays short.
 int IdleSliceMs() {
+    if (StandInActive()) return 1;
     return std::clamp(ClockToRealMs(kIdleSlice), 1, 50);
 }
 
@@ -360,7 +363,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         }
         if (!idle.isValid()) idle.start();
         if (StandInActive() && StandInRanDry(idle.elapsed())) return 0;
-        SleepUntilEvent(StandInActive() ? std::min(IdleSliceMs(), 10) : 1000);
+        SleepUntilEvent(StandInActive() ? 10 : 1000);
     }
     LastEmptyPoll().invalidate();
     if (panel) *panel = p;
