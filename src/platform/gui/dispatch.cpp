@@ -69,6 +69,7 @@ MenuBar* FindMenuBar(int handle) {
 }
 
 void QueueUserEvent(int event, int panel, int control) {
+    WakeIdleSleep();
     auto& queue = Queue();
     if (queue.size() >= kMaxQueuedEvents) queue.pop_front();
     queue.push_back({event, panel, control});
@@ -95,6 +96,7 @@ void ClearUserEvents() {
 }
 
 int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
+    WakeIdleSleep();
     Control* c = FindControl(panel, control);
     if (!c) return 0;
     // A display-only control sends no commits; dimmed controls send nothing.
@@ -112,6 +114,7 @@ int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
 }
 
 int DispatchPanelEvent(int panel, int event, int data1, int data2) {
+    WakeIdleSleep();
     Panel* p = FindPanel(panel);
     if (!p || !p->callback) return 0;
     PanelCallbackPtr cb = p->callback;
@@ -119,6 +122,7 @@ int DispatchPanelEvent(int panel, int event, int data1, int data2) {
 }
 
 void DispatchMenuPick(int menuBar, int item) {
+    WakeIdleSleep();
     MenuBar* bar = FindMenuBar(menuBar);
     if (!bar) return;
     auto it = bar->entries.find(item);

@@ -219,14 +219,22 @@ void RunLoopOnce() {
     loop.exec();
 }
 
-// Sleeps in the event loop until an event comes (the user's input, a timer control's tick, a
-// repaint, a callback posted from another thread) or at most maxMs, then runs what came.
+// The loop of the poll that sleeps now, ended by anything the layer hands to the program.
+QEventLoop* g_sleeping = nullptr;
+
+// Sleeps in the event loop until the layer hands the program something (a callback, a user event,
+// a timer control's tick) or at most maxMs; what comes meanwhile (repaints, Qt's own timers) runs
+// without waking the caller.
 void SleepUntilEvent(int maxMs) {
-    QTimer wake;  // bounds the sleep; its tick is itself an event that ends it
+    QEventLoop loop;
+    QTimer wake;
     wake.setSingleShot(true);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     wake.start(maxMs);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    RunLoopOnce();
+    QEventLoop* outer = g_sleeping;
+    g_sleeping = &loop;
+    loop.exec();
+    g_sleeping = outer;
 }
 
 // The user's input comes through while a loop waits for it, also inside a wait of the GUI thread
@@ -247,6 +255,10 @@ void FlushDeferredDeletes() {
 }
 
 }  // namespace
+
+void WakeIdleSleep() {
+    if (g_sleeping) g_sleeping->quit();
+}
 
 int LastKeyResult() {
     return g_lastKeyResult;
