@@ -153,6 +153,26 @@ TEST_F(GuiInput, ACloseDuringAWaitLeavesTheWindowShownAndReachesThePanelAfterIt)
     EXPECT_TRUE(MainWindow()->isVisible());
 }
 
+// A click given before a popup came (the program showed a message in answer to an earlier event)
+// is not taken by the popup's loop: it waits for the loop of its own window after the popup.
+TEST_F(GuiInput, AClickGivenBeforeAPopupCameWaitsForItsOwnWindow) {
+    ASSERT_EQ(ScriptCommit(main_, button_), 0);
+    const int popup = NewPanel(0, "Einstellbereich", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+    const int ok = NewCtrl(popup, CTRL_COMMAND_BUTTON, "OK", 20, 20);
+    InstallPopup(popup);
+    ASSERT_EQ(ScriptCommit(popup, ok), 0);
+    int p = 0, c = 0;
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(p, popup) << "the popup's loop sees only its own events";
+    EXPECT_EQ(c, ok);
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+    RemovePopup(0);
+    DiscardPanel(popup);
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT) << "the earlier click was kept";
+    EXPECT_EQ(p, main_);
+    EXPECT_EQ(c, button_);
+}
+
 TEST_F(GuiInput, AltOrCtrlWithALetterTypesNothingIntoAField) {
     struct Case {
         const char* name;

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <deque>
 
+#include <algorithm>
+
 #include "platform/gui/gui_internal.h"
 
 namespace gui {
@@ -80,11 +82,27 @@ void DropUserEventsOf(int panel) {
     std::erase_if(queue, [panel](const UserEvent& e) { return e.panel == panel; });
 }
 
+// Whether a loop may take an event of this panel now. While a popup is up, only the popup and the
+// panels inside it count: an event of a panel below it came before the popup did (a modal popup
+// lets no input reach those panels), and it stays queued for the loop of its own window instead of
+// being taken and thrown away by the popup's loop.
+bool TakenNow(int panel) {
+    const auto& stack = PopupStack();
+    if (stack.empty() || !FindPanel(panel)) return true;
+    for (int p = panel; p != 0;) {
+        if (p == stack.back()) return true;
+        Panel* record = FindPanel(p);
+        p = record ? record->parent : 0;
+    }
+    return false;
+}
+
 bool TakeUserEvent(int* event, int* panel, int* control) {
     auto& queue = Queue();
-    if (queue.empty()) return false;
-    UserEvent e = queue.front();
-    queue.pop_front();
+    auto it = std::find_if(queue.begin(), queue.end(), [](const UserEvent& e) { return TakenNow(e.panel); });
+    if (it == queue.end()) return false;
+    UserEvent e = *it;
+    queue.erase(it);
     *event = e.event;
     *panel = e.panel;
     *control = e.control;
