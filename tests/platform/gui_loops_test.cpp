@@ -335,7 +335,7 @@ int ClickDuringWait(int, int, int event, void* data, int, int) {
 
 }  // namespace
 
-TEST_F(GuiLoops, AWaitRunsTimersButPassesInputOnlyToLiveControls) {
+TEST_F(GuiLoops, AWaitRunsTimersAndLiveControlsAndHoldsTheRestOfTheInputBack) {
     SetClockSpeed(1);
     WaitClicks w;
     w.panel = NewPanel(0, "Progress", 0, 0, 100, 200);
@@ -356,8 +356,9 @@ TEST_F(GuiLoops, AWaitRunsTimersButPassesInputOnlyToLiveControls) {
     int p = 0, c = 0;
     EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
     EXPECT_EQ(c, w.live);
-    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
-    EXPECT_EQ(g_commits[0], 0) << "held-back input is dropped, not delivered later";
+    EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT) << "held-back input comes at the next poll";
+    EXPECT_EQ(c, w.plain);
+    EXPECT_EQ(g_commits[0], 1);
     EXPECT_EQ(KeepCtrlLiveDuringWaits(w.panel, 999, 1), UIE_BAD_CONTROL);
     DiscardPanel(w.panel);
 }

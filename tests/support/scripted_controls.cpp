@@ -29,12 +29,10 @@ int ScriptGraphDrag(int panel, int control, double x0, double y0, double x1, dou
     const QPointF from(w->xAxis->coordToPixel(x0), w->yAxis->coordToPixel(y0));
     const QPointF to(w->xAxis->coordToPixel(x1), w->yAxis->coordToPixel(y1));
     QPointer<gui::PlotWidget> guard(w);
-    static quint64 stamp = 0;
+    const quint64 start = ScriptNextStamp();
+    quint64 stamp = start;
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        if (!guard) return;
-        QMouseEvent event(type, at, guard->mapToGlobal(at), button, buttons, mods);
-        event.setTimestamp(++stamp);
-        QCoreApplication::sendEvent(guard, &event);
+        if (guard) ScriptMouseEvent(guard, at, type, button, buttons, mods, ++stamp);
     };
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= steps; ++i)
@@ -76,6 +74,11 @@ int ScriptToolbarClick(int toolbar, int position) {
         return error;
     QAbstractButton* button = gui::ToolbarButton(toolbar, position);
     if (!shown || dimmed || !button) return UIE_BAD_STATE;
-    button->click();
+    const QPointF middle(button->width() / 2.0, button->height() / 2.0);
+    const quint64 stamp = ScriptNextStamp();
+    QPointer<QAbstractButton> guard(button);
+    ScriptMouseEvent(guard, middle, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, stamp);
+    ScriptMouseEvent(guard, middle, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                     stamp);
     return 0;
 }

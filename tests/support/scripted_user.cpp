@@ -18,10 +18,18 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <charconv>
 #include <deque>
 
 #include "platform/gui/gui_internal.h"
+
+// The window system's entry points for input, as QTest's window functions use them (Qt GUI).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
@@ -38,6 +46,7 @@ struct Script {
     std::deque<std::function<void()>> actions;
     std::function<void()> hook;
     bool inWait = false;
+    int hookTop = 0;  // the top popup when the running hook began
 };
 
 Script& S() {
@@ -60,33 +69,85 @@ std::vector<HelpRequest>& HelpRequests() {
 // to do before the test fails (timers and callbacks of the code under test run meanwhile).
 constexpr long long kDryMs = 2000;
 
-// ---- Real input events ----
+}  // namespace
 
-quint64 NextStamp() {
+quint64 ScriptNextStamp() {
     static quint64 stamp = 0;
     return stamp += 1000;  // far apart: never taken for a double click
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+namespace {
+
+// ---- Real input events ----
+// Clicks and keys go through the window system's path (the one QTest's window functions use), so
+// Qt's modal blocking, focus and routing apply as they do for a user; a wait of the GUI thread
+// holds them back as it holds back a user's.
+
+quint64 NextStamp() {
+    return ScriptNextStamp();
+}
+
+// The window of a widget that is on screen, or nullptr.
+QWindow* ShownWindowOf(QWidget* w) {
+    if (!w || !w->isVisible()) return nullptr;
+    QWidget* top = w->window();
+    QWindow* handle = top->windowHandle();
+    return handle && handle->isVisible() ? handle : nullptr;
+}
+
+}  // namespace
+
+void ScriptMouseEvent(QWidget* w, QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers mods, quint64 stamp) {
     if (!w) return;
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent event(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    event.setTimestamp(NextStamp());
+    if (QWindow* window = ShownWindowOf(w)) {
+        const QPointF local = w->mapTo(w->window(), at);
+        qt_handleMouseEvent(window, local, window->mapToGlobal(local.toPoint()), buttons, button, type, mods,
+                            static_cast<int>(stamp));
+        return;
+    }
+    // A panel that was never shown: the widget itself takes the event.
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, buttons, mods);
+    event.setTimestamp(stamp);
     QCoreApplication::sendEvent(w, &event);
 }
 
-// A press and release of the button in the middle of the widget (twice for a double click).
+namespace {
+
+void SendMouseAt(QWidget* w, QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers mods, quint64 stamp) {
+    ScriptMouseEvent(w, at, type, button, buttons, mods, stamp);
+}
+
+// A press and release of the button in the middle of the widget (twice for a double click); on a
+// table or list, on its current cell.
 void Click(QWidget* widget, Qt::MouseButton button, bool twice) {
     QPointer<QWidget> w(widget);
-    SendMouse(w, QEvent::MouseButtonPress, button, button);
-    SendMouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton);
-    if (twice) {
-        SendMouse(w, QEvent::MouseButtonDblClick, button, button);
-        SendMouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton);
+    if (!w) return;
+    QPointF at(w->width() / 2.0, w->height() / 2.0);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->currentIndex().isValid()) {
+        const QRect cell = view->visualRect(view->currentIndex());
+        if (!cell.isEmpty()) {
+            w = view->viewport();
+            at = QRectF(cell).center();
+        }
+    }
+    const quint64 stamp = NextStamp();
+    SendMouseAt(w, at, QEvent::MouseButtonPress, button, button, Qt::NoModifier, stamp);
+    SendMouseAt(w, at, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, stamp);
+    if (twice && w) {
+        if (ShownWindowOf(w)) {
+            // The window system makes the second press a double click.
+            SendMouseAt(w, at, QEvent::MouseButtonPress, button, button, Qt::NoModifier, stamp + 1);
+        } else {
+            SendMouseAt(w, at, QEvent::MouseButtonDblClick, button, button, Qt::NoModifier, stamp + 1);
+        }
+        SendMouseAt(w, at, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, stamp + 1);
     }
 }
 
-// The Qt key, modifiers and text of one of the layer's key codes.
+// The Qt key, modifiers and text of one of the layer's key codes, as the desktop's keyboard gives
+// them (a letter with Alt keeps its text, one with Ctrl carries its control character).
 void QtKey(int code, int* key, Qt::KeyboardModifiers* mods, QString* text) {
     *mods = Qt::NoModifier;
     if (code & VAL_MENUKEY_MODIFIER) *mods |= Qt::ControlModifier;
@@ -115,12 +176,27 @@ void QtKey(int code, int* key, Qt::KeyboardModifiers* mods, QString* text) {
     }
     const QChar ch(code & VAL_ASCII_KEY_MASK);
     *key = ch.isLetter() && ch.unicode() < 0x80 ? ch.toUpper().unicode() : ch.unicode();
-    if (!(*mods & (Qt::ControlModifier | Qt::AltModifier))) *text = QString(ch);
+    if (*mods & Qt::ControlModifier) {
+        if (ch.isLetter() && ch.unicode() < 0x80) *text = QString(QChar(ch.toUpper().unicode() & 0x1F));
+    } else {
+        *text = QString(ch);
+    }
 }
 
+// A key press and release on a widget. On screen the key goes to the widget's window, where Qt
+// hands it to the window's focus widget: the widget takes the focus first, as the user's Tab or
+// click gives it (a widget that takes no focus leaves it where it is).
 void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
     if (!w) return;
     QPointer<QWidget> guard(w);
+    if (QWindow* window = ShownWindowOf(w)) {
+        QPointer<QWindow> handle(window);
+        if (w->focusPolicy() != Qt::NoFocus && w->window()->focusWidget() != w && !w->isAncestorOf(w->window()->focusWidget()))
+            w->setFocus(Qt::OtherFocusReason);
+        qt_handleKeyEvent(handle, QEvent::KeyPress, key, mods, text);
+        if (handle) qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text);
+        return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(w, &press);
     if (!guard) return;
@@ -235,14 +311,11 @@ int SetNumber(int panel, int control, double value) {
             list->scrollToItem(list->item(row));
             QWidget* port = list->viewport();
             const QPointF at = list->visualItemRect(list->item(row)).center();
-            QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            press.setTimestamp(NextStamp());
-            QCoreApplication::sendEvent(port, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            release.setTimestamp(NextStamp());
-            QCoreApplication::sendEvent(port, &release);
+            QPointer<QWidget> guard(port);
+            const quint64 stamp = NextStamp();
+            SendMouseAt(guard, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, stamp);
+            SendMouseAt(guard, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                        stamp);
             return 0;
         }
     }
@@ -425,7 +498,11 @@ int ScriptClose(int panel) {
         gui::DispatchPanelEvent(panel, EVENT_CLOSE, 0, 0);
         return 0;
     }
-    QCloseEvent close;  // the window's close box
+    if (QWindow* window = ShownWindowOf(p->window)) {
+        window->close();  // the window's close box, through the window system
+        return 0;
+    }
+    QCloseEvent close;  // a panel that was never shown
     QCoreApplication::sendEvent(p->window, &close);
     return 0;
 }
@@ -489,11 +566,18 @@ bool OnLoopWait() {
         action();
         ran = true;
     }
-    if (s.hook && !s.inWait) {
+    // The hook runs once at a time, except for a popup that opened inside it (a message box that a
+    // click of the hook's step brought up): the hook answers that one too, as a user would.
+    const int top = gui::PopupStack().empty() ? 0 : gui::PopupStack().back();
+    if (s.hook && (!s.inWait || top != s.hookTop)) {
+        const bool wasIn = s.inWait;
+        const int wasTop = s.hookTop;
         s.inWait = true;
+        s.hookTop = top;
         auto hook = s.hook;  // the hook may replace itself
         hook();
-        S().inWait = false;
+        S().inWait = wasIn;
+        S().hookTop = wasTop;
     }
     return ran;
 }

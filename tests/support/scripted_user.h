@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointF>
+#include <QWidget>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -67,6 +69,12 @@ int ScriptKey(int panel, int control, int keyCode);
 // The same events, without the script's checks (input that a wait of the GUI thread must hold
 // back): a left click on a control's widget. Returns 0 or UIE_BAD_CONTROL.
 int ScriptRealClick(int panel, int control);
+// One mouse event at a place of a widget (its own coordinates), through the window system when the
+// widget is on screen, with the event time `stamp` (ScriptNextStamp gives times that are never
+// taken for a double click).
+void ScriptMouseEvent(QWidget* widget, QPointF at, QEvent::Type type, Qt::MouseButton button,
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, quint64 stamp);
+quint64 ScriptNextStamp();
 // Direct path for tests that need it: the control's callback gets EVENT_COMMIT without any widget.
 int ScriptCommitDirect(int panel, int control);
 int ScriptFocus(int panel, int control);

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <deque>
 
+#include <algorithm>
+
 #include "platform/gui/gui_internal.h"
 
 namespace gui {
@@ -69,6 +71,7 @@ MenuBar* FindMenuBar(int handle) {
 }
 
 void QueueUserEvent(int event, int panel, int control) {
+    WakeIdleSleep();
     auto& queue = Queue();
     if (queue.size() >= kMaxQueuedEvents) queue.pop_front();
     queue.push_back({event, panel, control});
@@ -79,11 +82,27 @@ void DropUserEventsOf(int panel) {
     std::erase_if(queue, [panel](const UserEvent& e) { return e.panel == panel; });
 }
 
+// Whether a loop may take an event of this panel now. While a popup is up, only the popup and the
+// panels inside it count: an event of a panel below it came before the popup did (a modal popup
+// lets no input reach those panels), and it stays queued for the loop of its own window instead of
+// being taken and thrown away by the popup's loop.
+bool TakenNow(int panel) {
+    const auto& stack = PopupStack();
+    if (stack.empty() || !FindPanel(panel)) return true;
+    for (int p = panel; p != 0;) {
+        if (p == stack.back()) return true;
+        Panel* record = FindPanel(p);
+        p = record ? record->parent : 0;
+    }
+    return false;
+}
+
 bool TakeUserEvent(int* event, int* panel, int* control) {
     auto& queue = Queue();
-    if (queue.empty()) return false;
-    UserEvent e = queue.front();
-    queue.pop_front();
+    auto it = std::find_if(queue.begin(), queue.end(), [](const UserEvent& e) { return TakenNow(e.panel); });
+    if (it == queue.end()) return false;
+    UserEvent e = *it;
+    queue.erase(it);
     *event = e.event;
     *panel = e.panel;
     *control = e.control;
@@ -95,6 +114,7 @@ void ClearUserEvents() {
 }
 
 int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
+    WakeIdleSleep();
     Control* c = FindControl(panel, control);
     if (!c) return 0;
     // A display-only control sends no commits; dimmed controls send nothing.
@@ -112,6 +132,7 @@ int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
 }
 
 int DispatchPanelEvent(int panel, int event, int data1, int data2) {
+    WakeIdleSleep();
     Panel* p = FindPanel(panel);
     if (!p || !p->callback) return 0;
     PanelCallbackPtr cb = p->callback;
@@ -119,6 +140,7 @@ int DispatchPanelEvent(int panel, int event, int data1, int data2) {
 }
 
 void DispatchMenuPick(int menuBar, int item) {
+    WakeIdleSleep();
     MenuBar* bar = FindMenuBar(menuBar);
     if (!bar) return;
     auto it = bar->entries.find(item);

@@ -2,6 +2,8 @@
 // read by GetUserEvent, and the main loop.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractSpinBox>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
+#include "platform/util/clock.h"
 
 namespace gui {
 namespace {
@@ -58,6 +61,12 @@ int PanelOf(QObject* o) {
 }
 int CtrlOf(QObject* o) {
     return o->property("terv_ctrl").toInt();
+}
+
+// A key with Alt or Ctrl that carries a text and goes to a field that would insert it.
+bool TypesIntoField(QObject* object, const QKeyEvent& key) {
+    if (!(key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) || key.text().isEmpty()) return false;
+    return qobject_cast<QLineEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object);
 }
 
 bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
@@ -121,6 +130,17 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 g_replacingKey = false;
                 return true;
             }
+            if (guard && TypesIntoField(object, *key)) {
+                // A letter with Alt or Ctrl is a command (a mnemonic, a shortcut), never text: the
+                // field gets the key without its text, so its own editing keys still work.
+                QKeyEvent bare(QEvent::KeyPress, key->key(), key->modifiers(), QString(), key->isAutoRepeat(),
+                               static_cast<quint16>(key->count()));
+                g_replacingKey = true;
+                QCoreApplication::sendEvent(object, &bare);
+                g_replacingKey = false;
+                event->setAccepted(bare.isAccepted());
+                return true;
+            }
             return false;
         }
         case QEvent::Close:
@@ -171,10 +191,24 @@ struct MainLoop {
 };
 MainLoop g_main;
 
-// Bounds the sleep of a poll loop that finds nothing (see GetUserEvent).
+// When the last poll without waiting found nothing (real time; invalid after an event).
 QElapsedTimer& LastEmptyPoll() {
     static QElapsedTimer t;
     return t;
+}
+
+// A caller that polls again within this time did no work of its own in between: it only waits for
+// the user, and its poll may sleep.
+constexpr qint64 kBusyPollNs = 1'000'000;
+// The longest such sleep, in program seconds: a loop that also watches the program clock (a time
+// bound, a flag that another thread sets) still looks about this often.
+constexpr double kIdleSlice = 0.05;
+
+// A stand-in user acts only when a loop polls (its steps wait for the dialog's state, not for an
+// event), so under one the sleep stays short.
+int IdleSliceMs() {
+    if (StandInActive()) return 1;
+    return std::clamp(ClockToRealMs(kIdleSlice), 1, 50);
 }
 
 // One pass of the event loop in a loop of its own, so that widgets of panels discarded by the
@@ -185,22 +219,46 @@ void RunLoopOnce() {
     loop.exec();
 }
 
-// Sleeps in the event loop for at most maxMs, woken at once by any event.
-void WaitForEvents(int maxMs) {
+// The loop of the poll that sleeps now, ended by anything the layer hands to the program.
+QEventLoop* g_sleeping = nullptr;
+
+// Sleeps in the event loop until the layer hands the program something (a callback, a user event,
+// a timer control's tick) or at most maxMs; what comes meanwhile (repaints, Qt's own timers) runs
+// without waking the caller.
+void SleepUntilEvent(int maxMs) {
     QEventLoop loop;
     QTimer wake;
     wake.setSingleShot(true);
     QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     wake.start(maxMs);
-    loop.processEvents(QEventLoop::WaitForMoreEvents);
-    RunLoopOnce();
+    QEventLoop* outer = g_sleeping;
+    g_sleeping = &loop;
+    loop.exec();
+    g_sleeping = outer;
 }
+
+// The user's input comes through while a loop waits for it, also inside a wait of the GUI thread
+// (a timer's callback that shows a message box); what a wait held back comes first.
+class UserLoop {
+  public:
+    UserLoop() : held_(HoldUserInput(false)) { ReplayHeldInput(); }
+    ~UserLoop() { HoldUserInput(held_); }
+    UserLoop(const UserLoop&) = delete;
+    UserLoop& operator=(const UserLoop&) = delete;
+
+  private:
+    bool held_;
+};
 
 void FlushDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
+
+void WakeIdleSleep() {
+    if (g_sleeping) g_sleeping->quit();
+}
 
 int LastKeyResult() {
     return g_lastKeyResult;
@@ -286,22 +344,26 @@ int KeyCodeFromQt(int qtKey, int modifiers, const QString& text) {
 
 using namespace gui;
 
-// A poll without waiting that finds nothing twice within a millisecond yields to the event loop for
-// about 1 ms (woken at once by any event), so that a dialog polling in a tight loop does not spin
-// the processor; a poll after real work between calls returns at once. Under a stand-in user a
-// waiting call with nothing left to do returns 0 when the stand-in says it ran dry.
+// A poll without waiting returns at once, unless the caller polled again just after a poll that
+// found nothing: then it did nothing else in between, and the poll sleeps in the event loop until
+// an event comes (at most a short slice), so that a dialog that waits for its user costs no
+// processor time while timers, repaints and callbacks keep their pace. A poll after real work
+// between calls (a card exchange, a Delay) returns at once. Under a stand-in user a waiting call
+// with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
+    UserLoop userLoop;
     int p = 0, c = 0, event = 0;
     QElapsedTimer idle;
     for (;;) {
         const bool acted = StandInLoopWait();
+        ReplayHeldInput();
         RunLoopOnce();
         if (TakeUserEvent(&event, &p, &c)) break;
         if (!wait) {
             QElapsedTimer& last = LastEmptyPoll();
-            if (last.isValid() && last.elapsed() < 1) {
-                WaitForEvents(1);
+            if (!acted && last.isValid() && last.nsecsElapsed() < kBusyPollNs) {
+                SleepUntilEvent(IdleSliceMs());
                 if (TakeUserEvent(&event, &p, &c)) break;
             }
             last.start();
@@ -313,7 +375,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         }
         if (!idle.isValid()) idle.start();
         if (StandInActive() && StandInRanDry(idle.elapsed())) return 0;
-        WaitForEvents(50);
+        SleepUntilEvent(StandInActive() ? 10 : 1000);
     }
     LastEmptyPoll().invalidate();
     if (panel) *panel = p;
@@ -321,9 +383,12 @@ int GetUserEvent(int wait, int* panel, int* control) {
     return event;
 }
 
+// Inside a wait of the GUI thread the user's input stays held back here: this only keeps the
+// windows alive.
 int ProcessSystemEvents() {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
     StandInLoopWait();
+    ReplayHeldInput();
     RunLoopOnce();
     return 0;
 }

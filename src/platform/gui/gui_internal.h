@@ -241,6 +241,13 @@ int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);
 void InstallGuiWaits();
 // True during the pass that paints what was shown before a wait; timer ticks then are dropped.
 bool PaintingBeforeWait();
+// Whether the user's input is held back (true while a wait runs); returns the former setting. A
+// loop that waits for the user inside a wait (a timer's message box) lets it through meanwhile.
+bool HoldUserInput(bool hold);
+// Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
+void WakeIdleSleep();
+// Delivers the input held back during waits, in its order, once no wait runs any more.
+void ReplayHeldInput();
 
 // Popup stack.
 std::vector<int>& PopupStack();

@@ -57,6 +57,46 @@ void Raise(QWidget* w) {
     }
 }
 
+// Panels in the order they were last shown or brought to the front (the newest last).
+std::vector<int>& ShownOrder() {
+    static std::vector<int> order;
+    return order;
+}
+
+void MarkShown(int panel) {
+    std::erase(ShownOrder(), panel);
+    ShownOrder().push_back(panel);
+}
+
+// After a window left the screen, the window now on top takes the keyboard: the top popup, else
+// the panel shown last that is still on screen (the panel below, the main window). Without this
+// the focus stays with the window that went until the user clicks another.
+void ActivateWindowOnTop() {
+    std::vector<int> candidates = ShownOrder();
+    for (int popup : PopupStack()) {
+        std::erase(candidates, popup);
+        candidates.push_back(popup);
+    }
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        Panel* p = FindPanel(*it);
+        if (!p || !p->window || IsTabPage(*p) || !p->window->isVisible()) continue;
+        QWidget* w = p->window->window();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+        w->activateWindow();
+        return;
+    }
+}
+
+// Hides a panel's window. A modal window is hidden before it loses its modality: Qt releases the
+// windows it blocked only when it hides a window that is modal, so the other order would leave
+// them blocked for good.
+void HideWindow(QWidget* window) {
+    const bool wasShown = window->isVisible();
+    window->hide();
+    window->setWindowModality(Qt::NonModal);
+    if (wasShown) ActivateWindowOnTop();
+}
+
 // Gives the focus to the panel's active control once the panel is on screen.
 void FocusActive(const Panel& p) {
     if (Control* c = FindControl(p.handle, p.activeCtrl); c && c->widget)
@@ -295,6 +335,7 @@ int DisplayPanel(int panel) {
         PlacePanelWindow(*p);
         p->window->show();
         Raise(p->window);
+        MarkShown(panel);
     }
     FocusActive(*p);
     g_activePanel = panel;
@@ -308,11 +349,9 @@ int HidePanel(int panel) {
     std::erase(stack, panel);
     p->popup = false;
     p->visible = false;
-    if (p->window && !IsTabPage(*p)) {
-        p->window->setWindowModality(Qt::NonModal);
-        p->window->hide();
-    }
+    std::erase(ShownOrder(), panel);
     if (g_activePanel == panel) g_activePanel = stack.empty() ? 0 : stack.back();
+    if (p->window && !IsTabPage(*p)) HideWindow(p->window);
     return 0;
 }
 
@@ -360,6 +399,7 @@ int DiscardPanel(int panel) {
     if (!p) return 0;
     if (p->menuBar) DiscardMenuBar(p->menuBar);
     std::erase(PopupStack(), panel);
+    std::erase(ShownOrder(), panel);
     for (auto& [id, c] : p->controls) {
         if (c->timer) c->timer->stop();
         c->callback = nullptr;
@@ -383,12 +423,15 @@ int DiscardPanel(int panel) {
             }
         }
     }
+    if (g_activePanel == panel) g_activePanel = PopupStack().empty() ? 0 : PopupStack().back();
     if (window) {
-        window->hide();
+        if (page)
+            window->hide();
+        else
+            HideWindow(window);
         window->setProperty("terv_panel", 0);
         window->deleteLater();  // a callback of this panel may still be on the stack
     }
-    if (g_activePanel == panel) g_activePanel = PopupStack().empty() ? 0 : PopupStack().back();
     return 0;
 }
 
@@ -584,7 +627,10 @@ int SetActivePanel(int panel) {
     Panel* p = FindPanel(panel);
     if (!p) return UIE_BAD_PANEL;
     g_activePanel = panel;
-    if (p->window && p->window->isVisible()) Raise(p->window->window());
+    if (p->window && p->window->isVisible()) {
+        Raise(p->window->window());
+        if (!IsTabPage(*p)) MarkShown(panel);
+    }
     return 0;
 }
 

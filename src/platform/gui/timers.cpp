@@ -23,6 +23,7 @@ void UpdateTimer(Control& c) {
 void RunTick(int panel, int control) {
     Control* c = FindControl(panel, control);
     if (!c || !c->callback || c->inTick) return;
+    WakeIdleSleep();
     c->inTick = true;
     CtrlCallbackPtr cb = c->callback;
     cb(panel, control, EVENT_TIMER_TICK, c->callbackData, 0, 0);

@@ -1,12 +1,22 @@
 // Waits on the GUI thread: a delay runs Qt's event loop, so windows repaint and timers fire while
-// the program waits for the card; the user's input reaches only the controls kept live for waits
-// (a progress panel's Cancel), so no dialog reacts to a click in the middle of an exchange.
+// the program waits for the card. The user's input reaches only the controls kept live for waits
+// (a progress panel's Cancel); the rest is held back and delivered, in the order it came, when the
+// next loop polls for the user after the wait, so that no dialog reacts in the middle of an
+// exchange and no click or key is lost.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QThread>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <deque>
+#include <memory>
 #include <thread>
 
 #include "platform/gui/gui_internal.h"
@@ -15,7 +25,14 @@
 namespace gui {
 namespace {
 
-bool IsUserInput(QEvent::Type type) {
+bool IsMouse(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+// Input that the window system hands to a window: the layer holds it back there, before Qt
+// routes it to a widget.
+bool IsWindowInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -24,8 +41,6 @@ bool IsUserInput(QEvent::Type type) {
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
@@ -48,25 +63,214 @@ Control* OwningControl(QObject* object) {
     return nullptr;
 }
 
-// Drops user input to every widget but the live controls while a wait runs. Events to the
-// window-system windows pass: Qt hands them on to the widgets, where they are judged.
-class InputGate : public QObject {
-  public:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (!IsUserInput(event->type()) || !object->isWidgetType()) return false;
-        Control* c = OwningControl(object);
-        return !(c && c->liveInWaits && event->type() != QEvent::Close);
+QWidget* WidgetOfWindow(QWindow* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) return top;
+    return nullptr;
+}
+
+// The widget that Qt will hand an input event of a window to.
+QWidget* InputTarget(QWindow* window, QEvent* event) {
+    QWidget* top = WidgetOfWindow(window);
+    if (!top) return nullptr;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+        return top->focusWidget() ? top->focusWidget() : top;
+    }
+    if (IsMouse(event->type()) || event->type() == QEvent::Wheel) {
+        if (QWidget* grabber = QWidget::mouseGrabber()) return grabber;
+        const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+        QWidget* child = top->childAt(at);
+        return child ? child : top;
+    }
+    return top;
+}
+
+// Whether a modal window now keeps the user's input from this window (as Qt judges input that
+// arrives from the window system): another window is modal and this one is not part of it.
+bool BlockedByModal(QWindow* window) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal) return false;
+    for (QWindow* w = window; w != nullptr; w = w->transientParent() ? w->transientParent() : w->parent())
+        if (w == modal) return false;
+    return true;
+}
+
+// An input event held back. Mouse and wheel events share their points with the ones that follow
+// (Qt updates a device's points in place), so they are kept as values and built when delivered.
+struct HeldEvent {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;  // other events: a copy
+    QEvent::Type type = QEvent::None;
+    QPointF position, scenePosition, globalPosition;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    quint64 timestamp = 0;
+    QPoint pixelDelta, angleDelta;  // wheel
+    Qt::ScrollPhase phase = Qt::NoScrollPhase;
+    bool inverted = false;
+    const QPointingDevice* device = nullptr;
+
+    static HeldEvent Of(QObject* receiver, const QEvent* e) {
+        HeldEvent h;
+        h.receiver = receiver;
+        h.type = e->type();
+        if (IsMouse(h.type) || h.type == QEvent::Wheel) {
+            auto* p = static_cast<const QSinglePointEvent*>(e);
+            h.position = p->position();
+            h.scenePosition = p->scenePosition();
+            h.globalPosition = p->globalPosition();
+            h.button = p->button();
+            h.buttons = p->buttons();
+            h.modifiers = p->modifiers();
+            h.timestamp = p->timestamp();
+            h.device = p->pointingDevice();
+            if (h.type == QEvent::Wheel) {
+                auto* w = static_cast<const QWheelEvent*>(e);
+                h.pixelDelta = w->pixelDelta();
+                h.angleDelta = w->angleDelta();
+                h.phase = w->phase();
+                h.inverted = w->inverted();
+            }
+        } else {
+            h.event.reset(e->clone());
+        }
+        return h;
+    }
+
+    // The event to deliver, at the given time for mouse and wheel events.
+    std::unique_ptr<QEvent> Build(quint64 stamp) const {
+        if (event) return std::unique_ptr<QEvent>(event->clone());
+        std::unique_ptr<QInputEvent> e;
+        if (type == QEvent::Wheel)
+            e = std::make_unique<QWheelEvent>(position, globalPosition, pixelDelta, angleDelta, buttons, modifiers, phase,
+                                              inverted, Qt::MouseEventNotSynthesized, device);
+        else
+            e = std::make_unique<QMouseEvent>(type, position, scenePosition, globalPosition, button, buttons, modifiers,
+                                              device);
+        e->setTimestamp(stamp);
+        return e;
     }
 };
 
+struct Held {
+    std::deque<HeldEvent> events;
+    bool holding = false;     // a wait runs and no loop for the user runs inside it
+    int waits = 0;            // waits of the GUI thread in progress
+    bool replayPosted = false;
+    bool replaying = false;
+    enum class Press { None, Held, Passed } press = Press::None;  // the mouse button held down
+    bool keyHeld = false;     // the last key press was held back: so is its release
+    // Event time for the next mouse event delivered late: never before one delivered already, or
+    // Qt's widgets take the late press for a stale one and ignore its click.
+    quint64 nextStamp = 0;
+};
+
+Held& H() {
+    static Held held;
+    return held;
+}
+
+void Hold(QObject* receiver, const QEvent* event) {
+    auto& events = H().events;
+    HeldEvent held = HeldEvent::Of(receiver, event);
+    // A run of moves with the same buttons keeps its last place only.
+    if (held.type == QEvent::MouseMove && !events.empty() && events.back().receiver == receiver &&
+        events.back().type == QEvent::MouseMove && events.back().buttons == held.buttons) {
+        events.back() = std::move(held);
+        return;
+    }
+    events.push_back(std::move(held));
+}
+
+// Holds back the user's input while a wait runs. Live controls take theirs at once.
+class InputGate : public QObject {
+  public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        Held& h = H();
+        const QEvent::Type type = event->type();
+        if (!h.holding) {
+            // Input that comes after a wait, before the held input went out, goes after it.
+            if (!h.events.empty() && object->isWindowType() && IsWindowInput(type)) ReplayHeldInput();
+            return false;
+        }
+        if (type == QEvent::Shortcut) {  // a menu item's key: its command waits as well
+            Hold(object, event);
+            return true;
+        }
+        if (!object->isWindowType() || !IsWindowInput(type)) return false;
+        auto* window = static_cast<QWindow*>(object);
+        if (type == QEvent::Close) {
+            event->ignore();  // the window stays; its panel hears of the close after the wait
+            Hold(object, event);
+            return true;
+        }
+        const bool hold = Decide(window, event);
+        if (IsMouse(type) || type == QEvent::Wheel) {
+            const quint64 stamp = static_cast<QInputEvent*>(event)->timestamp();
+            if (!hold) h.nextStamp = std::max(h.nextStamp, stamp + 1);
+        }
+        if (!hold) return false;
+        Hold(object, event);
+        return true;
+    }
+
+  private:
+    // True when the event is to be held back. A press decides for the moves and the release that
+    // follow it, a key press for its release.
+    static bool Decide(QWindow* window, QEvent* event) {
+        Held& h = H();
+        const QEvent::Type type = event->type();
+        if (IsMouse(type)) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            bool hold = true;
+            if (type == QEvent::MouseButtonPress || h.press == Held::Press::None) {
+                hold = !IsLive(window, event);
+                if (type == QEvent::MouseButtonPress) h.press = hold ? Held::Press::Held : Held::Press::Passed;
+            } else {
+                hold = h.press == Held::Press::Held;
+            }
+            if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton) h.press = Held::Press::None;
+            return hold;
+        }
+        if (type == QEvent::KeyRelease) return h.keyHeld || !IsLive(window, event);
+        const bool hold = !IsLive(window, event);
+        if (type == QEvent::KeyPress) h.keyHeld = hold;
+        return hold;
+    }
+
+    static bool IsLive(QWindow* window, QEvent* event) {
+        Control* c = OwningControl(InputTarget(window, event));
+        return c && c->liveInWaits;
+    }
+};
+
+InputGate& Gate() {
+    static InputGate* gate = new InputGate;  // lives as long as the program
+    return *gate;
+}
+
 bool g_painting = false;
+
+void PostReplay() {
+    Held& h = H();
+    if (h.replayPosted || h.events.empty()) return;
+    h.replayPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), []() {
+        H().replayPosted = false;
+        ReplayHeldInput();
+    });
+}
 
 bool GuiWait(std::chrono::nanoseconds real) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) return false;
     const auto deadline = std::chrono::steady_clock::now() + real;
-    InputGate gate;
-    app->installEventFilter(&gate);
+    Held& h = H();
+    const bool wasHolding = h.holding;
+    h.holding = true;
+    ++h.waits;
     // What was shown just before the wait (a please-wait notice) is painted first: one pass of the
     // loop in which no timer callback runs.
     g_painting = true;
@@ -88,18 +292,59 @@ bool GuiWait(std::chrono::nanoseconds real) {
         wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
         loop.exec();
     }
-    app->removeEventFilter(&gate);
+    --H().waits;
+    H().holding = wasHolding;
+    // Not here, in the middle of the caller's work: the next loop that polls for the user (or the
+    // event loop the caller returns to) delivers what was held.
+    if (H().waits == 0) PostReplay();
     return true;
 }
 
 }  // namespace
 
 void InstallGuiWaits() {
+    QCoreApplication::instance()->installEventFilter(&Gate());
     SetWaitHook(&GuiWait);
 }
 
 bool PaintingBeforeWait() {
     return g_painting;
+}
+
+bool HoldUserInput(bool hold) {
+    const bool was = H().holding;
+    H().holding = hold;
+    return was;
+}
+
+void ReplayHeldInput() {
+    Held& h = H();
+    if (h.replaying) return;  // the events delivered now pass the gate
+    struct Replaying {
+        Replaying() { H().replaying = true; }
+        ~Replaying() { H().replaying = false; }
+    } replaying;
+    // Inside a wait the input stays held, also for a loop that a timer's callback runs there.
+    while (h.waits == 0 && !h.holding && !h.events.empty()) {
+        HeldEvent e = std::move(h.events.front());
+        h.events.pop_front();
+        if (!e.receiver) continue;
+        if (e.receiver->isWindowType()) {
+            auto* window = static_cast<QWindow*>(e.receiver.data());
+            // A window that went, or that a modal window opened since now keeps from its user,
+            // takes nothing, as the window system would have given it nothing.
+            if (!window->isVisible() || BlockedByModal(window)) continue;
+            if (e.type == QEvent::Close) {
+                QCloseEvent close;  // a fresh one: the held one was refused
+                QCoreApplication::sendEvent(window, &close);
+                continue;
+            }
+        }
+        const quint64 stamp = std::max(e.timestamp, h.nextStamp);
+        if (!e.event) h.nextStamp = stamp;
+        std::unique_ptr<QEvent> event = e.Build(stamp);
+        QCoreApplication::sendEvent(e.receiver, event.get());
+    }
 }
 
 }  // namespace gui

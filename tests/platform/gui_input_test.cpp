@@ -1,0 +1,204 @@
+// The user's input as the window system brings it: modal popups that release the windows below,
+// input that comes during a wait of the GUI thread, a close during a wait, keys with Alt or Ctrl in
+// a numeric field.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
+#include "platform/util/clock.h"
+#include "support/scripted_user.h"
+
+namespace {
+
+int g_commits = 0;
+int CountCommits(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) ++g_commits;
+    return 0;
+}
+
+int g_closes = 0;
+int CountCloses(int, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) ++g_closes;
+    return 0;
+}
+
+class GuiInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ScriptBegin();
+        g_commits = 0;
+        g_closes = 0;
+        main_ = NewPanel(0, "Main", 10, 10, 200, 300);
+        button_ = NewCtrl(main_, CTRL_COMMAND_BUTTON, "Menu", 20, 20);
+        InstallCtrlCallback(main_, button_, CountCommits, nullptr);
+        DisplayPanel(main_);
+    }
+    void TearDown() override {
+        DiscardPanel(main_);
+        ScriptEnd();
+    }
+    QWidget* MainWindow() const { return gui::FindPanel(main_)->window; }
+
+    int main_ = 0;
+    int button_ = 0;
+};
+
+// Every way a popup ends gives the windows it blocked back to the user's mouse and keyboard.
+TEST_F(GuiInput, AfterAPopupEndsTheMainWindowTakesClicksAndTheKeyboard) {
+    struct Case {
+        const char* name;
+        std::function<void(int)> end;
+    };
+    const std::vector<Case> cases = {
+        {"RemovePopup", [](int) { RemovePopup(0); }},
+        {"HidePanel", [](int popup) { HidePanel(popup); }},
+        {"DiscardPanel", [](int popup) { DiscardPanel(popup); }},
+        {"RemovePopup then DiscardPanel",
+         [](int popup) {
+             RemovePopup(0);
+             DiscardPanel(popup);
+         }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const int popup = NewPanel(0, "Einstellbereich", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+        InstallPopup(popup);
+        g_commits = 0;
+        ASSERT_EQ(ScriptCommit(main_, button_), 0);
+        EXPECT_EQ(g_commits, 0) << "the modal popup keeps the click from the main window";
+        tc.end(popup);
+        ProcessSystemEvents();
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        ASSERT_EQ(ScriptCommit(main_, button_), 0);
+        EXPECT_EQ(g_commits, 1) << "the main window takes the click again";
+        EXPECT_EQ(QGuiApplication::focusWindow(), MainWindow()->windowHandle())
+            << "the keyboard goes to the window now on top";
+        if (gui::FindPanel(popup)) DiscardPanel(popup);
+    }
+}
+
+// A timer that acts as the user while the program waits.
+struct DuringWait {
+    std::function<void()> act;
+    bool done = false;
+};
+int ActOnce(int, int, int event, void* data, int, int) {
+    auto* d = static_cast<DuringWait*>(data);
+    if (event != EVENT_TIMER_TICK || d->done) return 0;
+    d->done = true;
+    d->act();
+    return 0;
+}
+
+int StartTimer(int panel, DuringWait* d) {
+    const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+    InstallCtrlCallback(panel, timer, ActOnce, d);
+    SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.02);
+    return timer;
+}
+
+// Waits (program time) until the timer has acted; the wait itself is the program's Delay.
+void DelayUntilDone(const DuringWait& d) {
+    const double end = Timer() + 30.0;
+    while (!d.done && Timer() < end) Delay(0.05);
+    ASSERT_TRUE(d.done);
+}
+
+TEST_F(GuiInput, ClicksAndKeysDuringADelayAreDeliveredAfterItInTheirOrder) {
+    const int field = NewCtrl(main_, CTRL_STRING, "Text", 60, 20);
+    InstallCtrlCallback(main_, field, CountCommits, nullptr);
+    DuringWait d;
+    d.act = [&]() {
+        ScriptKey(main_, field, 'a');
+        ScriptKey(main_, field, 'b');
+        ScriptKey(main_, field, VAL_ENTER_VKEY);
+        ScriptClick(main_, button_, EVENT_LEFT_CLICK);
+    };
+    StartTimer(main_, &d);
+    DelayUntilDone(d);
+    EXPECT_EQ(g_commits, 0) << "nothing reacts in the middle of the wait";
+    std::string text;
+    GetCtrlVal(main_, field, &text);
+    EXPECT_EQ(text, "");
+    int p = 0, c = 0;
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(c, field);
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(c, button_);
+    GetCtrlVal(main_, field, &text);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(g_commits, 2);
+}
+
+TEST_F(GuiInput, ACloseDuringAWaitLeavesTheWindowShownAndReachesThePanelAfterIt) {
+    InstallPanelCallback(main_, CountCloses, nullptr);
+    DuringWait d;
+    d.act = [&]() { ScriptClose(main_); };
+    StartTimer(main_, &d);
+    DelayUntilDone(d);
+    EXPECT_TRUE(MainWindow()->isVisible()) << "Qt did not hide the window whose loop runs on";
+    EXPECT_EQ(g_closes, 0);
+    ProcessSystemEvents();
+    EXPECT_EQ(g_closes, 1);
+    EXPECT_TRUE(MainWindow()->isVisible());
+}
+
+// A click given before a popup came (the program showed a message in answer to an earlier event)
+// is not taken by the popup's loop: it waits for the loop of its own window after the popup.
+TEST_F(GuiInput, AClickGivenBeforeAPopupCameWaitsForItsOwnWindow) {
+    ASSERT_EQ(ScriptCommit(main_, button_), 0);
+    const int popup = NewPanel(0, "Einstellbereich", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+    const int ok = NewCtrl(popup, CTRL_COMMAND_BUTTON, "OK", 20, 20);
+    InstallPopup(popup);
+    ASSERT_EQ(ScriptCommit(popup, ok), 0);
+    int p = 0, c = 0;
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(p, popup) << "the popup's loop sees only its own events";
+    EXPECT_EQ(c, ok);
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+    RemovePopup(0);
+    DiscardPanel(popup);
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT) << "the earlier click was kept";
+    EXPECT_EQ(p, main_);
+    EXPECT_EQ(c, button_);
+}
+
+TEST_F(GuiInput, AltOrCtrlWithALetterTypesNothingIntoAField) {
+    struct Case {
+        const char* name;
+        int style;
+        int key;
+    };
+    const std::vector<Case> cases = {
+        {"Alt+J numeric", CTRL_NUMERIC, 'j' | VAL_UNDERLINE_MODIFIER},
+        {"Ctrl+Q numeric", CTRL_NUMERIC, 'q' | VAL_MENUKEY_MODIFIER},
+        {"Alt+X text", CTRL_STRING, 'x' | VAL_UNDERLINE_MODIFIER},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const int field = NewCtrl(main_, tc.style, "Imin A", 60, 20);
+        QWidget* w = gui::FindControl(main_, field)->widget;
+        auto text = [w]() {
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->text();
+            return qobject_cast<QLineEdit*>(w)->text();
+        };
+        const QString before = text();
+        ScriptKey(main_, field, tc.key);
+        EXPECT_EQ(text(), before);
+        ScriptKey(main_, field, '7');
+        EXPECT_TRUE(text().contains('7')) << "a plain key still types";
+        DiscardCtrl(main_, field);
+    }
+}
+
+}  // namespace
