@@ -126,8 +126,8 @@ QMargins WindowFrame(const Panel* p) {
         }
     if (!known.isNull()) return known;
     // Not framed yet: on a desktop a title bar of about two text lines and thin borders; the
-    // offscreen platform of headless runs frames its windows only thinly.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
+    // offscreen platform of headless runs frames its windows with two pixels all round.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return QMargins(2, 2, 2, 2);
     const int line = QFontMetrics(QApplication::font()).height();
     return QMargins(line / 3, 2 * line, line / 3, line / 3);
 }
