@@ -40,14 +40,14 @@ class KennwortHelfer {
     static int Oben() { return gui::PopupStack().empty() ? 0 : gui::PopupStack().back(); }
     // The password dialog waits for input (the window is not built yet, no message box is open).
     static bool Bereit() { return !ParFenster.bGebaut && iMeldungPanel() == 0 && Oben() != 0; }
-    // Types `text` into the password dialog and presses OK; a wrong one waits for its message box.
+    // Types `text` into the password dialog and confirms it with Return, which answers for OK; a
+    // wrong one waits for its message box.
     static void Tippen(BoxWaechter& boxen, const std::string& text, bool falsch = false) {
         auto schon = std::make_shared<int>(0);
         boxen.Aktion(
             [text, schon, &boxen]() {
                 *schon = boxen.Anzahl("ungültig");
                 EXPECT_EQ(ScriptSetValue(Oben(), KENNWORT, text), 0);
-                EXPECT_EQ(ScriptCommit(Oben(), OK_TASTE), 0);
             },
             Bereit);
         if (falsch) boxen.Aktion([]() {}, [&boxen, schon]() { return boxen.Anzahl("ungültig") > *schon; });
