@@ -157,8 +157,10 @@ TEST_P(AusgangFenster, DigitalOutputsMoveOnAControllingCard) {
 TEST_P(AusgangFenster, Pictures) {
     for (int sprache : {0, 1}) {
         const char* kuerzel = sprache == 0 ? "de" : "en";
+        // The manual-operation window has no values on this card (a user cannot open it here, and
+        // its buttons lie outside its empty panel): the service window tests picture it on the
+        // card that has it.
         const std::pair<const char*, void (*)()> fenster[] = {{"konfig_analogausgang_", vKonfigAnalogausgang},
-                                                              {"konfig_handbedienung_", vKonfigHandbedienung},
                                                               {"konfig_digeinaus_", vKonfigDigEinAus}};
         for (const auto& [name, oeffnen] : fenster) {
             Karte();
