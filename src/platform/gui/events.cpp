@@ -1,9 +1,8 @@
 // Events and loops: the window-system events turned into callback events, the user-event queue
 // read by GetUserEvent, and the main loop.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAbstractSpinBox>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
