@@ -1,8 +1,7 @@
 #include "operation/diagnosis.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/frame_values.h"
@@ -46,31 +45,23 @@ const TextZeile kOeffnenEnde = {
 const TextZeile kLesefehler = {"Lesefehler in Datei\n", "Read Error in file\n",
                                "Erreur de lecture dans le fichier\n", ""};
 
-struct DateiZu {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// A diagnosis text file is a few pages of text; anything larger is no such file.
+constexpr std::size_t kMaxDateiGroesse = 4 * 1024 * 1024;
 
-// One line of the file without its line end (LF, or CR LF as a text-mode read leaves it), of which
-// at most `zeichen` bytes are kept and the rest is skipped. 1 for a line, 0 at the end of the
-// file, -1 on a read error.
-int ZeileLesen(std::FILE* f, std::string& zeile, std::size_t zeichen) {
+// One line of `text` from `pos` on, without its line end (LF, or CR LF as a text-mode read leaves
+// it), of which at most `zeichen` bytes are kept and the rest is skipped; `pos` moves past it.
+// False at the end of the text.
+bool ZeileLesen(const std::string& text, std::size_t& pos, std::string& zeile, std::size_t zeichen) {
     zeile.clear();
-    bool gelesen = false;
-    bool cr = false;
-    for (;;) {
-        const int c = std::fgetc(f);
-        if (c == EOF) {
-            if (std::ferror(f)) return -1;
-            if (cr && zeile.size() < zeichen) zeile.push_back('\r');
-            return gelesen ? 1 : 0;
-        }
-        gelesen = true;
-        if (c == '\n') return 1;
-        // A CR is kept only when something other than the line end follows it.
-        if (cr && zeile.size() < zeichen) zeile.push_back('\r');
-        cr = c == '\r';
-        if (!cr && zeile.size() < zeichen) zeile.push_back(static_cast<char>(c));
-    }
+    if (pos >= text.size()) return false;
+    std::size_t ende = text.find('\n', pos);
+    const std::size_t weiter = ende == std::string::npos ? text.size() : ende + 1;
+    if (ende == std::string::npos) ende = text.size();
+    // The CR of a CR LF is the line end's; a CR anywhere else belongs to the line.
+    else if (ende > pos && text[ende - 1] == '\r') --ende;
+    zeile.assign(text, pos, std::min(ende - pos, zeichen));
+    pos = weiter;
+    return true;
 }
 
 // Whether the first two characters of a line read as a decimal integer, and which.
@@ -98,28 +89,29 @@ int Fehler(const std::string& text) {
 int LeseDiagnoseText(int code, int panel) {
     const int sprache = GET_SPRACHE();
     const std::string pfad = Pfad();
-    std::unique_ptr<std::FILE, DateiZu> datei(std::fopen(pfad.c_str(), "rb"));
-    if (!datei)
-        return Fehler(std::string(pTextWahl(&kOeffnenAnfang, sprache)) + "\"" + pfad + "\"" +
-                      pTextWahl(&kOeffnenEnde, sprache));
     SetWaitCursor(1);
-    const std::string lesefehler = std::string(pTextWahl(&kLesefehler, sprache)) + pfad;
+    // Only a regular file of a text file's size is read: a folder, a FIFO or a device at the
+    // file's name is refused as a file that cannot be opened, without waiting or reading on.
+    std::string text;
+    switch (ReadRegularFile(pfad, kMaxDateiGroesse, text)) {
+        case ReadFileResult::Ok:
+            break;
+        case ReadFileResult::ReadFailed:
+            return Fehler(std::string(pTextWahl(&kLesefehler, sprache)) + pfad);
+        default:
+            return Fehler(std::string(pTextWahl(&kOeffnenAnfang, sprache)) + "\"" + pfad + "\"" +
+                          pTextWahl(&kOeffnenEnde, sprache));
+    }
+    std::size_t pos = 0;
     std::string zeile;
     bool gefunden = false;
-    while (!gefunden) {
-        const int r = ZeileLesen(datei.get(), zeile, 2);
-        if (r < 0) return Fehler(lesefehler);
-        if (r == 0) break;
+    while (!gefunden && ZeileLesen(text, pos, zeile, 2)) {
         int kopf = 0;
         gefunden = KopfLesen(zeile, &kopf) && kopf == code;
     }
     int zeilen = 0;
-    while (gefunden) {
-        const int r = ZeileLesen(datei.get(), zeile, kZeilenZeichen);
-        if (r < 0) return Fehler(lesefehler);
-        if (r == 0 || (!zeile.empty() && zeile[0] == '\t')) break;
+    while (gefunden && ZeileLesen(text, pos, zeile, kZeilenZeichen) && (zeile.empty() || zeile[0] != '\t'))
         InsertListItem(panel, P_DIAGNOSE_DIAG_TEXT, -1, Cp1252ToUtf8(zeile), zeilen++);
-    }
     SetWaitCursor(0);
     if (zeilen == 0) InsertListItem(panel, P_DIAGNOSE_DIAG_TEXT, -1, pTextWahl(&kKeinEintrag, sprache), 0);
     return 0;

@@ -1,8 +1,13 @@
 // The diagnosis window against the simulated card: the pages of code lists (one page per code,
 // the closing section after the last, Next dimmed there), the text lookup in small ".hlf" files,
-// a missing file, the repeat question after a failed read of the code list, and the window in
-// German and English.
+// a missing file, what is no text file at the file's name, the repeat question after a failed
+// read of the code list, and the window in German and English.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +207,52 @@ TEST_P(Diagnosis, MissingFileNamesItsPathAndClosesTheWindow) {
             << boxen->Meldungen()[0].text;
         EXPECT_TRUE(gui::PopupStack().empty());
     }
+}
+
+// What stands at the text file's name is read only when it is a regular file of a text file's
+// size: a folder, a FIFO, a device or a huge file is refused with the open-failure message, at
+// once and without reading on; a read that fails after the open gives the read-error message.
+TEST_P(Diagnosis, OnlyARegularTextFileIsRead) {
+    Karte(0, devsim::Family::Qmr);
+    const std::string pfad = ordner_.File(DiagnoseDateiTabelle[GET_KARTENTYP()][GET_SPRACHE()]);
+    const std::string oeffnen = "Unable to open file\n\"" + pfad + "\"!\nPlease reinstall the TERV software";
+    const std::string lesen = "Read Error in file\n" + pfad;
+    struct Fall {
+        const char* was;
+        std::function<void()> anlegen;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        {"a folder", [&]() { ASSERT_EQ(mkdir(pfad.c_str(), 0755), 0); }, oeffnen},
+        {"a FIFO without a writer", [&]() { ASSERT_EQ(mkfifo(pfad.c_str(), 0600), 0); }, oeffnen},
+        {"a link to /dev/zero", [&]() { ASSERT_EQ(symlink("/dev/zero", pfad.c_str()), 0); }, oeffnen},
+        {"a link to nothing", [&]() { ASSERT_EQ(symlink("gone.hlf", pfad.c_str()), 0); }, oeffnen},
+        {"a file of 1 GB",
+         [&]() {
+             Datei("5\nfive\n");
+             ASSERT_EQ(truncate(pfad.c_str(), 1L << 30), 0);
+         },
+         oeffnen},
+        {"a file whose read fails", [&]() { ASSERT_EQ(symlink("/proc/self/mem", pfad.c_str()), 0); }, lesen},
+    };
+    const int panel = LoadPanel(0, ANALYSE_DATEI, P_DIAGNOSE);
+    ASSERT_GT(panel, 0);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.anlegen();
+        ClearListCtrl(panel, P_DIAGNOSE_DIAG_TEXT);
+        boxen->Vergessen();
+        EXPECT_EQ(LeseDiagnoseText(5, panel), 2);
+        ASSERT_EQ(boxen->Meldungen().size(), 1u);
+        EXPECT_EQ(boxen->Meldungen()[0].text, f.meldung);
+        EXPECT_TRUE(Zeilen(panel).empty());
+        ASSERT_EQ(remove(pfad.c_str()), 0);
+    }
+    // A regular file at the same name is read again.
+    Datei("5\nfive\n");
+    EXPECT_EQ(LeseDiagnoseText(5, panel), 0);
+    EXPECT_EQ(Zeilen(panel), std::vector<std::string>{"five"});
+    DiscardPanel(panel);
 }
 
 TEST_P(Diagnosis, FailedReadAsksToRepeat) {

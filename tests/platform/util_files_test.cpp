@@ -279,7 +279,8 @@ TEST_F(FilesTest, AtomicWriteRefusesWhatIsNoRegularFile) {
 }
 
 // The reader looks before it reads: only a regular file within the limit is read, and nothing
-// blocks or grows without end (a FIFO without a writer, /dev/zero, a sparse file of 1 GB).
+// blocks or grows without end (a FIFO without a writer, /dev/zero, a sparse file of 1 GB); a read
+// that fails after the open is told apart from a file that cannot be opened.
 TEST_F(FilesTest, ReadRegularFileReadsOnlyARegularFileWithinTheLimit) {
     constexpr std::size_t kLimit = 16;
     ASSERT_TRUE(WriteFileAtomic(root_ + "/exact", std::string(kLimit, 'e')));
@@ -306,6 +307,8 @@ TEST_F(FilesTest, ReadRegularFileReadsOnlyARegularFileWithinTheLimit) {
         {root_ + "/folder.par", ReadFileResult::NotRegular, ""},
         {root_ + "/fifo", ReadFileResult::NotRegular, ""},
         {"/dev/zero", ReadFileResult::NotRegular, ""},
+        // A regular file of size 0 whose first read fails (nothing is mapped at address 0).
+        {"/proc/self/mem", ReadFileResult::ReadFailed, ""},
     };
     for (const Case& c : cases) {
         std::string bytes = "stale";

@@ -251,7 +251,8 @@ ReadFileResult ReadRegularFile(const std::string& path, std::size_t maxBytes, st
         const ssize_t n = read(fd, chunk, room < sizeof chunk ? room + 1 : sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result = failed(errno);
+            SetError(error, SystemReason(errno));
+            result = ReadFileResult::ReadFailed;
         } else if (n == 0) {
             break;
         } else {

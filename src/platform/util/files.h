@@ -40,7 +40,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 enum class ReadFileResult {
     Ok,          // `bytes` holds the whole file
     Missing,     // nothing exists at the path
-    CannotOpen,  // it exists but cannot be opened or read (`error` holds the system's reason)
+    CannotOpen,  // it exists but cannot be looked at or opened (`error` holds the system's reason)
+    ReadFailed,  // it was opened but a read failed part way (`error` holds the system's reason)
     NotRegular,  // a folder, a device, a FIFO or a socket: nothing was read from it
     TooLarge,    // a regular file of more than `maxBytes` bytes: nothing was kept
 };
