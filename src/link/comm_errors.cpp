@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/serial/rs232.h"
+#include "platform/serial/usb_bridge.h"
 #include "state/device_ident.h"
 #include "state/program_state.h"
 #include "state/text_buffer.h"
@@ -122,6 +123,16 @@ void Zusammensetzen(char* text, int size, const char* erste, bool zweiteZeile, i
 
 }  // namespace
 
+bool SchnittstelleBelegt() {
+    return GET_USB() ? UsbBridgePortInUse() : Rs232PortInUse();
+}
+
+std::string SchnittstelleOeffnenText(int zeile) {
+    const int s = zeile >= 0 && zeile <= 2 ? zeile : 0;
+    const std::string grund = GET_USB() ? UsbBridgeOpenFailureText() : Rs232OpenFailureText();
+    return grund.empty() ? std::string(kPortNichtOffen[s]) : std::string(kPortNichtOffen[s]) + "\n" + grund;
+}
+
 void RS232_FEHLERTEXT(char* text, int number) {
     if (!text) return;
     const char* t = nullptr;
@@ -140,19 +151,19 @@ void RS232_FEHLERTEXT(char* text, int number) {
 
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
     if (!text || size <= 0) return MELDUNG_OK;
-    if (GET_USB()) {
+    // The one cause the user can mend at once, on either interface: name the port and its holder.
+    const bool belegt = kind == 1 && SchnittstelleBelegt();
+    if (GET_USB() && !belegt) {
         kind = 3;
         number = 0;
     }
     const int s = iSprachIndexZeile();
     switch (kind) {
         case 1:
-            if (number == 1)
+            if (number == 1 && !GET_USB())
                 Zusammensetzen(text, size, kPortUngueltig[s], false, 0);
-            else if (Rs232PortInUse())
-                // The one cause the user can mend at once: name the port and its holder.
-                std::snprintf(text, static_cast<std::size_t>(size), "%s\n%s", kPortNichtOffen[s],
-                              Rs232OpenFailureText().c_str());
+            else if (belegt)
+                TextKopierenBegrenzt(text, static_cast<std::size_t>(size), SchnittstelleOeffnenText(s).c_str());
             else
                 Zusammensetzen(text, size, kPortNichtOffen[s], number < 0, number);
             return MELDUNG_OK;

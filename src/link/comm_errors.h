@@ -8,6 +8,8 @@
 // another negative number is an RS-232 error number. Every result other than 0 is a failure.
 #pragma once
 
+#include <string>
+
 // Consecutive failures of the transfer in progress (set to 0 at its start and after each good
 // exchange; at 2 the communication message is shown).
 extern int iFehlerZaehler;
@@ -29,12 +31,21 @@ constexpr int HILFE_KOMMUNIKATION_QMR = 103;
 // iSprachIndex. Unknown numbers give the general text of the interface.
 void RS232_FEHLERTEXT(char* text, int number);
 
+// Whether the last open of the selected interface (the USB bridge or the COM port) failed because
+// another program holds it.
+bool SchnittstelleBelegt();
+// "Serial port cannot be opened" in the text row `zeile` (0 German, 1 English, 2 French) with the
+// selected interface's reason for its last failed open as the second line (which port or
+// bridge, and the system's reason: "in use by another program", "Permission denied", "No such
+// device", ...); the first line alone when no reason was noted.
+std::string SchnittstelleOeffnenText(int zeile);
+
 // Builds the communication message of `kind` (0 unspecified, 1 port cannot be opened, 3
 // communication error, 4 check the connection or the card) for `number` into `text` of `size`
-// bytes, in the language iSprachIndex; over USB always kind 3 with number 0. Kind 1 names the
-// port and "in use by another program" as its second line when the last open failed for that
-// reason (Rs232PortInUse). Returns the MELDUNG buttons mode the box needs (OK, or OK and Help for
-// the kinds 3 and 4).
+// bytes, in the language iSprachIndex; over USB always kind 3 with number 0, except when the
+// port is held elsewhere. Kind 1 names the port and "in use by another program" as its second
+// line when the last open failed for that reason (SchnittstelleBelegt, on either interface).
+// Returns the MELDUNG buttons mode the box needs (OK, or OK and Help for the kinds 3 and 4).
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 
 // Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;

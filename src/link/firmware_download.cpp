@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "link/comm_errors.h"
 #include "link/download_file.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
@@ -131,6 +132,8 @@ class Ablauf {
 
     int Ausfuehren() {
         int ergebnis = SER_SCHNITTSTELLE(4);
+        // Why the port did not open, taken while it is the reason of the last open.
+        if (ergebnis != 0) portFehler_ = SchnittstelleOeffnenText(s_);
         if (ergebnis == 0) ergebnis = Neustart();
         if (ergebnis == 0) {
             FORTSCHRITT(1, kGestartet[s_], 0, 0);
@@ -145,6 +148,7 @@ class Ablauf {
     // The failure text: how far it got and, once the card is in its loader, what to do.
     std::string Fehlertext() const {
         std::string t = kNichtOk[s_];
+        if (!portFehler_.empty()) return t + "\n\n" + portFehler_;
         if (verbindungWeg_) return t + "\n\n" + kVerbindungWeg[s_];
         if (!imLoader_) return t;
         char wo[160];
@@ -274,6 +278,7 @@ class Ablauf {
     bool fortschritt_ = false;
     bool imLoader_ = false;
     bool verbindungWeg_ = false;  // the link failed while the restart request waited
+    std::string portFehler_;      // the port did not open: which port, and why
     bool gesendet_ = false;
     int bestaetigt_ = 0;
 };

@@ -10,7 +10,6 @@
 #include "link/protocol.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
-#include "platform/serial/rs232.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -98,8 +97,9 @@ int Versuch(char showMessages) {
     iFehlerZaehler = 0;
     if (!offen) {
         // A port that another program holds is said even in a search without messages: otherwise
-        // the user learns only that no card answered.
-        if (showMessages || (!GET_USB() && Rs232PortInUse())) SCHNITTSTELLEN_FEHLERMELDUNG(1);
+        // the user learns only that no card answered. A bridge held elsewhere is already found so
+        // by the count, which opens each bridge to read its identification.
+        if (showMessages || SchnittstelleBelegt()) SCHNITTSTELLEN_FEHLERMELDUNG(1);
         return 1;
     }
     for (;;) {

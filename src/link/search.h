@@ -14,8 +14,8 @@ int KARTE_RESET(char showMessages);
 
 // Searches the card on the selected interface (and, with `mayTryOther`, once on the other one)
 // and identifies it (A0h answered by 11h). Returns 0 when a card answered, else 1 (the program
-// status is then 1). The port is closed afterwards in every case. A COM port held by another
-// program is reported (SCHNITTSTELLEN_FEHLERMELDUNG) even without `showMessages`.
+// status is then 1). The port is closed afterwards in every case. A COM port or USB bridge held
+// by another program is reported (SCHNITTSTELLEN_FEHLERMELDUNG) even without `showMessages`.
 int GERAET_SUCHEN(char showMessages, char mayTryOther);
 
 // What the status line shows (text, field, text colour, back colour); the main window points it

@@ -4,6 +4,7 @@
 
 #include <libusb.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -35,6 +36,7 @@ struct FakeUsbState {
     int failRequest = -1;      // this control request fails
     int openLinks = 0;         // links open now
     bool claimOnce = false;    // an open fails while a link is open, as a chip's claimed interface does
+    int openError = 0;         // every open fails with this errno (EACCES: no permission)
     bool hotplug = false;      // whether hot-plug is offered
     bool hotplugStopped = false;
     UsbIo::HotplugHandler handler;
@@ -94,14 +96,19 @@ class FakeUsbIo : public UsbIo {
             if (d.vid == vid && d.pid == pid) out.push_back(d);
         return out;
     }
-    std::unique_ptr<UsbLink> Open(const std::string& linkName) override {
+    std::unique_ptr<UsbLink> Open(const std::string& linkName, int& err) override {
         std::lock_guard lock(s_->mutex);
+        err = s_->openError;
+        if (err) return nullptr;
+        err = EBUSY;
         if (s_->claimOnce && s_->openLinks > 0) return nullptr;
         for (const auto& d : s_->devices) {
             if (d.linkName != linkName) continue;
             ++s_->openLinks;
+            err = 0;
             return std::make_unique<FakeLink>(s_);
         }
+        err = ENODEV;
         return nullptr;
     }
     bool WatchHotplug(std::uint16_t, std::uint16_t, HotplugHandler handler) override {

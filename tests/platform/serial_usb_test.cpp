@@ -2,6 +2,7 @@
 // bridge chip's request encoding through a fake of the libusb seam.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "devsim/server.h"
@@ -204,6 +205,63 @@ TEST(UsbBridge, PseudoBridgeThatVanishesGivesReadErrors) {
     SI_SetTimeouts(1000, 1000);
     SI_HANDLE again = nullptr;
     EXPECT_EQ(SI_Open(0, &again), SI_DEVICE_NOT_FOUND);
+}
+
+// An open that fails says why, as the RS-232 library does for its ports: which bridge, and the
+// reason: held by another program (a second instance of this one claims it the same way), no
+// permission, gone. A successful open and a new enumeration forget it.
+TEST(UsbBridge, AnOpenThatFailsSaysWhy) {
+    FakeUsb usb;
+    usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
+    usb.state->claimOnce = true;
+    auto sim = Serve();
+    ASSERT_TRUE(sim);
+    devsim::TempDir dir;
+    ScopedEnv env("TERV_USB_BRIDGES", sim->BridgeEntry("S1", "Card") + ";" + dir.File("gone") + "|S2|Gone|10C4|81C3");
+    std::uint32_t n = 0;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    ASSERT_EQ(n, 3u);
+    SI_HANDLE chip = nullptr, pseudo = nullptr;
+    ASSERT_EQ(SI_Open(0, &chip), SI_SUCCESS);
+    ASSERT_EQ(SI_Open(1, &pseudo), SI_SUCCESS);
+    struct Case {
+        const char* what;
+        std::uint32_t device;
+        int openError;  // every chip open fails with this errno
+        std::string text;
+        bool inUse;
+    };
+    const Case cases[] = {
+        {"the chip claimed elsewhere", 0, 0, "USB bridge R1 (usb:2-1): in use by another program", true},
+        {"the pseudo bridge's line held elsewhere", 1, 0, "USB bridge S1 (" + sim->Path() + "): in use by another program",
+         true},
+        {"no permission", 0, EACCES, "USB bridge R1 (usb:2-1): Permission denied", false},
+        {"a chip gone since the enumeration", 0, ENODEV, "USB bridge R1 (usb:2-1): No such device", false},
+        {"a pseudo bridge gone", 2, 0, "USB bridge S2 (" + dir.File("gone") + "): No such file or directory", false},
+        {"no such number", 3, 0, "USB bridge number 3: No such device", false},
+    };
+    for (const Case& c : cases) {
+        usb.state->openError = c.openError;
+        SI_HANDLE h = nullptr;
+        EXPECT_EQ(SI_Open(c.device, &h), SI_DEVICE_NOT_FOUND) << c.what;
+        EXPECT_EQ(h, nullptr) << c.what;
+        EXPECT_EQ(UsbBridgeOpenFailureText(), c.text) << c.what;
+        EXPECT_EQ(UsbBridgePortInUse(), c.inUse) << c.what;
+    }
+    usb.state->openError = 0;
+    // The holder lets go: the next open succeeds and the reason is gone.
+    EXPECT_EQ(SI_Close(pseudo), SI_SUCCESS);
+    ASSERT_EQ(SI_Open(1, &pseudo), SI_SUCCESS);
+    EXPECT_EQ(UsbBridgeOpenFailureText(), "");
+    EXPECT_FALSE(UsbBridgePortInUse());
+    SI_HANDLE h = nullptr;
+    EXPECT_EQ(SI_Open(0, &h), SI_DEVICE_NOT_FOUND);
+    EXPECT_TRUE(UsbBridgePortInUse());
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    EXPECT_FALSE(UsbBridgePortInUse()) << "the numbers of an enumeration start afresh";
+    EXPECT_EQ(UsbBridgeOpenFailureText(), "");
+    SI_Close(chip);
+    SI_Close(pseudo);
 }
 
 TEST(UsbBridge, ChipRequestsAreEncodedAsTheChipExpects) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ std::mutex g_mutex;  // guards the device list, the handle table and the configu
 std::vector<Entry> g_devices;
 bool g_enumerated = false;
 std::string g_configError;
+std::string g_openFailure;  // why the last SI_Open failed; empty after a successful one
+bool g_openInUse = false;   // the last SI_Open found the bridge held by another program
 std::map<SiDevice*, std::shared_ptr<SiDevice>> g_handles;
 std::atomic<std::uint32_t> g_readTimeoutMs{1000};
 std::atomic<std::uint32_t> g_writeTimeoutMs{1000};
@@ -103,6 +106,18 @@ std::string Hex4(std::uint16_t v) {
     return text;
 }
 
+// Notes why an open failed (caller holds g_mutex): the bridge by serial number and link name,
+// and the reason, the way the RS-232 library words it.
+void OpenFailed(const std::string& bridge, int err) {
+    g_openInUse = err == EBUSY;
+    g_openFailure = "USB bridge " + bridge + ": " +
+                    (g_openInUse ? std::string("in use by another program") : std::strerror(err));
+}
+
+std::string BridgeName(const UsbDeviceInfo& info) {
+    return info.serial.empty() ? info.linkName : info.serial + " (" + info.linkName + ")";
+}
+
 }  // namespace
 
 bool ParsePseudoBridges(const std::string& text, std::vector<UsbDeviceInfo>& out, std::string& error) {
@@ -148,6 +163,9 @@ bool PseudoBridgesFromEnvironment(std::vector<UsbDeviceInfo>& out, std::string& 
 int SI_GetNumDevices(std::uint32_t* numDevices) {
     if (!numDevices) return SI_INVALID_PARAMETER;
     std::lock_guard lock(g_mutex);
+    // The device numbers change: a failure of an open before this one no longer applies.
+    g_openFailure.clear();
+    g_openInUse = false;
     int r = Enumerate();
     *numDevices = static_cast<std::uint32_t>(g_devices.size());
     return r;
@@ -184,14 +202,28 @@ int SI_Open(std::uint32_t deviceNum, SI_HANDLE* handle) {
     Entry e;
     {
         std::lock_guard lock(g_mutex);
-        if (!DeviceAt(deviceNum, e)) return SI_DEVICE_NOT_FOUND;
+        if (!DeviceAt(deviceNum, e)) {
+            OpenFailed("number " + std::to_string(deviceNum), ENODEV);
+            return SI_DEVICE_NOT_FOUND;
+        }
     }
-    auto port =
-        e.pseudo ? OpenPseudoBridge(e.info.linkName) : OpenChipBridge(CurrentUsbIo().Open(e.info.linkName));
-    if (!port) return SI_DEVICE_NOT_FOUND;
+    int err = 0;
+    std::unique_ptr<BridgePort> port;
+    if (e.pseudo) {
+        port = OpenPseudoBridge(e.info.linkName, err);
+    } else if (auto link = CurrentUsbIo().Open(e.info.linkName, err)) {
+        port = OpenChipBridge(std::move(link), err);
+    }
+    if (!port) {
+        std::lock_guard lock(g_mutex);
+        OpenFailed(BridgeName(e.info), err ? err : EIO);
+        return SI_DEVICE_NOT_FOUND;
+    }
     auto dev = std::make_shared<SiDevice>();
     dev->port = std::move(port);
     std::lock_guard lock(g_mutex);
+    g_openFailure.clear();
+    g_openInUse = false;
     g_handles[dev.get()] = dev;
     *handle = dev.get();
     return SI_SUCCESS;
@@ -304,4 +336,14 @@ int SI_GetDriverVersion(std::uint32_t* high, std::uint32_t* low) {
 std::string UsbBridgeConfigError() {
     std::lock_guard lock(g_mutex);
     return g_configError;
+}
+
+std::string UsbBridgeOpenFailureText() {
+    std::lock_guard lock(g_mutex);
+    return g_openFailure;
+}
+
+bool UsbBridgePortInUse() {
+    std::lock_guard lock(g_mutex);
+    return g_openInUse;
 }

@@ -64,7 +64,8 @@ int SI_GetNumDevices(std::uint32_t* numDevices);
 int SI_GetProductString(std::uint32_t deviceNum, char* buffer, std::uint32_t kind);
 
 // Opens device `deviceNum`. Returns 0 and the handle, or SI_DEVICE_NOT_FOUND (no such number, or
-// the device is gone or busy), SI_DEVICE_IO_FAILED, SI_INVALID_PARAMETER.
+// the device is gone, busy or not permitted; UsbBridgeOpenFailureText tells which),
+// SI_INVALID_PARAMETER.
 int SI_Open(std::uint32_t deviceNum, SI_HANDLE* handle);
 
 // Closes a handle. Returns 0 or SI_INVALID_HANDLE (null, unknown or already closed).
@@ -108,3 +109,10 @@ int SI_GetDriverVersion(std::uint32_t* high, std::uint32_t* low);
 
 // Why TERV_USB_BRIDGES was refused by the last enumeration; empty when it was fine.
 std::string UsbBridgeConfigError();
+
+// Beyond the vendor library, as the RS-232 library tells of its ports: a one-line reason for the
+// last failed SI_Open (which bridge, which system reason, "in use by another program" when
+// another program holds it), and whether that reason was another program holding the bridge.
+// Both are cleared by a successful open and by an enumeration (SI_GetNumDevices).
+std::string UsbBridgeOpenFailureText();
+bool UsbBridgePortInUse();

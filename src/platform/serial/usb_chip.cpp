@@ -3,6 +3,7 @@
 #include <libusb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 
 #include "platform/serial/usb_bridge.h"
@@ -119,9 +120,13 @@ class ChipBridge : public BridgePort {
 
 }  // namespace
 
-std::unique_ptr<BridgePort> OpenChipBridge(std::unique_ptr<UsbLink> link) {
+std::unique_ptr<BridgePort> OpenChipBridge(std::unique_ptr<UsbLink> link, int& err) {
     if (!link) return nullptr;
     auto port = std::make_unique<ChipBridge>(std::move(link));
-    if (!port->Enable()) return nullptr;
+    if (!port->Enable()) {
+        err = EIO;
+        return nullptr;
+    }
+    err = 0;
     return port;
 }

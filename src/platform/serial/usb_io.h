@@ -38,8 +38,10 @@ class UsbIo {
     virtual ~UsbIo() = default;
     // The attached devices with this VID and PID.
     virtual std::vector<UsbDeviceInfo> List(std::uint16_t vid, std::uint16_t pid) = 0;
-    // Opens the device of that link name; null when it is gone or cannot be claimed.
-    virtual std::unique_ptr<UsbLink> Open(const std::string& linkName) = 0;
+    // Opens the device of that link name and claims its interface. Null when it is gone or cannot
+    // be claimed; `err` then holds the reason as an errno value: ENODEV gone, EBUSY claimed by
+    // another program, EACCES no permission, EIO anything else.
+    virtual std::unique_ptr<UsbLink> Open(const std::string& linkName, int& err) = 0;
     // Registers for arrival and removal of devices with this VID and PID; false when unsupported.
     virtual bool WatchHotplug(std::uint16_t vid, std::uint16_t pid, HotplugHandler handler) = 0;
     // Withdraws the hot-plug registration.

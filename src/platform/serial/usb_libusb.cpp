@@ -2,6 +2,7 @@
 #include <libusb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -20,6 +21,21 @@ std::string LinkNameOf(libusb_device* dev) {
         name += std::to_string(ports[i]);
     }
     return name;
+}
+
+// The errno value that says why libusb could not open or claim a device.
+int OpenErrno(int libusbError) {
+    switch (libusbError) {
+        case LIBUSB_ERROR_BUSY:
+            return EBUSY;
+        case LIBUSB_ERROR_ACCESS:
+            return EACCES;
+        case LIBUSB_ERROR_NO_DEVICE:
+        case LIBUSB_ERROR_NOT_FOUND:
+            return ENODEV;
+        default:
+            return EIO;
+    }
 }
 
 std::string StringDescriptor(libusb_device_handle* h, std::uint8_t index) {
@@ -145,22 +161,33 @@ class LibusbIo : public UsbIo {
         return out;
     }
 
-    std::unique_ptr<UsbLink> Open(const std::string& linkName) override {
+    std::unique_ptr<UsbLink> Open(const std::string& linkName, int& err) override {
+        err = EIO;
         if (!ctx_) return nullptr;
         libusb_device** list = nullptr;
         ssize_t n = libusb_get_device_list(ctx_, &list);
         libusb_device_handle* h = nullptr;
+        int r = LIBUSB_ERROR_NO_DEVICE;  // no device of that name
         for (ssize_t i = 0; i < n && !h; ++i) {
             if (LinkNameOf(list[i]) != linkName) continue;
-            if (libusb_open(list[i], &h) != 0) h = nullptr;
+            r = libusb_open(list[i], &h);
+            if (r != 0) h = nullptr;
         }
         if (list) libusb_free_device_list(list, 1);
-        if (!h) return nullptr;
-        libusb_set_auto_detach_kernel_driver(h, 1);
-        if (libusb_claim_interface(h, 0) != 0) {
-            libusb_close(h);
+        if (!h) {
+            err = OpenErrno(r);
             return nullptr;
         }
+        libusb_set_auto_detach_kernel_driver(h, 1);
+        // Another program that has claimed the interface (a second instance of this one) makes the
+        // claim fail with LIBUSB_ERROR_BUSY.
+        r = libusb_claim_interface(h, 0);
+        if (r != 0) {
+            libusb_close(h);
+            err = OpenErrno(r);
+            return nullptr;
+        }
+        err = 0;
         return std::make_unique<LibusbLink>(ctx_, h);
     }
 

@@ -24,8 +24,9 @@ class BridgePort {
     virtual int SetLine(std::uint16_t word, int dataBits, int parity, int stopBits) = 0;
 };
 
-// A pseudo bridge on the tty at `path`; null when it cannot be opened.
-std::unique_ptr<BridgePort> OpenPseudoBridge(const std::string& path);
+// A pseudo bridge on the tty at `path`; null when it cannot be opened, `err` then holds errno
+// (EBUSY when another program holds the line).
+std::unique_ptr<BridgePort> OpenPseudoBridge(const std::string& path, int& err);
 
-// The bridge chip behind `link`: enables its interface; null when the chip refuses.
-std::unique_ptr<BridgePort> OpenChipBridge(std::unique_ptr<UsbLink> link);
+// The bridge chip behind `link`: enables its interface; null when the chip refuses (`err` EIO).
+std::unique_ptr<BridgePort> OpenChipBridge(std::unique_ptr<UsbLink> link, int& err);

@@ -104,12 +104,13 @@ class PseudoBridge : public BridgePort {
 
 }  // namespace
 
-std::unique_ptr<BridgePort> OpenPseudoBridge(const std::string& path) {
-    int err = 0;
+std::unique_ptr<BridgePort> OpenPseudoBridge(const std::string& path, int& err) {
+    err = 0;
     int fd = serial_tty::Open(path, err);
     if (fd < 0) return nullptr;
     if (!serial_tty::Configure(fd, 9600, 0, 8, 1)) {
         serial_tty::Close(fd);
+        err = EIO;
         return nullptr;
     }
     tcflush(fd, TCIOFLUSH);
