@@ -48,7 +48,6 @@ INSTANTIATE_TEST_SUITE_P(Usb, BridgeOpenFailure, ::testing::Values(Weg::Usb), We
 // Another program holds the bridge: the search says so, even one without messages, and finds the
 // card once the bridge is free.
 TEST_P(BridgeOpenFailure, TheSearchSaysTheBridgeIsHeldByAnotherProgram) {
-    SetClockSpeed(20);
     Geraet(devsim::Family::Vl6, 0);
     {
         Halter halter(sim->Path());
@@ -70,7 +69,6 @@ TEST_P(BridgeOpenFailure, TheSearchSaysTheBridgeIsHeldByAnotherProgram) {
 // The firmware download that cannot open the port at its start names the port and the reason in
 // the error box, and touches nothing.
 TEST_P(PortOpenFailure, AFirmwareDownloadThatCannotOpenThePortSaysWhy) {
-    SetClockSpeed(4);
     const std::string datei = dir_.File("firmware.mhx");
     std::ofstream(datei, std::ios::binary) << "S00600004844521B\r\nS804000000FB\r\n";
     struct Fall {
