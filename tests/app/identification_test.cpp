@@ -177,7 +177,8 @@ TEST_P(IdentAbbruch, CancelWritesTheOpeningValuesBack) {
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     if (!fehler) {
         EXPECT_EQ(KartenWert(0x26), serie);
-        EXPECT_EQ(InFolge(Schritte(), {"write BB 26-26", "write BB 20-26", "cmd A4"}), "") << Liste(Schritte());
+        EXPECT_EQ(InFolge(Schritte(), {"write BB 26-26", "write BB 20-26", "cmd A4"}), "")
+            << Liste(Schritte());
     }
     EXPECT_EQ(Befehle(0xA4), a4 + (fehler ? 0 : 1));
     EXPECT_EQ(GET_GERAETEKENNUNG(0), vorher_);

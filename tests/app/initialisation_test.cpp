@@ -179,7 +179,9 @@ TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingTest, Wiederholung, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Yes" : "No"); });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Yes" : "No");
+                         });
 
 // Another card type than the configured one: No ends OFF-Line on the configured type without an
 // error message; a run without window takes the card's type.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <thread>
 
 #include "app/startup.h"
@@ -224,6 +225,10 @@ const ProgrammFall kProgrammFaelle[] = {
     {"SaveWithoutAFileTheSelectionCannotBeShown", {"noshow", "save"}, true, 5, ""},
 };
 
+void PrintTo(const ProgrammFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class OhneAnzeige : public NoshowTest, public ::testing::WithParamInterface<ProgrammFall> {};
 
 TEST_P(OhneAnzeige, ProgramWithoutDisplay) {
@@ -291,7 +296,9 @@ TEST_P(OhneAnzeige, ProgramWithoutDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoshowTest, OhneAnzeige, ::testing::ValuesIn(kProgrammFaelle),
-                         [](const ::testing::TestParamInfo<ProgrammFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ProgrammFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 

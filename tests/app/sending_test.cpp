@@ -2,6 +2,8 @@
 // mismatch, and failures that stop the sending with nothing written after them.
 #include "app/online.h"
 
+#include <ostream>
+
 #include "link/search.h"
 #include "spine_fixture.h"
 #include "state/device_ident.h"
@@ -108,6 +110,10 @@ const AbbruchFall kAbbruchFaelle[] = {
     {"TheC2Write", "silent:code=C2,onward", "only characteristic optimisation parameters"},
 };
 
+void PrintTo(const AbbruchFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class Abbruch : public SendingTest, public ::testing::WithParamInterface<AbbruchFall> {};
 
 TEST_P(Abbruch, FailuresStopTheSending) {
@@ -128,7 +134,9 @@ TEST_P(Abbruch, FailuresStopTheSending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SendingTest, Abbruch, ::testing::ValuesIn(kAbbruchFaelle),
-                         [](const ::testing::TestParamInfo<AbbruchFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<AbbruchFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Family one from the going-ON-Line choice, keeping the card's valve-specific settings: they are
 // read before anything is written; LVDT settings and temperature statistics where the card has them.

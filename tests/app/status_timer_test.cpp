@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,10 @@ const StummFall kStummFaelle[] = {
     {"BackAfterTheThirdReset", "silent:code=A1,onward,until-reset=3", 2},
 };
 
+void PrintTo(const StummFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class BisZumReset : public StatusTimerTest, public ::testing::WithParamInterface<StummFall> {};
 
 TEST_P(BisZumReset, SilentUntilAReset) {
@@ -357,7 +362,9 @@ TEST_P(BisZumReset, SilentUntilAReset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusTimerTest, BisZumReset, ::testing::ValuesIn(kStummFaelle),
-                         [](const ::testing::TestParamInfo<StummFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<StummFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // No: the message, OFF-Line with both bytes 0, "OFF-Line" in red, and no message at later ticks;
 // likewise for a card unplugged between ticks.
@@ -389,7 +396,8 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
 INSTANTIATE_TEST_SUITE_P(StummeKarte, StummeKarteNein, ::testing::Values("silent:code=A1", "vanish:code=A1"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              const std::string f = i.param;
-                             return f.rfind("silent", 0) == 0 ? std::string("Silent") : std::string("Vanished");
+                             return f.rfind("silent", 0) == 0 ? std::string("Silent")
+                                                              : std::string("Vanished");
                          });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // load with its re-reading, the password of the service items, and the state the card and the
 // program are left in.
 #include <fstream>
+#include <ostream>
 
 #include "app/ident.h"
 #include "app/spine_fixture.h"
@@ -101,6 +102,10 @@ const LadeFall kLadeFaelle[] = {
     {"OffLineBeforeA6NothingSentDataSetKept", kOffline, 0, "was not successful", false, 0},
 };
 
+void PrintTo(const LadeFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class FactorySettingsLoad : public FactorySettings, public ::testing::WithParamInterface<LadeFall> {};
 
 TEST_P(FactorySettingsLoad, AsksChecksTheCardTypeLoadsAndReadsAgain) {
@@ -192,12 +197,18 @@ struct SpeicherFall {
 const SpeicherFall kSpeicherFaelle[] = {
     {"StorePasswordCancelled", vSpeichereWerkseinstellungen, 0xA9, nullptr, false, nullptr},
     {"Store", vSpeichereWerkseinstellungen, 0xA9, "GEHEIM", false, "Werkseinstellungen speichern i.O."},
-    {"StoreFails", vSpeichereWerkseinstellungen, 0xA9, "geheim", true, "Werkseinstellungen speichern nicht i.O."},
+    {"StoreFails", vSpeichereWerkseinstellungen, 0xA9, "geheim", true,
+     "Werkseinstellungen speichern nicht i.O."},
     {"BusStorePasswordCancelled", vSpeichereBusWerkseinstellungen, 0xAB, nullptr, false, nullptr},
-    {"BusStore", vSpeichereBusWerkseinstellungen, 0xAB, "Geheim", false, "Bus-Werkseinstellungen speichern i.O."},
+    {"BusStore", vSpeichereBusWerkseinstellungen, 0xAB, "Geheim", false,
+     "Bus-Werkseinstellungen speichern i.O."},
     {"BusStoreFails", vSpeichereBusWerkseinstellungen, 0xAB, "Geheim", true,
      "Bus-Werkseinstellungen speichern nicht i.O."},
 };
+
+void PrintTo(const SpeicherFall& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class FactorySettingsStore : public FactorySettings, public ::testing::WithParamInterface<SpeicherFall> {};
 
@@ -255,6 +266,10 @@ const LoeschFall kLoeschFaelle[] = {
     {"Cleared", "Geheim", TASTE_JA, false, "ist nun gelöscht"},
     {"TheWriteFails", "Geheim", TASTE_JA, true, "undefinierten Zustand"},
 };
+
+void PrintTo(const LoeschFall& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class FactorySettingsClear : public FactorySettings, public ::testing::WithParamInterface<LoeschFall> {};
 

@@ -199,6 +199,10 @@ const GeneratorFall kGeneratorFaelle[] = {
     {"ProfileGeneratorPollingOff", 2, false, false, 0, 0},
 };
 
+void PrintTo(const GeneratorFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class Generator : public MenueTest, public ::testing::WithParamInterface<GeneratorFall> {};
 
 TEST_P(Generator, GeneratorAndTheStatusTimer) {
@@ -223,7 +227,9 @@ TEST_P(Generator, GeneratorAndTheStatusTimer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenueTest, Generator, ::testing::ValuesIn(kGeneratorFaelle),
-                         [](const ::testing::TestParamInfo<GeneratorFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<GeneratorFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The status-polling key twice suspends the status timer and resumes it again.
 TEST_F(MenueTest, StatusPollingKeyTwice) {
@@ -390,6 +396,10 @@ const HilfeFall kHilfeFaelle[] = {
     {"StepByStepGuideFamilyTwo", devsim::Family::Vl6, MENU_MENU7_PUNKT7, 0},
 };
 
+void PrintTo(const HilfeFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class Hilfe : public MenueTest, public ::testing::WithParamInterface<HilfeFall> {};
 
 TEST_P(Hilfe, HelpItemsAskForTheirTopic) {
@@ -410,7 +420,9 @@ TEST_P(Hilfe, HelpItemsAskForTheirTopic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenueTest, Hilfe, ::testing::ValuesIn(kHilfeFaelle),
-                         [](const ::testing::TestParamInfo<HilfeFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<HilfeFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Speichern saves to the data set's own file without asking, Speichern unter asks for the file;
 // with the temperature capability both read the temperature statistics (group DDh) first.
@@ -491,7 +503,9 @@ TEST_P(Tour, TourInGermanAndEnglish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenueTest, Tour, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(i.param == 0 ? "German" : "English"); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == 0 ? "German" : "English");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Menu, JedeKarte, ::testing::ValuesIn(kKarten),
                          [](const ::testing::TestParamInfo<Karte_>& i) { return std::string(i.param.name); });

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,6 +73,10 @@ const StandardFall kStandardFaelle[] = {
     {"Download", sDownloadPasswort, {"download"}, {"service"}},
 };
 
+void PrintTo(const StandardFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class StandardPasswort : public PasswordStore, public ::testing::WithParamInterface<StandardFall> {};
 
 TEST_P(StandardPasswort, MissingFileTakesTheDefaults) {
@@ -85,7 +90,9 @@ TEST_P(StandardPasswort, MissingFileTakesTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PasswordStore, StandardPasswort, ::testing::ValuesIn(kStandardFaelle),
-                         [](const ::testing::TestParamInfo<StandardFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<StandardFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(PasswordStore, ChangedPasswordReplacesTheDefault) {
     Schreiben("# comment\n sServicePasswort = " + Hash("Neues-Wort") + "\n");
