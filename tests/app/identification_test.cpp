@@ -151,39 +151,43 @@ TEST_F(IdentFensterTest, SetModeEditsAndOk) {
 
 // Cancel in set mode after an edit writes group BBh back with the values of the opening, then A4h;
 // when that write fails (No to the retry question), no A4h.
-TEST_F(IdentFensterTest, CancelWritesTheOpeningValuesBack) {
-    for (bool fehler : {false, true}) {
-        SCOPED_TRACE(fehler);
-        Verbunden();
-        const std::string serie = KartenWert(0x26);
-        OFFLINE_SCHALTEN();
-        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        const int a4 = Befehle(0xA4);
-        Kennwort("service");
-        int seriennummer = 0;
-        Bei("Card identification", [&](int panel) {
-            seriennummer = NachLabel("Serial number");
-            EXPECT_EQ(ScriptSetValue(panel, seriennummer, "SN-1"), 0);
-        });
-        Bei(
-            "Card identification",
-            [&, fehler](int panel) {
-                if (fehler) Fehler("silent:code=BB,onward");
-                EXPECT_EQ(ScriptCommit(panel, NachLabel("Cancel")), 0);
-            },
-            [this] { return Hat(sim->Steps(), "write BB 26-26"); });
-        vKartenIdentifikation();
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
-        if (!fehler) {
-            EXPECT_EQ(KartenWert(0x26), serie);
-            EXPECT_EQ(InFolge(Schritte(), {"write BB 26-26", "write BB 20-26", "cmd A4"}), "")
-                << Liste(Schritte());
-        }
-        EXPECT_EQ(Befehle(0xA4), a4 + (fehler ? 0 : 1));
-        EXPECT_EQ(GET_GERAETEKENNUNG(0), vorher_);
-        boxen->Leeren();
+class IdentAbbruch : public IdentFensterTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IdentAbbruch, CancelWritesTheOpeningValuesBack) {
+    const bool fehler = GetParam();
+    Verbunden();
+    const std::string serie = KartenWert(0x26);
+    OFFLINE_SCHALTEN();
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    const int a4 = Befehle(0xA4);
+    Kennwort("service");
+    int seriennummer = 0;
+    Bei("Card identification", [&](int panel) {
+        seriennummer = NachLabel("Serial number");
+        EXPECT_EQ(ScriptSetValue(panel, seriennummer, "SN-1"), 0);
+    });
+    Bei(
+        "Card identification",
+        [&, fehler](int panel) {
+            if (fehler) Fehler("silent:code=BB,onward");
+            EXPECT_EQ(ScriptCommit(panel, NachLabel("Cancel")), 0);
+        },
+        [this] { return Hat(sim->Steps(), "write BB 26-26"); });
+    vKartenIdentifikation();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    if (!fehler) {
+        EXPECT_EQ(KartenWert(0x26), serie);
+        EXPECT_EQ(InFolge(Schritte(), {"write BB 26-26", "write BB 20-26", "cmd A4"}), "")
+            << Liste(Schritte());
     }
+    EXPECT_EQ(Befehle(0xA4), a4 + (fehler ? 0 : 1));
+    EXPECT_EQ(GET_GERAETEKENNUNG(0), vorher_);
 }
+
+INSTANTIATE_TEST_SUITE_P(IdentFensterTest, IdentAbbruch, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "TheWriteFails" : "Written");
+                         });
 
 // The bit editor: 41h opens with 17 (bits 0 and 4); bit 1 set gives 43h; a value above CFh is
 // refused with a message and the byte stays; Cancel changes nothing; view mode has no OK.

@@ -147,37 +147,41 @@ TEST_F(ReadingTest, CardStopsAnswering) {
 
 // The last control-byte write fails: Yes to the repeat question resets the card and reads it
 // again; No ends OFF-Line.
-TEST_F(ReadingTest, RepeatAfterTheLastControlBytes) {
-    for (const bool ja : {true, false}) {
-        SCOPED_TRACE(ja ? "Yes" : "No");
-        Vl6Typ2();
-        boxen->Leeren();
-        // Every attempt of the third control-byte write (two, each repeated by the byte layer).
-        std::vector<devsim::Fault> faults;
-        for (int nth = 3; nth <= 8; ++nth) {
-            devsim::Fault f;
-            std::string e;
-            ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=" + std::to_string(nth), f, e)) << e;
-            faults.push_back(f);
-        }
-        sim->SetFaults(faults);
-        if (ja) {
-            boxen->Antwort(TASTE_JA, "repeat the process");
-        }
-        INITIALISIERUNG(1, 0);
-        const auto alle = sim->Steps();
-        if (ja) {
-            EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}),
-                      "")
-                << Liste(alle);
-            EXPECT_EQ(GET_ONLINE(), 1);
-            EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
-        } else {
-            EXPECT_EQ(std::count(alle.begin(), alle.end(), "read B2 20-23"), 1) << Liste(alle);
-            Fehlschlag("The communication to the connected");
-        }
+class Wiederholung : public ReadingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
+    const bool ja = GetParam();
+    Vl6Typ2();
+    boxen->Leeren();
+    // Every attempt of the third control-byte write (two, each repeated by the byte layer).
+    std::vector<devsim::Fault> faults;
+    for (int nth = 3; nth <= 8; ++nth) {
+        devsim::Fault f;
+        std::string e;
+        ASSERT_TRUE(devsim::ParseFault("silent:code=AA,nth=" + std::to_string(nth), f, e)) << e;
+        faults.push_back(f);
+    }
+    sim->SetFaults(faults);
+    if (ja) {
+        boxen->Antwort(TASTE_JA, "repeat the process");
+    }
+    INITIALISIERUNG(1, 0);
+    const auto alle = sim->Steps();
+    if (ja) {
+        EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}), "")
+            << Liste(alle);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
+    } else {
+        EXPECT_EQ(std::count(alle.begin(), alle.end(), "read B2 20-23"), 1) << Liste(alle);
+        Fehlschlag("The communication to the connected");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadingTest, Wiederholung, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Yes" : "No");
+                         });
 
 // Another card type than the configured one: No ends OFF-Line on the configured type without an
 // error message; a run without window takes the card's type.

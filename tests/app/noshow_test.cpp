@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <thread>
 
 #include "app/startup.h"
@@ -209,7 +210,29 @@ TEST_F(NoshowTest, FileJobs) {
 
 // The program itself with no display at all: messages on standard error, every question answered
 // as Escape, the job ends with its exit code; an unknown word after noshow ends the run at once.
-TEST_F(NoshowTest, ProgramWithoutDisplay) {
+struct ProgrammFall {
+    const char* name;
+    std::vector<std::string> args;  // "read.par" stands for the file in the test's folder
+    bool karte;
+    int code;
+    const char* stderrHat;
+};
+const ProgrammFall kProgrammFaelle[] = {
+    {"NoCardSave", {"noshow", "save", "out.par"}, false, 2, "The communication to the connected"},
+    {"UnknownWordAfterNoshow", {"noshow", "sav", "out.par"}, false, 6, "unknown option \"sav\""},
+    {"NoDisplayWithoutNoshow", {"demo"}, false, 255, "no display"},
+    {"ReadAndSave", {"noshow", "save", "read.par"}, true, 0, ""},
+    {"SaveWithoutAFileTheSelectionCannotBeShown", {"noshow", "save"}, true, 5, ""},
+};
+
+void PrintTo(const ProgrammFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class OhneAnzeige : public NoshowTest, public ::testing::WithParamInterface<ProgrammFall> {};
+
+TEST_P(OhneAnzeige, ProgramWithoutDisplay) {
+    const ProgrammFall& f = GetParam();
     // A copy of the program in the test's folder keeps its settings there.
     const std::string programm = dir_.File("terv");
     const std::string original =
@@ -218,73 +241,64 @@ TEST_F(NoshowTest, ProgramWithoutDisplay) {
     if (::link(original.c_str(), programm.c_str()) != 0) std::filesystem::copy_file(original, programm);
 
     const std::string gelesen = dir_.File("read.par");
-    struct Fall {
-        const char* name;
-        std::vector<std::string> args;
-        bool karte;
-        int code;
-        const char* stderrHat;
-    } faelle[] = {
-        {"no card: save", {"noshow", "save", "out.par"}, false, 2, "The communication to the connected"},
-        {"unknown word after noshow", {"noshow", "sav", "out.par"}, false, 6, "unknown option \"sav\""},
-        {"no display without noshow", {"demo"}, false, 255, "no display"},
-        {"read and save", {"noshow", "save", gelesen}, true, 0, ""},
-        {"save without a file: the selection cannot be shown", {"noshow", "save"}, true, 5, ""},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        if (f.karte) {
-            Karte(Family::Qmr, 0);
-        } else {
-            sim.reset();
-            OhneKarte();
+    if (f.karte) {
+        Karte(Family::Qmr, 0);
+    } else {
+        sim.reset();
+        OhneKarte();
+    }
+    // The program's clock runs as fast as the simulated card's.
+    std::vector<std::string> env = {"TERV_CLOCK_SPEED=" + std::to_string(ClockSpeed())};
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("TERV_CLOCK_SPEED=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = f.args;
+    for (auto& a : args)
+        if (a == "read.par") a = gelesen;
+    args.insert(args.begin(), programm);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string fehlerDatei = dir_.File("stderr.txt");
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 2, fehlerDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&aktionen);
+    int status = 0;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > ende) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the program hangs";
         }
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        std::vector<char*> envp;
-        for (auto& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> args = f.args;
-        args.insert(args.begin(), programm);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string fehlerDatei = dir_.File("stderr.txt");
-        posix_spawn_file_actions_t aktionen;
-        posix_spawn_file_actions_init(&aktionen);
-        posix_spawn_file_actions_addopen(&aktionen, 2, fehlerDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&aktionen);
-        int status = 0;
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > ende) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                FAIL() << "the program hangs";
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), f.code);
-        std::ifstream in(fehlerDatei);
-        const std::string fehler((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_NE(fehler.find(f.stderrHat), std::string::npos) << fehler;
-        EXPECT_FALSE(std::filesystem::exists(dir_.File("out.par")));
-        if (f.code == 0) {
-            EXPECT_TRUE(std::filesystem::exists(gelesen));
-        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), f.code);
+    std::ifstream in(fehlerDatei);
+    const std::string fehler((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(fehler.find(f.stderrHat), std::string::npos) << fehler;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("out.par")));
+    if (f.code == 0) {
+        EXPECT_TRUE(std::filesystem::exists(gelesen));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(NoshowTest, OhneAnzeige, ::testing::ValuesIn(kProgrammFaelle),
+                         [](const ::testing::TestParamInfo<ProgrammFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // mismatch, and failures that stop the sending with nothing written after them.
 #include "app/online.h"
 
+#include <ostream>
+
 #include "link/search.h"
 #include "spine_fixture.h"
 #include "state/device_ident.h"
@@ -98,32 +100,43 @@ TEST_F(SendingTest, MismatchSendsNothing) {
 
 // Failures: the card stops answering inside the parameter groups, or the C2h write fails; nothing
 // is written after the failure (no keep command), OFF-Line, program status 3, one message.
-TEST_F(SendingTest, FailuresStopTheSending) {
-    struct Fall {
-        const char* name;
-        const char* fehler;
-        const char* option;  // nullptr: all parameters after a load
-    } faelle[] = {
-        {"within C0h-CEh", "silent:code=C4,onward", nullptr},
-        {"the C2h write", "silent:code=C2,onward", "only characteristic optimisation parameters"},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Gelesen2();
-        Fehler(f.fehler);
-        if (f.option) Option(f.option);
-        DATENSATZ_SENDEN(f.option ? 1 : 2);
-        const auto s = Schritte();
-        EXPECT_FALSE(Hat(s, "cmd A4")) << Liste(s);
-        EXPECT_FALSE(Hat(s, "write C9")) << Liste(s);
-        EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
-        EXPECT_NE(iSendeErgebnis(), 0);
-        if (!f.option) {
-            EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
-        }
+struct AbbruchFall {
+    const char* name;
+    const char* fehler;
+    const char* option;  // nullptr: all parameters after a load
+};
+const AbbruchFall kAbbruchFaelle[] = {
+    {"WithinTheParameterGroups", "silent:code=C4,onward", nullptr},
+    {"TheC2Write", "silent:code=C2,onward", "only characteristic optimisation parameters"},
+};
+
+void PrintTo(const AbbruchFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class Abbruch : public SendingTest, public ::testing::WithParamInterface<AbbruchFall> {};
+
+TEST_P(Abbruch, FailuresStopTheSending) {
+    const AbbruchFall& f = GetParam();
+    Gelesen2();
+    Fehler(f.fehler);
+    if (f.option) Option(f.option);
+    DATENSATZ_SENDEN(f.option ? 1 : 2);
+    const auto s = Schritte();
+    EXPECT_FALSE(Hat(s, "cmd A4")) << Liste(s);
+    EXPECT_FALSE(Hat(s, "write C9")) << Liste(s);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
+    EXPECT_NE(iSendeErgebnis(), 0);
+    if (!f.option) {
+        EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SendingTest, Abbruch, ::testing::ValuesIn(kAbbruchFaelle),
+                         [](const ::testing::TestParamInfo<AbbruchFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Family one from the going-ON-Line choice, keeping the card's valve-specific settings: they are
 // read before anything is written; LVDT settings and temperature statistics where the card has them.

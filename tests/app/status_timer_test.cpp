@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -327,64 +328,76 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
 // A card that falls silent at a status read and answers again only after a link reset: the read's
 // own reset finds it silent too, so the question comes; Yes resets the link again, and when the card
 // is still silent after that reset the question comes once more. Once it answers, the bytes are read.
-TEST_F(StatusTimerTest, SilentUntilAReset) {
-    const struct {
-        const char* fehler;
-        int fragen;
-    } faelle[] = {
-        {"silent:code=A1,onward,until-reset=2", 1},
-        {"silent:code=A1,onward,until-reset=3", 2},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.fehler);
-        Verbunden();
-        sim->WithCard([](devsim::Card& c) { c.ScriptStatus({{0x42, 0x00}, {0x46, 0x00}}); });
-        Tick();
-        Fehler(f.fehler);
-        for (int i = 0; i < f.fragen; ++i) boxen->Antwort(TASTE_JA, "Do you want to repeat");
-        Tick();
-        EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), f.fragen);
-        EXPECT_EQ(boxen->OffeneAntworten(), 0);
-        EXPECT_EQ(GET_ONLINE(), 1);
-        EXPECT_EQ(GET_STATUSBYTE(1) & 0xFF, 0x46);
-        EXPECT_EQ(Feld(10), "Active");
-        EXPECT_EQ(Lesungen("cmd A8"), f.fragen + 1);
-        EXPECT_TRUE(sim->TraceHas("status 46 00"));
-        Schliessen();
-    }
+struct StummFall {
+    const char* name;
+    const char* fehler;
+    int fragen;
+};
+const StummFall kStummFaelle[] = {
+    {"BackAfterTheSecondReset", "silent:code=A1,onward,until-reset=2", 1},
+    {"BackAfterTheThirdReset", "silent:code=A1,onward,until-reset=3", 2},
+};
+
+void PrintTo(const StummFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class BisZumReset : public StatusTimerTest, public ::testing::WithParamInterface<StummFall> {};
+
+TEST_P(BisZumReset, SilentUntilAReset) {
+    const StummFall& f = GetParam();
+    Verbunden();
+    sim->WithCard([](devsim::Card& c) { c.ScriptStatus({{0x42, 0x00}, {0x46, 0x00}}); });
+    Tick();
+    Fehler(f.fehler);
+    for (int i = 0; i < f.fragen; ++i) boxen->Antwort(TASTE_JA, "Do you want to repeat");
+    Tick();
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), f.fragen);
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(GET_STATUSBYTE(1) & 0xFF, 0x46);
+    EXPECT_EQ(Feld(10), "Active");
+    EXPECT_EQ(Lesungen("cmd A8"), f.fragen + 1);
+    EXPECT_TRUE(sim->TraceHas("status 46 00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusTimerTest, BisZumReset, ::testing::ValuesIn(kStummFaelle),
+                         [](const ::testing::TestParamInfo<StummFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // No: the message, OFF-Line with both bytes 0, "OFF-Line" in red, and no message at later ticks;
 // likewise for a card unplugged between ticks.
-TEST_F(StummeKarte, NoGoesOffLine) {
-    for (const char* fehler : {"silent:code=A1", "vanish:code=A1"}) {
-        SCOPED_TRACE(fehler);
-        Verbunden();
-        Status(0x46, 0x00);
-        Tick();
-        Fehler(fehler);
-        Beantworten(false, false);
-        Tick();
-        EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
-        EXPECT_EQ(Anzahl("OFF-Line mode is acitve"), 1);
-        EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(GET_STATUSBYTE(1), 0);
-        EXPECT_EQ(GET_STATUSBYTE(2), 0);
-        EXPECT_EQ(Feld(2), "OFF-Line");
-        EXPECT_EQ(Farbe(2), 2);
-        EXPECT_EQ(Attribut(MENU_MENU1_PUNKT8, ATTR_ITEM_DIMMED), 1);
-        const std::size_t gesehen = texte.size();
-        Tick();
-        Tick();
-        EXPECT_EQ(texte.size(), gesehen);
-        const std::string art(fehler);
-        Grab("status_timer_offline_" + art.substr(0, art.find(':')) + ".png");
-        ScriptSetLoopHook({});
-        ScriptEnd();
-        texte.clear();
-        boxen.emplace();
-        Schliessen();
-    }
+class StummeKarteNein : public StummeKarte, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StummeKarteNein, NoGoesOffLine) {
+    const std::string fehler = GetParam();
+    Verbunden();
+    Status(0x46, 0x00);
+    Tick();
+    Fehler(fehler);
+    Beantworten(false, false);
+    Tick();
+    EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
+    EXPECT_EQ(Anzahl("OFF-Line mode is acitve"), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(GET_STATUSBYTE(1), 0);
+    EXPECT_EQ(GET_STATUSBYTE(2), 0);
+    EXPECT_EQ(Feld(2), "OFF-Line");
+    EXPECT_EQ(Farbe(2), 2);
+    EXPECT_EQ(Attribut(MENU_MENU1_PUNKT8, ATTR_ITEM_DIMMED), 1);
+    const std::size_t gesehen = texte.size();
+    Tick();
+    Tick();
+    EXPECT_EQ(texte.size(), gesehen);
+    Grab("status_timer_offline_" + fehler.substr(0, fehler.find(':')) + ".png");
 }
+
+INSTANTIATE_TEST_SUITE_P(StummeKarte, StummeKarteNein, ::testing::Values("silent:code=A1", "vanish:code=A1"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             const std::string f = i.param;
+                             return f.rfind("silent", 0) == 0 ? std::string("Silent")
+                                                              : std::string("Vanished");
+                         });
 
 }  // namespace

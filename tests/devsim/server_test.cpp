@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,63 +105,84 @@ TEST(DevSimServer, TextFaultsSpoilOnlyValueTexts) {
     }
 }
 
-TEST(DevSimServer, AimedFaultsSpoilOnlyTheirTarget) {
-    const std::string read2 = Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21, 0xF0, 0xF2});
-    const std::string write = Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, 'b', 0, 0xF2});
-    const std::string value = std::string("0") + '\0';
-    const std::string control = Bytes({0xA2, 0xAA, 0xF1, 0x03, 0xF1, 0x40, 0xF2});
-    struct Case {
-        const char* desc;
-        std::string in;
-        std::string expected;
-    } cases[] = {
-        {"no-echo:code=A2", Bytes({0xA2, 0xA3, 0xA2}), Bytes({0xA3})},
-        {"no-echo:code=A2,nth=2", Bytes({0xA2, 0xA3, 0xA2, 0xA3}), Bytes({0xA2, 0xA3, 0xA3})},
-        {"wrong-echo:code=A3", Bytes({0xA2, 0xA3}), Bytes({0xA2, 0xA3 ^ 0x5A})},
-        {"silent:code=D5,value=2", read2, Bytes({0xD5, 0xF1, 0x20}) + value + Bytes({0xF1, 0x21, 0xF2})},
-        {"garbage=2@1:code=D5,value=2,part=echo", read2,
-         Bytes({0xD5, 0xF1, 0x20}) + value + Bytes({0xF1, 0xEE, 0xEE, 0x21}) + value + Bytes({0xF2})},
-        {"garbage:code=D5,pos=21", read2,
-         Bytes({0xD5, 0xF1, 0x20}) + value + Bytes({0xF1, 0x21, 0xEE}) + value + Bytes({0xF2})},
-        {"late=5000:value=1", read2, Bytes({0xD5, 0xF1, 0x20})},
-        {"wrong-text:code=C5,pos=21", write,
-         Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, '?', 0, 0xF2})},
-        // Echoes of one kind of byte: the F1h before a text, positions, the F1h and the data
-        // bytes of the control-byte write.
-        {"no-echo:byte=f1-text", write, Bytes({0xA2, 0xC5, 0xF1, 0x20, 'a', 0, 0xF1, 0x21, 'b', 0, 0xF2})},
-        {"late=5000:byte=f1-text", write, Bytes({0xA2, 0xC5, 0xF1, 0x20})},
-        {"wrong-echo:byte=position", write,
-         Bytes({0xA2, 0xC5, 0xF1, 0x20 ^ 0x5A, 0xF1, 'a', 0, 0xF1, 0x21 ^ 0x5A, 0xF1, 'b', 0, 0xF2})},
-        {"no-echo:code=AA,byte=f1", control, Bytes({0xA2, 0xAA, 0x03, 0x40, 0xF2})},
-        {"no-echo:byte=data", control, Bytes({0xA2, 0xAA, 0xF1, 0xF1, 0xF2})},
-        {"silent:ident-code,onward",
-         Bytes({0xB2, 0xF1, 0x20, 0xF0, 0xF2, 0xB2, 0xF1, 0x23, 0xF0, 0xF2, 0xA0}),
-         Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
-        {"no-echo:code=A2,onward", Bytes({0xA3, 0xA2, 0xA3}), Bytes({0xA3})},
-        // Silent for two answers from the status read on, then answering again.
-        {"silent@2:code=A1,onward", Bytes({0xA1, 0xF0, 0xF0, 0xF2}), Bytes({0x00, 0xF2})},
-        // Silent from the status read on until the tool resets the link (once, or twice).
-        {"silent:code=A1,onward,until-reset", Bytes({0xA1, 0xF0, 0xF2, 0xA0, 0xA8, 0xA0, 0xF0, 0xF2}),
-         Bytes({0xA0, 0x11, 0xF2})},
-        {"silent:code=A1,onward,until-reset=2", Bytes({0xA1, 0xA8, 0xA0, 0xF0, 0xF2, 0xA8, 0xA0, 0xF0}),
-         Bytes({0xA0, 0x11})},
-    };
-    SetClockSpeed(1);  // the reads below wait 0.5 s for what does not come
-    for (const auto& c : cases) {
-        Fault fault;
-        std::string error;
-        ASSERT_TRUE(devsim::ParseFault(c.desc, fault, error)) << error;
-        EXPECT_EQ(devsim::FaultText(fault), c.desc);
-        ServeOptions options;
-        options.card.family = devsim::Family::Qmr;
-        options.faults = {fault};
-        auto sim = Serve(options);
-        ASSERT_TRUE(sim);
-        RawClient client(sim->Path());
-        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.5), c.expected) << c.desc;
-        EXPECT_TRUE(sim->TraceHas(std::string("fault ") + c.desc)) << c.desc;
-    }
+namespace {
+
+const std::string kRead2 = Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21, 0xF0, 0xF2});
+const std::string kWrite = Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, 'b', 0, 0xF2});
+const std::string kValue = std::string("0") + '\0';
+const std::string kControl = Bytes({0xA2, 0xAA, 0xF1, 0x03, 0xF1, 0x40, 0xF2});
+struct AimedCase {
+    const char* desc;
+    std::string in;
+    std::string expected;
+};
+const AimedCase kAimedCases[] = {
+    {"no-echo:code=A2", Bytes({0xA2, 0xA3, 0xA2}), Bytes({0xA3})},
+    {"no-echo:code=A2,nth=2", Bytes({0xA2, 0xA3, 0xA2, 0xA3}), Bytes({0xA2, 0xA3, 0xA3})},
+    {"wrong-echo:code=A3", Bytes({0xA2, 0xA3}), Bytes({0xA2, 0xA3 ^ 0x5A})},
+    {"silent:code=D5,value=2", kRead2, Bytes({0xD5, 0xF1, 0x20}) + kValue + Bytes({0xF1, 0x21, 0xF2})},
+    {"garbage=2@1:code=D5,value=2,part=echo", kRead2,
+     Bytes({0xD5, 0xF1, 0x20}) + kValue + Bytes({0xF1, 0xEE, 0xEE, 0x21}) + kValue + Bytes({0xF2})},
+    {"garbage:code=D5,pos=21", kRead2,
+     Bytes({0xD5, 0xF1, 0x20}) + kValue + Bytes({0xF1, 0x21, 0xEE}) + kValue + Bytes({0xF2})},
+    {"late=5000:value=1", kRead2, Bytes({0xD5, 0xF1, 0x20})},
+    {"wrong-text:code=C5,pos=21", kWrite,
+     Bytes({0xA2, 0xC5, 0xF1, 0x20, 0xF1, 'a', 0, 0xF1, 0x21, 0xF1, '?', 0, 0xF2})},
+    // Echoes of one kind of byte: the F1h before a text, positions, the F1h and the data
+    // bytes of the control-byte write.
+    {"no-echo:byte=f1-text", kWrite, Bytes({0xA2, 0xC5, 0xF1, 0x20, 'a', 0, 0xF1, 0x21, 'b', 0, 0xF2})},
+    {"late=5000:byte=f1-text", kWrite, Bytes({0xA2, 0xC5, 0xF1, 0x20})},
+    {"wrong-echo:byte=position", kWrite,
+     Bytes({0xA2, 0xC5, 0xF1, 0x20 ^ 0x5A, 0xF1, 'a', 0, 0xF1, 0x21 ^ 0x5A, 0xF1, 'b', 0, 0xF2})},
+    {"no-echo:code=AA,byte=f1", kControl, Bytes({0xA2, 0xAA, 0x03, 0x40, 0xF2})},
+    {"no-echo:byte=data", kControl, Bytes({0xA2, 0xAA, 0xF1, 0xF1, 0xF2})},
+    {"silent:ident-code,onward", Bytes({0xB2, 0xF1, 0x20, 0xF0, 0xF2, 0xB2, 0xF1, 0x23, 0xF0, 0xF2, 0xA0}),
+     Bytes({0xB2, 0xF1, 0x20}) + "PX830" + '\0' + Bytes({0xF2, 0xB2, 0xF1, 0x23})},
+    {"no-echo:code=A2,onward", Bytes({0xA3, 0xA2, 0xA3}), Bytes({0xA3})},
+    // Silent for two answers from the status read on, then answering again.
+    {"silent@2:code=A1,onward", Bytes({0xA1, 0xF0, 0xF0, 0xF2}), Bytes({0x00, 0xF2})},
+    // Silent from the status read on until the tool resets the link (once, or twice).
+    {"silent:code=A1,onward,until-reset", Bytes({0xA1, 0xF0, 0xF2, 0xA0, 0xA8, 0xA0, 0xF0, 0xF2}),
+     Bytes({0xA0, 0x11, 0xF2})},
+    {"silent:code=A1,onward,until-reset=2", Bytes({0xA1, 0xA8, 0xA0, 0xF0, 0xF2, 0xA8, 0xA0, 0xF0}),
+     Bytes({0xA0, 0x11})},
+};
+
+void PrintTo(const AimedCase& f, std::ostream* os) {
+    *os << f.desc;
 }
+
+class AimedFaults : public ::testing::TestWithParam<AimedCase> {};
+
+// One test per fault: each read waits out its time for the byte beyond the expected ones.
+TEST_P(AimedFaults, AimedFaultsSpoilOnlyTheirTarget) {
+    const AimedCase& c = GetParam();
+    SetClockSpeed(1);  // the read below waits 0.5 s for what does not come
+    Fault fault;
+    std::string error;
+    ASSERT_TRUE(devsim::ParseFault(c.desc, fault, error)) << error;
+    EXPECT_EQ(devsim::FaultText(fault), c.desc);
+    ServeOptions options;
+    options.card.family = devsim::Family::Qmr;
+    options.faults = {fault};
+    auto sim = Serve(options);
+    ASSERT_TRUE(sim);
+    RawClient client(sim->Path());
+    EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.5), c.expected) << c.desc;
+    EXPECT_TRUE(sim->TraceHas(std::string("fault ") + c.desc)) << c.desc;
+}
+
+// The fault's text made a test name: letters and digits kept, every other character as "_".
+std::string AimedName(const ::testing::TestParamInfo<AimedCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char ch : std::string(info.param.desc))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DevSimServer, AimedFaults, ::testing::ValuesIn(kAimedCases), AimedName);
+
+}  // namespace
 
 TEST(DevSimServer, AimedVanishAndLateAnswer) {
     SetClockSpeed(5);

@@ -186,33 +186,50 @@ TEST_P(JedeKarte, EveryOfferedItemOpensItsWindow) {
 // The generator: on an amplifier card (fixed setpoints) the status timer keeps ticking; on an
 // enhanced controller (profile generator) it is suspended while the window is open and resumed
 // afterwards, unless the user had switched the status polling off; the link-free flag is as before.
-TEST_F(MenueTest, GeneratorAndTheStatusTimer) {
-    std::string typ0 = devsim::DefaultIdent(devsim::Family::Vl6, 0);
-    typ0[8] = '8';  // the fixed-setpoint option
-    struct Fall {
-        int typ;
-        std::string kennung;
-        bool abfrage;  // status polling on
-        int tickInnen, tickDanach;
-    };
-    const Fall faelle[] = {{0, typ0, true, 1, 1}, {2, "", true, 0, 1}, {2, "", false, 0, 0}};
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.typ * 10 + f.abfrage);
-        Bereit(f.typ, 1, f.kennung);
-        ASSERT_TRUE(Da(MENU_MENU8_PUNKT1));
-        if (!f.abfrage) Taste(TASTE_STATUSABFRAGE);
-        const int frei = bSchnittstelleFrei.load();
-        int tick = -1;
-        innen = [&] { tick = Tick(); };
-        EXPECT_TRUE(Waehlen(MENU_MENU8_PUNKT1));
-        innen = nullptr;
-        EXPECT_EQ(tick, f.tickInnen);
-        EXPECT_EQ(Tick(), f.tickDanach);
-        EXPECT_EQ(bSchnittstelleFrei.load(), frei);
-        EXPECT_EQ(GET_ONLINE(), 1);
-        Schliessen();
-    }
+struct GeneratorFall {
+    const char* name;
+    int typ;
+    bool festwerte;  // the fixed-setpoint option in the ident
+    bool abfrage;    // status polling on
+    int tickInnen, tickDanach;
+};
+const GeneratorFall kGeneratorFaelle[] = {
+    {"FixedSetpoints", 0, true, true, 1, 1},
+    {"ProfileGenerator", 2, false, true, 0, 1},
+    {"ProfileGeneratorPollingOff", 2, false, false, 0, 0},
+};
+
+void PrintTo(const GeneratorFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class Generator : public MenueTest, public ::testing::WithParamInterface<GeneratorFall> {};
+
+TEST_P(Generator, GeneratorAndTheStatusTimer) {
+    const GeneratorFall& f = GetParam();
+    std::string kennung;
+    if (f.festwerte) {
+        kennung = devsim::DefaultIdent(devsim::Family::Vl6, f.typ);
+        kennung[8] = '8';  // the fixed-setpoint option
+    }
+    Bereit(f.typ, 1, kennung);
+    ASSERT_TRUE(Da(MENU_MENU8_PUNKT1));
+    if (!f.abfrage) Taste(TASTE_STATUSABFRAGE);
+    const int frei = bSchnittstelleFrei.load();
+    int tick = -1;
+    innen = [&] { tick = Tick(); };
+    EXPECT_TRUE(Waehlen(MENU_MENU8_PUNKT1));
+    innen = nullptr;
+    EXPECT_EQ(tick, f.tickInnen);
+    EXPECT_EQ(Tick(), f.tickDanach);
+    EXPECT_EQ(bSchnittstelleFrei.load(), frei);
+    EXPECT_EQ(GET_ONLINE(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenueTest, Generator, ::testing::ValuesIn(kGeneratorFaelle),
+                         [](const ::testing::TestParamInfo<GeneratorFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The status-polling key twice suspends the status timer and resumes it again.
 TEST_F(MenueTest, StatusPollingKeyTwice) {
@@ -365,35 +382,47 @@ TEST_F(MenueTest, FieldbusInfoByBusKind) {
 
 // The help items ask the help display for their topic: the function description by family, the
 // contents, the index (family one) and the step-by-step guide (family two).
-TEST_F(MenueTest, HelpItemsAskForTheirTopic) {
-    struct Fall {
-        devsim::Family familie;
-        int item;
-        int daten;
-    };
-    const Fall faelle[] = {
-        {devsim::Family::Vl6, MENU_MENU7_PUNKT1, 4200}, {devsim::Family::Qmr, MENU_MENU7_PUNKT1, 50},
-        {devsim::Family::Vl6, MENU_MENU7_PUNKT2, 0},    {devsim::Family::Qmr, MENU_MENU7_PUNKT3, 0},
-        {devsim::Family::Vl6, MENU_MENU7_PUNKT7, 0},
-    };
+struct HilfeFall {
+    const char* name;
+    devsim::Family familie;
+    int item;
+    int daten;
+};
+const HilfeFall kHilfeFaelle[] = {
+    {"FunctionDescriptionFamilyTwo", devsim::Family::Vl6, MENU_MENU7_PUNKT1, 4200},
+    {"FunctionDescriptionFamilyOne", devsim::Family::Qmr, MENU_MENU7_PUNKT1, 50},
+    {"Contents", devsim::Family::Vl6, MENU_MENU7_PUNKT2, 0},
+    {"IndexFamilyOne", devsim::Family::Qmr, MENU_MENU7_PUNKT3, 0},
+    {"StepByStepGuideFamilyTwo", devsim::Family::Vl6, MENU_MENU7_PUNKT7, 0},
+};
+
+void PrintTo(const HilfeFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class Hilfe : public MenueTest, public ::testing::WithParamInterface<HilfeFall> {};
+
+TEST_P(Hilfe, HelpItemsAskForTheirTopic) {
+    const HilfeFall& f = GetParam();
     const std::string hilfe = dir_.File("hilfe.chm"), schritte = dir_.File("schritte.pdf");
     std::ofstream(hilfe) << "help";
     std::ofstream(schritte) << "steps";
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.item);
-        Bereit(f.familie, 1);
-        vSetHilfeDateien(hilfe.c_str(), schritte.c_str());
-        ScriptClearHelpRequests();
-        ASSERT_TRUE(Da(f.item));
-        EXPECT_EQ(ScriptMenuPick(Leiste(), f.item), 0);
-        ASSERT_EQ(ScriptHelpRequests().size(), 1u);
-        EXPECT_EQ(ScriptHelpRequests()[0].file, f.item == MENU_MENU7_PUNKT7 ? schritte : hilfe);
-        if (f.daten) {
-            EXPECT_EQ(ScriptHelpRequests()[0].data, f.daten);
-        }
-        Schliessen();
+    Bereit(f.familie, 1);
+    vSetHilfeDateien(hilfe.c_str(), schritte.c_str());
+    ScriptClearHelpRequests();
+    ASSERT_TRUE(Da(f.item));
+    EXPECT_EQ(ScriptMenuPick(Leiste(), f.item), 0);
+    ASSERT_EQ(ScriptHelpRequests().size(), 1u);
+    EXPECT_EQ(ScriptHelpRequests()[0].file, f.item == MENU_MENU7_PUNKT7 ? schritte : hilfe);
+    if (f.daten) {
+        EXPECT_EQ(ScriptHelpRequests()[0].data, f.daten);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MenueTest, Hilfe, ::testing::ValuesIn(kHilfeFaelle),
+                         [](const ::testing::TestParamInfo<HilfeFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Speichern saves to the data set's own file without asking, Speichern unter asks for the file;
 // with the temperature capability both read the temperature statistics (group DDh) first.
@@ -444,34 +473,39 @@ TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
 
 // A tour of the program in German and English, recorded as screenshots: the main window at start,
 // each window the menu offers on an enhanced controller, and the main window in demo mode.
-TEST_F(MenueTest, TourInGermanAndEnglish) {
-    for (int sprache : {0, 1}) {
-        SCOPED_TRACE(sprache);
-        const std::string kuerzel = sprache == 0 ? "de" : "en";
-        Bereit(2, sprache);
-        Grab("tour_" + kuerzel + "_start.png");
-        for (const Fenster& f : kFenster) {
-            if (!Da(f.item) || Gedimmt(f.item)) continue;
-            SCOPED_TRACE(f.name);
-            if (f.ja[sprache]) boxen->Antwort(TASTE_JA, f.ja[sprache]);
-            grab = "tour_" + kuerzel + "_" + f.name + ".png";
-            EXPECT_TRUE(Waehlen(f.item));
-            boxen->Leeren();
-        }
-        grab.clear();
-        Schliessen();
+class Tour : public MenueTest, public ::testing::WithParamInterface<int> {};
 
-        SET_DEMO(1);
-        INITIALISIERUNG(1, 0);
-        SET_SPRACHE(sprache);
-        vHauptfensterZuruecksetzen(0);
-        Oeffnen();
-        EXPECT_EQ(Feld(3), "Demo");
-        Grab("tour_" + kuerzel + "_demo.png");
-        Schliessen();
-        SET_DEMO(0);
+TEST_P(Tour, TourInGermanAndEnglish) {
+    const int sprache = GetParam();
+    const std::string kuerzel = sprache == 0 ? "de" : "en";
+    Bereit(2, sprache);
+    Grab("tour_" + kuerzel + "_start.png");
+    for (const Fenster& f : kFenster) {
+        if (!Da(f.item) || Gedimmt(f.item)) continue;
+        SCOPED_TRACE(f.name);
+        if (f.ja[sprache]) boxen->Antwort(TASTE_JA, f.ja[sprache]);
+        grab = "tour_" + kuerzel + "_" + f.name + ".png";
+        EXPECT_TRUE(Waehlen(f.item));
+        boxen->Leeren();
     }
+    grab.clear();
+    Schliessen();
+
+    SET_DEMO(1);
+    INITIALISIERUNG(1, 0);
+    SET_SPRACHE(sprache);
+    vHauptfensterZuruecksetzen(0);
+    Oeffnen();
+    EXPECT_EQ(Feld(3), "Demo");
+    Grab("tour_" + kuerzel + "_demo.png");
+    Schliessen();
+    SET_DEMO(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(MenueTest, Tour, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == 0 ? "German" : "English");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Menu, JedeKarte, ::testing::ValuesIn(kKarten),
                          [](const ::testing::TestParamInfo<Karte_>& i) { return std::string(i.param.name); });

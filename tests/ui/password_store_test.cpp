@@ -13,9 +13,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/util/files.h"
 #include "ui/password_command.h"
@@ -56,17 +58,41 @@ class PasswordStore : public ::testing::Test {
     std::string pfad_;
 };
 
-TEST_F(PasswordStore, MissingFileTakesTheDefaults) {
+// Each setting's default, with the file missing: the texts it takes (in any letter case) and the
+// texts it refuses. One case per setting: each comparison with a default runs the full-cost hash.
+struct StandardFall {
+    const char* name;
+    PasswortEinstellung einstellung;
+    std::vector<const char*> gleich;
+    std::vector<const char*> ungleich;
+};
+const StandardFall kStandardFaelle[] = {
+    {"Service", sServicePasswort, {"service", "SERVICE"}, {"servic"}},
+    {"Kennlinie", sKennlinienPasswort, {"Kennlinie"}, {}},
+    {"Temperatur", sTemperaturPasswort, {"temperatur"}, {}},
+    {"Download", sDownloadPasswort, {"download"}, {"service"}},
+};
+
+void PrintTo(const StandardFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class StandardPasswort : public PasswordStore, public ::testing::WithParamInterface<StandardFall> {};
+
+TEST_P(StandardPasswort, MissingFileTakesTheDefaults) {
+    const StandardFall& f = GetParam();
     ASSERT_EQ(sPasswortDateiPfad(), pfad_);
-    EXPECT_EQ(ePasswortVergleichen(sServicePasswort, "service"), PasswortErgebnis::Gleich);
-    EXPECT_EQ(ePasswortVergleichen(sServicePasswort, "SERVICE"), PasswortErgebnis::Gleich);
-    EXPECT_EQ(ePasswortVergleichen(sServicePasswort, "servic"), PasswortErgebnis::Ungleich);
-    EXPECT_EQ(ePasswortVergleichen(sKennlinienPasswort, "Kennlinie"), PasswortErgebnis::Gleich);
-    EXPECT_EQ(ePasswortVergleichen(sTemperaturPasswort, "temperatur"), PasswortErgebnis::Gleich);
-    EXPECT_EQ(ePasswortVergleichen(sDownloadPasswort, "download"), PasswortErgebnis::Gleich);
-    EXPECT_EQ(ePasswortVergleichen(sDownloadPasswort, "service"), PasswortErgebnis::Ungleich);
+    for (const char* text : f.gleich)
+        EXPECT_EQ(ePasswortVergleichen(f.einstellung, text), PasswortErgebnis::Gleich) << text;
+    for (const char* text : f.ungleich)
+        EXPECT_EQ(ePasswortVergleichen(f.einstellung, text), PasswortErgebnis::Ungleich) << text;
     EXPECT_FALSE(std::filesystem::exists(pfad_));  // reading writes nothing
 }
+
+INSTANTIATE_TEST_SUITE_P(PasswordStore, StandardPasswort, ::testing::ValuesIn(kStandardFaelle),
+                         [](const ::testing::TestParamInfo<StandardFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(PasswordStore, ChangedPasswordReplacesTheDefault) {
     Schreiben("# comment\n sServicePasswort = " + Hash("Neues-Wort") + "\n");
