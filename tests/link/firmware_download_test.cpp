@@ -80,7 +80,8 @@ TEST(FirmwareFile, DamagedFilesAreFoundWithTheirLine) {
          2},
         {"no end record", gut[0] + "\n" + gut[1] + "\n", FirmwareFehler::KeinEnde, 3},
         {"data after the end", Verbinden(gut, "\n") + gut[1] + "\n", FirmwareFehler::Keiner, 0},
-        {"anything after the end", Verbinden(gut, "\n") + "hello\n" + gut[2] + "x\n", FirmwareFehler::Keiner, 0},
+        {"anything after the end", Verbinden(gut, "\n") + "hello\n" + gut[2] + "x\n", FirmwareFehler::Keiner,
+         0},
         {"blank lines after the end", Verbinden(gut, "\n") + "\n\n", FirmwareFehler::Keiner, 0},
     };
     for (const auto& f : faelle) {
@@ -249,11 +250,23 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
     const Fall faelle[] = {{"restart line with LF alone", lf, 4},
                            {"reversed prompt", prompt, 1},
                            {"CR LF before the HEXDWL echo", echo, 1}};
+    // Once no text has to be taken intact any more, the user's looks wait out reads of texts that
+    // the procedure does not take (over the bridge 5 s each): those may pass quickly. Taken intact
+    // are the restart line (never, with LF alone) and the prompts (the loader's two lines before
+    // them count whatever they hold; a reversed prompt is never taken); the card is in its hex
+    // mode once both prompts were.
+    auto nurNochUngenommen = [this](const devsim::LoaderFaults& fehler) {
+        if (fehler.lfOnly) return true;
+        if (fehler.reversedPrompt) return iFortschrittPanel() > 0;
+        return sim->WithCard([](devsim::Card& c) { return c.Special().hexMode; });
+    };
     for (const auto& f : faelle) {
+        SetClockSpeed(4);
         Neustart(f.fehler);
         // The user waits a while, then cancels wherever the procedure stands.
         int blicke = 0;
         Immer([&]() {
+            if (nurNochUngenommen(f.fehler)) SetClockSpeed(40);
             if (++blicke < 8) return false;
             if (iFortschrittPanel() > 0)
                 ScriptCommit(iFortschrittPanel(), ABBR);
@@ -300,6 +313,9 @@ TEST_P(Download, NakOrCancelDuringTheAcknowledgement) {
     Neustart(nak);
     int blicke = 0;
     Immer([&]() {
+        // Once the card has the first record, the looks wait out reads of an acknowledgement that
+        // never comes (over the bridge 5 s each): those may pass quickly.
+        if (!Empfangen().empty()) SetClockSpeed(40);
         if (iFortschrittPanel() <= 0 || Empfangen().empty() || ++blicke < 5) return false;
         ScriptCommit(iFortschrittPanel(), ABBR);
         return true;
