@@ -251,7 +251,9 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
                            {"reversed prompt", prompt, 1},
                            {"CR LF before the HEXDWL echo", echo, 1}};
     // Once no text has to be taken intact any more, the user's looks wait out reads of texts that
-    // the procedure does not take (over the bridge 5 s each): those may pass quickly. Taken intact
+    // the procedure does not take (over the bridge 5 s each): those may pass quickly. (Raising the
+    // speed moves the program clock ahead at once and would cut a time bound that runs then; none
+    // runs there, the procedure waits for those texts until the user cancels.) Taken intact
     // are the restart line (never, with LF alone) and the prompts (the loader's two lines before
     // them count whatever they hold; a reversed prompt is never taken); the card is in its hex
     // mode once both prompts were.
@@ -313,9 +315,6 @@ TEST_P(Download, NakOrCancelDuringTheAcknowledgement) {
     Neustart(nak);
     int blicke = 0;
     Immer([&]() {
-        // Once the card has the first record, the looks wait out reads of an acknowledgement that
-        // never comes (over the bridge 5 s each): those may pass quickly.
-        if (!Empfangen().empty()) SetClockSpeed(40);
         if (iFortschrittPanel() <= 0 || Empfangen().empty() || ++blicke < 5) return false;
         ScriptCommit(iFortschrittPanel(), ABBR);
         return true;
