@@ -285,7 +285,9 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
 }
 
 TEST_P(Download, SilenceFailsWithinTheBoundAndARetrySucceeds) {
-    SetClockSpeed(50);
+    // The 60 s bound is waited out, while the loader must still answer within its reads (5 s for a
+    // text over RS-232 and for a byte over the bridge): a quarter of a second at this speed.
+    SetClockSpeed(20);
     Karte();
     const auto zeilen = Firmware(5);
     const std::string pfad = Datei(zeilen);
