@@ -24,7 +24,8 @@ namespace {
 constexpr int kGruppe = 0x80;
 constexpr int kErstePosition = 0x20;
 constexpr int kZeileMaxZeichen = 14;
-constexpr int kTitelAllgemein = 14;  // TEXT_ALLG: "TERV Mitteilung"
+constexpr double kStromZeitlimit = 1.0;  // the port time-out that E0h (SER_BEFEHL_E0) opens the stream with
+constexpr int kTitelAllgemein = 14;      // TEXT_ALLG: "TERV Mitteilung"
 
 constexpr const char* kVerbindungWeg[3] = {"Die Verbindung mit\ndem Achsregler\nwurde abgebrochen!",
                                            "The axis controller\nhas been disconnected!",
@@ -110,13 +111,16 @@ bool MitWiederholung(Schritt schritt) {
 }
 
 // The closing byte F2h, three tries with 0.5 s before each, then A3h. Returns 0 or the failure.
+// A card that has taken the first F2h has left the cyclic mode and does not echo another one, so
+// the echo of the first is waited for up to the port time-out the stream was opened with: one
+// that comes late is taken instead of being flushed by the next try.
 int Schliessen() {
     bool echo = false;
     for (int versuch = 0; versuch < 3 && !echo; ++versuch) {
         Delay(0.5);
         if (GET_USB()) USB_PUFFER_LEEREN(1, 1);
         if (SER_SCHREIBE_BYTE(RAHMEN_ENDE) == 0) continue;
-        echo = SER_LESE_BYTE() == RAHMEN_ENDE;
+        echo = (versuch == 0 ? SER_LESE_BYTE_BIS(kStromZeitlimit) : SER_LESE_BYTE()) == RAHMEN_ENDE;
     }
     if (!echo) {
         if (SER_STATUS() == 0) SER_STATUS_SETZEN(1);

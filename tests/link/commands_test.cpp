@@ -210,7 +210,6 @@ TEST_P(Commands, CyclicReadGivesATextItsOwnAnswer) {
 }
 
 TEST_P(Commands, CyclicReadAnsweredNoGoesOffLine) {
-    SetClockSpeed(20);
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 2);
     std::vector<int> nummern = Prozesswerte(2);
     std::vector<int> typen(nummern.size(), 2);
@@ -219,6 +218,8 @@ TEST_P(Commands, CyclicReadAnsweredNoGoesOffLine) {
     ASSERT_EQ(WERTE_LESEN(ZYKLUS_START, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
                           typen.data(), key),
               0);
+    // From here on the card answers nothing: its time-outs may pass quickly.
+    SetClockSpeed(20);
     sim->SetFaults({Fehler("no-echo")});
     sim->WithCard([](devsim::Card& c) {
         c.RegisterCyclicRequest(devsim::code::kCycleEnd,

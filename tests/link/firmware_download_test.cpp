@@ -80,7 +80,8 @@ TEST(FirmwareFile, DamagedFilesAreFoundWithTheirLine) {
          2},
         {"no end record", gut[0] + "\n" + gut[1] + "\n", FirmwareFehler::KeinEnde, 3},
         {"data after the end", Verbinden(gut, "\n") + gut[1] + "\n", FirmwareFehler::Keiner, 0},
-        {"anything after the end", Verbinden(gut, "\n") + "hello\n" + gut[2] + "x\n", FirmwareFehler::Keiner, 0},
+        {"anything after the end", Verbinden(gut, "\n") + "hello\n" + gut[2] + "x\n", FirmwareFehler::Keiner,
+         0},
         {"blank lines after the end", Verbinden(gut, "\n") + "\n\n", FirmwareFehler::Keiner, 0},
     };
     for (const auto& f : faelle) {
@@ -249,11 +250,25 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
     const Fall faelle[] = {{"restart line with LF alone", lf, 4},
                            {"reversed prompt", prompt, 1},
                            {"CR LF before the HEXDWL echo", echo, 1}};
+    // Once no text has to be taken intact any more, the user's looks wait out reads of texts that
+    // the procedure does not take (over the bridge 5 s each): those may pass quickly. (Raising the
+    // speed moves the program clock ahead at once and would cut a time bound that runs then; none
+    // runs there, the procedure waits for those texts until the user cancels.) Taken intact
+    // are the restart line (never, with LF alone) and the prompts (the loader's two lines before
+    // them count whatever they hold; a reversed prompt is never taken); the card is in its hex
+    // mode once both prompts were.
+    auto nurNochUngenommen = [this](const devsim::LoaderFaults& fehler) {
+        if (fehler.lfOnly) return true;
+        if (fehler.reversedPrompt) return iFortschrittPanel() > 0;
+        return sim->WithCard([](devsim::Card& c) { return c.Special().hexMode; });
+    };
     for (const auto& f : faelle) {
+        SetClockSpeed(4);
         Neustart(f.fehler);
         // The user waits a while, then cancels wherever the procedure stands.
         int blicke = 0;
         Immer([&]() {
+            if (nurNochUngenommen(f.fehler)) SetClockSpeed(40);
             if (++blicke < 8) return false;
             if (iFortschrittPanel() > 0)
                 ScriptCommit(iFortschrittPanel(), ABBR);
@@ -270,7 +285,9 @@ TEST_P(Download, LoaderTextsThatAreNotTaken) {
 }
 
 TEST_P(Download, SilenceFailsWithinTheBoundAndARetrySucceeds) {
-    SetClockSpeed(50);
+    // The 60 s bound is waited out, while the loader must still answer within its reads (5 s for a
+    // text over RS-232 and for a byte over the bridge): a quarter of a second at this speed.
+    SetClockSpeed(20);
     Karte();
     const auto zeilen = Firmware(5);
     const std::string pfad = Datei(zeilen);

@@ -410,6 +410,7 @@ TEST_P(Protocol, EchoThatNeverComesEndsTheExchangeWithoutACopy) {
         {"no-echo:byte=text", false, 2, 1, false},
     };
     const unsigned char steuer[2] = {0x03, 0x40};
+    constexpr int kMarke = 0x55;  // neither F1h, F2h, 03h nor '1'
     SetClockSpeed(2);
     for (const auto& c : cases) {
         devsim::ServeOptions o;
@@ -426,9 +427,14 @@ TEST_P(Protocol, EchoThatNeverComesEndsTheExchangeWithoutACopy) {
             EXPECT_EQ(SER_SCHREIBE_GRUPPE(0xC5, 0x20, 1, Antwortpuffer), ergebnis) << c.fault;
         }
         EXPECT_GE(Timer() - start, 1.0) << c.fault << ": the echo was waited for";
-        EXPECT_EQ(Empfangen(RAHMEN_DATEN, c.f1 + 1), c.f1) << c.fault;
-        EXPECT_EQ(Empfangen(c.steuer ? 0x03 : '1', c.daten + 1), c.daten) << c.fault << ": written once";
-        EXPECT_EQ(Empfangen(RAHMEN_ENDE), 0) << c.fault << ": the card is left inside the exchange";
+        // One byte more, which the card takes as the next step of the exchange it was left in: once
+        // it has logged that byte, it has logged every byte written before, and the counts are final.
+        SER_STATUS_SETZEN(0);
+        EXPECT_GT(SER_SCHREIBE_BYTE(kMarke), 0) << c.fault;
+        ASSERT_EQ(Empfangen(kMarke, 1), 1) << c.fault;
+        EXPECT_EQ(Gezaehlt(RAHMEN_DATEN), c.f1) << c.fault;
+        EXPECT_EQ(Gezaehlt(c.steuer ? 0x03 : '1'), c.daten) << c.fault << ": written once";
+        EXPECT_EQ(Gezaehlt(RAHMEN_ENDE), 0) << c.fault << ": the card is left inside the exchange";
         EXPECT_NE(sim->WithCard([](devsim::Card& k) { return k.Control(0); }), 0xF1) << c.fault;
         for (const auto& w : sim->Writes()) EXPECT_EQ(w.value.find('\xF1'), std::string::npos) << c.fault;
         SER_SCHNITTSTELLE(0);

@@ -160,7 +160,7 @@ int WatchTick(int, int, int event, void* data, int, int) {
 }
 
 TEST_P(Transfers, TheSearchWaitKeepsTheWindowsLive) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);
     devsim::ServeOptions o;
     o.faults = {Fehler("no-echo")};
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
@@ -182,7 +182,7 @@ using PortInUse = Link2Test;
 INSTANTIATE_TEST_SUITE_P(Com, PortInUse, ::testing::Values(Weg::Rs232), WegName);
 
 TEST_P(PortInUse, TheSearchSaysThePortIsHeldByAnotherProgram) {
-    SetClockSpeed(20);
+    SetClockSpeed(20);  // the card is not reached while the port is held
     Geraet(Family::Qmr, 0);
     const int halter = ::open(sim->Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(halter, 0);
@@ -193,6 +193,7 @@ TEST_P(PortInUse, TheSearchSaysThePortIsHeldByAnotherProgram) {
     EXPECT_EQ(text.rfind("Serial port cannot be opened\nCOM7 (", 0), 0u) << text;
     EXPECT_NE(text.find("): in use by another program"), std::string::npos) << text;
     ::close(halter);
+    SetClockSpeed(4);  // the card answers the search within its time-outs
     EXPECT_EQ(GERAET_SUCHEN(0, 0), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 1) << "nothing more is said once the port is free";
 }

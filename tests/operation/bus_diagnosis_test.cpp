@@ -226,7 +226,7 @@ TEST_P(BusDiagnosis, EscapeCancels) {
 // Cancel whose discard command A5h fails for good: the card may still hold what the window wrote,
 // so the program goes OFF-Line.
 TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);
     BusKarte('C', "125000", "0");
     Tun([this]() {
         devsim::Fault fehler;
@@ -499,7 +499,7 @@ TEST_P(BusDiagnosis, DataTabLosesTheCard) {
     } faelle[] = {{"card vanishes", "vanish", true}, {"no answer to 36h", "silent:pos=36", false}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
-        SetClockSpeed(20);
+        SetClockSpeed(4);
         BusKarte('B', "1500000", "1");
         Listen(0x90, Steps{{"0"}, {"0", "Druck", "bar", "0", "1"}});
         sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5}, 1, {}); });

@@ -441,7 +441,7 @@ TEST_P(CommandWindows, BesideTheRecordingWindow) {
         Geraet(2, devsim::Family::Vl6);
         SET_SOLLWERTVORGABE(1);
         SET_DIALOGE_SCHLIESSEN(0);
-        RekorderEinrichten(*sim, 200, 2, 0.02);
+        RekorderEinrichten(*sim, 200, 2, 0.05);  // 10 s of recording: it still runs on a busy machine
         boxen->Antwort(TASTE_JA, "uncontrolled");
         const auto allein = [p = f.panel]() {
             return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 0;
@@ -451,8 +451,12 @@ TEST_P(CommandWindows, BesideTheRecordingWindow) {
             return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2 && !bAnaStopAnfrage &&
                    !bAnaNeustartAnfrage && bAufzStromAktiv;
         };
-        boxen->Aktion([]() { EXPECT_EQ(iRunSigAufz(0), 0); }, allein);  // the menu opens it beside
-        boxen->Aktion(
+        // Each step waits for its window with a bound: a window that never gets there (the card lost
+        // OFF-Line, the recording not running) fails the test instead of hanging it.
+        WennBereit(*boxen, allein, []() { EXPECT_EQ(iRunSigAufz(0), 0); });  // the menu opens it beside
+        WennBereit(
+            *boxen,
+            [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2; },
             [&f]() {
                 ASSERT_GT(iSigAufzPanel(), 0);
                 int knopf = f.schliessen, gedimmt = 0;
@@ -463,35 +467,30 @@ TEST_P(CommandWindows, BesideTheRecordingWindow) {
                 GetCtrlAttribute(f.panel(), knopf, ATTR_DIMMED, &gedimmt);
                 EXPECT_EQ(gedimmt, 1);
                 EXPECT_EQ(ScriptCommit(iSigAufzPanel(), SIGAUFZ_START_TASTE), 0);
-            },
-            [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2; });
+            });
         size_t ab = 0;
         if (f.control == 0) {
-            boxen->Aktion([]() { SET_DIALOGE_SCHLIESSEN(1); }, daneben);
+            WennBereit(*boxen, daneben, []() { SET_DIALOGE_SCHLIESSEN(1); });
             f.fenster();
             EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
         } else {
-            boxen->Aktion(
-                [&]() {
-                    ab = sim->Trace().size();
-                    EXPECT_EQ(ScriptSetValue(f.panel(), f.control, 1), 0);
-                },
-                daneben);
-            boxen->Aktion(
-                [&]() {
-                    const auto a = Ablauf(ab);
-                    ASSERT_GE(a.size(), 3u);
-                    EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 3),
-                              (std::vector<std::string>{"leave", "write", "enter"}));
-                    EXPECT_EQ(ScriptCommit(iSigAufzPanel(), SIGAUFZ_SCHL_TASTE), 0);
-                },
-                daneben);
-            boxen->Aktion(
+            WennBereit(*boxen, daneben, [&]() {
+                ab = sim->Trace().size();
+                EXPECT_EQ(ScriptSetValue(f.panel(), f.control, 1), 0);
+            });
+            WennBereit(*boxen, daneben, [&]() {
+                const auto a = Ablauf(ab);
+                ASSERT_GE(a.size(), 3u);
+                EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 3),
+                          (std::vector<std::string>{"leave", "write", "enter"}));
+                EXPECT_EQ(ScriptCommit(iSigAufzPanel(), SIGAUFZ_SCHL_TASTE), 0);
+            });
+            WennBereit(
+                *boxen, [&f]() { return Allein(f.panel(), f.schliessen); },
                 [this, &f]() {
                     boxen->Antwort(TASTE_JA, "uncontrolled");
                     EXPECT_EQ(ScriptCommit(f.panel(), f.schliessen), 0);
-                },
-                [&f]() { return Allein(f.panel(), f.schliessen); });
+                });
             f.fenster();
         }
         EXPECT_EQ(boxen->OffeneAktionen(), 0);

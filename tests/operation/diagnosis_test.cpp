@@ -256,7 +256,7 @@ TEST_P(Diagnosis, OnlyARegularTextFileIsRead) {
 }
 
 TEST_P(Diagnosis, FailedReadAsksToRepeat) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);
     // The family of the RS-232 link: going OFF-Line keeps the interface, so the repeat reaches it.
     Karte(1, devsim::Family::Qmr);
     Datei(kTexte);

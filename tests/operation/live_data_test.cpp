@@ -218,7 +218,7 @@ TEST_P(LiveData, InconsistencyLeavesAndReentersTheCyclicReadInOnePass) {
 }
 
 TEST_P(LiveData, CardThatStopsAnsweringClosesTheWindowWithoutStopExchange) {
-    SetClockSpeed(20);
+    SetClockSpeed(4);
     Regler();
     devsim::Fault stumm;
     std::string fehler;

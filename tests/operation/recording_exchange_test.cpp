@@ -280,6 +280,23 @@ TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
     EXPECT_EQ(Antwortpuffer[0], nullptr) << "the answer strings live only while the stream is open";
 }
 
+// A card that is busy when the stream closes echoes the F2h late. Having taken it, the card has left
+// the cyclic mode and ignores a second F2h: the late echo is what closes the stream (then A3h),
+// ON-Line, without a reset.
+TEST_P(RecordingExchange, ALateEchoOfTheClosingF2hIsTaken) {
+    Rekorder(10, {0}, 0.01);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    sim->SetFaults({Fehler("late=400:code=E0,part=echo")});
+    const int f2 = Empfangen(0xF2);
+    const int a3 = Empfangen(0xA3);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+    EXPECT_EQ(Empfangen(0xA3, a3 + 1) - a3, 1);
+    EXPECT_EQ(Empfangen(0xF2) - f2, 1) << "the F2h goes out once";
+    EXPECT_EQ(Empfangen(BEF_RESET), 0);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_TRUE(boxen->Meldungen().empty());
+}
+
 TEST_P(RecordingExchange, DemoModeOpensAndClosesWithoutTheCard) {
     Rekorder(10, {0}, 0.01);
     SET_DEMO(1);

@@ -4,10 +4,12 @@
 // that never gets there fails the test instead of hanging it).
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/defaults.h"
@@ -42,6 +44,27 @@ inline void RekorderEinrichten(devsim::DevSim& sim, int kapazitaet, int kanaele,
     RunSigAufz(1);
 }
 
+// A step of the user, run by `boxen` once `bereit` holds at one of the program's waits: at most
+// `sekunden` of real time after the first look (then the step runs all the same and the test
+// fails), so that a window that never gets there fails the test instead of hanging it.
+inline void WennBereit(BoxWaechter& boxen, std::function<bool()> bereit, std::function<void()> schritt,
+                       double sekunden = 20.0) {
+    using Uhr = std::chrono::steady_clock;
+    auto start = std::make_shared<std::optional<Uhr::time_point>>();
+    auto frist = std::make_shared<bool>(false);
+    boxen.Aktion(
+        [schritt = std::move(schritt), frist]() {
+            EXPECT_FALSE(*frist) << "the window did not get ready in time";
+            schritt();
+        },
+        [bereit = std::move(bereit), start, frist, sekunden]() {
+            if (!*start) *start = Uhr::now();
+            if (bereit()) return true;
+            *frist = Uhr::now() - **start > std::chrono::duration<double>(sekunden);
+            return *frist;
+        });
+}
+
 class RecordingWindowTest : public RecordingTest {
   protected:
     void SetUp() override {
@@ -66,25 +89,10 @@ class RecordingWindowTest : public RecordingTest {
     // A step of the user once `bereit` holds (at most `sekunden` of real time later; then the step
     // runs all the same and the test fails).
     void Wenn(std::function<bool()> bereit, std::function<void()> schritt, double sekunden = 20.0) {
-        auto start = std::make_shared<double>(-1.0);
-        auto frist = std::make_shared<bool>(false);
-        boxen->Aktion(
-            [bereit, schritt, frist]() {
-                EXPECT_FALSE(*frist) << "the window did not get ready in time";
-                schritt();
-            },
-            [bereit, start, frist, sekunden]() {
-                if (*start < 0) *start = Jetzt();
-                if (bereit()) return true;
-                *frist = Jetzt() - *start > sekunden;
-                return *frist;
-            });
+        WennBereit(*boxen, std::move(bereit), std::move(schritt), sekunden);
     }
     void Tun(std::function<void()> schritt) {
         Wenn([]() { return iSigAufzPanel() != 0; }, std::move(schritt));
-    }
-    static double Jetzt() {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
     static int Fenster() { return iSigAufzPanel(); }
     void Klick(int control) {

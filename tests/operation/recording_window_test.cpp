@@ -130,7 +130,7 @@ TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
 }
 
 TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {
-    SetClockSpeed(8);
+    SetClockSpeed(4);
     Recorder(30, 2, 0.05);
     RekorderFehler([](devsim::RecorderFaults& f) { f.overlongLine = -1; });
     Klick(SIGAUFZ_START_TASTE);
@@ -161,7 +161,7 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
     };
     for (const Fall f : {Fall{"port vanishes", false}, Fall{"reopening the stream fails", true}}) {
         SCOPED_TRACE(f.name);
-        SetClockSpeed(8);
+        SetClockSpeed(4);
         Recorder(30, 2, 0.05);
         boxen->Vergessen();
         Klick(SIGAUFZ_START_TASTE);

@@ -532,7 +532,7 @@ TEST_F(ProfileStore, LimitReportByMode) {
 
 TEST_F(ProfileStore, SequenceNumberControlAcceleratesOnValueChangesOnly) {
     const double speed = ClockSpeed();
-    SetClockSpeed(10.0);
+    SetClockSpeed(2.0);
     const int panel = NewPanel(0, "Profil", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 200);
     ASSERT_GT(panel, 0);
     const int control = NewCtrl(panel, CTRL_NUMERIC, "Sequenz", 10, 10);
