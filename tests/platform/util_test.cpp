@@ -1,4 +1,7 @@
 // The clock's speed setting and the Windows-1252 boundary conversion.
+#include <algorithm>
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "platform/util/charset.h"
@@ -54,5 +57,26 @@ TEST(Clock, SpeedScalesDelaysAndTimeOuts) {
     double t0 = Timer();
     Delay(0.5);  // 50 ms real
     EXPECT_GE(Timer() - t0, 0.5);
+    SetClockSpeed(before);
+}
+
+// A change of speed takes effect from the moment it is made: program time neither jumps ahead
+// (a running bound would end at once) nor goes back (an elapsed time would turn negative).
+TEST(Clock, ChangingTheSpeedKeepsProgramTimeContinuous) {
+    const double before = ClockSpeed();
+    SetClockSpeed(1.0);
+    Delay(0.2);  // program time has passed, so a jump of a speed change would show
+    double alt = 1.0;
+    for (double speed : {1000.0, 1.0, 0.001, 50.0}) {
+        const auto realVorher = std::chrono::steady_clock::now();
+        const double vorher = Timer();
+        SetClockSpeed(speed);
+        const double nachher = Timer();
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realVorher).count();
+        EXPECT_GE(nachher, vorher) << "speed " << speed;
+        // At most what the real time between the reads adds at the faster of the two speeds.
+        EXPECT_LE(nachher - vorher, real * std::max(alt, speed) + 1e-6) << "speed " << speed;
+        alt = speed;
+    }
     SetClockSpeed(before);
 }

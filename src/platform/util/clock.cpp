@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -23,24 +24,47 @@ double SpeedFromEnvironment() {
     return value;
 }
 
-std::atomic<double>& Speed() {
-    static std::atomic<double> speed{SpeedFromEnvironment()};
-    return speed;
+// The program time is continuous across a change of speed: a change takes the program time it
+// is made at as the new origin, so raising the speed never jumps time ahead (bounds that are
+// running would end at once) and lowering it never sets time back.
+struct Gang {
+    std::mutex mutex;
+    double speed = SpeedFromEnvironment();
+    double base = 0.0;              // program seconds at `anchor`
+    Steady::duration anchor{};      // real time since Start() of the last change
+};
+
+Gang& Uhr() {
+    static Gang gang;
+    return gang;
+}
+
+double ProgramTime(const Gang& g, Steady::duration real) {
+    return g.base + std::chrono::duration<double>(real - g.anchor).count() * g.speed;
 }
 
 }  // namespace
 
 void SetClockSpeed(double factor) {
-    if (factor > 0.0 && std::isfinite(factor)) Speed().store(factor);
+    if (!(factor > 0.0 && std::isfinite(factor))) return;
+    Gang& g = Uhr();
+    std::lock_guard lock(g.mutex);
+    const auto real = Steady::now() - Start();
+    g.base = ProgramTime(g, real);
+    g.anchor = real;
+    g.speed = factor;
 }
 
 double ClockSpeed() {
-    return Speed().load();
+    Gang& g = Uhr();
+    std::lock_guard lock(g.mutex);
+    return g.speed;
 }
 
 double Timer() {
-    auto real = Steady::now() - Start();
-    return std::chrono::duration<double>(real).count() * ClockSpeed();
+    Gang& g = Uhr();
+    std::lock_guard lock(g.mutex);
+    return ProgramTime(g, Steady::now() - Start());
 }
 
 std::chrono::nanoseconds ClockToReal(double seconds) {
