@@ -3,6 +3,7 @@
 # real X input (xdotool), as a user at a desk does. One case per run: lane.sh CASE (the cases are at
 # the end of this file). CMake passes the programs in TERV_PROGRAM, TERV_DEVSIM and
 # TERV_DESKTOP_HELPER; TERV_TEST_OUTPUT receives a screenshot and the program's output of a failed case.
+# TERV_DESKTOP_DISPLAY (a number) makes the case take that X display instead of a free one.
 #
 # Windows are awaited by name with a deadline, never by a fixed sleep. Each case ends every process it
 # started, also when it fails.
