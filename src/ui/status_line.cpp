@@ -2,6 +2,7 @@
 // popup.
 #include "ui/status_line.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,16 @@ int StatusFarben[STATUS_FARBEN_ANZAHL] = {VAL_LT_GRAY, VAL_BLACK, VAL_RED,  VAL_
 namespace {
 
 constexpr int kFeldHoehe = 19;
+// A text too wide for its field is first shown in a smaller font, down to this share of the field's
+// own font size, and only then shortened.
+constexpr int kKleinsteSchriftProzent = 70;
 
 struct StatusFelder {
     int panel = 0;
     int anzahl = 0;  // 0: no status line
     int felder[STATUS_MAX_FELDER] = {};
     int breiten[STATUS_MAX_FELDER] = {};
+    int punkte = 0;  // the fields' font size in points
 };
 
 StatusFelder g_status;
@@ -101,6 +106,7 @@ void STATUSZEILE_ERSTELLEN(int panel, int* breiten, int anzahl) {
     SetCtrlAttribute(panel, feld0, ATTR_FRAME_COLOR, StatusFarben[0]);
     SetCtrlAttribute(panel, feld0, ATTR_CTRL_MODE, 0);
     g_status.felder[0] = feld0;
+    GetCtrlAttribute(panel, feld0, ATTR_TEXT_POINT_SIZE, &g_status.punkte);
     for (int i = 1; i < anzahl; ++i) g_status.felder[i] = DuplicateCtrl(panel, feld0, panel, "", 0, 0);
     STATUSZEILE_ANORDNEN();
 }
@@ -149,7 +155,17 @@ int STATUSZEILE_SCHREIBEN(const char* text, int feld, int textFarbe, int hinterg
     int feldBreite = 0;
     GetCtrlAttribute(panel, control, ATTR_WIDTH, &feldBreite);
     int breite = 0;
-    while (GetCtrlTextWidth(panel, control, Verbinden(z), &breite) == 0 && breite > feldBreite - 2) {
+    const auto passt = [&]() {
+        return GetCtrlTextWidth(panel, control, Verbinden(z), &breite) != 0 || breite <= feldBreite - 2;
+    };
+    // The field's font, or the largest smaller size that holds the whole text.
+    const int kleinste = std::max(1, g_status.punkte * kKleinsteSchriftProzent / 100);
+    int punkte = g_status.punkte;
+    if (punkte > 0) {
+        SetCtrlAttribute(panel, control, ATTR_TEXT_POINT_SIZE, punkte);
+        while (!passt() && punkte > kleinste) SetCtrlAttribute(panel, control, ATTR_TEXT_POINT_SIZE, --punkte);
+    }
+    while (!passt()) {
         if (z.size() <= 4) {
             z.clear();
             break;

@@ -192,6 +192,32 @@ void ListeAusgeben(int anzahl) {
     }
 }
 
+// The table of the list: its designed width and column widths, the row labels, and what a column
+// needs beyond its widest text (the cell's margins and grid line), a frame and a vertical scroll bar
+// take (layout pixels).
+constexpr int kTabelleBreite = 600;
+constexpr int kSpaltenBreiten[5] = {190, 90, 90, 90, 120};
+constexpr int kZeilenLabel = 19;
+constexpr int kZellRand = 10;
+constexpr int kTabellenRahmen = 4;
+constexpr int kRollbalken = 20;
+
+// The width of each column: as designed, or as wide as its title or its widest text needs. A
+// left-justified cell shows its text after a blank (TABELLE_ZELLE_FORMATIEREN).
+void SpaltenBreiten(int anzahl, int breiten[5]) {
+    const auto breite = [](const std::string& text) {
+        const int b = GetTextWidth(VAL_DIALOG_FONT, text);
+        return b > 0 ? b + kZellRand : 0;
+    };
+    for (int c = 0; c < 5; ++c) breiten[c] = std::max(kSpaltenBreiten[c], breite(Text(kSpalten[c])));
+    for (int i = 0; i < anzahl; ++i) {
+        const auto& z = GrenzwertListe[static_cast<std::size_t>(i)];
+        const std::string* felder[5] = {&z.sParamName, &z.sAktWert, &z.sMinWert, &z.sMaxWert, &z.sDefaultWert};
+        breiten[0] = std::max(breiten[0], breite(" " + *felder[0]));
+        for (int c = 1; c < 5; ++c) breiten[c] = std::max(breiten[c], breite(*felder[c]));
+    }
+}
+
 // Shows the list modally until OK, the close box or the close-all request. False when no panel
 // could be shown at all.
 bool ListeZeigen(int anzahl) {
@@ -209,17 +235,34 @@ bool ListeZeigen(int anzahl) {
     // The table holds at least the 339 rows of a data set and every row of a longer list.
     const int zeilen = std::max(ANZAHL_PARAMETER, anzahl);
     std::vector<TabellenZeile> zeile(static_cast<std::size_t>(zeilen), TabellenZeile{"", 19});
-    const int breiten[5] = {190, 90, 90, 90, 120};
-    std::vector<TabellenSpalte> spalte;
-    for (int c = 0; c < 5; ++c)
-        spalte.push_back({Text(kSpalten[c]), breiten[c], VAL_CELL_STRING, 0,
-                          c == 0 ? VAL_CELL_LEFT_JUSTIFIED : VAL_CELL_CENTER_JUSTIFIED});
     // A vertical scroll bar above 10 rows, and also as soon as the rows do not all fit in the
     // 177 pixels (8 rows below the titles): a 9th and 10th row would otherwise be out of reach.
     constexpr int kSichtbar = (177 - 20) / 19;
     const int rollbalken = anzahl > 10 || anzahl > kSichtbar ? 2 : 0;
-    const int table = TABELLE_ERSTELLEN(panel, "", 70, 5, 177, 600, 5, zeilen, 1, 1, 19, 20, rollbalken, 1, 0,
-                                        zeile, spalte);
+    int breiten[5];
+    SpaltenBreiten(anzahl, breiten);
+    std::vector<TabellenSpalte> spalte;
+    for (int c = 0; c < 5; ++c)
+        spalte.push_back({Text(kSpalten[c]), breiten[c], VAL_CELL_STRING, 0,
+                          c == 0 ? VAL_CELL_LEFT_JUSTIFIED : VAL_CELL_CENTER_JUSTIFIED});
+    // The table holds the row labels, the columns and the scroll bar; wider than designed, the panel
+    // grows with it and its buttons stay in the middle.
+    int tabelleBreite = kZeilenLabel + kTabellenRahmen + (rollbalken ? kRollbalken : 0);
+    for (const int b : breiten) tabelleBreite += b;
+    tabelleBreite = std::max(tabelleBreite, kTabelleBreite);
+    const int mehr = tabelleBreite - kTabelleBreite;
+    if (mehr > 0) {
+        int panelBreite = 0;
+        GetPanelAttribute(panel, ATTR_WIDTH, &panelBreite);
+        SetPanelAttribute(panel, ATTR_WIDTH, panelBreite + mehr);
+        for (const int knopf : {P_ERROR_OK, P_ERROR_HILFE}) {
+            int links = 0;
+            GetCtrlAttribute(panel, knopf, ATTR_LEFT, &links);
+            SetCtrlAttribute(panel, knopf, ATTR_LEFT, links + mehr / 2);
+        }
+    }
+    const int table = TABELLE_ERSTELLEN(panel, "", 70, 5, 177, tabelleBreite, 5, zeilen, 1, 1, kZeilenLabel, 20,
+                                        rollbalken, 1, 0, zeile, spalte);
     if (table > 0) {
         DefaultCtrl(panel, table);
         for (int c = 1; c <= 5; ++c) SetTableColumnAttribute(panel, table, c, ATTR_USE_LABEL_TEXT, 1);

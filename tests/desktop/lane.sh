@@ -3,6 +3,7 @@
 # real X input (xdotool), as a user at a desk does. One case per run: lane.sh CASE (the cases are at
 # the end of this file). CMake passes the programs in TERV_PROGRAM, TERV_DEVSIM and
 # TERV_DESKTOP_HELPER; TERV_TEST_OUTPUT receives a screenshot and the program's output of a failed case.
+# TERV_DESKTOP_DISPLAY (a number) makes the case take that X display instead of a free one.
 #
 # Windows are awaited by name with a deadline, never by a fixed sleep. Each case ends every process it
 # started, also when it fails.
@@ -67,12 +68,17 @@ trap 'exit 130' INT TERM
 # window manager has taken the screen.
 start_desktop() {
     step "starting Xvfb"
-    local fifo="$WORK/displayfd"
+    local fifo="$WORK/displayfd" number=""
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
-        >"$WORK/xvfb.log" 2>&1 &
+    # TERV_DESKTOP_DISPLAY names the display to take (a number); without it Xvfb takes a free one.
+    if [ -n "${TERV_DESKTOP_DISPLAY:-}" ]; then
+        Xvfb ":$TERV_DESKTOP_DISPLAY" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+            3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+    else
+        Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
+            >"$WORK/xvfb.log" 2>&1 &
+    fi
     PIDS+=($!)
-    local number=""
     read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
     step "starting openbox"
@@ -132,27 +138,38 @@ frame_extents() {
 }
 
 # The client area of window $1, once it has stopped changing (a window may be resized and moved
-# after it appears, by the program and by the window manager).
+# after it appears, by the program and by the window manager): the same in three looks 0.1 s apart.
 settled_geometry() {
-    local w=$1 before="" now deadline=$((SECONDS + BOUND))
+    local w=$1 before="" now same=0 deadline=$((SECONDS + BOUND))
     now="$(client_geometry "$w") $(frame_extents "$w")"
-    while [ "$now" != "$before" ]; do
+    while [ $same -lt 2 ]; do
         [ $SECONDS -lt $deadline ] || fail "window $w keeps changing its geometry"
         before=$now
-        sleep 0.5
+        sleep 0.1
         now="$(client_geometry "$w") $(frame_extents "$w")"
+        if [ "$now" = "$before" ]; then same=$((same + 1)); else same=0; fi
     done
     client_geometry "$w"
 }
 
 # ---- input ----
 
-# Qt pixels per layout pixel on this display, as the program converts its panels' layouts.
-FX=1
-FY=1
+# Qt pixels per layout pixel on this display, as the program converts its panels' layouts. The
+# helper measures them in the background while the case goes on; the first click reads them.
+FX=""
+FY=""
 measure_factors() {
-    read -r FX FY < <(env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "${TERV_ENV[@]}" \
-        "$TERV_DESKTOP_HELPER" factors 2>/dev/null) || fail "terv-desktop-helper factors failed"
+    env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "${TERV_ENV[@]}" "$TERV_DESKTOP_HELPER" factors \
+        >"$WORK/factors" 2>"$WORK/factors.log" &
+    FACTORS_PID=$!
+    PIDS+=("$FACTORS_PID")
+}
+FACTORS_PID=""
+need_factors() {
+    [ -n "$FX" ] && return 0
+    [ -n "$FACTORS_PID" ] || fail "the case measured no pixel factors"
+    wait "$FACTORS_PID" || fail "terv-desktop-helper factors failed: $(cat "$WORK/factors.log")"
+    read -r FX FY <"$WORK/factors" || fail "terv-desktop-helper factors printed nothing"
 }
 
 # The clicks move the pointer without xdotool's --sync, which waits for a motion that never comes when
@@ -160,9 +177,11 @@ measure_factors() {
 
 # Clicks into window $1 at a point given in layout pixels from an edge of its client area:
 # $2 "left" or "right", $3 the horizontal distance; $4 "top" or "bottom", $5 the vertical distance.
+# A sixth argument, the client area as settled_geometry gives it, spares looking at the window again.
 click_layout() {
     local w=$1 from_x=$2 dx=$3 from_y=$4 dy=$5 x y cw ch px py
-    read -r x y cw ch < <(settled_geometry "$w")
+    need_factors
+    read -r x y cw ch < <(if [ -n "${6:-}" ]; then echo "$6"; else settled_geometry "$w"; fi)
     px=$(awk -v d="$dx" -v f="$FX" 'BEGIN {printf "%d", d * f + 0.5}')
     py=$(awk -v d="$dy" -v f="$FY" 'BEGIN {printf "%d", d * f + 0.5}')
     [ "$from_x" = right ] && px=$((cw - px))
@@ -182,14 +201,15 @@ click_control() {
 # A message box's buttons sit 25 layout pixels above its bottom edge: one button in the middle, two
 # 53 layout pixels to either side of it. $1 the box, $2 "only", "left" or "right".
 click_box_button() {
-    local w=$1 which=$2 cw
-    read -r _ _ cw _ < <(settled_geometry "$w")
-    local half
+    local w=$1 which=$2 geometry cw half
+    need_factors
+    geometry=$(settled_geometry "$w")
+    read -r _ _ cw _ <<<"$geometry"
     half=$(awk -v w="$cw" -v f="$FX" 'BEGIN {printf "%d", w / 2 / f + 0.5}')
     case $which in
-        only) click_layout "$w" left "$half" bottom 25 ;;
-        left) click_layout "$w" left $((half - 53)) bottom 25 ;;
-        right) click_layout "$w" left $((half + 53)) bottom 25 ;;
+        only) click_layout "$w" left "$half" bottom 25 "$geometry" ;;
+        left) click_layout "$w" left $((half - 53)) bottom 25 "$geometry" ;;
+        right) click_layout "$w" left $((half + 53)) bottom 25 "$geometry" ;;
     esac
 }
 
@@ -219,10 +239,10 @@ terv_alive() {
 
 # Prepares the program folder: terv keeps its settings and data beside itself when it may write
 # there, so each case runs its own link of the program with the program's pictures and a
-# configuration of its own: German, COM 2, RS-232, the device ident $1 (none by default), the
-# controller flag $2 (0) and the family $3 (0 QMR, 1 VL6).
+# configuration of its own: the language $4 (0 German, the default; 1 English), COM 2, RS-232,
+# the device ident $1 (none by default), the controller flag $2 (0) and the family $3 (0 QMR, 1 VL6).
 prepare_program() {
-    local ident=${1:-} controller=${2:-0} family=${3:-0}
+    local ident=${1:-} controller=${2:-0} family=${3:-0} language=${4:-0}
     TERV_DIR="$WORK/program"
     mkdir -p "$TERV_DIR"
     local built
@@ -231,7 +251,8 @@ prepare_program() {
     for f in "$built"/*.ico "$built"/*.png; do
         [ -e "$f" ] && ln -s "$f" "$TERV_DIR/"
     done
-    printf '0\r\n2\r\n%s\r\n%s\r\n0\r\n%s\r\n' "$ident" "$controller" "$family" >"$TERV_DIR/konfig.kon"
+    printf '%s\r\n2\r\n%s\r\n%s\r\n0\r\n%s\r\n' "$language" "$ident" "$controller" "$family" \
+        >"$TERV_DIR/konfig.kon"
 }
 
 # Starts terv with the arguments given, on the desktop with xcb, with a private home and without a
@@ -263,6 +284,15 @@ menu_keys() {
     keys "$2"
 }
 
+# Sends keys $1 to the main window (made the active one first), as to the window manager's keyboard
+# bindings (Alt+F4 closes the active window).
+keys_to_main() {
+    local w
+    w=$(main_window)
+    xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+    keys "$1"
+}
+
 # Chooses a menu entry as menu_keys does until the shell condition $3 holds: an entry may still be
 # dimmed until the program has learnt the card's state. Each try waits a few seconds; the whole at
 # most BOUND seconds.
@@ -280,19 +310,33 @@ menu_keys_until() {
     done
 }
 
+# Waits for terv to end after Ja to its quit question and fails unless it ended with exit code 0.
+expect_terv_ends() {
+    step "waiting for terv to end"
+    local rc=0
+    wait_for "end of terv after Ja" "! terv_alive"
+    wait "$TERV_PID" || rc=$?
+    TERV_PID=""
+    [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
+}
+
 # Fails when terv has ended during the case (a crash, a sanitizer's report).
 expect_terv_running() {
     terv_alive || fail "terv ended unexpectedly"
 }
 
 # Starts the simulated card on a pseudo-terminal with a plausible memory and the status bytes $1
-# ("HH,HH"); terv reaches it as COM 2. Its trace of every exchange is in $WORK/card.trace.
+# ("HH,HH"); terv reaches it as COM 2 once card_path has read its device path. Its trace of every
+# exchange is in $WORK/card.trace.
 start_card() {
     step "starting the simulated card"
     "$TERV_DESKTOP_HELPER" card-memory qmr 0 >"$WORK/card.mem"
     "$TERV_DEVSIM" --family qmr --status "$1" --memory "$WORK/card.mem" --trace "$WORK/card.trace" \
         >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
+}
+
+card_path() {
     wait_for "device path from terv-devsim" "[ -s '$WORK/card.out' ]"
     export TERV_COM2
     TERV_COM2=$(head -1 "$WORK/card.out")
@@ -376,16 +420,12 @@ case_return_answers_question() {
     start_terv demo
     step "Datei > Beenden"
     menu_keys d b
-    local box rc=0
+    local box
     box=$(wait_window 'TERV Mitteilung')
     step "pressing Return in the question"
     keys Return
     wait_gone "$box" "Return"
-    step "waiting for terv to end"
-    wait_for "end of terv after Ja" "! terv_alive"
-    wait "$TERV_PID" || rc=$?
-    TERV_PID=""
-    [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
+    expect_terv_ends
 }
 
 # Fails unless window $1 ($2 names it) with its frame lies inside the screen.
@@ -460,15 +500,21 @@ click_and_expect_b0() {
 # Befehle > Ventil Betätigung against the simulated card, ON-Line with Local Control and enable: each
 # of Start, Stop and Schliessen acts at its first click.
 case_valve_first_click() {
+    # Status byte 1: disabled (01h), so Local Control may be taken; the card grants the tool control
+    # (40h) and reports the enable (02h, 04h), so both stay taken. The card starts while the desktop
+    # does.
+    start_card 47,00
     start_desktop
     measure_factors
-    # Status byte 1: disabled (01h), so Local Control may be taken; the card grants the tool control
-    # (40h) and reports the enable (02h, 04h), so both stay taken.
-    start_card 47,00
+    card_path
     start_terv
     step "reading the card"
     answer_ja_until "$MAIN_TITLE"
     local box ventil
+    # The menu offers Local Control and the enable once the status timer has read the card's status
+    # (only the timer reads it, after the reading).
+    step "waiting for the first status poll"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
     step "Befehle > TERV Bedienung (Local Control)"
     menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
     step "Befehle > Freigabe (enable)"
@@ -492,6 +538,66 @@ case_valve_first_click() {
     wait_gone "$ventil" "Ja to Schliessen's warning"
     wait_for "write to the card that ends the actuation" "[ \$(valve_writes) -gt $before ]"
     expect_terv_running
+}
+
+# The English interface (the language of the program's configuration) does a whole round: Parameters
+# > Ramps, a value out of range, the range message answered with Return, then Cancel closes the
+# window, and the menu bar takes the next command (File > Exit asks its question in English).
+case_english_round() {
+    start_desktop
+    measure_factors
+    prepare_program "" 0 0 1
+    start_terv demo
+    wait_window 'TERV QMR/VL6 .* Amplifier ' inactive >/dev/null  # the main window's title in English
+    step "opening Parameters > Ramps"
+    menu_keys p r
+    local ramps box
+    ramps=$(wait_window 'Parameters Ramps')
+    step "typing 999 and Tab in the first field"
+    keys ctrl+a
+    type_text 999
+    keys Tab
+    step "answering the range message (TERV Confirm) with Return"
+    box=$(wait_window 'TERV Confirm')
+    keys Return
+    wait_gone "$box" "Return"
+    step "closing Parameters Ramps with a click on Cancel"
+    click_layout "$ramps" right 162 bottom 27  # Cancel: second button from the right
+    wait_gone "$ramps" "a click on Cancel"
+    step "File > Exit and No in its question"
+    menu_keys f x
+    box=$(wait_window 'TERV Message')
+    keys alt+n
+    wait_gone "$box" "Alt+N"
+    expect_terv_running
+}
+
+# The window manager closes windows as a user asks it to: a click on the close button of the quit
+# question's title bar closes the question as No (the program goes on); Alt+F4 on the main window
+# asks the quit question again, and Ja ends the program.
+case_close_box() {
+    start_desktop
+    start_terv demo
+    step "Datei > Beenden"
+    menu_keys d b
+    local box x y cw l r t b
+    box=$(wait_window 'TERV Mitteilung')
+    step "a click on the close button of the question's title bar"
+    read -r x y cw _ < <(settled_geometry "$box")
+    read -r l r t b < <(frame_extents "$box")
+    # The close button is the rightmost of the title bar, a few pixels inside the frame's right edge.
+    xdotool mousemove $((x + cw + r - 10)) $((y - t / 2)) click 1
+    wait_gone "$box" "a click on its close button"
+    expect_terv_running
+    [ -n "$(find_window "$MAIN_TITLE")" ] || fail "the main window went with the question"
+    step "Alt+F4 on the main window"
+    keys_to_main alt+F4
+    box=$(wait_window 'TERV Mitteilung')
+    expect_terv_running
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
 }
 
 case_range_escape() { case_range_close escape; }

@@ -1,12 +1,18 @@
 // Controls of every kind: creation, values, attributes, lists, tab pages and bad input.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/panel_desc.h"
 #include "support/scripted_user.h"
 
@@ -161,6 +167,70 @@ TEST_F(GuiControls, AutomaticLabelStandsAboveOrBesideItsControl) {
         int c = NewCtrl(panel, style, "Freigabe", 100, 30);
         GetCtrlAttribute(panel, c, ATTR_LABEL_LEFT, &labelLeft);
         EXPECT_GT(labelLeft, 30 + 15 - 1);
+    }
+}
+
+// Rows of an image that hold ink: a pixel clearly darker than the light background.
+int InkRows(const QImage& image) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The rows of ink of a one-line text in a font, drawn where nothing clips it, at the pixel ratio of
+// the screen.
+int UnclippedInkRows(const QFont& font, const QString& text, double ratio) {
+    const QFontMetrics m(font);
+    const QSize size(m.horizontalAdvance(text) + 20, 4 * m.height());
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 2 * m.height(), text);
+    painter.end();
+    return InkRows(image);
+}
+
+// A text control and a control's label show the marks above capitals ("Ü", "Ä", "Ö") and the
+// lowest ink whole, at the normal and at a large font: the label, drawn as on screen, holds as many
+// rows of ink as the text drawn where nothing clips it.
+TEST_F(GuiControls, TextsAndLabelsShowTheMarksAboveCapitalsWhole) {
+    const QFont before = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    const char* const texts[] = {"Überschreitung", "Änderung Öl gjpq"};
+    for (const double scale : {1.0, 2.0}) {
+        QFont font = before;
+        font.setPointSizeF(before.pointSizeF() * scale);
+        QApplication::setFont(font);
+        const int p = NewPanel(0, "Texte", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 200, 400);
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " at font scale " + std::to_string(scale));
+            const int message = NewCtrl(p, CTRL_TEXT_MSG, text, 10, 10);
+            const int field = NewCtrl(p, CTRL_NUMERIC, text, 80, 10);
+            DisplayPanel(p);
+            for (QLabel* label : {qobject_cast<QLabel*>(gui::FindControl(p, message)->widget.data()),
+                                  gui::FindControl(p, field)->label.data()}) {
+                ASSERT_NE(label, nullptr);
+                const QImage shown = label->grab().toImage();
+                EXPECT_EQ(InkRows(shown), UnclippedInkRows(label->font(), label->text(), label->devicePixelRatioF()))
+                    << "label " << label->width() << " x " << label->height();
+            }
+            DiscardCtrl(p, message);
+            DiscardCtrl(p, field);
+        }
+        DiscardPanel(p);
     }
 }
 

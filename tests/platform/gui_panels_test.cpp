@@ -131,6 +131,27 @@ TEST_F(GuiPanels, PanelsStayWithinTheAvailableAreaOfTheScreen) {
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry()));
 }
 
+// A window centred on its own size while it is built (as the parameter windows are: made small and
+// centred, given their size, then moved up and left by half of it) ends up centred, also when a
+// size on the way did not fit where the small window stood.
+TEST_F(GuiPanels, AWindowCentredOnItsSizeWhileBuiltEndsUpCentred) {
+    int screenHeight = 0, screenWidth = 0;
+    ASSERT_EQ(GetScreenSize(&screenHeight, &screenWidth), 0);
+    const int panel = Panel(0, 10, 10);
+    const int top = Attr(panel, 0, ATTR_TOP), left = Attr(panel, 0, ATTR_LEFT);
+    const int height = screenHeight * 2 / 3, width = screenWidth * 3 / 4;
+    SetPanelSize(panel, height, width);  // from the middle it reaches past the screen's edge
+    EXPECT_EQ(Attr(panel, 0, ATTR_TOP), top);
+    EXPECT_EQ(Attr(panel, 0, ATTR_LEFT), left);
+    SetPanelPos(panel, top - height / 2, left - width / 2);
+    DisplayPanel(panel);
+    ProcessSystemEvents();
+    const QWidget* window = gui::FindPanel(panel)->window;
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_NEAR(window->geometry().center().x(), area.center().x(), 8);
+    EXPECT_NEAR(window->geometry().center().y(), area.center().y(), 8);
+}
+
 // A panel larger than the screen (a large font makes a layout so) shows its window within the
 // available area and scrolls, its far corner's button still in reach; the handle API keeps its
 // size. A panel that fits does not scroll.

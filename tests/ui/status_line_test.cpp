@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
 #include "support/scripted_user.h"
 
 namespace {
@@ -193,46 +194,93 @@ TEST_F(StatusLine, ReadingIsBoundedByTheBufferAndNeverSplitsACharacter) {
 }
 
 // The text shortened step by step as its field narrows, measured in the field's own font.
-TEST_F(StatusLine, TextIsShortenedToItsField) {
+// A text too wide for its field is first shown whole in a smaller font, down to 70 % of the field's
+// font size (whole points), and only then shortened, in that smallest font.
+TEST_F(StatusLine, TextIsShownSmallerThenShortenedToItsField) {
     int breiten[] = {-1};
     STATUSZEILE_ERSTELLEN(panel_, breiten, 1);
+    int punkte = 0;
+    ASSERT_EQ(GetCtrlAttribute(panel_, Feld(0), ATTR_TEXT_POINT_SIZE, &punkte), 0);
+    ASSERT_GE(punkte, 4);
+    const int kleinste = punkte * 70 / 100;
     const std::string text = "Parameter inconsistency";
     // What the field shows, longest first: the whole text, then " " + k characters + ".. ".
     std::vector<std::string> stufen = {" " + text + " "};
     for (int k = 20; k >= 0; --k) stufen.push_back(" " + text.substr(0, static_cast<std::size_t>(k)) + ".. ");
-    std::vector<int> weiten;
-    for (const std::string& s : stufen) {
-        int w = 0;
-        ASSERT_EQ(GetCtrlTextWidth(panel_, Feld(0), s, &w), 0);
-        weiten.push_back(w);
+    // Their widths in each font size from the field's own down to the smallest.
+    std::vector<std::vector<int>> weiten;  // [size - kleinste][stufe]
+    for (int p = kleinste; p <= punkte; ++p) {
+        SetCtrlAttribute(panel_, Feld(0), ATTR_TEXT_POINT_SIZE, p);
+        weiten.emplace_back();
+        for (const std::string& s : stufen) {
+            int w = 0;
+            ASSERT_EQ(GetCtrlTextWidth(panel_, Feld(0), s, &w), 0);
+            weiten.back().push_back(w);
+        }
     }
-    int gesehen = 0;
-    for (int feldBreite = weiten[0] + 4; feldBreite > 4; feldBreite -= 3) {
+    SetCtrlAttribute(panel_, Feld(0), ATTR_TEXT_POINT_SIZE, punkte);
+    const int ganz = weiten.back()[0];
+    int gekuerzt = 0, kleiner = 0;
+    for (int feldBreite = ganz + 4; feldBreite > 4; feldBreite -= 3) {
         SetPanelSize(panel_, 300, feldBreite);
         STATUSZEILE_ANORDNEN();
         int tatsaechlich = 0;
         GetCtrlAttribute(panel_, Feld(0), ATTR_WIDTH, &tatsaechlich);
         ASSERT_EQ(STATUSZEILE_SCHREIBEN(text.c_str(), 0, 4, 4), 0);
+        // The largest size that holds the whole text; else the smallest with the longest cut that fits.
         std::string erwartet;
-        for (std::size_t i = 0; i < stufen.size(); ++i)
-            if (weiten[i] <= tatsaechlich - 2) {
-                erwartet = stufen[i];
-                break;
+        int erwarteteGroesse = kleinste;
+        for (int p = punkte; p >= kleinste && erwartet.empty(); --p)
+            if (weiten[static_cast<std::size_t>(p - kleinste)][0] <= tatsaechlich - 2) {
+                erwartet = stufen[0];
+                erwarteteGroesse = p;
             }
+        for (std::size_t i = 1; i < stufen.size() && erwartet.empty(); ++i)
+            if (weiten[0][i] <= tatsaechlich - 2) erwartet = stufen[i];
         std::string gezeigt;
         GetCtrlVal(panel_, Feld(0), &gezeigt);
+        int groesse = 0;
+        GetCtrlAttribute(panel_, Feld(0), ATTR_TEXT_POINT_SIZE, &groesse);
         EXPECT_EQ(gezeigt, erwartet) << "field width " << tatsaechlich;
-        if (!erwartet.empty()) ++gesehen;
+        if (!erwartet.empty()) {
+            EXPECT_EQ(groesse, erwarteteGroesse) << "field width " << tatsaechlich;
+        }
+        if (erwartet == stufen[0] && groesse < punkte) ++kleiner;
+        if (!erwartet.empty() && erwartet != stufen[0]) ++gekuerzt;
     }
-    EXPECT_GT(gesehen, 10);
+    EXPECT_GT(kleiner, 2);
+    EXPECT_GT(gekuerzt, 5);
 
     // The first shortening as the text says: a blank, 20 characters, two dots and a blank.
-    SetPanelSize(panel_, 300, weiten[1] + 2);
+    SetPanelSize(panel_, 300, weiten[0][1] + 2);
     STATUSZEILE_ANORDNEN();
     STATUSZEILE_SCHREIBEN(text.c_str(), 0, 1, 0);
     std::string gezeigt;
     GetCtrlVal(panel_, Feld(0), &gezeigt);
     EXPECT_EQ(gezeigt, " Parameter inconsiste.. ");
+    // A short text takes the field's own font again.
+    STATUSZEILE_SCHREIBEN("Init", 0, 1, 0);
+    int groesse = 0;
+    GetCtrlAttribute(panel_, Feld(0), ATTR_TEXT_POINT_SIZE, &groesse);
+    EXPECT_EQ(groesse, punkte);
+}
+
+// The main window on a 1600-pixel-wide screen at twice the scale (or at 144 dpi, which Qt shows at
+// one and a half times) is about 790 Qt pixels wide: with the program's field widths, the texts that
+// it shows in demo and with a card still show whole.
+TEST_F(StatusLine, TheMainWindowsTextsShowWholeInANarrowWindow) {
+    int breiten[] = {9, 8, 8, 8, 16, 9, 7, 7, 7, 7, 7, 7};
+    SetPanelSize(panel_, 300, gui::FromQt(790, gui::Axis::Horizontal));
+    STATUSZEILE_ERSTELLEN(panel_, breiten, 12);
+    const struct {
+        int feld;
+        const char* text;
+    } texte[] = {{0, "TERV State:"}, {1, "COM 2"}, {2, "OFF-Line"}, {3, "Demo"}, {5, "Device State:"},
+                 {6, "Automatic"}, {8, "Remote"}, {8, "Local"}, {10, "Disabled"}, {11, "Ready"}};
+    for (const auto& t : texte) {
+        ASSERT_EQ(STATUSZEILE_SCHREIBEN(t.text, t.feld, 1, 0), 0);
+        EXPECT_EQ(Lesen(t.feld), t.text);
+    }
 }
 
 TEST_F(StatusLine, UmlautsAreCutWhole) {

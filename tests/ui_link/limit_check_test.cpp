@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
 #include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/table.h"
 #include "platform/util/charset.h"
 #include "state/addressing.h"
@@ -425,6 +430,66 @@ TEST_F(LimitCheck, ListShownInBothLanguagesWithAndWithoutScrollBar) {
         EXPECT_EQ(cell1, " Parameter 1 Überlänge und Umlaute");
         EXPECT_EQ(cellLast, std::to_string(-c.rows));
         EXPECT_EQ(cellAfter, "");
+    }
+}
+
+// The rows of a damaged data set (every element far below its limits) in German and English: each
+// column is as wide as its widest text and title (with the cell's margins), and the table shows
+// every column beside the scroll bar, so no text is cut short ("1 [Sollwert unipolar (…").
+TEST_F(LimitCheck, EveryColumnShowsItsTextsWhole) {
+    for (const int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache == 0 ? "de" : "en");
+        AlleDefaults();
+        ASSERT_EQ(iSetParamWert(61, 0, nullptr, sprache, 0.0), 0);
+        for (int k = 0; k < ANZAHL_PARAMETER && ParameterNummern[k]; ++k) {
+            const int nr = ParameterNummern[k];
+            const int typ = ParameterTypen[k];
+            if (typ < 1 || typ > 4 || nr == 61) continue;
+            const int n = iGetParamGroesse(typ, nr) / (typ == 1 || typ == 3 ? 4 : 8);
+            for (int e = 0; e < n; ++e) {
+                int t = 0;
+                void* a = piGetParamAdresse(&t, nr, e);
+                if (!a) continue;
+                if (typ == 1 || typ == 3)
+                    *static_cast<int*>(a) = INT_MIN;
+                else
+                    *static_cast<double*>(a) = -1e300;
+            }
+        }
+        ASSERT_NE(iGrenzwertPruefung("p", 0), 0);
+        ASSERT_GT(iGrenzwertAnzahl, 100);
+        boxen->Aktion([&]() {
+            const int p = GetActivePanel();
+            int tabelle = 0, n = 0;
+            for (int c = 1; c < 20 && !tabelle; ++c)
+                if (GetNumTableRows(p, c, &n) == 0) tabelle = c;
+            auto* table = qobject_cast<QTableWidget*>(gui::FindControl(p, tabelle)->widget.data());
+            ASSERT_NE(table, nullptr);
+            const QFontMetrics m(table->font());
+            // The item view's text margin on either side of a cell's text.
+            const int rand = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const int breite = table->horizontalHeader()->sectionSize(c);
+                const QString titel = table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : "";
+                EXPECT_LE(m.horizontalAdvance(titel) + rand, breite) << "title of column " << c + 1;
+                for (int r = 0; r < iGrenzwertAnzahl; ++r) {
+                    const QTableWidgetItem* zelle = table->item(r, c);
+                    if (!zelle) continue;
+                    EXPECT_LE(m.horizontalAdvance(zelle->text()) + rand, breite)
+                        << "row " << r + 1 << ", column " << c + 1 << ": '" << gui::ToStd(zelle->text()) << "'";
+                }
+            }
+            EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width())
+                << "the columns reach past the visible part of the table";
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+            if (const std::string png = Ausgabe(std::string("correction_list_") + (sprache == 0 ? "de" : "en") +
+                                                "_damaged.png");
+                !png.empty()) {
+                EXPECT_EQ(ScriptGrabPanel(p, png), 0);
+            }
+            ScriptCommit(p, P_ERROR_OK);
+        });
+        EXPECT_EQ(iGrenzwertMeldung(0), 0);
     }
 }
 

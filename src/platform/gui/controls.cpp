@@ -226,7 +226,7 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             break;
         }
         case CTRL_TEXT_MSG: {
-            auto* label = new QLabel(parent);
+            auto* label = new TextLabel(parent);
             w = label;
             break;
         }
@@ -717,7 +717,7 @@ int NewCtrl(int panel, int style, std::string_view label, int top, int left) {
     ref.widget = CreateWidget(*p, ref);
     if (ref.widget) {
         if (style != CTRL_TEXT_MSG && style != CTRL_DECORATION) {
-            ref.label = new QLabel(p->client);
+            ref.label = new TextLabel(p->client);
             ref.label->setAttribute(Qt::WA_TransparentForMouseEvents);
             ref.label->setBuddy(ref.widget);  // the label's mnemonic moves the focus to the control
         }

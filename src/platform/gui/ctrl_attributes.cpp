@@ -1,4 +1,6 @@
 // Control attributes and values: the mapping table and the get/set functions.
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
@@ -71,6 +73,7 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_SIZE_TO_TEXT, "size to text", kControl, AttrType::Int, false},
     AttrInfo{ATTR_RADIO_GROUP, "radio group", kControl, AttrType::Int, false},
     AttrInfo{ATTR_CHECK_MODE, "check mode", kControl, AttrType::Int, false},
+    AttrInfo{ATTR_TEXT_POINT_SIZE, "text point size", kControl, AttrType::Int, false},
 };
 
 constexpr bool SortedByNumber() {
@@ -351,6 +354,14 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
                 w->setFont(f);
             }
             break;
+        case ATTR_TEXT_POINT_SIZE:
+            if (i < 1 || i > 200) return UIE_BAD_VALUE;
+            if (w) {
+                QFont f = w->font();
+                f.setPointSize(i);
+                w->setFont(f);
+            }
+            break;
         case ATTR_SHORTCUT_KEY:
             c->shortcut = i;
             break;
@@ -524,6 +535,12 @@ int GetCtrlAttr(int panel, int control, int attribute, AnyValue::Kind want, AnyV
         case ATTR_TEXT_FONT:
             out->s = c->font;
             return 0;
+        case ATTR_TEXT_POINT_SIZE:
+        {
+            const QFont f = w ? w->font() : QApplication::font();
+            i = std::max(1, f.pointSize() > 0 ? f.pointSize() : QFontInfo(f).pointSize());
+            break;
+        }
         case ATTR_SHORTCUT_KEY:
             i = c->shortcut;
             break;

@@ -119,6 +119,7 @@ constexpr int ATTR_FILL_COLOR = 3031;
 constexpr int ATTR_TEXT_COLOR = 3032;
 constexpr int ATTR_LABEL_COLOR = 3033;
 constexpr int ATTR_TEXT_FONT = 3034;      // font name; VAL_DIALOG_FONT is the dialog font
+constexpr int ATTR_TEXT_POINT_SIZE = 3108;  // the size of the control's font in points (1 to 200)
 constexpr int ATTR_SHORTCUT_KEY = 3035;   // key code, 0 none
 constexpr int ATTR_INTERVAL = 3036;       // timer interval in program seconds (double)
 constexpr int ATTR_ENABLED = 3037;        // timer running 0/1

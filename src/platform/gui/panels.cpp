@@ -450,8 +450,17 @@ int SetPanelSize(int panel, int height, int width) {
     if (height < 0 || width < 0) return UIE_BAD_VALUE;
     p->height = height;
     p->width = width;
+    // A window still being built keeps the place it was given: a size on the way that does not fit
+    // where it stands moves the window onto the screen, but a place computed afterwards from the
+    // panel's place (a window centred on its final size) does not start from that edge.
+    const int top = p->top, left = p->left;
+    const bool shown = p->window && p->window->isVisible();
     ApplyPanelFlags(*p);
     PlacePanelWindow(*p);
+    if (!shown) {
+        if (top != VAL_AUTO_CENTER) p->top = top;
+        if (left != VAL_AUTO_CENTER) p->left = left;
+    }
     return 0;
 }
 

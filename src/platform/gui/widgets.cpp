@@ -1,11 +1,49 @@
 #include "platform/gui/widgets.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 namespace gui {
+
+namespace {
+
+// How far the ink of a font's letters reaches beyond its ascent (above) and its descent (below),
+// measured on capitals with marks and on letters that reach low; kept per font.
+QMargins InkBeyondLine(const QFont& font) {
+    static QHash<QString, QMargins> known;
+    const QString key = font.key();
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return *found;
+    const QFontMetrics m(font);
+    const QRect high = m.tightBoundingRect(QStringLiteral("ÄÖÜÂÊÎÔÛÉÈÀÅÑ"));
+    const QRect low = m.tightBoundingRect(QStringLiteral("gjpqyÇ_"));
+    // Ink rows lie from top() to bottom() about the baseline (row 0); the line holds the rows
+    // from -ascent to descent - 1.
+    const QMargins room(0, std::max(0, -high.top() - m.ascent()), 0, std::max(0, low.bottom() + 1 - m.descent()));
+    known.insert(key, room);
+    return room;
+}
+
+}  // namespace
+
+TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
+    keepInkRoom();
+}
+
+void TextLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) keepInkRoom();
+}
+
+void TextLabel::keepInkRoom() {
+    const QMargins room = InkBeyondLine(font());
+    if (contentsMargins() != room) setContentsMargins(room);
+}
 
 void Led::paintEvent(QPaintEvent*) {
     QPainter painter(this);

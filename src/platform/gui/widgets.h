@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -13,6 +14,21 @@
 #include <vector>
 
 namespace gui {
+
+// The text of a text control or of a control's label. A font's ascent and descent may leave out the
+// marks above capitals ("Ü", "Ä") and the lowest ink of some letters; the label keeps room for them
+// in its margins, so its size hint holds the whole ink and nothing of a text is clipped at its
+// edges. The room follows the label's font.
+class TextLabel : public QLabel {
+  public:
+    explicit TextLabel(QWidget* parent);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void keepInkRoom();
+};
 
 // Numeric field; the control record holds the value, the field only shows and edits it.
 class NumericField : public QAbstractSpinBox {
