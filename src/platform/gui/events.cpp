@@ -368,8 +368,8 @@ using namespace gui;
 
 // A poll without waiting returns at once, unless the caller polled again just after a poll that
 // found nothing: then it did nothing else in between, and the poll sleeps in the event loop until
-// an event comes (at most a short slice), so that a dialog that waits for its user costs no
-// processor time while timers, repaints and callbacks keep their pace. A poll after real work
+// the layer hands the program something (at most kIdleSlice), so that a dialog that waits for its
+// user costs no processor time while timers, repaints and callbacks keep their pace. A poll after real work
 // between calls (a card exchange, a Delay) returns at once. Under a stand-in user a waiting call
 // with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {
