@@ -1,41 +1,107 @@
-// What windows that wait for their user cost: CPU seconds per wall second (counter "cpu_per_wall")
-// with the main window and a modal panel open and untouched, while the panel's loop polls for
-// events as the program's dialogs do; the same for a message box; and for a loop that paces
-// itself with a Delay between polls, as the command windows do. Goal: below 0.01 for the dialogs
-// that wait for their user.
+// What windows that wait for their user cost: CPU seconds of the program's thread per wall second
+// (counter "cpu_per_wall") and how often that thread woke from a sleep ("wakeups_per_s"), with
+// the main window (a status timer every 2 s) and one more window open and untouched:
+// - a modal panel whose loop polls for events, as the program's dialogs do, once the text cursor of
+//   its focused field has stopped blinking (the user stayed away; "blinking_cpu_per_wall" is the
+//   time before);
+// - a message box, measured from its first moment on screen to its end (building and removing it
+//   once is the counter "show_close_ms", outside the idle time);
+// - the valve dialog (Befehle > Ventil Betätigung) ON-Line with the simulated card;
+// Goal for these three: at most 0.01.
+// - a loop that paces itself with a Delay of 10 ms between polls: its pace ("passes_per_s", about
+//   100) is what it costs; a reference for what a hundred wake-ups a second cost on this machine.
+// - the live data window (Analyse > Daten) following a card that paces the line at 9600 baud:
+//   "updates_per_s" is the cycles read per second, "wall_per_wire" the wall time over the time
+//   the line was busy with them (cannot be below 1: the values keep the card's pace when it
+//   stays near 1), "cpu_per_wire" the CPU seconds per second of line time (the CPU follows the
+//   bytes on the line).
+// The simulated card runs in a thread of this process and stands for the device: its time is not
+// the program's and is not counted.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "bench_link.h"
+#include "devsim/live_values.h"
 #include "gui_main.h"
+#include "link/protocol.h"
+#include "operation/command_panels.h"
+#include "operation/command_windows.h"
+#include "operation/live_data.h"
+#include "operation/live_requests.h"
 #include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/scripted_user.h"
 #include "ui/message_box.h"
+#include "ui/modeless.h"
 
 namespace {
 
 constexpr auto kWindow = std::chrono::seconds(1);
+constexpr double kWindowSeconds = 2.0;  // the idle time of a dialog run by its steps
+constexpr int kPort = 9;
 
-double CpuSeconds() {
+double ThreadCpu() {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// Measures the CPU time of one run of `body` against its wall time.
+// Sleeps of this thread that ended (voluntary context switches).
+long Wakeups() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// CPU time, wall time and wake-ups of the program's thread over the measured stretches.
+struct Meter {
+    double cpu = 0, wall = 0;
+    long wakeups = 0;
+    double cpu0 = 0;
+    std::chrono::steady_clock::time_point wall0;
+    long wakeups0 = 0;
+    bool running = false;
+
+    void Start() {
+        running = true;
+        cpu0 = ThreadCpu();
+        wakeups0 = Wakeups();
+        wall0 = std::chrono::steady_clock::now();
+    }
+    void Stop() {
+        if (!running) return;
+        running = false;
+        cpu += ThreadCpu() - cpu0;
+        wakeups += Wakeups() - wakeups0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["cpu_per_wall"] = wall > 0.0 ? cpu / wall : 0.0;
+        state.counters["wakeups_per_s"] = wall > 0.0 ? static_cast<double>(wakeups) / wall : 0.0;
+    }
+};
+
+// Measures each run of `body` whole.
 template <typename F>
 void Measure(benchmark::State& state, F body) {
-    double cpu = 0.0, wall = 0.0;
+    Meter meter;
     for (auto _ : state) {
-        const double c0 = CpuSeconds();
-        const auto w0 = std::chrono::steady_clock::now();
+        meter.Start();
         body();
-        cpu += CpuSeconds() - c0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        meter.Stop();
     }
-    state.counters["cpu_per_wall"] = wall > 0.0 ? cpu / wall : 0.0;
+    meter.Report(state);
 }
 
 // The main window with a status timer that ticks every 2 s, as the program's does.
@@ -51,49 +117,114 @@ struct MainWindow {
     ~MainWindow() { DiscardPanel(panel); }
 };
 
+// The steps of a user acting in a window that runs its own loop, one per tick of a timer control
+// of the main window, as the user comes by now and then. A step returns the program seconds until
+// the next step, or a value below 0 to be tried again shortly (its window is not there yet); after
+// the last step the timer stops. Between steps the timer adds no wake-up of its own.
+class Steps {
+  public:
+    using Step = std::function<double()>;
+    Steps(int panel, std::vector<Step> steps) : panel_(panel), steps_(std::move(steps)) {
+        timer_ = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+        InstallCtrlCallback(panel, timer_, &Steps::Tick, this);
+        Next(kRetry);
+    }
+    ~Steps() { DiscardCtrl(panel_, timer_); }
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    bool Done() const { return next_ >= steps_.size(); }
+
+  private:
+    static constexpr double kRetry = 0.05;
+    static int Tick(int, int, int event, void* data, int, int) {
+        auto* self = static_cast<Steps*>(data);
+        if (event != EVENT_TIMER_TICK || self->Done()) return 0;
+        const double after = self->steps_[self->next_]();
+        if (after >= 0) ++self->next_;
+        self->Next(after < 0 ? kRetry : after);
+        return 0;
+    }
+    void Next(double seconds) {
+        SetCtrlAttribute(panel_, timer_, ATTR_ENABLED, Done() ? 0 : 1);
+        if (!Done()) SetCtrlAttribute(panel_, timer_, ATTR_INTERVAL, std::max(seconds, 0.001));
+    }
+    int panel_;
+    int timer_ = 0;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+};
+
+// A step that presses `button` of the message box on screen; tried again while none is there.
+Steps::Step BoxAnswer(int button) {
+    return [button]() {
+        const int box = iMeldungPanel();
+        if (box <= 0) return -1.0;
+        ScriptCommit(box, button);
+        return 0.0;
+    };
+}
+
 void BM_ModalPanelPollingUntouched(benchmark::State& state) {
     SetClockSpeed(1);
     MainWindow main;
+    // Twenty fields in two columns beside each other, as a parameter window lays them out (fields
+    // stacked over each other would repaint each other at every blink of the text cursor).
     const int popup = NewPanel(0, "Rampen", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 300, 400);
-    for (int i = 0; i < 20; ++i) NewCtrl(popup, CTRL_NUMERIC, "Wert", 10 + 12 * i, 20);
+    for (int i = 0; i < 20; ++i) NewCtrl(popup, CTRL_NUMERIC, "Wert", 10 + 25 * (i % 10), 20 + 180 * (i / 10));
     NewCtrl(popup, CTRL_COMMAND_BUTTON, "OK", 270, 40);
     InstallPopup(popup);
     ProcessSystemEvents();
-    Measure(state, []() {
-        const auto end = std::chrono::steady_clock::now() + kWindow;
+    auto untouched = [](std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < end) {
             int p = 0, c = 0;
             GetUserEvent(0, &p, &c);
         }
-    });
+    };
+    // The first seconds the focused field's text cursor blinks; it rests when the user stays away.
+    Meter blinking;
+    blinking.Start();
+    untouched(std::chrono::milliseconds(gui::kCursorRestMs));
+    blinking.Stop();
+    untouched(std::chrono::milliseconds(500));
+    Measure(state, [&]() { untouched(kWindow); });
+    state.counters["blinking_cpu_per_wall"] = blinking.cpu / blinking.wall;
     RemovePopup(0);
     DiscardPanel(popup);
 }
 BENCHMARK(BM_ModalPanelPollingUntouched)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int EndTheBox(int, int, int event, void*, int, int) {
-    if (event == EVENT_TIMER_TICK) SET_DIALOGE_SCHLIESSEN(1);  // as the status timer ends dialogs
-    return 0;
-}
-
 void BM_MessageBoxUntouched(benchmark::State& state) {
     SetClockSpeed(1);
     MainWindow main;
-    const int timer = NewCtrl(main.panel, CTRL_TIMER, "", 0, 0);
-    InstallCtrlCallback(main.panel, timer, EndTheBox, nullptr);
-    SetCtrlAttribute(main.panel, timer, ATTR_INTERVAL, 1.0);
-    Measure(state, [&]() {
+    Meter idle;
+    double whole = 0;
+    for (auto _ : state) {
+        // The box is up at the first step; the second ends it as the status timer ends dialogs.
+        Steps steps(main.panel, {[&]() {
+                                     if (iMeldungPanel() <= 0) return -1.0;
+                                     idle.Start();
+                                     return kWindowSeconds;
+                                 },
+                                 [&]() {
+                                     idle.Stop();
+                                     SET_DIALOGE_SCHLIESSEN(1);
+                                     return 0.0;
+                                 }});
         SET_DIALOGE_SCHLIESSEN(0);
-        SetCtrlAttribute(main.panel, timer, ATTR_ENABLED, 1);
+        const double c0 = ThreadCpu();
         MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", "Einstellbereich: 0.00 - 51.00", 0);
-        SetCtrlAttribute(main.panel, timer, ATTR_ENABLED, 0);
-    });
+        whole += ThreadCpu() - c0;
+        if (!steps.Done()) return state.SkipWithError("the box did not wait for its user");
+    }
     SET_DIALOGE_SCHLIESSEN(0);
+    idle.Report(state);
+    state.counters["show_close_ms"] =
+        state.iterations() ? (whole - idle.cpu) * 1000 / static_cast<double>(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_MessageBoxUntouched)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A window whose loop polls, then waits 10 ms (the command windows); it keeps its pace of about
-// 100 passes a second.
+// A window whose loop polls, then waits 10 ms; it keeps its pace of about 100 passes a second.
 void BM_DelayPacedLoopUntouched(benchmark::State& state) {
     SetClockSpeed(1);
     MainWindow main;
@@ -114,6 +245,106 @@ void BM_DelayPacedLoopUntouched(benchmark::State& state) {
     DiscardPanel(popup);
 }
 BENCHMARK(BM_DelayPacedLoopUntouched)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program ON-Line with a card of `family` and `cardType` on COM port kPort.
+void OnLine(const devsim::DevSim& sim, devsim::Family family, int cardType) {
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    ParameterTypenFuellen();
+    vFensterListeZuruecksetzen();
+    vAnaAnfragenLoeschen();
+    SET_VL6_FAMILIE(family == devsim::Family::Vl6 ? 1 : 0);
+    SET_GERAETEKENNUNG(devsim::DefaultIdent(family, cardType).c_str());
+    SET_REGLER(cardType);
+    LinkZurKarte(sim, false, kPort);
+    SET_ONLINE(1);
+}
+
+// Befehle > Ventil Betätigung: Yes to the warning, the window waits for its user, then Close and
+// Yes. The card takes the entry into direct actuation and its end.
+void BM_ValveDialogUntouched(benchmark::State& state) {
+    SetClockSpeed(1);
+    auto sim = PacedCard(devsim::Family::Qmr, 0);
+    if (!sim) return state.SkipWithError("no simulated card");
+    OnLine(*sim, devsim::Family::Qmr, 0);
+    SET_STATUS_VERFUEGBAR(1);
+    for (int nr : {501, 502, 503}) iSetParamWert(nr, 0, nullptr, nr == 501 ? 1 : 0, 0.0);
+    MainWindow main;
+    Meter idle;
+    for (auto _ : state) {
+        Steps steps(main.panel, {BoxAnswer(TASTE_JA),
+                                 [&]() {
+                                     if (iVentilBetPanel() <= 0 || !iBefehlFensterWartet()) return -1.0;
+                                     idle.Start();
+                                     return kWindowSeconds;
+                                 },
+                                 [&]() {
+                                     idle.Stop();
+                                     ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE);
+                                     return 0.0;
+                                 },
+                                 BoxAnswer(TASTE_JA)});
+        iVentilBetaetigung();
+        if (!steps.Done()) return state.SkipWithError("the valve dialog did not run its steps");
+    }
+    idle.Report(state);
+    LinkZuruecksetzen();
+}
+BENCHMARK(BM_ValveDialogUntouched)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analyse > Daten of a family-two enhanced controller, alone: the window reads the card's values
+// in a cycle until OK.
+void BM_LiveDataWindowPacedCard(benchmark::State& state) {
+    SetClockSpeed(1);
+    auto sim = PacedCard(devsim::Family::Vl6, 2);
+    if (!sim) return state.SkipWithError("no simulated card");
+    sim->WithCard([](devsim::Card& c) {
+        devsim::SetLiveRamp(c, 500, 1);
+        c.SetValue(0xE0, devsim::kLiveInputs, "10110001");
+        c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
+    });
+    OnLine(*sim, devsim::Family::Vl6, 2);
+    SET_PROFILGENERATOR(1);
+    MainWindow main;
+    Meter meter;
+    double wire = 0;
+    long cycles = 0, bytes = 0;
+    size_t from = 0;
+    auto cyclesIn = [&](size_t a, size_t b) {
+        long n = 0;
+        const auto trace = sim->Trace();
+        for (size_t i = a; i < b && i < trace.size(); ++i)
+            if (trace[i].ends_with("tx 31 39 39 38 03")) ++n;  // "1998" ETX, the answer to a cycle's end
+        return n;
+    };
+    for (auto _ : state) {
+        Steps steps(main.panel, {[&]() {
+                                     if (AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat) return -1.0;
+                                     from = sim->Trace().size();
+                                     meter.Start();
+                                     return kWindowSeconds;
+                                 },
+                                 [&]() {
+                                     meter.Stop();
+                                     const size_t to = sim->Trace().size();
+                                     const LineTime t = WireTime(sim->Wire(), from, to);
+                                     wire += t.busy;
+                                     bytes += t.bytes;
+                                     cycles += cyclesIn(from, to);
+                                     ScriptCommit(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
+                                     return 0.0;
+                                 }});
+        RunAnaDaten();
+        if (!steps.Done()) return state.SkipWithError("the live data window did not run its steps");
+    }
+    meter.Report(state);
+    state.counters["updates_per_s"] = meter.wall > 0 ? static_cast<double>(cycles) / meter.wall : 0.0;
+    state.counters["wall_per_wire"] = wire > 0 ? meter.wall / wire : 0.0;
+    state.counters["cpu_per_wire"] = wire > 0 ? meter.cpu / wire : 0.0;
+    state.counters["cpu_us_per_byte"] = bytes > 0 ? meter.cpu * 1e6 / static_cast<double>(bytes) : 0.0;
+    LinkZuruecksetzen();
+}
+BENCHMARK(BM_LiveDataWindowPacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

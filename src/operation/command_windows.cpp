@@ -240,8 +240,10 @@ int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int
     gWartet = false;
     if (gBeendet) return 0;  // the program's end closed the window meanwhile
     if (!ereignis) {
-        // Idle: without an analysis window nothing else paces the loop.
-        if (iAnalyseFensterOffen() == 0) Delay(0.01);
+        // Idle: without an analysis window nothing else paces the loop. A poll for the user's
+        // event that comes again at once sleeps until something happens; the program's own list
+        // is read without such a wait, so that loop waits here.
+        if (iAnalyseFensterOffen() == 0 && ausListe) Delay(0.01);
         return 0;
     }
     return *panel == a.iPanel ? 1 : 0;

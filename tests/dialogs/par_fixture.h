@@ -114,6 +114,7 @@ class ParFensterTest : public Link2Test {
             [=]() {
                 const ParamEintrag* e = Eintrag(nr, welches);
                 ASSERT_TRUE(e && e->iCtrl > 0) << nr;
+                EXPECT_EQ(ScriptShowTabPage(e->iPanel), 0) << nr;  // its page in front, as the user clicks it
                 EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, v), 0) << nr;
             },
             Bereit);

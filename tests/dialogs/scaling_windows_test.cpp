@@ -826,6 +826,7 @@ TEST_P(Skalierung, BadInput) {
         Tun([text]() {
             const ParamEintrag* e = Eintrag(123);
             ASSERT_TRUE(e && e->iCtrl > 0);
+            EXPECT_EQ(ScriptShowTabPage(e->iPanel), 0);
             ScriptSetValue(e->iPanel, e->iCtrl, std::string_view(text));
         });
     }

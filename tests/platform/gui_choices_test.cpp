@@ -162,6 +162,7 @@ TEST_F(GuiChoices, BinarySwitchAndSlideShowTheirTextsAndColours) {
     SetCtrlAttribute(panel, gesperrt, ATTR_OFF_TEXT, "B");
     SetCtrlAttribute(panel, gesperrt, ATTR_DIMMED, 1);
 
+    DisplayPanel(panel);  // a user clicks what is on screen
     ScriptRealClick(panel, breit);
     EXPECT_EQ(Value(breit), 1);
     EXPECT_EQ(g_events, (std::vector<std::string>{std::to_string(breit) + ":changed",

@@ -99,6 +99,7 @@ TEST_F(GuiLoops, CallbackSeesEventsInOrderAndASwallowedCommitNeverReachesTheLoop
     int b = NewCtrl(panel, CTRL_COMMAND_BUTTON, "b", 40, 10);
     InstallCtrlCallback(panel, a, LogCallback, nullptr);
     InstallCtrlCallback(panel, b, SwallowCommit, nullptr);
+    DisplayPanel(panel);
     ASSERT_EQ(ScriptSetValue(panel, a, 3), 0);
     ASSERT_EQ(ScriptCommit(panel, b), 0);
     // Typed: Ctrl+A selects the old text, "3", Enter; then the change and the commit.
@@ -114,6 +115,7 @@ TEST_F(GuiLoops, CallbackSeesEventsInOrderAndASwallowedCommitNeverReachesTheLoop
 TEST_F(GuiLoops, EventsOfADiscardedPanelAreDropped) {
     int panel = NewPanel(0, "gone", 0, 0, 100, 100);
     int b = NewCtrl(panel, CTRL_COMMAND_BUTTON, "b", 10, 10);
+    DisplayPanel(panel);
     ScriptCommit(panel, b);
     DiscardPanel(panel);
     int p = 0, c = 0;
@@ -142,6 +144,7 @@ TEST_F(GuiLoops, KeyCallbacksSwallowOrReplaceKeysAndShortcutsCommit) {
     const int combo = VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER | VAL_DOWN_ARROW_VKEY;
     SetCtrlAttribute(panel, hidden, ATTR_SHORTCUT_KEY, combo);
     SetCtrlAttribute(panel, hidden, ATTR_BACKCOLOR, VAL_TRANSPARENT);
+    DisplayPanel(panel);
     g_shortcutHits = 0;
     EXPECT_EQ(ScriptKey(panel, entry, VAL_BACKSPACE_VKEY), 1);
     EXPECT_EQ(ScriptKey(panel, entry, 'a'), 0);
@@ -272,6 +275,7 @@ TEST_F(GuiLoops, PanelCallbackReceivesClicksKeysAndItsDiscard) {
     int panel = NewPanel(0, "events", 0, 0, 100, 100);
     int field = NewCtrl(panel, CTRL_NUMERIC, "n", 10, 10);
     InstallPanelCallback(panel, RecordPanelEvents, nullptr);
+    DisplayPanel(panel);
     g_panelEvents.clear();
     ScriptClick(panel, 0, EVENT_LEFT_CLICK);
     ScriptClick(panel, 0, EVENT_LEFT_DOUBLE_CLICK);

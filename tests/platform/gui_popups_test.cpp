@@ -1,6 +1,8 @@
 // Popups answered by script, menu bars, and a panel grabbed into a PNG file.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -178,6 +180,7 @@ TEST_F(GuiPopups, MenuBarFromDescriptionWithCallbacksByNameAndRuntimeChanges) {
     int bar = LoadMenuBar(panel, "guitest.uir", GUITEST_MENUBAR);
     ASSERT_GT(bar, 0);
     EXPECT_EQ(GetPanelMenuBar(panel), bar);
+    DisplayPanel(panel);
     g_menuPicks = 0;
     ASSERT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_OPEN), 0);
     EXPECT_EQ(g_menuPicks, 1);
@@ -218,6 +221,46 @@ TEST_F(GuiPopups, MenuBarFromDescriptionWithCallbacksByNameAndRuntimeChanges) {
     EXPECT_EQ(LoadMenuBar(panel, "guitest.uir", 77), UIE_NOT_FOUND);
     DiscardPanel(panel);
     EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_QUIT), UIE_BAD_PANEL);  // went with its panel
+}
+
+// A menu pick is a click on the menu's title and one on its item: while a modal popup is up the
+// menu bar below it takes no click, as for a user; once the popup is gone it does again.
+TEST_F(GuiPopups, AMenuPickWhileAModalPopupIsUpIsBlocked) {
+    RegisterGuiTestPanelFile();
+    RegisterMenuCallback("GuiTestMenuCb", MenuCb);
+    const int panel = NewPanel(0, "Hauptfenster", 0, 0, 200, 400);
+    const int bar = LoadMenuBar(panel, "guitest.uir", GUITEST_MENUBAR);
+    ASSERT_GT(bar, 0);
+    DisplayPanel(panel);
+    const int popup = NewPanel(0, "Rampen", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 100, 200);
+    InstallPopup(popup);
+    g_menuPicks = 0;
+    EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_OPEN), UIE_BAD_STATE);
+    EXPECT_EQ(g_menuPicks, 0);
+    RemovePopup(0);
+    DiscardPanel(popup);
+    EXPECT_EQ(ScriptMenuPick(bar, GUITEST_ITEM_OPEN), 0);
+    EXPECT_EQ(g_menuPicks, 1);
+    // The menu closed behind the pick: the next click on the panel is the panel's.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    DiscardPanel(panel);
+}
+
+// Input for a panel that is not on screen is none that a user could give: the test that asks for
+// it fails, and nothing reaches the panel.
+TEST_F(GuiPopups, InputForAPanelThatIsNotOnScreenFailsTheTest) {
+    const int panel = NewPanel(0, "Unsichtbar", 0, 0, 100, 200);
+    const int button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "OK", 10, 10);
+    const int field = NewCtrl(panel, CTRL_STRING, "Text", 40, 10);
+    EXPECT_NONFATAL_FAILURE(ScriptCommit(panel, button), "not on screen");
+    EXPECT_NONFATAL_FAILURE(ScriptKey(panel, field, 'a'), "not on screen");
+    EXPECT_NONFATAL_FAILURE(ScriptClose(panel), "not on screen");
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+    std::string text;
+    GetCtrlVal(panel, field, &text);
+    EXPECT_EQ(text, "");
+    DiscardPanel(panel);
 }
 
 TEST_F(GuiPopups, GrabbedPanelShowsTheLampInItsOnColour) {

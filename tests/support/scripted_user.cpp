@@ -14,9 +14,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 #include <QWindow>
 #include <charconv>
@@ -95,21 +99,29 @@ QWindow* ShownWindowOf(QWidget* w) {
     return handle && handle->isVisible() ? handle : nullptr;
 }
 
+// Input for a widget that is not on screen (a panel never shown or hidden, a hidden control): a
+// user cannot give it, so the test that asks for it is wrong and fails here; nothing is sent.
+void NotOnScreen(QWidget* w, const char* what) {
+    std::string title;
+    if (w && w->window()) title = w->window()->windowTitle().toStdString();
+    ADD_FAILURE() << "The scripted user cannot give " << what << " to a widget that is not on screen (window \""
+                  << title << "\"): show the panel first";
+}
+
 }  // namespace
 
 void ScriptMouseEvent(QWidget* w, QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
                       Qt::KeyboardModifiers mods, quint64 stamp) {
     if (!w) return;
-    if (QWindow* window = ShownWindowOf(w)) {
-        const QPointF local = w->mapTo(w->window(), at);
-        qt_handleMouseEvent(window, local, window->mapToGlobal(local.toPoint()), buttons, button, type, mods,
-                            static_cast<int>(stamp));
+    QWindow* window = ShownWindowOf(w);
+    if (!window) {
+        // A release or move after the press took its window away reaches nothing, as a user's.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) NotOnScreen(w, "a click");
         return;
     }
-    // A panel that was never shown: the widget itself takes the event.
-    QMouseEvent event(type, at, w->mapToGlobal(at), button, buttons, mods);
-    event.setTimestamp(stamp);
-    QCoreApplication::sendEvent(w, &event);
+    const QPointF local = w->mapTo(w->window(), at);
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local.toPoint()), buttons, button, type, mods,
+                        static_cast<int>(stamp));
 }
 
 namespace {
@@ -136,12 +148,8 @@ void Click(QWidget* widget, Qt::MouseButton button, bool twice) {
     SendMouseAt(w, at, QEvent::MouseButtonPress, button, button, Qt::NoModifier, stamp);
     SendMouseAt(w, at, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, stamp);
     if (twice && w) {
-        if (ShownWindowOf(w)) {
-            // The window system makes the second press a double click.
-            SendMouseAt(w, at, QEvent::MouseButtonPress, button, button, Qt::NoModifier, stamp + 1);
-        } else {
-            SendMouseAt(w, at, QEvent::MouseButtonDblClick, button, button, Qt::NoModifier, stamp + 1);
-        }
+        // The window system makes the second press a double click.
+        SendMouseAt(w, at, QEvent::MouseButtonPress, button, button, Qt::NoModifier, stamp + 1);
         SendMouseAt(w, at, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, stamp + 1);
     }
 }
@@ -188,20 +196,13 @@ void QtKey(int code, int* key, Qt::KeyboardModifiers* mods, QString* text) {
 // click gives it (a widget that takes no focus leaves it where it is).
 void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
     if (!w) return;
-    QPointer<QWidget> guard(w);
-    if (QWindow* window = ShownWindowOf(w)) {
-        QPointer<QWindow> handle(window);
-        if (w->focusPolicy() != Qt::NoFocus && w->window()->focusWidget() != w && !w->isAncestorOf(w->window()->focusWidget()))
-            w->setFocus(Qt::OtherFocusReason);
-        qt_handleKeyEvent(handle, QEvent::KeyPress, key, mods, text);
-        if (handle) qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text);
-        return;
-    }
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QCoreApplication::sendEvent(w, &press);
-    if (!guard) return;
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QCoreApplication::sendEvent(guard, &release);
+    QWindow* window = ShownWindowOf(w);
+    if (!window) return NotOnScreen(w, "a key");
+    QPointer<QWindow> handle(window);
+    if (w->focusPolicy() != Qt::NoFocus && w->window()->focusWidget() != w && !w->isAncestorOf(w->window()->focusWidget()))
+        w->setFocus(Qt::OtherFocusReason);
+    qt_handleKeyEvent(handle, QEvent::KeyPress, key, mods, text);
+    if (handle) qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text);
 }
 
 // Types a text character by character, as the keyboard delivers it.
@@ -498,12 +499,12 @@ int ScriptClose(int panel) {
         gui::DispatchPanelEvent(panel, EVENT_CLOSE, 0, 0);
         return 0;
     }
-    if (QWindow* window = ShownWindowOf(p->window)) {
-        window->close();  // the window's close box, through the window system
-        return 0;
+    QWindow* window = ShownWindowOf(p->window);
+    if (!window) {
+        NotOnScreen(p->window, "a close");
+        return UIE_BAD_STATE;
     }
-    QCloseEvent close;  // a panel that was never shown
-    QCoreApplication::sendEvent(p->window, &close);
+    window->close();  // the window's close box, through the window system
     return 0;
 }
 
@@ -513,11 +514,75 @@ int ScriptMenuPick(int menuBar, int item) {
     auto it = bar->entries.find(item);
     if (it == bar->entries.end() || it->second.isMenu || it->second.separator) return UIE_BAD_MENU_ITEM;
     if (it->second.dimmed) return UIE_BAD_STATE;
-    if (it->second.action)
-        it->second.action->trigger();  // as a click on the item does
-    else
-        gui::DispatchMenuPick(menuBar, item);
+    auto owner = bar->entries.find(it->second.menu);
+    QPointer<QMenuBar> qbar(bar->bar.data());
+    QPointer<QMenu> menu(owner != bar->entries.end() ? owner->second.qmenu.data() : nullptr);
+    QPointer<QAction> action(it->second.action.data());
+    if (!qbar || !menu || !action) return UIE_BAD_MENU_ITEM;
+    if (!ShownWindowOf(qbar)) {
+        NotOnScreen(qbar, "a menu pick");
+        return UIE_BAD_STATE;
+    }
+    // While the program waits (a card exchange) it holds the user's clicks back and opens the menu
+    // only after the wait: the scripted user picks nothing then.
+    const bool holding = gui::HoldUserInput(true);
+    gui::HoldUserInput(holding);
+    if (holding) return UIE_BAD_STATE;
+    // A click on the menu's title opens it, unless a modal window keeps the user from the menu bar
+    // (then nothing opens, as for a user).
+    const QRect title = qbar->actionGeometry(menu->menuAction());
+    if (title.isEmpty()) return UIE_BAD_STATE;  // the menu is not shown in the bar
+    quint64 stamp = NextStamp();
+    SendMouseAt(qbar, QRectF(title).center(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier, stamp);
+    if (qbar)
+        SendMouseAt(qbar, QRectF(title).center(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier, stamp);
+    if (!menu || !menu->isVisible() || !action) return UIE_BAD_STATE;
+    const QRect place = menu->actionGeometry(action);
+    if (place.isEmpty() || !action->isVisible()) {
+        // The item is not in the menu: the user leaves the menu with Escape.
+        SendKey(menu, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+        return UIE_BAD_STATE;
+    }
+    // A click on the item: the menu closes and the item's command runs.
+    stamp = NextStamp();
+    SendMouseAt(menu, QRectF(place).center(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier, stamp);
+    if (menu && menu->isVisible())
+        SendMouseAt(menu, QRectF(place).center(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier, stamp);
     return 0;
+}
+
+int ScriptClickTab(int panel, int control, int index) {
+    if (int r = CheckControl(panel, control)) return r;
+    auto* tabs = qobject_cast<QTabWidget*>(gui::FindControl(panel, control)->widget.data());
+    if (!tabs) return UIE_BAD_CONTROL;
+    QTabBar* bar = tabs->tabBar();
+    if (index < 0 || index >= bar->count()) return UIE_BAD_VALUE;
+    if (!bar->isTabVisible(index) || !bar->isTabEnabled(index)) return UIE_BAD_STATE;
+    const QPointF at = QRectF(bar->tabRect(index)).center();
+    const quint64 stamp = NextStamp();
+    SendMouseAt(bar, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, stamp);
+    SendMouseAt(bar, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, stamp);
+    return 0;
+}
+
+int ScriptShowTabPage(int page) {
+    gui::Panel* p = gui::FindPanel(page);
+    if (!p) return UIE_BAD_PANEL;
+    if (p->tabOwnerPanel == 0) return 0;  // not a tab page
+    int count = 0;
+    GetNumTabPages(p->tabOwnerPanel, p->tabOwnerCtrl, &count);
+    for (int i = 0; i < count; ++i) {
+        int handle = 0;
+        if (GetPanelHandleFromTabPage(p->tabOwnerPanel, p->tabOwnerCtrl, i, &handle) != 0 || handle != page) continue;
+        int active = -1;
+        GetActiveTabPage(p->tabOwnerPanel, p->tabOwnerCtrl, &active);
+        return active == i ? 0 : ScriptClickTab(p->tabOwnerPanel, p->tabOwnerCtrl, i);
+    }
+    return UIE_BAD_PANEL;
 }
 
 int ScriptFireTimer(int panel, int control) {

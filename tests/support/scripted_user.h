@@ -4,8 +4,9 @@
 // picks menu items, either at once or when the next event loop waits (GetUserEvent,
 // ProcessSystemEvents), so that a dialog that runs its own loop can be driven; fires timers; grabs
 // panels into PNG files. A dialog that waits for the user when the script has nothing left to do
-// fails the running test at once and gets no event. Test programs only: the program has no part
-// of it.
+// fails the running test at once and gets no event. Input goes through the window system, as a
+// user's: input for a widget that is not on screen (a panel never shown) fails the running test
+// and reaches nothing. Test programs only: the program has no part of it.
 #pragma once
 
 #include <QColor>
@@ -69,17 +70,28 @@ int ScriptKey(int panel, int control, int keyCode);
 // The same events, without the script's checks (input that a wait of the GUI thread must hold
 // back): a left click on a control's widget. Returns 0 or UIE_BAD_CONTROL.
 int ScriptRealClick(int panel, int control);
-// One mouse event at a place of a widget (its own coordinates), through the window system when the
-// widget is on screen, with the event time `stamp` (ScriptNextStamp gives times that are never
-// taken for a double click).
+// One mouse event at a place of a widget (its own coordinates), through the window system, with the
+// event time `stamp` (ScriptNextStamp gives times that are never taken for a double click). A
+// press for a widget that is not on screen fails the running test.
 void ScriptMouseEvent(QWidget* widget, QPointF at, QEvent::Type type, Qt::MouseButton button,
                       Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, quint64 stamp);
 quint64 ScriptNextStamp();
 // Direct path for tests that need it: the control's callback gets EVENT_COMMIT without any widget.
 int ScriptCommitDirect(int panel, int control);
 int ScriptFocus(int panel, int control);
+// The window's close box, through the window system (UIE_BAD_STATE for a window not on screen).
 int ScriptClose(int panel);
+// Picks a menu item as a user does: a click on its menu's title in the menu bar, then one on the
+// item. UIE_BAD_STATE when the user cannot: the item is dimmed or hidden, a modal popup keeps the
+// user from the menu bar (nothing opens), the program holds input back during a wait, or the menu
+// bar is not on screen (which also fails the running test).
 int ScriptMenuPick(int menuBar, int item);
+// Clicks the tab `index` of a tab control, as a user brings its page to the front (UIE_BAD_STATE
+// for a tab that is hidden or dimmed).
+int ScriptClickTab(int panel, int control, int index);
+// Brings the tab page `page` to the front with a click on its tab, when it is a tab page behind
+// another; 0 when it is in front (or no tab page) after it.
+int ScriptShowTabPage(int page);
 // Lets a timer control's interval elapse once: 1 when its callback ran, 0 when the timer is
 // suspended, disabled, dimmed, without callback or still inside its previous tick.
 int ScriptFireTimer(int panel, int control);

@@ -69,7 +69,26 @@ bool TypesIntoField(QObject* object, const QKeyEvent& key) {
     return qobject_cast<QLineEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object);
 }
 
+// The events the watcher turns into callback events; every other one (paints, timers, layout)
+// passes without a look at the object's properties.
+bool Watched(QEvent::Type type) {
+    switch (type) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Close:
+        case QEvent::Resize:
+        case QEvent::Move:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
+    if (!Watched(event->type())) return false;
     const int panel = PanelOf(object);
     if (panel == 0 || !FindPanel(panel)) return false;
     const int control = CtrlOf(object);
@@ -200,15 +219,18 @@ QElapsedTimer& LastEmptyPoll() {
 // A caller that polls again within this time did no work of its own in between: it only waits for
 // the user, and its poll may sleep.
 constexpr qint64 kBusyPollNs = 1'000'000;
-// The longest such sleep, in program seconds: a loop that also watches the program clock (a time
-// bound, a flag that another thread sets) still looks about this often.
-constexpr double kIdleSlice = 0.05;
+// The longest such sleep, in program seconds. What a waiting dialog reacts to ends the sleep
+// early: the user's input, every callback and every tick of a timer control (its next due tick
+// is the longest a timer-driven loop sleeps); the bound only serves a loop that also watches the
+// program clock (a time bound) or a flag that another thread sets, which still looks this often.
+// Each wake-up of an idle process costs about as much as the work of a pass, so the bound is long.
+constexpr double kIdleSlice = 0.5;
 
 // A stand-in user acts only when a loop polls (its steps wait for the dialog's state, not for an
 // event), so under one the sleep stays short.
 int IdleSliceMs() {
     if (StandInActive()) return 1;
-    return std::clamp(ClockToRealMs(kIdleSlice), 1, 50);
+    return std::clamp(ClockToRealMs(kIdleSlice), 1, 500);
 }
 
 // One pass of the event loop in a loop of its own, so that widgets of panels discarded by the
@@ -346,8 +368,8 @@ using namespace gui;
 
 // A poll without waiting returns at once, unless the caller polled again just after a poll that
 // found nothing: then it did nothing else in between, and the poll sleeps in the event loop until
-// an event comes (at most a short slice), so that a dialog that waits for its user costs no
-// processor time while timers, repaints and callbacks keep their pace. A poll after real work
+// the layer hands the program something (at most kIdleSlice), so that a dialog that waits for its
+// user costs no processor time while timers, repaints and callbacks keep their pace. A poll after real work
 // between calls (a card exchange, a Delay) returns at once. Under a stand-in user a waiting call
 // with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {

@@ -239,6 +239,9 @@ int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);
 
 // Waits: installs the event-loop wait of the GUI thread (at application start).
 void InstallGuiWaits();
+// Real milliseconds without a key, click or wheel turn of the user after which a text cursor stops
+// blinking (it stays lit until the user's next input).
+constexpr int kCursorRestMs = 10000;
 // True during the pass that paints what was shown before a wait; timer ticks then are dropped.
 bool PaintingBeforeWait();
 // Whether the user's input is held back (true while a wait runs); returns the former setting. A

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QThread>
 #include <QWheelEvent>
 #include <QTimer>
@@ -184,12 +185,48 @@ void Hold(QObject* receiver, const QEvent* event) {
     events.push_back(std::move(held));
 }
 
+// A text cursor blinks while the user works; left alone for a while it stays lit, as desktops do:
+// every blink repaints its field and wakes a program that otherwise sleeps until its user comes
+// back. The user's next key, click or wheel turn makes it blink again.
+class BlinkRest {
+  public:
+    // A key, click or wheel turn of the user.
+    void Input() {
+        if (rested_ > 0) QApplication::setCursorFlashTime(rested_);
+        rested_ = 0;
+        if (!timer_) {
+            timer_ = new QTimer(QCoreApplication::instance());
+            timer_->setSingleShot(true);
+            QObject::connect(timer_, &QTimer::timeout, [this]() { Rest(); });
+        }
+        timer_->start(kCursorRestMs);
+    }
+
+  private:
+    void Rest() {
+        const int flash = QApplication::cursorFlashTime();
+        if (flash <= 0) return;  // it does not blink
+        rested_ = flash;
+        QApplication::setCursorFlashTime(0);
+    }
+    QPointer<QTimer> timer_;  // a child of the application
+    int rested_ = 0;           // the blink period while resting, else 0
+};
+
+BlinkRest& Blink() {
+    static BlinkRest rest;
+    return rest;
+}
+
 // Holds back the user's input while a wait runs. Live controls take theirs at once.
 class InputGate : public QObject {
   public:
     bool eventFilter(QObject* object, QEvent* event) override {
         Held& h = H();
         const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel) &&
+            object->isWindowType())
+            Blink().Input();
         if (!h.holding) {
             // Input that comes after a wait, before the held input went out, goes after it.
             if (!h.events.empty() && object->isWindowType() && IsWindowInput(type)) ReplayHeldInput();
@@ -304,6 +341,7 @@ bool GuiWait(std::chrono::nanoseconds real) {
 
 void InstallGuiWaits() {
     QCoreApplication::instance()->installEventFilter(&Gate());
+    Blink().Input();  // the program's start counts as the user's
     SetWaitHook(&GuiWait);
 }
 
