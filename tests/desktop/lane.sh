@@ -575,18 +575,30 @@ case_english_round() {
 # The window manager closes windows as a user asks it to: a click on the close button of the quit
 # question's title bar closes the question as No (the program goes on); Alt+F4 on the main window
 # asks the quit question again, and Ja ends the program.
+# A click on the close button of a window's title bar, the rightmost button a few pixels inside the
+# frame's right edge.
+click_close_button() {
+    local win=$1 x y cw l r t b
+    read -r x y cw _ < <(settled_geometry "$win")
+    read -r l r t b < <(frame_extents "$win")
+    xdotool mousemove $((x + cw + r - 10)) $((y - t / 2)) click 1
+}
+
 case_close_box() {
     start_desktop
     start_terv demo
+    local rampen box
+    step "Parameter > Rampen, closed with the close button of its title bar"
+    menu_keys p r
+    rampen=$(wait_window 'Parameter Rampen')
+    click_close_button "$rampen"
+    wait_gone "$rampen" "a click on its close button"
+    expect_terv_running
     step "Datei > Beenden"
     menu_keys d b
-    local box x y cw l r t b
     box=$(wait_window 'TERV Mitteilung')
     step "a click on the close button of the question's title bar"
-    read -r x y cw _ < <(settled_geometry "$box")
-    read -r l r t b < <(frame_extents "$box")
-    # The close button is the rightmost of the title bar, a few pixels inside the frame's right edge.
-    xdotool mousemove $((x + cw + r - 10)) $((y - t / 2)) click 1
+    click_close_button "$box"
     wait_gone "$box" "a click on its close button"
     expect_terv_running
     [ -n "$(find_window "$MAIN_TITLE")" ] || fail "the main window went with the question"

@@ -75,11 +75,12 @@ class Feldbus : public KonfigTest {
     }
 };
 
-// One edit of 202, then OK, Cancel or the forced close; also the ways out without an edit. The
-// value goes to the card at once; OK keeps it there, Cancel puts back data set and card, the forced
-// close the data set alone. A mark set before the window opened stays after Cancel.
+// One edit of 202, then OK, Cancel, the window's close box or the forced close; also the ways out
+// without an edit. The value goes to the card at once; OK keeps it there, Cancel (and the close box,
+// which operates Cancel) puts back data set and card, the forced close the data set alone. A mark
+// set before the window opened stays after Cancel.
 TEST_P(Feldbus, EditAndTheWaysOut) {
-    enum Ende { OK, ABBRECHEN, ERZWUNGEN };
+    enum Ende { OK, ABBRECHEN, SCHLIESSFELD, ERZWUNGEN };
     struct Fall {
         const char* was;
         bool aendern;
@@ -92,6 +93,7 @@ TEST_P(Feldbus, EditAndTheWaysOut) {
     const Fall faelle[] = {
         {"202, OK", true, 0, OK, 1, 0, 0, 1},
         {"202, Cancel", true, 0, ABBRECHEN, 0, 1, 1, 0},
+        {"202, close box", true, 0, SCHLIESSFELD, 0, 1, 1, 0},
         {"202, forced close", true, 0, ERZWUNGEN, 0, 0, 1, 0},
         {"202, Cancel, mark set before", true, 1, ABBRECHEN, 0, 1, 1, 1},
         {"nothing, OK", false, 0, OK, 0, 0, 1, 0},
@@ -113,6 +115,7 @@ TEST_P(Feldbus, EditAndTheWaysOut) {
         }
         if (f.ende == OK) Ok();
         if (f.ende == ABBRECHEN) Abbrechen();
+        if (f.ende == SCHLIESSFELD) Tun([]() { ASSERT_EQ(ScriptClose(Fenster()), 0); });
         if (f.ende == ERZWUNGEN) Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
         vKonfigFeldbusParameter();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);

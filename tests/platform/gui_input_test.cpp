@@ -202,3 +202,51 @@ TEST_F(GuiInput, AltOrCtrlWithALetterTypesNothingIntoAField) {
 }
 
 }  // namespace
+
+// The window's close box: a panel with a callback hears EVENT_CLOSE and decides; a panel without
+// one has its Escape control operated (Cancel, or OK where it is the one way out), so the close box
+// of such a window is never dead.
+TEST_F(GuiInput, TheCloseBoxOfAWindowWithoutCallbackOperatesItsEscapeControl) {
+    struct Case {
+        const char* name;
+        bool cancel;        // the window has a Cancel button with the Escape key
+        bool callback;      // the panel has a callback of its own
+        bool cancelDimmed;  // Cancel is dimmed
+        int expected;       // 0 no commit, 1 OK, 2 Cancel
+    };
+    const std::vector<Case> cases = {
+        {"OK and Cancel", true, false, false, 2},
+        {"OK alone", false, false, false, 1},
+        {"own callback", true, true, false, 0},
+        {"Cancel dimmed", true, false, true, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g_closes = 0;
+        const int dialog = NewPanel(0, "Rampen", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 120, 220);
+        const int ok = NewCtrl(dialog, CTRL_COMMAND_BUTTON, "OK", 80, 20);
+        int cancel = 0;
+        if (k.cancel) {
+            cancel = NewCtrl(dialog, CTRL_COMMAND_BUTTON, "Abbrechen", 80, 120);
+            SetCtrlAttribute(dialog, cancel, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+            if (k.cancelDimmed) SetCtrlAttribute(dialog, cancel, ATTR_DIMMED, 1);
+        } else {
+            SetCtrlAttribute(dialog, ok, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+        }
+        if (k.callback) InstallPanelCallback(dialog, CountCloses, nullptr);
+        InstallPopup(dialog);
+        ASSERT_EQ(ScriptClose(dialog), 0);
+        int p = 0, c = 0;
+        const int event = GetUserEvent(0, &p, &c);
+        if (k.expected == 0) {
+            EXPECT_EQ(event, 0);
+        } else {
+            ASSERT_EQ(event, EVENT_COMMIT);
+            EXPECT_EQ(p, dialog);
+            EXPECT_EQ(c, k.expected == 1 ? ok : cancel);
+        }
+        EXPECT_EQ(g_closes, k.callback ? 1 : 0);
+        RemovePopup(0);
+        DiscardPanel(dialog);
+    }
+}

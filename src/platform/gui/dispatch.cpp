@@ -173,18 +173,34 @@ int DeliverKey(int panel, int control, int key, int* finalKey) {
     g_pendingKeyToken = savedToken;
     if (finalKey) *finalKey = current;
     if (swallowed) return 1;
-    // Shortcut keys: the first visible, undimmed control with this key gets a commit; a tab page
-    // passes the key on to the panel that holds its tab control (OK, Cancel and Help live there).
-    if (current == 0) return 0;
+    return CommitShortcut(panel, current);
+}
+
+int CommitShortcut(int panel, int key) {
+    // The first visible, undimmed control with this key gets a commit; a tab page passes the key
+    // on to the panel that holds its tab control (OK, Cancel and Help live there).
+    if (key == 0) return 0;
     for (Panel* p = FindPanel(panel); p != nullptr; p = FindPanel(p->tabOwnerPanel)) {
         for (auto& [id, c] : p->controls) {
-            if (c->shortcut == current && c->visible && !c->dimmed) {
+            if (c->shortcut == key && c->visible && !c->dimmed) {
                 DispatchCtrlEvent(p->handle, id, EVENT_COMMIT, 0, 0);
                 return 1;
             }
         }
     }
     return 0;
+}
+
+void DeliverClose(int panel) {
+    Panel* p = FindPanel(panel);
+    if (!p) return;
+    // A panel with a callback decides what its close box means. One without could never hear it:
+    // there the close box operates the control the Escape key operates (the window's Cancel, or OK
+    // where that is the one way out), as a user expects of a close box.
+    if (p->callback)
+        DispatchPanelEvent(panel, EVENT_CLOSE, 0, 0);
+    else
+        CommitShortcut(panel, VAL_ESC_VKEY);
 }
 
 int SetPendingKey(int token, int key) {

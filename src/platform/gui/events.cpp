@@ -165,7 +165,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         case QEvent::Close:
             if (control == 0) {
                 event->ignore();  // the panel's owner decides what a close means
-                DispatchPanelEvent(panel, EVENT_CLOSE, 0, 0);
+                DeliverClose(panel);
                 return true;
             }
             return false;

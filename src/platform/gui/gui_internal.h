@@ -186,6 +186,12 @@ void DispatchMenuPick(int menuBar, int item);
 // Key press on a control (control 0: the panel): the callback may swallow or replace the key; an
 // unswallowed key that is a control's shortcut commits that control. Returns 1 when swallowed.
 int DeliverKey(int panel, int control, int key, int* finalKey);
+// Commits the first visible, undimmed control of `panel` (or of the panel holding its tab control)
+// whose shortcut is `key`. Returns 1 when one was committed.
+int CommitShortcut(int panel, int key);
+// The window system's close of a panel's window: EVENT_CLOSE to the panel's callback, or, for a
+// panel without one, a commit of its Escape control.
+void DeliverClose(int panel);
 // DeliverKey's result for the last key event that reached a watched widget.
 int LastKeyResult();
 void QueueUserEvent(int event, int panel, int control);
