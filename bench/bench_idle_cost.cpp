@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "bench_link.h"
-#include "devsim/live_values.h"
 #include "gui_main.h"
 #include "link/protocol.h"
 #include "operation/command_panels.h"
@@ -296,13 +295,8 @@ BENCHMARK(BM_ValveDialogUntouched)->Iterations(2)->Unit(benchmark::kMillisecond)
 // in a cycle until OK.
 void BM_LiveDataWindowPacedCard(benchmark::State& state) {
     SetClockSpeed(1);
-    auto sim = PacedCard(devsim::Family::Vl6, 2);
+    auto sim = PacedLiveCard();
     if (!sim) return state.SkipWithError("no simulated card");
-    sim->WithCard([](devsim::Card& c) {
-        devsim::SetLiveRamp(c, 500, 1);
-        c.SetValue(0xE0, devsim::kLiveInputs, "10110001");
-        c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
-    });
     OnLine(*sim, devsim::Family::Vl6, 2);
     SET_PROFILGENERATOR(1);
     MainWindow main;

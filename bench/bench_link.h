@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devsim/live_values.h"
 #include "devsim/server.h"
 #include "link/transport.h"
 #include "platform/serial/usb_bridge.h"
@@ -41,6 +42,19 @@ inline std::unique_ptr<devsim::DevSim> PacedCard(devsim::Family family, int card
     options.card.family = family;
     options.card.cardType = cardType;
     return devsim::DevSim::Start(options, error);
+}
+
+// A paced family-two enhanced controller whose live values change every cycle (a ramp, inputs and
+// outputs of both states), as the live data window reads it; nullptr when it cannot start.
+inline std::unique_ptr<devsim::DevSim> PacedLiveCard() {
+    auto sim = PacedCard(devsim::Family::Vl6, 2);
+    if (sim)
+        sim->WithCard([](devsim::Card& c) {
+            devsim::SetLiveRamp(c, 500, 1);
+            c.SetValue(0xE0, devsim::kLiveInputs, "10110001");
+            c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
+        });
+    return sim;
 }
 
 // The line time of the paced bytes that trace lines [from, to) logged, in program seconds: `busy`

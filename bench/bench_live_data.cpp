@@ -11,7 +11,6 @@
 #include <string>
 
 #include "bench_link.h"
-#include "devsim/live_values.h"
 #include "gui_main.h"
 #include "link/protocol.h"
 #include "operation/live_data.h"
@@ -76,13 +75,8 @@ void BM_LiveDataDisplay(benchmark::State& state) {
 BENCHMARK(BM_LiveDataDisplay)->Unit(benchmark::kMillisecond);
 
 void BM_LiveDataCycle(benchmark::State& state) {
-    auto sim = PacedCard(devsim::Family::Vl6, 2);
+    auto sim = PacedLiveCard();
     if (!sim) return state.SkipWithError("no simulated card");
-    sim->WithCard([](devsim::Card& c) {
-        devsim::SetLiveRamp(c, 500, 1);
-        c.SetValue(0xE0, devsim::kLiveInputs, "10110001");
-        c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
-    });
     const int befehl = Vorbereiten();
     LinkZurKarte(*sim, false, kPort);
     RunAnaDaten();

@@ -284,7 +284,11 @@ TEST_F(LimitCheck, SignalTypeFollowsTheOperatingModeWithoutARow) {
     EXPECT_TRUE(boxen->Kaesten().empty());
 }
 
-TEST_F(LimitCheck, DamagedDataSetListsEveryRow) {
+namespace {
+
+// A damaged data set: every numeric element but the language (61) far below its limits. Returns
+// how many elements were spoilt.
+int AllesBeschaedigen() {
     int elemente = 0;
     for (int k = 0; k < ANZAHL_PARAMETER && ParameterNummern[k]; ++k) {
         const int nr = ParameterNummern[k];
@@ -302,7 +306,13 @@ TEST_F(LimitCheck, DamagedDataSetListsEveryRow) {
                 *static_cast<double*>(a) = -1e300;
         }
     }
-    ASSERT_GT(elemente, 0);
+    return elemente;
+}
+
+}  // namespace
+
+TEST_F(LimitCheck, DamagedDataSetListsEveryRow) {
+    ASSERT_GT(AllesBeschaedigen(), 0);
     EXPECT_NE(iGrenzwertPruefung("p", 0), 0);
     EXPECT_GT(iGrenzwertAnzahl, 100);
     EXPECT_EQ(iGrenzwertAnzahl, static_cast<int>(GrenzwertListe.size()));
@@ -441,21 +451,7 @@ TEST_F(LimitCheck, EveryColumnShowsItsTextsWhole) {
         SCOPED_TRACE(sprache == 0 ? "de" : "en");
         AlleDefaults();
         ASSERT_EQ(iSetParamWert(61, 0, nullptr, sprache, 0.0), 0);
-        for (int k = 0; k < ANZAHL_PARAMETER && ParameterNummern[k]; ++k) {
-            const int nr = ParameterNummern[k];
-            const int typ = ParameterTypen[k];
-            if (typ < 1 || typ > 4 || nr == 61) continue;
-            const int n = iGetParamGroesse(typ, nr) / (typ == 1 || typ == 3 ? 4 : 8);
-            for (int e = 0; e < n; ++e) {
-                int t = 0;
-                void* a = piGetParamAdresse(&t, nr, e);
-                if (!a) continue;
-                if (typ == 1 || typ == 3)
-                    *static_cast<int*>(a) = INT_MIN;
-                else
-                    *static_cast<double*>(a) = -1e300;
-            }
-        }
+        ASSERT_GT(AllesBeschaedigen(), 0);
         ASSERT_NE(iGrenzwertPruefung("p", 0), 0);
         ASSERT_GT(iGrenzwertAnzahl, 100);
         boxen->Aktion([&]() {
