@@ -86,29 +86,24 @@ TEST_P(VentilKurven, PageChangesWriteTheSolenoidSelection) {
     Geschlossen();
 }
 
-TEST_P(VentilKurven, DragsOnTheGraph) {
-    struct Fall {
-        const char* was;
-        int m;
-        double x0, y0, x1, y1;
-        int punkt;    // index of the point that moves, -1 none
-        double x, y;  // where it ends
-    };
-    const Fall faelle[] = {
-        {"point 3 of solenoid B grabbed and moved", 1, 20.2, 20.2, 25, 30, 2, 25, 30},
-        {"point 2 of solenoid A: current held at 0", 0, 10.2, 10.2, 10.2, -8, 1, 10, 0},
-        // The graph holds the point at its successor; the numeric keeps its last value inside.
-        {"beyond the next point: held at most at its successor", 0, 40.2, 40.2, 70, 40.2, 4, 46, 40},
-        {"away from every point: nothing moves", 0, 55, 20, 70, 60, -1, 0, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+// A drag on solenoid m's graph from (x0, y0) to (x1, y1), then OK.
+struct Zug {
+    const char* bild;  // the grab of the window after the drag
+    int m;
+    double x0, y0, x1, y1;
+    int punkt;    // index of the point that moves, -1 none
+    double x, y;  // where it ends
+};
+
+class KurveZiehen : public VentilKurven {
+  protected:
+    void ZiehenUndOk(const Zug& f) {
         Oeffnen();
         Tab(f.m + 1);
         Ziehen(f.m, f.x0, f.y0, f.x1, f.y1);
         // The release queued the commits; the pass after it writes them.
         Tun([this]() { EXPECT_TRUE(TimerLaeuft()); });
-        Bild(std::string("valve_drag_") + std::to_string(&f - faelle));
+        Bild(f.bild);
         Ok();
         vParameterVentile();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
@@ -116,7 +111,7 @@ TEST_P(VentilKurven, DragsOnTheGraph) {
         if (f.punkt < 0) {
             EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
             EXPECT_EQ(Befehle(0xA4), 0);
-            continue;
+            return;
         }
         EXPECT_NEAR(Punkt(223, f.m, f.punkt), f.x, 4.0);
         EXPECT_LE(Punkt(223, f.m, f.punkt), Punkt(223, f.m, f.punkt + 1));
@@ -128,6 +123,21 @@ TEST_P(VentilKurven, DragsOnTheGraph) {
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
         EXPECT_EQ(Befehle(0xA4), 1);
     }
+};
+
+// One test per drag, so that each stays short on a busy machine.
+TEST_P(KurveZiehen, PointThreeOfSolenoidBGrabbedAndMoved) {
+    ZiehenUndOk({"valve_drag_0", 1, 20.2, 20.2, 25, 30, 2, 25, 30});
+}
+TEST_P(KurveZiehen, PointTwoOfSolenoidACurrentHeldAtZero) {
+    ZiehenUndOk({"valve_drag_1", 0, 10.2, 10.2, 10.2, -8, 1, 10, 0});
+}
+// The graph holds the point at its successor; the numeric keeps its last value inside.
+TEST_P(KurveZiehen, BeyondTheNextPointHeldAtMostAtItsSuccessor) {
+    ZiehenUndOk({"valve_drag_2", 0, 40.2, 40.2, 70, 40.2, 4, 46, 40});
+}
+TEST_P(KurveZiehen, AwayFromEveryPointNothingMoves) {
+    ZiehenUndOk({"valve_drag_3", 0, 55, 20, 70, 60, -1, 0, 0});
 }
 
 // A typed command value beyond a neighbour is clamped to that neighbour with the message naming the
@@ -231,5 +241,6 @@ TEST_P(VentilKurven, LiveValuesAndTheInconsistencyBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, VentilKurven, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, KurveZiehen, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace

@@ -167,33 +167,23 @@ TEST_P(VentilPfade, DirectActuationOnDrivesTheSolenoidsAndGoesOffAgain) {
     Geschlossen();
 }
 
-TEST_P(VentilPfade, OkAndCancelWithTheirCommands) {
-    struct Fall {
-        const char* was;
-        bool ok;
-        int markeAlt;
-        bool tippen;
-        bool betaetigung;  // direct actuation on, the closing question answered No first
-        bool fehler;       // a transfer of the closing pass fails
-        int a4, a5;
-        int marke;
-        bool wiederhergestellt;
-        int online;
-    };
-    const Fall faelle[] = {
-        {"OK unchanged", true, 0, false, false, false, 0, 0, 0, false, 1},
-        {"OK after an edit", true, 0, true, false, false, 1, 0, 1, false, 1},
-        {"OK, mark from an earlier window", true, 1, false, false, false, 1, 0, 1, false, 1},
-        {"OK, No to the actuation question first", true, 0, true, true, false, 1, 0, 1, false, 1},
-        {"OK with a failed transfer pending", true, 0, true, false, true, 0, 0, 1, false, 0},
-        {"Cancel unchanged", false, 0, false, false, false, 0, 0, 0, false, 1},
-        {"Cancel after an edit", false, 0, true, false, false, 0, 1, 0, true, 1},
-        {"Cancel, mark from an earlier window kept", false, 1, true, false, false, 0, 1, 1, true, 1},
-        {"Cancel, No to the actuation question first", false, 0, true, true, false, 0, 1, 0, true, 1},
-        {"Cancel with a failed transfer pending", false, 0, true, false, true, 0, 0, 0, true, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+// OK or Cancel after the case's edits: the commands sent, the mark of changed data, ON-Line and the
+// value kept or restored.
+struct SchliessFall {
+    bool ok;
+    int markeAlt;
+    bool tippen;
+    bool betaetigung;  // direct actuation on, the closing question answered No first
+    bool fehler;       // a transfer of the closing pass fails
+    int a4, a5;
+    int marke;
+    bool wiederhergestellt;
+    int online;
+};
+
+class OkUndAbbrechen : public VentilPfade {
+  protected:
+    void Schliessen(const SchliessFall& f) {
         Oeffnen(2, !f.fehler);  // without curve pages the live exchange runs when a button comes
         SET_DATEN_GEAENDERT(f.markeAlt);
         const double alt = Wert(111);
@@ -235,6 +225,38 @@ TEST_P(VentilPfade, OkAndCancelWithTheirCommands) {
         }
         Geschlossen();
     }
+};
+
+// One test per case, so that each stays short on a busy machine.
+TEST_P(OkUndAbbrechen, OkUnchanged) {
+    Schliessen({true, 0, false, false, false, 0, 0, 0, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkAfterAnEdit) {
+    Schliessen({true, 0, true, false, false, 1, 0, 1, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkMarkFromAnEarlierWindow) {
+    Schliessen({true, 1, false, false, false, 1, 0, 1, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkNoToTheActuationQuestionFirst) {
+    Schliessen({true, 0, true, true, false, 1, 0, 1, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkWithAFailedTransferPending) {
+    Schliessen({true, 0, true, false, true, 0, 0, 1, false, 0});
+}
+TEST_P(OkUndAbbrechen, CancelUnchanged) {
+    Schliessen({false, 0, false, false, false, 0, 0, 0, false, 1});
+}
+TEST_P(OkUndAbbrechen, CancelAfterAnEdit) {
+    Schliessen({false, 0, true, false, false, 0, 1, 0, true, 1});
+}
+TEST_P(OkUndAbbrechen, CancelMarkFromAnEarlierWindowKept) {
+    Schliessen({false, 1, true, false, false, 0, 1, 1, true, 1});
+}
+TEST_P(OkUndAbbrechen, CancelNoToTheActuationQuestionFirst) {
+    Schliessen({false, 0, true, true, false, 0, 1, 0, true, 1});
+}
+TEST_P(OkUndAbbrechen, CancelWithAFailedTransferPending) {
+    Schliessen({false, 0, true, false, true, 0, 0, 0, true, 0});
 }
 
 TEST_P(VentilPfade, CloseAllRequestSwitchesOffThenShowsItsNoticeAndRestores) {
@@ -403,5 +425,6 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, VentilPfade, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, OkUndAbbrechen, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
