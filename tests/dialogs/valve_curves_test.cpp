@@ -143,43 +143,44 @@ TEST_P(KurveZiehen, AwayFromEveryPointNothingMoves) {
 // A typed command value beyond a neighbour is clamped to that neighbour with the message naming the
 // range between the two; a value between them is taken as typed, without a message. Either way the
 // neighbours take the value as their new bound.
-TEST_P(VentilKurven, TypedPointIsClampedBetweenItsNeighboursAndBoundsThem) {
-    struct Fall {
-        const char* was;
-        double getippt;
-        double gespeichert;
-        int meldungen;
-    };
-    const Fall faelle[] = {
-        {"beyond point 4 (30)", 45, 30, 1},
-        {"below point 2 (10)", 5, 10, 1},
-        {"between its neighbours", 25, 25, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+class PunktEingabe : public VentilKurven {
+  protected:
+    // Types `getippt` into the command value of point 3 of solenoid A (between 10 and 30), then its
+    // current, then OK.
+    void Tippen3(double getippt, double gespeichert, int meldungen) {
         Oeffnen();
         boxen->Vergessen();
         Tab(1);
-        PunktTippen(0, 2, f.getippt);  // point 3
-        Tun([f]() {
-            EXPECT_EQ(KennlinienDaten.dX[0][2], f.gespeichert);
-            EXPECT_EQ(KennlinienDaten.dMin[0][3], f.gespeichert);
-            EXPECT_EQ(KennlinienDaten.dMax[0][1], f.gespeichert);
+        PunktTippen(0, 2, getippt);  // point 3
+        Tun([gespeichert]() {
+            EXPECT_EQ(KennlinienDaten.dX[0][2], gespeichert);
+            EXPECT_EQ(KennlinienDaten.dMin[0][3], gespeichert);
+            EXPECT_EQ(KennlinienDaten.dMax[0][1], gespeichert);
             double gezeigt = 0;
             GetCtrlVal(SeitenPanel(0), KLK_IN1 + 2, &gezeigt);
-            EXPECT_EQ(gezeigt, f.gespeichert);
+            EXPECT_EQ(gezeigt, gespeichert);
         });
         PunktTippen(0, 13, 27);  // current of point 3: its own limits only
         Ok();
         vParameterVentile();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
-        EXPECT_EQ(boxen->Anzahl("Einstellbereich: 10"), f.meldungen);
-        EXPECT_EQ(boxen->Anzahl("Einstellbereich"), f.meldungen);
-        EXPECT_NEAR(Punkt(223, 0, 2), f.gespeichert, 1e-6);
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich: 10"), meldungen);
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich"), meldungen);
+        EXPECT_NEAR(Punkt(223, 0, 2), gespeichert, 1e-6);
         EXPECT_NEAR(Punkt(224, 0, 2), 27.0, 1e-3);
         EXPECT_EQ(Zeile(0, kSollPosition + 2), DrahtPunkt(223, 0, 2));
         EXPECT_EQ(Zeile(0, kStromPosition + 2), DrahtPunkt(224, 0, 2));
     }
+};
+
+TEST_P(PunktEingabe, BeyondPoint4ClampedTo30) {
+    Tippen3(45, 30, 1);
+}
+TEST_P(PunktEingabe, BelowPoint2ClampedTo10) {
+    Tippen3(5, 10, 1);
+}
+TEST_P(PunktEingabe, BetweenItsNeighboursTakenAsTyped) {
+    Tippen3(25, 25, 0);
 }
 
 TEST_P(VentilKurven, DeadBandRescalesTheCurvesInTheDataSetOnly) {
@@ -241,6 +242,7 @@ TEST_P(VentilKurven, LiveValuesAndTheInconsistencyBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, VentilKurven, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, PunktEingabe, ::testing::Values(Weg::Rs232), WegName);
 INSTANTIATE_TEST_SUITE_P(Rs232, KurveZiehen, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
