@@ -86,29 +86,24 @@ TEST_P(VentilKurven, PageChangesWriteTheSolenoidSelection) {
     Geschlossen();
 }
 
-TEST_P(VentilKurven, DragsOnTheGraph) {
-    struct Fall {
-        const char* was;
-        int m;
-        double x0, y0, x1, y1;
-        int punkt;    // index of the point that moves, -1 none
-        double x, y;  // where it ends
-    };
-    const Fall faelle[] = {
-        {"point 3 of solenoid B grabbed and moved", 1, 20.2, 20.2, 25, 30, 2, 25, 30},
-        {"point 2 of solenoid A: current held at 0", 0, 10.2, 10.2, 10.2, -8, 1, 10, 0},
-        // The graph holds the point at its successor; the numeric keeps its last value inside.
-        {"beyond the next point: held at most at its successor", 0, 40.2, 40.2, 70, 40.2, 4, 46, 40},
-        {"away from every point: nothing moves", 0, 55, 20, 70, 60, -1, 0, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+// A drag on solenoid m's graph from (x0, y0) to (x1, y1), then OK.
+struct Zug {
+    const char* bild;  // the grab of the window after the drag
+    int m;
+    double x0, y0, x1, y1;
+    int punkt;    // index of the point that moves, -1 none
+    double x, y;  // where it ends
+};
+
+class KurveZiehen : public VentilKurven {
+  protected:
+    void ZiehenUndOk(const Zug& f) {
         Oeffnen();
         Tab(f.m + 1);
         Ziehen(f.m, f.x0, f.y0, f.x1, f.y1);
         // The release queued the commits; the pass after it writes them.
         Tun([this]() { EXPECT_TRUE(TimerLaeuft()); });
-        Bild(std::string("valve_drag_") + std::to_string(&f - faelle));
+        Bild(f.bild);
         Ok();
         vParameterVentile();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
@@ -116,7 +111,7 @@ TEST_P(VentilKurven, DragsOnTheGraph) {
         if (f.punkt < 0) {
             EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
             EXPECT_EQ(Befehle(0xA4), 0);
-            continue;
+            return;
         }
         EXPECT_NEAR(Punkt(223, f.m, f.punkt), f.x, 4.0);
         EXPECT_LE(Punkt(223, f.m, f.punkt), Punkt(223, f.m, f.punkt + 1));
@@ -128,48 +123,64 @@ TEST_P(VentilKurven, DragsOnTheGraph) {
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
         EXPECT_EQ(Befehle(0xA4), 1);
     }
+};
+
+// One test per drag, so that each stays short on a busy machine.
+TEST_P(KurveZiehen, PointThreeOfSolenoidBGrabbedAndMoved) {
+    ZiehenUndOk({"valve_drag_0", 1, 20.2, 20.2, 25, 30, 2, 25, 30});
+}
+TEST_P(KurveZiehen, PointTwoOfSolenoidACurrentHeldAtZero) {
+    ZiehenUndOk({"valve_drag_1", 0, 10.2, 10.2, 10.2, -8, 1, 10, 0});
+}
+// The graph holds the point at its successor; the numeric keeps its last value inside.
+TEST_P(KurveZiehen, BeyondTheNextPointHeldAtMostAtItsSuccessor) {
+    ZiehenUndOk({"valve_drag_2", 0, 40.2, 40.2, 70, 40.2, 4, 46, 40});
+}
+TEST_P(KurveZiehen, AwayFromEveryPointNothingMoves) {
+    ZiehenUndOk({"valve_drag_3", 0, 55, 20, 70, 60, -1, 0, 0});
 }
 
 // A typed command value beyond a neighbour is clamped to that neighbour with the message naming the
 // range between the two; a value between them is taken as typed, without a message. Either way the
 // neighbours take the value as their new bound.
-TEST_P(VentilKurven, TypedPointIsClampedBetweenItsNeighboursAndBoundsThem) {
-    struct Fall {
-        const char* was;
-        double getippt;
-        double gespeichert;
-        int meldungen;
-    };
-    const Fall faelle[] = {
-        {"beyond point 4 (30)", 45, 30, 1},
-        {"below point 2 (10)", 5, 10, 1},
-        {"between its neighbours", 25, 25, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+class PunktEingabe : public VentilKurven {
+  protected:
+    // Types `getippt` into the command value of point 3 of solenoid A (between 10 and 30), then its
+    // current, then OK.
+    void Tippen3(double getippt, double gespeichert, int meldungen) {
         Oeffnen();
         boxen->Vergessen();
         Tab(1);
-        PunktTippen(0, 2, f.getippt);  // point 3
-        Tun([f]() {
-            EXPECT_EQ(KennlinienDaten.dX[0][2], f.gespeichert);
-            EXPECT_EQ(KennlinienDaten.dMin[0][3], f.gespeichert);
-            EXPECT_EQ(KennlinienDaten.dMax[0][1], f.gespeichert);
+        PunktTippen(0, 2, getippt);  // point 3
+        Tun([gespeichert]() {
+            EXPECT_EQ(KennlinienDaten.dX[0][2], gespeichert);
+            EXPECT_EQ(KennlinienDaten.dMin[0][3], gespeichert);
+            EXPECT_EQ(KennlinienDaten.dMax[0][1], gespeichert);
             double gezeigt = 0;
             GetCtrlVal(SeitenPanel(0), KLK_IN1 + 2, &gezeigt);
-            EXPECT_EQ(gezeigt, f.gespeichert);
+            EXPECT_EQ(gezeigt, gespeichert);
         });
         PunktTippen(0, 13, 27);  // current of point 3: its own limits only
         Ok();
         vParameterVentile();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
-        EXPECT_EQ(boxen->Anzahl("Einstellbereich: 10"), f.meldungen);
-        EXPECT_EQ(boxen->Anzahl("Einstellbereich"), f.meldungen);
-        EXPECT_NEAR(Punkt(223, 0, 2), f.gespeichert, 1e-6);
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich: 10"), meldungen);
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich"), meldungen);
+        EXPECT_NEAR(Punkt(223, 0, 2), gespeichert, 1e-6);
         EXPECT_NEAR(Punkt(224, 0, 2), 27.0, 1e-3);
         EXPECT_EQ(Zeile(0, kSollPosition + 2), DrahtPunkt(223, 0, 2));
         EXPECT_EQ(Zeile(0, kStromPosition + 2), DrahtPunkt(224, 0, 2));
     }
+};
+
+TEST_P(PunktEingabe, BeyondPoint4ClampedTo30) {
+    Tippen3(45, 30, 1);
+}
+TEST_P(PunktEingabe, BelowPoint2ClampedTo10) {
+    Tippen3(5, 10, 1);
+}
+TEST_P(PunktEingabe, BetweenItsNeighboursTakenAsTyped) {
+    Tippen3(25, 25, 0);
 }
 
 TEST_P(VentilKurven, DeadBandRescalesTheCurvesInTheDataSetOnly) {
@@ -231,5 +242,7 @@ TEST_P(VentilKurven, LiveValuesAndTheInconsistencyBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, VentilKurven, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, PunktEingabe, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, KurveZiehen, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace

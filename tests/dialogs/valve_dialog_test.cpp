@@ -6,28 +6,24 @@
 
 namespace {
 
-class Ventile : public VentilTest {};
+struct VentilGeraet {
+    const char* name;
+    devsim::Family family;
+    int karte;
+    bool kurven;
+    int tabs;          // pages of the window
+    int hilfe;         // help id at opening
+    bool istwert;      // the feedback value is shown
+    bool schreibt221;  // 221 = 0 written at opening
+};
 
-TEST_P(Ventile, OpeningOnEachDevice) {
-    struct Geraet {
-        const char* name;
-        devsim::Family family;
-        int karte;
-        bool kurven;
-        int tabs;          // pages of the window
-        int hilfe;         // help id at opening
-        bool istwert;      // the feedback value is shown
-        bool schreibt221;  // 221 = 0 written at opening
-    };
-    const Geraet geraete[] = {
-        {"valve_vl6_amplifier", devsim::Family::Vl6, 0, false, 0, 7710, false, false},
-        {"valve_vl6_controller", devsim::Family::Vl6, 1, true, 3, 7710, true, true},
-        {"valve_vl6_enhanced", devsim::Family::Vl6, 2, true, 3, 7710, true, true},
-        {"valve_qmr_controller", devsim::Family::Qmr, 1, true, 3, 11, true, true},
-    };
-    for (const Geraet& g : geraete) {
+class Ventile : public VentilTest {
+  protected:
+    // The window opened on the device in German and in English, grabbed page by page, left with
+    // Cancel.
+    void OeffnenAuf(const VentilGeraet& g) {
         for (int sprache : {0, 1}) {
-            SCOPED_TRACE(std::string(g.name) + " " + std::to_string(sprache));
+            SCOPED_TRACE(std::string(g.name) + (sprache ? " in English" : " in German"));
             Ventil(g.karte, g.kurven, g.family);
             Kurve(0, Gerade(0, 10), Gerade(0, 10));
             Kurve(1, Gerade(5, 9), Gerade(0, 8));
@@ -50,6 +46,20 @@ TEST_P(Ventile, OpeningOnEachDevice) {
             Geschlossen();
         }
     }
+};
+
+// One test per device, so that each stays short on a busy machine.
+TEST_P(Ventile, OpeningOnTheVl6Amplifier) {
+    OeffnenAuf({"valve_vl6_amplifier", devsim::Family::Vl6, 0, false, 0, 7710, false, false});
+}
+TEST_P(Ventile, OpeningOnTheVl6Controller) {
+    OeffnenAuf({"valve_vl6_controller", devsim::Family::Vl6, 1, true, 3, 7710, true, true});
+}
+TEST_P(Ventile, OpeningOnTheVl6EnhancedController) {
+    OeffnenAuf({"valve_vl6_enhanced", devsim::Family::Vl6, 2, true, 3, 7710, true, true});
+}
+TEST_P(Ventile, OpeningOnTheQmrController) {
+    OeffnenAuf({"valve_qmr_controller", devsim::Family::Qmr, 1, true, 3, 11, true, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, Ventile, ::testing::Values(Weg::Rs232), WegName);

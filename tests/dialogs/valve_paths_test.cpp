@@ -75,29 +75,21 @@ TEST_P(VentilPfade, EditWrittenAtOnceAndValueBeyondItsLimitsClampedWithItsMessag
     Geschlossen();
 }
 
-TEST_P(VentilPfade, OrderChecksOfTheCurrentLimits) {
-    struct Fall {
-        const char* was;
-        int nr;
-        double getippt;
-        bool typ1;  // valve type 1 with capability 50
-        const char* meldung;
-        double basis;  // the value kept: basis moved by `schritte` display steps, on the raster
-        int schritte;
-    };
+// A current limit typed against the order of the limits, with the message it gives (none: taken)
+// and the value kept: `basis` moved by `schritte` display steps, on the raster of the limits.
+struct Reihenfall {
+    int nr;
+    double getippt;
+    bool typ1;  // valve type 1 with capability 50
+    const char* meldung;
+    double basis;
+    int schritte;
+};
+
+class Reihenfolge : public VentilPfade {
+  protected:
     // Limits 300/700 for A, 100/200 for B; 19 at 90 (all on the raster of the limits).
-    const Fall faelle[] = {
-        {"Imin A equal to Imax A", 11, 700, false, "'Imin A' muss kleiner sein als 'Imax A'", 700, -1},
-        {"Imax A equal to Imin A", 12, 300, false, "'Imax A' muss grösser sein als 'Imin A'", 300, 1},
-        {"Imin B above Imax B", 13, 250, false, "'Imin B' muss kleiner sein als 'Imax B'", 200, -1},
-        {"19 not below Imin B", 19, 100, false, "muss kleiner sein als 'Imin B'", 100, -1},
-        {"in order: no message", 11, 400, false, nullptr, 400, 0},
-        {"valve type 1: Imin A at Imax B refused", 11, 200, true, "Imin B < Imax B < Imin A < Imax A", 300,
-         0},
-        {"valve type 1: in order", 12, 800, true, nullptr, 800, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+    void Pruefen(const Reihenfall& f) {
         Oeffnen(2);
         SET_WIRKUNGSGRAD_1(1);  // shows 19 on a controller, editable in mode -3
         iSetParamWert(41, 0, nullptr, -3, 0.0);
@@ -122,6 +114,29 @@ TEST_P(VentilPfade, OrderChecksOfTheCurrentLimits) {
         EXPECT_EQ(w[0], Draht(f.nr));
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
     }
+};
+
+// One test per case, so that each stays short on a busy machine.
+TEST_P(Reihenfolge, IminAEqualToImaxA) {
+    Pruefen({11, 700, false, "'Imin A' muss kleiner sein als 'Imax A'", 700, -1});
+}
+TEST_P(Reihenfolge, ImaxAEqualToIminA) {
+    Pruefen({12, 300, false, "'Imax A' muss grösser sein als 'Imin A'", 300, 1});
+}
+TEST_P(Reihenfolge, IminBAboveImaxB) {
+    Pruefen({13, 250, false, "'Imin B' muss kleiner sein als 'Imax B'", 200, -1});
+}
+TEST_P(Reihenfolge, Parameter19NotBelowIminB) {
+    Pruefen({19, 100, false, "muss kleiner sein als 'Imin B'", 100, -1});
+}
+TEST_P(Reihenfolge, InOrderNoMessage) {
+    Pruefen({11, 400, false, nullptr, 400, 0});
+}
+TEST_P(Reihenfolge, ValveType1IminAAtImaxBRefused) {
+    Pruefen({11, 200, true, "Imin B < Imax B < Imin A < Imax A", 300, 0});
+}
+TEST_P(Reihenfolge, ValveType1InOrder) {
+    Pruefen({12, 800, true, nullptr, 800, 0});
 }
 
 TEST_P(VentilPfade, LoweredIminBAdaptsParameter19WrittenFirst) {
@@ -167,33 +182,23 @@ TEST_P(VentilPfade, DirectActuationOnDrivesTheSolenoidsAndGoesOffAgain) {
     Geschlossen();
 }
 
-TEST_P(VentilPfade, OkAndCancelWithTheirCommands) {
-    struct Fall {
-        const char* was;
-        bool ok;
-        int markeAlt;
-        bool tippen;
-        bool betaetigung;  // direct actuation on, the closing question answered No first
-        bool fehler;       // a transfer of the closing pass fails
-        int a4, a5;
-        int marke;
-        bool wiederhergestellt;
-        int online;
-    };
-    const Fall faelle[] = {
-        {"OK unchanged", true, 0, false, false, false, 0, 0, 0, false, 1},
-        {"OK after an edit", true, 0, true, false, false, 1, 0, 1, false, 1},
-        {"OK, mark from an earlier window", true, 1, false, false, false, 1, 0, 1, false, 1},
-        {"OK, No to the actuation question first", true, 0, true, true, false, 1, 0, 1, false, 1},
-        {"OK with a failed transfer pending", true, 0, true, false, true, 0, 0, 1, false, 0},
-        {"Cancel unchanged", false, 0, false, false, false, 0, 0, 0, false, 1},
-        {"Cancel after an edit", false, 0, true, false, false, 0, 1, 0, true, 1},
-        {"Cancel, mark from an earlier window kept", false, 1, true, false, false, 0, 1, 1, true, 1},
-        {"Cancel, No to the actuation question first", false, 0, true, true, false, 0, 1, 0, true, 1},
-        {"Cancel with a failed transfer pending", false, 0, true, false, true, 0, 0, 0, true, 0},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+// OK or Cancel after the case's edits: the commands sent, the mark of changed data, ON-Line and the
+// value kept or restored.
+struct SchliessFall {
+    bool ok;
+    int markeAlt;
+    bool tippen;
+    bool betaetigung;  // direct actuation on, the closing question answered No first
+    bool fehler;       // a transfer of the closing pass fails
+    int a4, a5;
+    int marke;
+    bool wiederhergestellt;
+    int online;
+};
+
+class OkUndAbbrechen : public VentilPfade {
+  protected:
+    void Schliessen(const SchliessFall& f) {
         Oeffnen(2, !f.fehler);  // without curve pages the live exchange runs when a button comes
         SET_DATEN_GEAENDERT(f.markeAlt);
         const double alt = Wert(111);
@@ -235,6 +240,38 @@ TEST_P(VentilPfade, OkAndCancelWithTheirCommands) {
         }
         Geschlossen();
     }
+};
+
+// One test per case, so that each stays short on a busy machine.
+TEST_P(OkUndAbbrechen, OkUnchanged) {
+    Schliessen({true, 0, false, false, false, 0, 0, 0, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkAfterAnEdit) {
+    Schliessen({true, 0, true, false, false, 1, 0, 1, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkMarkFromAnEarlierWindow) {
+    Schliessen({true, 1, false, false, false, 1, 0, 1, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkNoToTheActuationQuestionFirst) {
+    Schliessen({true, 0, true, true, false, 1, 0, 1, false, 1});
+}
+TEST_P(OkUndAbbrechen, OkWithAFailedTransferPending) {
+    Schliessen({true, 0, true, false, true, 0, 0, 1, false, 0});
+}
+TEST_P(OkUndAbbrechen, CancelUnchanged) {
+    Schliessen({false, 0, false, false, false, 0, 0, 0, false, 1});
+}
+TEST_P(OkUndAbbrechen, CancelAfterAnEdit) {
+    Schliessen({false, 0, true, false, false, 0, 1, 0, true, 1});
+}
+TEST_P(OkUndAbbrechen, CancelMarkFromAnEarlierWindowKept) {
+    Schliessen({false, 1, true, false, false, 0, 1, 1, true, 1});
+}
+TEST_P(OkUndAbbrechen, CancelNoToTheActuationQuestionFirst) {
+    Schliessen({false, 0, true, true, false, 0, 1, 0, true, 1});
+}
+TEST_P(OkUndAbbrechen, CancelWithAFailedTransferPending) {
+    Schliessen({false, 0, true, false, true, 0, 0, 0, true, 0});
 }
 
 TEST_P(VentilPfade, CloseAllRequestSwitchesOffThenShowsItsNoticeAndRestores) {
@@ -403,5 +440,7 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, VentilPfade, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, Reihenfolge, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, OkUndAbbrechen, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace

@@ -12,26 +12,12 @@ struct Ansicht {
     int seiten;
 };
 
-const Ansicht kAnsichten[] = {
-    {"ramps", vParameterRampe, 2, 1, 0},
-    {"setpoint_generator", vParameterSollwertGenerator, 2, 1, 0},
-    {"fixed_setpoints", vFestsollwerte, 0, 0, 0},
-    {"efficiency_m4", vParameterWirkungsgrad, 2, -4, 0},
-    {"efficiency_m3", vParameterWirkungsgrad, 2, -3, 0},
-    {"setpoint_generator_pq", vParameterSollwertGeneratorPQ, 2, -10, 2},
-    {"controller", vParameterRegler, 2, 1, 0},
-    {"controller_pq", vParameterRegler, 2, -9, 0},
-    {"controller_alternating", vParameterRegler, 2, -10, 2},
-    {"general", vParameterAllgemein, 2, 1, 0},
-    {"general_alternating", vParameterAllgemein, 2, -10, 2},
-};
-
-class WindowPictures : public ParFensterTest {};
-
-TEST_P(WindowPictures, EveryWindowInGermanAndEnglish) {
-    for (const Ansicht& a : kAnsichten) {
+class WindowPictures : public ParFensterTest {
+  protected:
+    // The window built and grabbed in German and in English, left with Cancel.
+    void BeideSprachen(const Ansicht& a) {
         for (int sprache : {0, 1}) {
-            SCOPED_TRACE(std::string(a.name) + " " + std::to_string(sprache));
+            SCOPED_TRACE(std::string(a.name) + (sprache ? " in English" : " in German"));
             Karte(a.karte);
             SET_PROFILGENERATOR(1);
             SET_FEATURE_43(1);
@@ -60,6 +46,41 @@ TEST_P(WindowPictures, EveryWindowInGermanAndEnglish) {
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
     }
+};
+
+// One test per window and mode, so that each stays short on a busy machine.
+TEST_P(WindowPictures, Ramps) {
+    BeideSprachen({"ramps", vParameterRampe, 2, 1, 0});
+}
+TEST_P(WindowPictures, SetpointGenerator) {
+    BeideSprachen({"setpoint_generator", vParameterSollwertGenerator, 2, 1, 0});
+}
+TEST_P(WindowPictures, FixedSetpoints) {
+    BeideSprachen({"fixed_setpoints", vFestsollwerte, 0, 0, 0});
+}
+TEST_P(WindowPictures, EfficiencyMode4) {
+    BeideSprachen({"efficiency_m4", vParameterWirkungsgrad, 2, -4, 0});
+}
+TEST_P(WindowPictures, EfficiencyMode3) {
+    BeideSprachen({"efficiency_m3", vParameterWirkungsgrad, 2, -3, 0});
+}
+TEST_P(WindowPictures, SetpointGeneratorPQ) {
+    BeideSprachen({"setpoint_generator_pq", vParameterSollwertGeneratorPQ, 2, -10, 2});
+}
+TEST_P(WindowPictures, Controller) {
+    BeideSprachen({"controller", vParameterRegler, 2, 1, 0});
+}
+TEST_P(WindowPictures, ControllerPQ) {
+    BeideSprachen({"controller_pq", vParameterRegler, 2, -9, 0});
+}
+TEST_P(WindowPictures, ControllerAlternating) {
+    BeideSprachen({"controller_alternating", vParameterRegler, 2, -10, 2});
+}
+TEST_P(WindowPictures, General) {
+    BeideSprachen({"general", vParameterAllgemein, 2, 1, 0});
+}
+TEST_P(WindowPictures, GeneralAlternating) {
+    BeideSprachen({"general_alternating", vParameterAllgemein, 2, -10, 2});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, WindowPictures, ::testing::Values(Weg::Rs232), WegName);
