@@ -913,7 +913,7 @@ TEST_P(SkalierungEingabe, UnitTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungEingabe, ::testing::Values(Weg::Rs232), WegName);
 
-// The windows in German and English, every tab page; one test per window.
+// The windows in German and English, every tab page; one test per window and language.
 struct BildFall {
     const char* name;
     int typ, modus;
@@ -922,40 +922,54 @@ struct BildFall {
 
 class SkalierungBilder : public Skalierung {
   protected:
-    void Bilder(const BildFall& f) {
-        for (int sprache : {0, 1}) {
-            Karte(f.typ, f.modus, f.faehigkeiten);
-            SetzeInt(10138, 1);
-            Sprache(sprache);
-            Tun([&, sprache]() {
-                const int seiten = ParFenster.pFormat->iAnzahlTabs;
-                for (int t = 0; t < std::max(seiten, 1); ++t) {
-                    if (seiten > 0) SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, t);
-                    const char* aus = std::getenv("TERV_TEST_OUTPUT");
-                    if (!aus) continue;
-                    std::filesystem::create_directories(aus);
-                    const std::string datei = std::string(aus) + "/" + f.name + "_" + std::to_string(t + 1) +
-                                              (sprache == 0 ? "_de" : "_en") + ".png";
-                    EXPECT_EQ(ScriptGrabPanel(Fenster(), datei), 0);
-                }
-            });
-            Abbrechen();
-            Lauf();
-        }
+    void Bilder(const BildFall& f, int sprache) {
+        Karte(f.typ, f.modus, f.faehigkeiten);
+        SetzeInt(10138, 1);
+        Sprache(sprache);
+        Tun([&, sprache]() {
+            const int seiten = ParFenster.pFormat->iAnzahlTabs;
+            for (int t = 0; t < std::max(seiten, 1); ++t) {
+                if (seiten > 0) SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, t);
+                const char* aus = std::getenv("TERV_TEST_OUTPUT");
+                if (!aus) continue;
+                std::filesystem::create_directories(aus);
+                const std::string datei = std::string(aus) + "/" + f.name + "_" + std::to_string(t + 1) +
+                                          (sprache == 0 ? "_de" : "_en") + ".png";
+                EXPECT_EQ(ScriptGrabPanel(Fenster(), datei), 0);
+            }
+        });
+        Abbrechen();
+        Lauf();
     }
+    static constexpr BildFall kVerstaerker = {"konfig_skalierung_verstaerker", 0, 0, Bit2};
+    static constexpr BildFall kRegler = {"konfig_skalierung_regler", 2, kGeregelt, nullptr};
+    static constexpr BildFall kExzentrizitaet = {"konfig_skalierung_minus3", 2, -3, Wirkungsgrad1};
+    static constexpr BildFall kAbloesend = {"konfig_skalierung_pq", 2, -10, nullptr};
 };
 
-TEST_P(SkalierungBilder, Amplifier) {
-    Bilder({"konfig_skalierung_verstaerker", 0, 0, Bit2});
+TEST_P(SkalierungBilder, AmplifierGerman) {
+    Bilder(kVerstaerker, 0);
 }
-TEST_P(SkalierungBilder, Controller) {
-    Bilder({"konfig_skalierung_regler", 2, kGeregelt, nullptr});
+TEST_P(SkalierungBilder, AmplifierEnglish) {
+    Bilder(kVerstaerker, 1);
 }
-TEST_P(SkalierungBilder, EccentricityControl) {
-    Bilder({"konfig_skalierung_minus3", 2, -3, Wirkungsgrad1});
+TEST_P(SkalierungBilder, ControllerGerman) {
+    Bilder(kRegler, 0);
 }
-TEST_P(SkalierungBilder, AlternatingControl) {
-    Bilder({"konfig_skalierung_pq", 2, -10, nullptr});
+TEST_P(SkalierungBilder, ControllerEnglish) {
+    Bilder(kRegler, 1);
+}
+TEST_P(SkalierungBilder, EccentricityControlGerman) {
+    Bilder(kExzentrizitaet, 0);
+}
+TEST_P(SkalierungBilder, EccentricityControlEnglish) {
+    Bilder(kExzentrizitaet, 1);
+}
+TEST_P(SkalierungBilder, AlternatingControlGerman) {
+    Bilder(kAbloesend, 0);
+}
+TEST_P(SkalierungBilder, AlternatingControlEnglish) {
+    Bilder(kAbloesend, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungBilder, ::testing::Values(Weg::Rs232), WegName);
