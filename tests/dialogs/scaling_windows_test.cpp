@@ -302,18 +302,18 @@ TEST_P(Skalierung, LayoutsOverDevices) {
 
 // Each reference pair: a minimum at or above its maximum becomes the maximum less one display
 // step, a maximum at or below its minimum the minimum plus one step, with the message naming both;
-// the corrected value is shown and written. A correction stops at the value's own limit.
-TEST_P(Skalierung, ReferencePairsStayOrdered) {
-    struct Fall {
-        int modus;
-        int min, max;
-    };
-    const Fall faelle[] = {{kGeregelt, 195, 196}, {kGeregelt, 199, 200}, {-9, 10136, 10137},
-                           {-9, 10144, 10145},    {-9, 10151, 10152},    {-10, 199, 200}};
-    for (const Fall& f : faelle) {
+// the corrected value is shown and written. One test per pair, the minimum typed and then the
+// maximum, each on a card of its own.
+struct PaarFall {
+    int modus;
+    int min, max;
+};
+
+class SkalierungPaar : public Skalierung {
+  protected:
+    void Geordnet(const PaarFall& f) {
         for (bool minimumTippen : {true, false}) {
-            SCOPED_TRACE(testing::Message()
-                         << f.min << "/" << f.max << (minimumTippen ? " minimum" : " maximum"));
+            SCOPED_TRACE(minimumTippen ? "minimum typed" : "maximum typed");
             Karte(2, f.modus);
             if (f.modus < 0) SetzeInt(10138, 1);  // the second sensor's values in use
             const double unten = Raster(f.min, 0.25);
@@ -342,8 +342,30 @@ TEST_P(Skalierung, ReferencePairsStayOrdered) {
             KarteGleichDatensatz({nr, partner});
         }
     }
-    // The maximum at its own minimum: the minimum cannot go one step below it and stays at its
-    // own lower limit.
+};
+
+TEST_P(SkalierungPaar, FeedbackReferencePair) {
+    Geordnet({kGeregelt, 195, 196});
+}
+TEST_P(SkalierungPaar, CommandValueReferencePair) {
+    Geordnet({kGeregelt, 199, 200});
+}
+TEST_P(SkalierungPaar, PressureCommandValueReferencePair) {
+    Geordnet({-9, 10136, 10137});
+}
+TEST_P(SkalierungPaar, FirstPressureSensorReferencePair) {
+    Geordnet({-9, 10144, 10145});
+}
+TEST_P(SkalierungPaar, SecondPressureSensorReferencePair) {
+    Geordnet({-9, 10151, 10152});
+}
+TEST_P(SkalierungPaar, CommandValueReferencePairInAlternatingControl) {
+    Geordnet({-10, 199, 200});
+}
+
+// A correction stops at the value's own limit: with the maximum at its own minimum, the minimum
+// cannot go one step below it and stays at its own lower limit.
+TEST_P(SkalierungPaar, CorrectionStopsAtTheValuesOwnLimit) {
     Karte(2, kGeregelt);
     Real(199, Min(199));
     Real(200, Min(199));
@@ -355,25 +377,21 @@ TEST_P(Skalierung, ReferencePairsStayOrdered) {
     EXPECT_GE(boxen->Anzahl("muss kleiner sein als"), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungPaar, ::testing::Values(Weg::Rs232), WegName);
+
 // A new position unit cuts each reference value above its new maximum, in the table's order, one
 // notice each, each written alone and on the card; the fieldbus lists become stale; the focus goes
 // to the free unit text. The pressure unit checks the second sensor only with two sensors.
-TEST_P(Skalierung, NewUnitCutsTheReferenceValues) {
-    struct Fall {
-        const char* was;
-        int modus;
-        int einheit;
-        int sensoren;  // 10138
-        std::vector<int> abhaengige;
-    };
-    const Fall faelle[] = {
-        {"position unit, standard window", kGeregelt, 122, -1, {199, 200, 195, 196, 1193}},
-        {"position unit, pQ window", -10, 122, 0, {199, 200, 195, 196, 1193}},
-        {"pressure unit, one sensor", -9, 10153, 0, {10136, 10137, 10144, 10145}},
-        {"pressure unit, two sensors", -10, 10153, 1, {10136, 10137, 10144, 10145, 10151, 10152}},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+struct EinheitFall {
+    int modus;
+    int einheit;
+    int sensoren;  // 10138
+    std::vector<int> abhaengige;
+};
+
+class SkalierungEinheit : public Skalierung {
+  protected:
+    void Schneidet(const EinheitFall& f) {
         Karte(2, f.modus);
         if (f.sensoren >= 0) SetzeInt(10138, f.sensoren);
         // Every value of both pressure sensors far up, so that any unit's maximum lies below.
@@ -409,33 +427,38 @@ TEST_P(Skalierung, NewUnitCutsTheReferenceValues) {
         geprueft.push_back(f.einheit);
         KarteGleichDatensatz(geprueft);
     }
+};
+
+TEST_P(SkalierungEinheit, PositionUnitInTheStandardWindow) {
+    Schneidet({kGeregelt, 122, -1, {199, 200, 195, 196, 1193}});
 }
+TEST_P(SkalierungEinheit, PositionUnitInThePqWindow) {
+    Schneidet({-10, 122, 0, {199, 200, 195, 196, 1193}});
+}
+TEST_P(SkalierungEinheit, PressureUnitWithOneSensor) {
+    Schneidet({-9, 10153, 0, {10136, 10137, 10144, 10145}});
+}
+TEST_P(SkalierungEinheit, PressureUnitWithTwoSensors) {
+    Schneidet({-10, 10153, 1, {10136, 10137, 10144, 10145, 10151, 10152}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungEinheit, ::testing::Values(Weg::Rs232), WegName);
 
 // A new signal type by mode: what is reset and re-sent, in which order it is written, and which
 // interface values are brought into the new type's range.
-TEST_P(Skalierung, NewSignalTypeByMode) {
-    struct Fall {
-        const char* was;
-        int typ, modus;
-        int nr;
-        bool zuruecksetzen;         // 1 written, 191 at its default and written, before the signal type
-        bool offsetSchritt;         // 1's control gets the display step of the new type
-        bool neuSenden;             // the reference-scaling values re-sent and the resolution values read
-        std::vector<int> geprueft;  // interface values checked against the new type's limits
-    };
-    const Fall faelle[] = {
-        {"amplifier, command value A", 0, 0, 131, true, true, false, {}},
-        {"open-loop controller, command value", 2, kOffen, 131, true, true, false, {}},
-        {"closed-loop controller, feedback", 2, kGeregelt, 139, false, false, true, {193, 194}},
-        {"closed-loop controller, command value", 2, kGeregelt, 131, false, false, true, {197, 198}},
-        {"pQ control, position command value", 2, -9, 131, true, true, true, {}},
-        {"pQ control, pressure command value", 2, -9, 10131, true, false, true, {10134, 10135}},
-        {"pQ control, first pressure sensor", 2, -9, 10139, true, false, true, {10142, 10143}},
-        {"alternating control, position command value", 2, -10, 131, false, false, true, {197, 198}},
-    };
-    constexpr double kWeitUnten = -1000.0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+struct SignalFall {
+    int typ, modus;
+    int nr;
+    bool zuruecksetzen;         // 1 written, 191 at its default and written, before the signal type
+    bool offsetSchritt;         // 1's control gets the display step of the new type
+    bool neuSenden;             // the reference-scaling values re-sent and the resolution values read
+    std::vector<int> geprueft;  // interface values checked against the new type's limits
+};
+
+class SkalierungSignaltyp : public Skalierung {
+  protected:
+    void NeuerTyp(const SignalFall& f) {
+        constexpr double kWeitUnten = -1000.0;
         Karte(f.typ, f.modus);
         Real(191, Raster(191, 0.3));
         // The interface values the rule checks far below any type's range; in mode -9 also those of
@@ -496,28 +519,48 @@ TEST_P(Skalierung, NewSignalTypeByMode) {
         for (int nr : {f.nr, 1, 191}) geschrieben.push_back(nr);
         KarteGleichDatensatz(geschrieben);
     }
+};
+
+TEST_P(SkalierungSignaltyp, AmplifierCommandValueA) {
+    NeuerTyp({0, 0, 131, true, true, false, {}});
 }
+TEST_P(SkalierungSignaltyp, OpenLoopControllerCommandValue) {
+    NeuerTyp({2, kOffen, 131, true, true, false, {}});
+}
+TEST_P(SkalierungSignaltyp, ClosedLoopControllerFeedback) {
+    NeuerTyp({2, kGeregelt, 139, false, false, true, {193, 194}});
+}
+TEST_P(SkalierungSignaltyp, ClosedLoopControllerCommandValue) {
+    NeuerTyp({2, kGeregelt, 131, false, false, true, {197, 198}});
+}
+TEST_P(SkalierungSignaltyp, PqControlPositionCommandValue) {
+    NeuerTyp({2, -9, 131, true, true, true, {}});
+}
+TEST_P(SkalierungSignaltyp, PqControlPressureCommandValue) {
+    NeuerTyp({2, -9, 10131, true, false, true, {10134, 10135}});
+}
+TEST_P(SkalierungSignaltyp, PqControlFirstPressureSensor) {
+    NeuerTyp({2, -9, 10139, true, false, true, {10142, 10143}});
+}
+TEST_P(SkalierungSignaltyp, AlternatingControlPositionCommandValue) {
+    NeuerTyp({2, -10, 131, false, false, true, {197, 198}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungSignaltyp, ::testing::Values(Weg::Rs232), WegName);
 
 // In the alternating control the signal and sensor types must agree with the others: a refused
 // choice shows the check's message, keeps the old value in the data set and the control, writes
 // nothing and leaves the modified mark. In pQ control the same choices are taken.
-TEST_P(Skalierung, AlternatingControlRefusals) {
-    struct Fall {
-        const char* was;
-        int modus;
-        int nr131, nr10131;
-        int nr, wert;
-        bool verweigert;
-    };
-    const Fall faelle[] = {
-        {"131 leaves Profile while 10131 is Profile", -10, kProfil, kProfil, 131, 0, true},
-        {"10131 to Profile while 131 is not", -10, 0, 0, 10131, kProfil, true},
-        {"two sensors with an analog position", -10, 0, 0, 10138, 1, true},
-        {"two sensors with a profile position", -10, kProfil, 0, 10138, 1, false},
-        {"two sensors with an analog position in pQ control", -9, 0, 0, 10138, 1, false},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+struct WahlFall {
+    int modus;
+    int nr131, nr10131;
+    int nr, wert;
+    bool verweigert;
+};
+
+class SkalierungWahl : public Skalierung {
+  protected:
+    void Waehle(const WahlFall& f) {
         Karte(2, f.modus);
         SetzeInt(131, f.nr131);
         SetzeInt(10131, f.nr10131);
@@ -539,7 +582,25 @@ TEST_P(Skalierung, AlternatingControlRefusals) {
         Lauf();
         EXPECT_EQ(boxen->MitKnoepfen() > 0, f.verweigert);
     }
+};
+
+TEST_P(SkalierungWahl, AlternatingControlRefusesCommandValueLeavingProfile) {
+    Waehle({-10, kProfil, kProfil, 131, 0, true});  // while 10131 is Profile
 }
+TEST_P(SkalierungWahl, AlternatingControlRefusesPressureCommandValueToProfile) {
+    Waehle({-10, 0, 0, 10131, kProfil, true});  // while 131 is not
+}
+TEST_P(SkalierungWahl, AlternatingControlRefusesTwoSensorsWithAnAnalogPosition) {
+    Waehle({-10, 0, 0, 10138, 1, true});
+}
+TEST_P(SkalierungWahl, AlternatingControlTakesTwoSensorsWithAProfilePosition) {
+    Waehle({-10, kProfil, 0, 10138, 1, false});
+}
+TEST_P(SkalierungWahl, PqControlTakesTwoSensorsWithAnAnalogPosition) {
+    Waehle({-9, 0, 0, 10138, 1, false});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungWahl, ::testing::Values(Weg::Rs232), WegName);
 
 // The class a signal type asks of its input.
 int KlasseVon(int typ) {
@@ -772,8 +833,10 @@ TEST_P(Skalierung, UnitQuestionInEccentricityControl) {
 // Input the window must handle: a real beyond its limits, a reference pair out of order from a
 // file, a signal type and a used input outside their ranges, unit texts the card cannot hold or
 // that are too long.
-TEST_P(Skalierung, BadInput) {
-    // A real beyond its maximum: the setting range is shown and the maximum taken.
+class SkalierungEingabe : public Skalierung {};
+
+// A real beyond its maximum: the setting range is shown and the maximum taken.
+TEST_P(SkalierungEingabe, RealBeyondItsMaximum) {
     Karte(2, kGeregelt);
     Sprache(1);
     Tippen(197, Max(197) + 1000.0);
@@ -782,8 +845,10 @@ TEST_P(Skalierung, BadInput) {
     Lauf();
     EXPECT_EQ(boxen->Anzahl("Setting range:"), 1);
     KarteGleichDatensatz({197});
+}
 
-    // A pair out of order from a file shows as it stands; the next edit of the pair orders it.
+// A pair out of order from a file shows as it stands; the next edit of the pair orders it.
+TEST_P(SkalierungEingabe, PairOutOfOrderFromAFile) {
     Karte(2, kGeregelt);
     const double hoch = Raster(199, 0.6);
     const double tief = Raster(200, 0.4);
@@ -799,9 +864,11 @@ TEST_P(Skalierung, BadInput) {
     OkJa();
     Lauf();
     EXPECT_EQ(boxen->Anzahl("muss grösser sein als"), 1);
+}
 
-    // A signal type above 7 and a used input outside its range: the window opens, and a new type
-    // moves the input into the range.
+// A signal type above 7 and a used input outside its range: the window opens, and a new type
+// moves the input into the range.
+TEST_P(SkalierungEingabe, SignalTypeAndUsedInputOutsideTheirRanges) {
     Karte(0, 0);
     SetzeInt(131, 9);
     SetzeInt(132, 99);
@@ -813,9 +880,11 @@ TEST_P(Skalierung, BadInput) {
     EXPECT_EQ(Int(131), 2);
     EXPECT_NE(Int(132), 99);
     KarteGleichDatensatz({131, 132});
+}
 
-    // Unit texts: a character outside Windows-1252 is refused with a message, a text too long for
-    // its parameter is cut to it.
+// Unit texts: a character outside Windows-1252 is refused with a message, a text too long for
+// its parameter is cut to it.
+TEST_P(SkalierungEingabe, UnitTexts) {
     Karte(2, kGeregelt);
     Sprache(0);
     SetzeInt(122, 5);  // the own unit, whose text is then editable
@@ -842,40 +911,68 @@ TEST_P(Skalierung, BadInput) {
     EXPECT_EQ(boxen->Anzahl("Der Text enthält ein Zeichen"), 1);
 }
 
-// The windows in German and English, every tab page.
-TEST_P(Skalierung, Pictures) {
-    struct Fall {
-        const char* name;
-        int typ, modus;
-        void (*faehigkeiten)();
-    };
-    const Fall faelle[] = {{"konfig_skalierung_verstaerker", 0, 0, Bit2},
-                           {"konfig_skalierung_regler", 2, kGeregelt, nullptr},
-                           {"konfig_skalierung_minus3", 2, -3, Wirkungsgrad1},
-                           {"konfig_skalierung_pq", 2, -10, nullptr}};
-    for (const Fall& f : faelle) {
-        for (int sprache : {0, 1}) {
-            Karte(f.typ, f.modus, f.faehigkeiten);
-            SetzeInt(10138, 1);
-            Sprache(sprache);
-            int seiten = 0;
-            Tun([&]() { seiten = ParFenster.pFormat->iAnzahlTabs; });
-            Tun([&, sprache]() {
-                for (int t = 0; t < std::max(seiten, 1); ++t) {
-                    if (seiten > 0) SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, t);
-                    const char* aus = std::getenv("TERV_TEST_OUTPUT");
-                    if (!aus) continue;
-                    std::filesystem::create_directories(aus);
-                    const std::string datei = std::string(aus) + "/" + f.name + "_" + std::to_string(t + 1) +
-                                              (sprache == 0 ? "_de" : "_en") + ".png";
-                    EXPECT_EQ(ScriptGrabPanel(Fenster(), datei), 0);
-                }
-            });
-            Abbrechen();
-            Lauf();
-        }
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungEingabe, ::testing::Values(Weg::Rs232), WegName);
+
+// The windows in German and English, every tab page; one test per window and language.
+struct BildFall {
+    const char* name;
+    int typ, modus;
+    void (*faehigkeiten)();
+};
+
+class SkalierungBilder : public Skalierung {
+  protected:
+    void Bilder(const BildFall& f, int sprache) {
+        Karte(f.typ, f.modus, f.faehigkeiten);
+        SetzeInt(10138, 1);
+        Sprache(sprache);
+        Tun([&, sprache]() {
+            const int seiten = ParFenster.pFormat->iAnzahlTabs;
+            for (int t = 0; t < std::max(seiten, 1); ++t) {
+                if (seiten > 0) SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, t);
+                const char* aus = std::getenv("TERV_TEST_OUTPUT");
+                if (!aus) continue;
+                std::filesystem::create_directories(aus);
+                const std::string datei = std::string(aus) + "/" + f.name + "_" + std::to_string(t + 1) +
+                                          (sprache == 0 ? "_de" : "_en") + ".png";
+                EXPECT_EQ(ScriptGrabPanel(Fenster(), datei), 0);
+            }
+        });
+        Abbrechen();
+        Lauf();
     }
+    static constexpr BildFall kVerstaerker = {"konfig_skalierung_verstaerker", 0, 0, Bit2};
+    static constexpr BildFall kRegler = {"konfig_skalierung_regler", 2, kGeregelt, nullptr};
+    static constexpr BildFall kExzentrizitaet = {"konfig_skalierung_minus3", 2, -3, Wirkungsgrad1};
+    static constexpr BildFall kAbloesend = {"konfig_skalierung_pq", 2, -10, nullptr};
+};
+
+TEST_P(SkalierungBilder, AmplifierGerman) {
+    Bilder(kVerstaerker, 0);
 }
+TEST_P(SkalierungBilder, AmplifierEnglish) {
+    Bilder(kVerstaerker, 1);
+}
+TEST_P(SkalierungBilder, ControllerGerman) {
+    Bilder(kRegler, 0);
+}
+TEST_P(SkalierungBilder, ControllerEnglish) {
+    Bilder(kRegler, 1);
+}
+TEST_P(SkalierungBilder, EccentricityControlGerman) {
+    Bilder(kExzentrizitaet, 0);
+}
+TEST_P(SkalierungBilder, EccentricityControlEnglish) {
+    Bilder(kExzentrizitaet, 1);
+}
+TEST_P(SkalierungBilder, AlternatingControlGerman) {
+    Bilder(kAbloesend, 0);
+}
+TEST_P(SkalierungBilder, AlternatingControlEnglish) {
+    Bilder(kAbloesend, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungBilder, ::testing::Values(Weg::Rs232), WegName);
 
 INSTANTIATE_TEST_SUITE_P(Rs232, Skalierung, ::testing::Values(Weg::Rs232), WegName);
 
