@@ -28,6 +28,11 @@ inline std::string WegName(const ::testing::TestParamInfo<Weg>& info) {
     return info.param == Weg::Usb ? "Usb" : "Rs232";
 }
 
+// The interface by its name in test output and test lists, not as raw bytes.
+inline void PrintTo(Weg weg, std::ostream* os) {
+    *os << (weg == Weg::Usb ? "Usb" : "Rs232");
+}
+
 class LinkTest : public ::testing::TestWithParam<Weg> {
   protected:
     static constexpr int kPort = 7;
