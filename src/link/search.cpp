@@ -168,6 +168,7 @@ int KARTE_RESET(char showMessages) {
 }
 
 int GERAET_SUCHEN(char showMessages, char mayTryOther) {
+    iSprachIndex = GET_SPRACHE();  // the search's own texts speak the language chosen now
     const int cursor = GetWaitCursorState();
     SetWaitCursor(1);
     const int startUsb = GET_USB();

@@ -144,6 +144,7 @@ class PaintSpy : public QObject {
 
 struct WaitWatch {
     PaintSpy* spy;
+    std::string text = "Looking for device";
     int ticks = 0;         // ticks while the notice was up
     int paintedTicks = 0;  // of those, ticks after the notice had been painted
 };
@@ -153,9 +154,9 @@ int WatchTick(int, int, int event, void* data, int, int) {
     std::string text;
     if (event != EVENT_TIMER_TICK || iMeldungPanel() <= 0) return 0;
     GetCtrlVal(iMeldungPanel(), TEXTMSG, &text);
-    if (text.find("Looking for device") == std::string::npos) return 0;
+    if (text.find(w->text) == std::string::npos) return 0;
     ++w->ticks;
-    if (w->spy->paints > 0) ++w->paintedTicks;
+    if (w->spy && w->spy->paints > 0) ++w->paintedTicks;
     return 0;
 }
 
@@ -174,6 +175,31 @@ TEST_P(Transfers, TheSearchWaitKeepsTheWindowsLive) {
     DiscardPanel(panel);
     EXPECT_GE(watch.ticks, 2) << "the timer fires during the 3 s wait between the interfaces";
     EXPECT_EQ(watch.paintedTicks, watch.ticks) << "the notice is painted before the wait starts";
+}
+
+// The notice between the two interfaces speaks the chosen language, also when nothing on the way
+// there (a reset, a retry question) has set the link's language yet: here no port opens at all.
+TEST_P(Transfers, TheSearchNoticeSpeaksTheChosenLanguage) {
+    SetClockSpeed(4);  // the timer looks at the notice during the 3 s wait
+    const struct {
+        int sprache;
+        const char* hinweis;
+    } faelle[] = {{2, "Chercher appareil..."}, {1, "Looking for device..."}, {0, "Suche Gerät..."}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.hinweis);
+        Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+        sim.reset();  // the card and its port are gone
+        iSprachIndex = (f.sprache + 1) % 3;  // what an earlier exchange left
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        WaitWatch watch{nullptr, f.hinweis};
+        const int panel = NewPanel(0, "Main", 0, 0, 100, 100);
+        const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+        SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.5);
+        InstallCtrlCallback(panel, timer, WatchTick, &watch);
+        EXPECT_EQ(GERAET_SUCHEN(0, 1), 1);
+        DiscardPanel(panel);
+        EXPECT_GE(watch.ticks, 1);
+    }
 }
 
 // Another program holds the COM port (a second instance of this one locks it the same way): the

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -383,6 +384,33 @@ TEST_F(GuiControls, DisplayOnlyControlSendsNoCommit) {
     EXPECT_EQ(ScriptCommit(panel, c), 0);
     int p = 0, ctl = 0;
     EXPECT_EQ(GetUserEvent(0, &p, &ctl), 0);
+}
+
+// A slide the user cannot move (a progress display) looks like the desktop's progress bar, dimmed
+// only when dimmed; one the user moves keeps its knob.
+TEST_F(GuiControls, AnIndicatorSlideIsDrawnAsAProgressBar) {
+    const int slide = NewCtrl(panel, CTRL_NUMERIC_SLIDE, "", 10, 10);
+    SetCtrlAttribute(panel, slide, ATTR_WIDTH, 300);
+    SetCtrlAttribute(panel, slide, ATTR_HEIGHT, 24);
+    SetCtrlVal(panel, slide, 40.0);
+    DisplayPanel(panel);
+    QWidget* w = gui::FindControl(panel, slide)->widget;
+    ASSERT_NE(w, nullptr);
+    const auto look = [](QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QProgressBar bar;
+    bar.setRange(0, 1000);
+    bar.setValue(400);
+    bar.setTextVisible(false);
+    bar.resize(w->size());
+    bar.setPalette(w->palette());  // the slide's fill colour
+    const QImage asSlider = look(w);
+    EXPECT_NE(asSlider, look(&bar)) << "a slide the user moves keeps its knob";
+
+    SetCtrlAttribute(panel, slide, ATTR_CTRL_MODE, 0);
+    EXPECT_EQ(look(w), look(&bar));
+    SetCtrlAttribute(panel, slide, ATTR_DIMMED, 1);
+    bar.setEnabled(false);
+    EXPECT_EQ(look(w), look(&bar));
 }
 
 TEST_F(GuiControls, DuplicateCopiesKindValueItemsAndAttributes) {

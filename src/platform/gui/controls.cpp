@@ -207,7 +207,7 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             break;
         }
         case CTRL_NUMERIC_SLIDE: {
-            auto* slide = new QSlider(Qt::Horizontal, parent);
+            auto* slide = new Slide(parent);
             slide->setRange(0, 1000);
             QObject::connect(slide, &QSlider::valueChanged, slide, [p, id](int pos) {
                 Control* ctl = FindControl(p, id);
@@ -422,7 +422,8 @@ void SyncWidget(Control& c) {
             break;
         }
         case CTRL_NUMERIC_SLIDE: {
-            auto* slide = static_cast<QSlider*>(w);
+            auto* slide = static_cast<Slide*>(w);
+            slide->setIndicator(c.mode == 0, c.dimmed);
             double span = c.maxValue - c.minValue;
             slide->setValue(span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0))
                                      : 0);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace gui {
@@ -43,6 +45,31 @@ void TextLabel::changeEvent(QEvent* event) {
 void TextLabel::keepInkRoom() {
     const QMargins room = InkBeyondLine(font());
     if (contentsMargins() != room) setContentsMargins(room);
+}
+
+void Slide::setIndicator(bool indicator, bool dimmed) {
+    if (indicator == indicator_ && dimmed == dimmed_) return;
+    indicator_ = indicator;
+    dimmed_ = dimmed;
+    update();
+}
+
+void Slide::paintEvent(QPaintEvent* event) {
+    if (!indicator_) {
+        QSlider::paintEvent(event);
+        return;
+    }
+    QStyleOptionProgressBar bar;
+    bar.initFrom(this);
+    bar.state |= QStyle::State_Horizontal;
+    if (!dimmed_) bar.state |= QStyle::State_Enabled;
+    bar.palette.setCurrentColorGroup(dimmed_ ? QPalette::Disabled : QPalette::Active);
+    bar.minimum = minimum();
+    bar.maximum = maximum();
+    bar.progress = value();
+    bar.textVisible = false;
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_ProgressBar, bar);
 }
 
 void Led::paintEvent(QPaintEvent*) {

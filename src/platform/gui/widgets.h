@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSlider>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
@@ -47,6 +48,23 @@ class NumericField : public QAbstractSpinBox {
     StepEnabled stepEnabled() const override {
         return (isReadOnly() || !arrowsEnabled) ? StepNone : (StepUpEnabled | StepDownEnabled);
     }
+};
+
+// Numeric slide. As an indicator (a control the user cannot move: a progress display) it is drawn as
+// the desktop's progress bar, without a knob that suggests it could be dragged.
+class Slide : public QSlider {
+  public:
+    explicit Slide(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+    // An indicator is never enabled for the mouse; `dimmed` says whether its bar is drawn dimmed.
+    void setIndicator(bool indicator, bool dimmed);
+    bool indicator() const { return indicator_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool indicator_ = false;
+    bool dimmed_ = false;
 };
 
 // Round indicator lamp with an on and an off colour.
