@@ -1,7 +1,9 @@
 // Controls of every kind: creation, values, attributes, lists, tab pages and bad input.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -411,6 +413,59 @@ TEST_F(GuiControls, AnIndicatorSlideIsDrawnAsAProgressBar) {
     SetCtrlAttribute(panel, slide, ATTR_DIMMED, 1);
     bar.setEnabled(false);
     EXPECT_EQ(look(w), look(&bar));
+}
+
+// The colours a ring is given are its own: the entries of its open list keep the desktop's
+// colours, so the highlighted entry shows its text in the highlight colour.
+TEST_F(GuiControls, TheHighlightedEntryOfAnOpenListShowsItsText) {
+    const int ring = NewCtrl(panel, CTRL_RING, "", 10, 10);
+    for (const char* entry : {"Kennlinie", "Rampe", "Regler"}) InsertListItem(panel, ring, -1, entry, 0);
+    SetCtrlAttribute(panel, ring, ATTR_TEXT_BGCOLOR, VAL_WHITE);
+    SetCtrlIndex(panel, ring, 1);
+    DisplayPanel(panel);
+    auto* combo = qobject_cast<QComboBox*>(gui::FindControl(panel, ring)->widget.data());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QRect row = view->visualRect(view->model()->index(1, 0));
+    ASSERT_TRUE(row.isValid());
+    const QImage shown = view->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+    combo->hidePopup();
+    // The row's ground is the highlight; its text is drawn in another colour.
+    const QRgb ground = shown.pixel(1, shown.height() / 2);
+    EXPECT_EQ(QColor(ground), view->palette().color(QPalette::Active, QPalette::Highlight));
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) ink += shown.pixel(x, y) != ground ? 1 : 0;
+    EXPECT_GT(ink, 20) << "the highlighted entry shows its text";
+}
+
+// A field that only shows a value: a click leaves the focus where it was, typing reaches nothing,
+// and it shows on the window's ground instead of an entry field's white; in input mode again it is
+// an entry field.
+TEST_F(GuiControls, ADisplayOnlyFieldTakesNoFocusAndLooksReadOnly) {
+    const int entry = NewCtrl(panel, CTRL_STRING, "Eingabe", 10, 10);
+    for (const int style : {CTRL_NUMERIC, CTRL_STRING}) {
+        SCOPED_TRACE(style == CTRL_NUMERIC ? "numeric" : "string");
+        const int shown = NewCtrl(panel, style, "Anzeige", 60, 10);
+        SetCtrlAttribute(panel, shown, ATTR_TEXT_BGCOLOR, VAL_WHITE);
+        SetCtrlAttribute(panel, shown, ATTR_CTRL_MODE, 0);
+        DisplayPanel(panel);
+        ASSERT_EQ(ScriptFocus(panel, entry), 0);
+        QWidget* w = gui::FindControl(panel, shown)->widget;
+        ScriptRealClick(panel, shown);
+        QApplication::processEvents();
+        EXPECT_EQ(GetActiveCtrl(panel), entry) << "the focus stays in the entry field";
+        EXPECT_FALSE(w->hasFocus());
+        const QImage look = w->grab().toImage();
+        EXPECT_NE(QColor(look.pixel(look.width() / 2, look.height() - 4)), QColor(Qt::white));
+
+        SetCtrlAttribute(panel, shown, ATTR_CTRL_MODE, 1);
+        ScriptRealClick(panel, shown);
+        QApplication::processEvents();
+        EXPECT_TRUE(w->hasFocus()) << "an entry field takes the focus";
+        DiscardCtrl(panel, shown);
+    }
 }
 
 TEST_F(GuiControls, DuplicateCopiesKindValueItemsAndAttributes) {

@@ -569,6 +569,16 @@ void SyncWidget(Control& c) {
             }
             combo->setCurrentIndex(c.index);
             combo->setEnabled(!c.dimmed && c.mode != 0);
+            // A ring's colours go into its palette, not a style sheet: a style sheet reaches the
+            // entries of its open list too and left the highlighted entry an empty box.
+            QPalette farben = QApplication::palette(combo);
+            if (c.textBgColor >= 0)
+                for (const auto rolle : {QPalette::Button, QPalette::Base})
+                    farben.setColor(rolle, QColor::fromRgb(static_cast<QRgb>(c.textBgColor & 0xFFFFFF)));
+            if (c.textColor != VAL_BLACK && c.textColor >= 0)
+                for (const auto rolle : {QPalette::ButtonText, QPalette::Text})
+                    farben.setColor(rolle, QColor::fromRgb(static_cast<QRgb>(c.textColor & 0xFFFFFF)));
+            if (farben != combo->palette()) combo->setPalette(farben);
             break;
         }
         case CTRL_PICTURE: {
@@ -587,9 +597,17 @@ void SyncWidget(Control& c) {
         else if (frame != c.kept.end() && frame->second == VAL_TRANSPARENT)
             style += "border: none;";
     }
+    // A field that only shows a value neither takes the focus (it would swallow what is typed) nor
+    // wears the white ground of an entry field: it shows on the window's ground.
+    const bool anzeige = c.mode == 0 && (c.style == CTRL_NUMERIC || c.style == CTRL_STRING);
+    if (c.style == CTRL_NUMERIC || c.style == CTRL_STRING)
+        w->setFocusPolicy(anzeige ? Qt::NoFocus : c.style == CTRL_NUMERIC ? Qt::WheelFocus : Qt::StrongFocus);
     if (c.style != CTRL_FLAT_BUTTON && c.style != CTRL_COMMAND_BUTTON && c.style != CTRL_TOGGLE_BUTTON &&
-        c.style != CTRL_BINARY_SWITCH && c.style != CTRL_NUMERIC_SLIDE) {
-        if (c.textBgColor >= 0) style += QString("background: %1;").arg(ColorCss(c.textBgColor));
+        c.style != CTRL_BINARY_SWITCH && c.style != CTRL_NUMERIC_SLIDE && c.style != CTRL_RING) {
+        if (anzeige && (c.textBgColor == VAL_WHITE || c.textBgColor < 0))
+            style += QString("background: %1;").arg(QApplication::palette().color(QPalette::Window).name());
+        else if (c.textBgColor >= 0)
+            style += QString("background: %1;").arg(ColorCss(c.textBgColor));
         if (c.textColor != VAL_BLACK && c.textColor >= 0)
             style += QString("color: %1;").arg(ColorCss(c.textColor));
     }
