@@ -5,10 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/dataset_info.h"
 #include "app/defaults.h"
+#include "app/frame_values.h"
 #include "app/ident.h"
 #include "link/fieldbus_lists.h"
 #include "link/special_transfers.h"
@@ -24,6 +28,7 @@
 #include "state/setters.h"
 #include "state/window_codes.h"
 #include "ui/file_select.h"
+#include "ui/list_window.h"
 #include "ui/message_box.h"
 #include "ui/texts.h"
 #include "ui_link/limit_check.h"
@@ -191,25 +196,49 @@ class Schreiber {
         else
             Wert(RealText(nr, *static_cast<const double*>(a)), typ, nr, index);
     }
-    // Every element of a number: set 1 and, where it exists, set 2 with the index plus one.
-    void Elemente(int nr, int typ) {
-        const int n = ::Elemente(nr, typ);
-        for (int e = 0; e < n; ++e) {
-            if (GET_PARAMETERSATZ_2()) piSetParamSatz(0);
-            Element(nr, typ, e, e);
-            int zweiter = 0;
-            if (iGetParamSatzAnzahl(nr, &zweiter) > 1) {
-                piSetParamSatz(1);
-                Element(nr, typ, e, e + 1);
-                piSetParamSatz(0);
-            }
-        }
-    }
     const std::string& Inhalt() const { return inhalt_; }
 
   private:
     std::string inhalt_;
 };
+
+// Walks every element that a file of the current format holds, in file order, with its parameter
+// set and solenoid row selected: f(nr, typ, element, satz, magnet), typ the storage's type of the
+// parameter. A parameter with two sets gives set 1 then set 2 per element; the rows of 223 and 224
+// follow the solenoids. The selections are restored afterwards.
+template <typename F>
+void DateiElemente(F f) {
+    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
+        const int nr = ParameterNummern[i];
+        int typ = -1;
+        if (!Gespeichert(nr) || !piGetParamAdresse(&typ, nr, 0)) continue;
+        if (typ == 0) {
+            f(nr, 0, 0, 0, 0);
+            continue;
+        }
+        const auto elemente = [&](int magnet) {
+            const int n = Elemente(nr, typ);
+            for (int e = 0; e < n; ++e) {
+                if (GET_PARAMETERSATZ_2()) piSetParamSatz(0);
+                f(nr, typ, e, 0, magnet);
+                int zweiter = 0;
+                if (iGetParamSatzAnzahl(nr, &zweiter) > 1) {
+                    piSetParamSatz(1);
+                    f(nr, typ, e, 1, magnet);
+                    piSetParamSatz(0);
+                }
+            }
+        };
+        if (nr == 223 || nr == 224) {
+            const int magnet = GET_MAGNET();
+            for (int m = 0; m < GET_ANZAHL_MAGNETE(); ++m)
+                if (SET_MAGNET(m) == 0) elemente(m);
+            SET_MAGNET(magnet);
+        } else {
+            elemente(0);
+        }
+    }
+}
 
 std::string DateiInhalt(const char* title, const char* version) {
     Schreiber s;
@@ -218,26 +247,18 @@ std::string DateiInhalt(const char* title, const char* version) {
     s.Zeile(GET_VL6_FAMILIE() ? "1" : "0");
     s.Zeile(sKennungDateiform());
 
-    for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
-        const int nr = ParameterNummern[i];
-        int typ = -1;
-        if (!Gespeichert(nr) || !piGetParamAdresse(&typ, nr, 0)) continue;
-        if (typ == 0) {
-            char text[PARAM_TEXT_MAX_BYTES] = "";
-            iGetParamText(nr, 0, text, sizeof text);
-            // A line break inside a text would end its line: it is written as a blank.
-            for (char* c = text; *c; ++c)
-                if (*c == '\r' || *c == '\n') *c = ' ';
-            s.Wert(text, 0, nr, 0);
-        } else if (nr == 223 || nr == 224) {
-            const int magnet = GET_MAGNET();
-            for (int m = 0; m < GET_ANZAHL_MAGNETE(); ++m)
-                if (SET_MAGNET(m) == 0) s.Elemente(nr, typ);
-            SET_MAGNET(magnet);
-        } else {
-            s.Elemente(nr, typ);
+    DateiElemente([&s](int nr, int typ, int e, int satz, int) {
+        if (typ != 0) {
+            s.Element(nr, typ, e, e + satz);
+            return;
         }
-    }
+        char text[PARAM_TEXT_MAX_BYTES] = "";
+        iGetParamText(nr, 0, text, sizeof text);
+        // A line break inside a text would end its line: it is written as a blank.
+        for (char* c = text; *c; ++c)
+            if (*c == '\r' || *c == '\n') *c = ' ';
+        s.Wert(text, 0, nr, 0);
+    });
 
     if (GET_KARTENTYP() == 2) {
         s.Zeile("PD");
@@ -300,23 +321,39 @@ void NameVergleichen(const std::string& text, const char* pfad, std::string& alt
     if (std::strcmp(gespeichert, ParDateiName(pfad)) != 0) alt = gespeichert;
 }
 
-// Stores one value line of the current format when the data set has its element.
-void WertSetzen(const ParWertZeile& z, const char* pfad, std::string& altName) {
+// One stored element of a file of the current format: parameter, set, solenoid row, element.
+using ElementSchluessel = std::tuple<int, int, int, int>;
+
+// What a load of the current format took from the file's value lines, and what it could not read.
+struct Uebernahme {
+    std::set<ElementSchluessel> gesetzt;
+    std::vector<ParZeilenFehler> unlesbar;
+};
+
+enum class WertZeile { Gesetzt, Uebergangen, Unlesbar };
+
+// Stores one value line of the current format when the data set has its element. A line of a
+// parameter the card type does not store is passed over; a number the dictionary does not know, an
+// element the parameter does not have and a value that does not convert cannot be read.
+WertZeile WertSetzen(const ParWertZeile& z, const char* pfad, std::string& altName, Uebernahme& u) {
     const int position = iParamListenPosition(z.nummer);
-    if (position < 0 || !Gespeichert(z.nummer)) return;
+    if (position < 0) return WertZeile::Unlesbar;
+    if (!Gespeichert(z.nummer)) return WertZeile::Uebergangen;
     const int typ = ParameterTypen[position];
     int zweiter = 0;
     int element = z.index;
+    int satz = 0;
     if (typ != 0 && iGetParamSatzAnzahl(z.nummer, &zweiter) > 1) {
-        if (z.index < 0 || z.index > 1) return;
+        if (z.index < 0 || z.index > 1) return WertZeile::Unlesbar;
         piSetParamSatz(z.index);
+        satz = z.index;
         element = 0;
     }
-    if (element < 0 || element >= Elemente(z.nummer, typ)) return;
+    if (element < 0 || element >= Elemente(z.nummer, typ)) return WertZeile::Unlesbar;
 
     int t = -1;
     void* a = piGetParamAdresse(&t, z.nummer, element);
-    if (!a) return;
+    if (!a) return WertZeile::Uebergangen;
     if (t == 0) {
         if (z.nummer == 643)
             NameVergleichen(z.wert, pfad, altName);
@@ -327,7 +364,8 @@ void WertSetzen(const ParWertZeile& z, const char* pfad, std::string& altName) {
         double real = 0.0;
         // A real where the storage holds an integer is taken toward zero, as a C reader does.
         if (!ParGanzzahl(z.wert, wert)) {
-            if (!ParReal(z.wert, real) || real < -2147483648.0 || real >= 2147483648.0) return;
+            if (!ParReal(z.wert, real) || real < -2147483648.0 || real >= 2147483648.0)
+                return WertZeile::Unlesbar;
             wert = static_cast<int>(real);
         }
         *static_cast<int*>(a) = wert;
@@ -336,14 +374,20 @@ void WertSetzen(const ParWertZeile& z, const char* pfad, std::string& altName) {
         if (z.nummer == 139) SET_ZUORDNUNG_WERT(wert, 2);
     } else {
         double wert = 0.0;
-        if (ParReal(z.wert, wert)) *static_cast<double*>(a) = wert;
+        if (!ParReal(z.wert, wert)) return WertZeile::Unlesbar;
+        *static_cast<double*>(a) = wert;
     }
+    const int magnet = (z.nummer == 223 || z.nummer == 224) ? GET_MAGNET() : 0;
+    u.gesetzt.insert({z.nummer, satz, magnet, element});
+    return WertZeile::Gesetzt;
 }
 
 // The value lines in order. The rows of 223 and 224 follow the solenoid count: each index-0 line
 // of a run selects the next solenoid; after the run the solenoid selected before it returns. A row
 // beyond the solenoids the card has is skipped, not written over another row.
-void WerteSetzen(const ParInhalt& inhalt, const char* pfad, std::string& altName) {
+Uebernahme WerteSetzen(const ParInhalt& inhalt, const char* pfad, std::string& altName) {
+    Uebernahme u;
+    u.unlesbar = inhalt.unlesbar;
     int laufNummer = 0;  // 223 or 224 while in its run
     int vorher = 0;
     int zeile = -1;
@@ -363,9 +407,72 @@ void WerteSetzen(const ParInhalt& inhalt, const char* pfad, std::string& altName
             if (z.index == 0) zeileGueltig = SET_MAGNET(++zeile) == 0;
             if (!zeileGueltig) continue;
         }
-        WertSetzen(z, pfad, altName);
+        if (WertSetzen(z, pfad, altName, u) == WertZeile::Unlesbar)
+            u.unlesbar.push_back({z.zeile, z.wert + " " + std::to_string(z.typ) + " " +
+                                               std::to_string(z.nummer) + " " + std::to_string(z.index) +
+                                               "!"});
     }
     if (laufNummer != 0) SET_MAGNET(vorher);
+    std::sort(u.unlesbar.begin(), u.unlesbar.end(),
+              [](const ParZeilenFehler& x, const ParZeilenFehler& y) { return x.zeile < y.zeile; });
+    return u;
+}
+
+// --- the list of a damaged file -------------------------------------------------------------------
+
+T3 kLueckenTitel = {" Parameterdatei beschädigt", " Damaged parameter file",
+                    " Fichier de paramètres endommagé"};
+T3 kLueckenKopf = {
+    "Die Datei \"%s\" ist unvollständig oder beschädigt.\nWas fehlt oder nicht lesbar ist, erhält den "
+    "Default Wert:",
+    "The file \"%s\" is incomplete or damaged.\nWhat is missing or unreadable takes its default value:",
+    "Le fichier \"%s\" est incomplet ou endommagé.\nCe qui manque ou est illisible prend sa valeur default:"};
+T3 kLueckenSpalten[3] = {{"Parameter", "Parameter", "Paramètre"},
+                         {"In der Datei", "In the file", "Dans le fichier"},
+                         {"Default Wert", "Default value", "Valeur default"}};
+T3 kFehlt = {"fehlt", "missing", "manque"};
+T3 kZeile = {"Zeile ", "Line ", "Ligne "};
+
+// A line's text in the list is cut to this many characters.
+constexpr std::size_t kLueckenZeichen = 30;
+
+// The rows of the list: the lines that could not be read, in file order, then every element the
+// file should hold and did not give, once per parameter element (in list order), with the value
+// that now stands in for it.
+std::vector<std::vector<std::string>> LueckenZeilen(const Uebernahme& u) {
+    std::vector<std::vector<std::string>> zeilen;
+    for (const ParZeilenFehler& f : u.unlesbar)
+        zeilen.push_back({Wahl(kZeile) + std::to_string(f.zeile), Utf8Cut(f.text, kLueckenZeichen), ""});
+    std::set<std::pair<int, int>> genannt;
+    DateiElemente([&](int nr, int, int e, int satz, int magnet) {
+        if (u.gesetzt.count({nr, satz, magnet, e}) || !genannt.insert({nr, e}).second) return;
+        zeilen.push_back({sGrenzwertName(nr, e), Wahl(kFehlt), sGrenzwertDefaultText(nr, e)});
+    });
+    return zeilen;
+}
+
+// Names the file and lists what it lacked or could not give: in a table window of the main window,
+// or, when the program runs without a window (or no display can show one), on standard error. The
+// user goes on either way.
+void LueckenMelden(const std::vector<std::vector<std::string>>& zeilen, const char* pfad) {
+    if (zeilen.empty()) return;
+    std::string kopf = Wahl(kLueckenKopf);
+    kopf.replace(kopf.find("%s"), 2, Utf8Cut(ParDateiName(pfad), 100));
+    ListenFenster f;
+    f.titel = Wahl(kLueckenTitel);
+    f.kopf = kopf;
+    f.spalten = {{Wahl(kLueckenSpalten[0]), 230, true},
+                 {Wahl(kLueckenSpalten[1]), 190, false},
+                 {Wahl(kLueckenSpalten[2]), 150, false}};
+    f.zeilen = zeilen;
+    const bool warteCursor = GetWaitCursorState() != 0;
+    if (warteCursor) SetWaitCursor(0);
+    const bool gezeigt = iHauptPanel != 0 && bListenFensterZeigen(f);
+    if (warteCursor) SetWaitCursor(1);
+    if (gezeigt) return;
+    std::fprintf(stderr, "%s\n%s\n", f.titel.c_str(), f.kopf.c_str());
+    for (const auto& z : zeilen)
+        std::fprintf(stderr, "%s: %s -> %s\n", z[0].c_str(), z[1].c_str(), z[2].c_str());
 }
 
 void ProfileSetzen(const ParInhalt& inhalt) {
@@ -425,8 +532,10 @@ Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int n
         SET_USB(usbVorher);
         return Ladung::Abgelehnt;
     }
-    WerteSetzen(inhalt, pfad, altName);
+    const Uebernahme uebernahme = WerteSetzen(inhalt, pfad, altName);
     if (GET_KARTENTYP() == 2) ProfileSetzen(inhalt);
+    // Named before the drive values and their limit check, with the values that stand in.
+    LueckenMelden(LueckenZeilen(uebernahme), pfad);
     ANTRIEB_PARAMETER_LESEN();
     SET_DATENVERZEICHNIS(pfad);
     NameAusgeben(name, nameLimit, pfad);

@@ -187,14 +187,20 @@ ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel) {
 
     // The card type of the file's ident decides whether a "PD" line opens the profile block.
     const bool kartentyp2 = inhalt.kennung.size() > 10 && inhalt.kennung[10] == '2';
+    int nummer = 4;  // the lines read so far
     while (zeilen.Naechste(zeile)) {
+        ++nummer;
         const std::string text = Utf8(Kappen(zeile, kZeichenJeZeile));
         ParWertZeile wert;
         if (ParWertZeileZerlegen(text, wert)) {
+            wert.zeile = nummer;
             inhalt.werte.push_back(std::move(wert));
             continue;
         }
-        if (text.compare(0, 2, "PD") != 0 || !kartentyp2) continue;
+        const bool profil = text.compare(0, 2, "PD") == 0;
+        if (!profil && text.find_first_not_of(" \t") != std::string::npos)
+            inhalt.unlesbar.push_back({nummer, text});
+        if (!profil || !kartentyp2) continue;
         inhalt.profilBlock = true;
         if (!ProfilBlockLesen(zeilen, !ParVersionAlt(inhalt.version), inhalt)) return ParInhalt{};
         break;

@@ -15,6 +15,7 @@ struct ParWertZeile {
     int typ = 0;
     int nummer = 0;
     int index = 0;
+    int zeile = 0;  // the line's number in the file (from 1); 0 when not read from a file
 };
 
 // One sequence of a motion profile as the file holds it.
@@ -37,6 +38,13 @@ enum class ParArt {
     Fremd,    // not a file of this program (first lines), or damaged beyond use
 };
 
+// A line of the current format that the reader could not take apart: its number in the file
+// (from 1) and its text (UTF-8, cut as the reader cuts it).
+struct ParZeilenFehler {
+    int zeile = 0;
+    std::string text;
+};
+
 struct ParInhalt {
     ParArt art = ParArt::Fremd;
     std::string version;  // line 2 of the current format
@@ -44,6 +52,9 @@ struct ParInhalt {
     std::string kennung;  // the ident line (at most 19 characters), UTF-8
     // Current format: the value lines in file order.
     std::vector<ParWertZeile> werte;
+    // Current format: the lines between the ident and the profile block that are neither value
+    // lines nor empty, in file order.
+    std::vector<ParZeilenFehler> unlesbar;
     // Current format, card type 2: the profile block was present; the sequences of the profiles.
     bool profilBlock = false;
     std::array<std::vector<ParSequenz>, PAR_PROFILE> profile;
@@ -63,8 +74,9 @@ constexpr const char* PAR_VERSION_8_ZEILEN = "1.5.1.6";
 // lines 80), the rest is skipped. A file is Fremd when its first lines name neither format, when
 // the family line is not 0 or 1, when the ident line is missing, when it holds a NUL byte, or when
 // the profile block of a card-type-2 file is damaged (a line without "PD" and a value, a value
-// that is no number, a sequence cut by the file's end). Value lines that cannot be used (not of
-// the value-line shape, numbers that do not parse) are left out, as the loader skips them.
+// that is no number, a sequence cut by the file's end). Lines without the value-line shape (or
+// whose numbers do not parse) are left out of the values and listed in `unlesbar`; empty lines
+// and, outside card type 2, "PD" lines are passed over.
 ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel);
 
 // One value line (UTF-8, without line end) taken apart; false when it does not have the shape.

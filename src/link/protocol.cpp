@@ -220,6 +220,10 @@ int ANTWORTPUFFER_ANLEGEN(char** slots, int create) {
     return 0;
 }
 
+bool bSlotOhneWert(const char* slot) {
+    return slot && (slot[0] == '\x01' || strcasecmp(slot, kUeberspringen) == 0);
+}
+
 void ANTWORTPUFFER_FUELLEN(char** slots, int pattern) {
     if (!slots || !slots[0]) return;
     std::memset(slots[0], ' ', ANTWORT_SLOTS * ANTWORT_SLOTGROESSE);

@@ -51,6 +51,8 @@ int ANTWORTPUFFER_ANLEGEN(char** slots, int create);
 // Fills every slot with 44 blanks and a NUL, then pattern 1 (01h and 43 blanks: no value came)
 // or 2 ("BnS": a group write skips the slot); pattern 0 leaves the blanks.
 void ANTWORTPUFFER_FUELLEN(char** slots, int pattern);
+// True when the slot still holds the fill of pattern 1 or 2: no value came into it.
+bool bSlotOhneWert(const char* slot);
 
 // Progress panel for the next group reads and writes: on 1 shows it with the title.
 void SER_SET_FORTSCHRITT(int on, const char* title);

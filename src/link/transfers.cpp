@@ -524,8 +524,10 @@ int Lesen(int group, int count, int firstPosition, int types[], int numbers[], i
                         for (int idx : Elemente(nr, liste.types[i], g, true)) {
                             const int p = iGetParamLeseBefehl(&gg, nr, idx);
                             if (!SlotGueltig(p) || !gelesen[static_cast<std::size_t>(p - 0x1F)]) continue;
+                            // A slot that kept its fill got no value (in demo mode none does): the
+                            // data set keeps its own.
                             const char* slot = Antwortpuffer[p - 0x1F];
-                            if (slot[0] == '\x01') continue;
+                            if (bSlotOhneWert(slot)) continue;
                             Speichern(slot, nr, idx);
                         }
                     }

@@ -266,7 +266,9 @@ double Regel10(int nr, Feld f) {
             if (f == kMin) return vl6 ? 0 : 2;
             if (f == kMax) {
                 if (!vl6) return 2;
-                if (GET_FEATURE_45()) return GET_ANZAHL_EINGAENGE(2);
+                // With the eight inputs of the newer cards the feedback can use any of them: its
+                // selection list offers inputs 0 to 7 and the input search moves it among them.
+                if (GET_FEATURE_45()) return GET_ANZAHL_EINGAENGE(2) + GET_ANZAHL_EINGAENGE(1) - 1;
                 return KennungNachEingaengen() == '0' ? 0 : 3;
             }
             return vl6 ? 1 : GET_ANZAHL_EINGAENGE(2);

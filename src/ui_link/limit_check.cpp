@@ -26,6 +26,7 @@
 #include "state/units.h"
 #include "state/window_codes.h"
 #include "ui/help.h"
+#include "ui/list_window.h"
 #include "ui/message_box.h"
 #include "ui/tables.h"
 #include "ui/texts.h"
@@ -101,10 +102,7 @@ void ZeileAnhaengen(int nr, int e, const std::string& akt, const std::string& mi
     GrenzwertEintrag z;
     z.iParamNummer = nr;
     z.iElement = e;
-    std::string name(PARAM_NAME_GROESSE, '\0');
-    iGetParamName(name.data(), name.size(), nr, e, 0);
-    name.resize(std::strlen(name.c_str()));
-    z.sParamName = Utf8Cut(name, kNameZeichen);
+    z.sParamName = sGrenzwertName(nr, e);
     z.sAktWert = Utf8Cut(akt, kWertZeichen);
     z.sMinWert = Utf8Cut(min, kWertZeichen);
     z.sMaxWert = Utf8Cut(max, kWertZeichen);
@@ -113,14 +111,19 @@ void ZeileAnhaengen(int nr, int e, const std::string& akt, const std::string& mi
     iGrenzwertAnzahl = static_cast<int>(GrenzwertListe.size());
 }
 
+// An integer with the unit or list text of that value in square brackets.
+std::string GanzMitEinheit(int nr, int e, int wert) {
+    char einheit[PARAM_EINHEIT_GROESSE];
+    iGetParamEinheit(einheit, sizeof einheit, nr, e, 0, wert);
+    return Ganz(wert) + " [" + einheit + "]";
+}
+
 // Sets an integer element to its default and lists it.
 void GanzKorrigieren(int nr, int e, int* wert, const Grenzen& g) {
     const int alt = *wert;
     iGetParamDefault(wert, nr, e);
-    char einheit[PARAM_EINHEIT_GROESSE];
-    iGetParamEinheit(einheit, sizeof einheit, nr, e, 0, *wert);
     ZeileAnhaengen(nr, e, Ganz(alt), g.hatMin ? Ganz(g.iMin) : "", g.hatMax ? Ganz(g.iMax) : "",
-                   Ganz(*wert) + " [" + einheit + "]");
+                   GanzMitEinheit(nr, e, *wert));
 }
 
 void ReellKorrigieren(int nr, int e, double* wert, const Grenzen& g) {
@@ -173,15 +176,6 @@ int ReellPruefen(int nr, int e, double* wert) {
 
 // ---- the dialog ----
 
-struct DialogZustand {
-    bool geschlossen = false;
-};
-
-int ListePanelCallback(int, int event, void* data, int, int) {
-    if (event == EVENT_CLOSE && data) static_cast<DialogZustand*>(data)->geschlossen = true;
-    return 0;
-}
-
 // The list on standard error, for a run without any display.
 void ListeAusgeben(int anzahl) {
     std::fprintf(stderr, "%s\n%s\n", Text(kTitel), Text(kKopf));
@@ -192,104 +186,22 @@ void ListeAusgeben(int anzahl) {
     }
 }
 
-// The table of the list: its designed width and column widths, the row labels, and what a column
-// needs beyond its widest text (the cell's margins and grid line), a frame and a vertical scroll bar
-// take (layout pixels).
-constexpr int kTabelleBreite = 600;
-constexpr int kSpaltenBreiten[5] = {190, 90, 90, 90, 120};
-constexpr int kZeilenLabel = 19;
-constexpr int kZellRand = 10;
-constexpr int kTabellenRahmen = 4;
-constexpr int kRollbalken = 20;
-
-// The width of each column: as designed, or as wide as its title or its widest text needs. A
-// left-justified cell shows its text after a blank (TABELLE_ZELLE_FORMATIEREN).
-void SpaltenBreiten(int anzahl, int breiten[5]) {
-    const auto breite = [](const std::string& text) {
-        const int b = GetTextWidth(VAL_DIALOG_FONT, text);
-        return b > 0 ? b + kZellRand : 0;
-    };
-    for (int c = 0; c < 5; ++c) breiten[c] = std::max(kSpaltenBreiten[c], breite(Text(kSpalten[c])));
-    for (int i = 0; i < anzahl; ++i) {
-        const auto& z = GrenzwertListe[static_cast<std::size_t>(i)];
-        const std::string* felder[5] = {&z.sParamName, &z.sAktWert, &z.sMinWert, &z.sMaxWert, &z.sDefaultWert};
-        breiten[0] = std::max(breiten[0], breite(" " + *felder[0]));
-        for (int c = 1; c < 5; ++c) breiten[c] = std::max(breiten[c], breite(*felder[c]));
-    }
-}
-
 // Shows the list modally until OK, the close box or the close-all request. False when no panel
 // could be shown at all.
 bool ListeZeigen(int anzahl) {
-    iMeldungDateiRegistrieren();
-    const int panel = LoadPanel(pfHauptPanel(), MELDUNG_DATEI, P_ERROR);
-    if (panel < 0) return false;
-    const int sprache = GET_SPRACHE();
-    SetPanelAttribute(panel, ATTR_TITLE, Text(kTitel));
-    SetCtrlVal(panel, P_ERROR_TEXT, Text(kKopf));
-    SetCtrlAttribute(panel, P_ERROR_OK, ATTR_LABEL_TEXT, pTextAllg(2, sprache));
-    SetCtrlAttribute(panel, P_ERROR_HILFE, ATTR_LABEL_TEXT, pTextAllg(4, sprache));
-    int hilfeKontext = GET_VL6_FAMILIE() ? 91000 : 100;
-    InstallCtrlCallback(panel, P_ERROR_HILFE, FindCtrlCallback("showHelp"), &hilfeKontext);
-
-    // The table holds at least the 339 rows of a data set and every row of a longer list.
-    const int zeilen = std::max(ANZAHL_PARAMETER, anzahl);
-    std::vector<TabellenZeile> zeile(static_cast<std::size_t>(zeilen), TabellenZeile{"", 19});
-    // A vertical scroll bar above 10 rows, and also as soon as the rows do not all fit in the
-    // 177 pixels (8 rows below the titles): a 9th and 10th row would otherwise be out of reach.
-    constexpr int kSichtbar = (177 - 20) / 19;
-    const int rollbalken = anzahl > 10 || anzahl > kSichtbar ? 2 : 0;
-    int breiten[5];
-    SpaltenBreiten(anzahl, breiten);
-    std::vector<TabellenSpalte> spalte;
-    for (int c = 0; c < 5; ++c)
-        spalte.push_back({Text(kSpalten[c]), breiten[c], VAL_CELL_STRING, 0,
-                          c == 0 ? VAL_CELL_LEFT_JUSTIFIED : VAL_CELL_CENTER_JUSTIFIED});
-    // The table holds the row labels, the columns and the scroll bar; wider than designed, the panel
-    // grows with it and its buttons stay in the middle.
-    int tabelleBreite = kZeilenLabel + kTabellenRahmen + (rollbalken ? kRollbalken : 0);
-    for (const int b : breiten) tabelleBreite += b;
-    tabelleBreite = std::max(tabelleBreite, kTabelleBreite);
-    const int mehr = tabelleBreite - kTabelleBreite;
-    if (mehr > 0) {
-        int panelBreite = 0;
-        GetPanelAttribute(panel, ATTR_WIDTH, &panelBreite);
-        SetPanelAttribute(panel, ATTR_WIDTH, panelBreite + mehr);
-        for (const int knopf : {P_ERROR_OK, P_ERROR_HILFE}) {
-            int links = 0;
-            GetCtrlAttribute(panel, knopf, ATTR_LEFT, &links);
-            SetCtrlAttribute(panel, knopf, ATTR_LEFT, links + mehr / 2);
-        }
+    static constexpr int kSpaltenBreiten[5] = {190, 90, 90, 90, 120};
+    ListenFenster f;
+    f.titel = Text(kTitel);
+    f.kopf = Text(kKopf);
+    for (int c = 0; c < 5; ++c) f.spalten.push_back({Text(kSpalten[c]), kSpaltenBreiten[c], c == 0});
+    for (int i = 0; i < anzahl; ++i) {
+        const auto& z = GrenzwertListe[static_cast<std::size_t>(i)];
+        f.zeilen.push_back({z.sParamName, z.sAktWert, z.sMinWert, z.sMaxWert, z.sDefaultWert});
     }
-    const int table = TABELLE_ERSTELLEN(panel, "", 70, 5, 177, tabelleBreite, 5, zeilen, 1, 1, kZeilenLabel, 20,
-                                        rollbalken, 1, 0, zeile, spalte);
-    if (table > 0) {
-        DefaultCtrl(panel, table);
-        for (int c = 1; c <= 5; ++c) SetTableColumnAttribute(panel, table, c, ATTR_USE_LABEL_TEXT, 1);
-        for (int i = 0; i < anzahl; ++i) {
-            const auto& z = GrenzwertListe[static_cast<std::size_t>(i)];
-            const std::string* felder[5] = {&z.sParamName, &z.sAktWert, &z.sMinWert, &z.sMaxWert,
-                                            &z.sDefaultWert};
-            for (int c = 0; c < 5; ++c)
-                TABELLE_ZELLE_FORMATIEREN(panel, table, i + 1, c + 1, felder[c]->c_str());
-        }
-    }
-
-    SetPanelAttribute(panel, ATTR_PANEL_SIZABLE, 0);
-    DialogZustand zustand;
-    InstallPanelCallback(panel, ListePanelCallback, &zustand);
-    InstallPopup(panel);
-    SetActiveCtrl(panel, P_ERROR_OK);
-    for (;;) {
-        int p = 0, c = 0;
-        const int event = GetUserEvent(0, &p, &c);
-        if (zustand.geschlossen || GET_DIALOGE_SCHLIESSEN()) break;
-        if (event == EVENT_COMMIT && p == panel && c == P_ERROR_OK) break;
-    }
-    InstallPanelCallback(panel, nullptr, nullptr);
-    RemovePopup(0);
-    DiscardPanel(panel);
-    return true;
+    // The table holds at least the rows of a data set.
+    f.mindestZeilen = ANZAHL_PARAMETER;
+    f.hilfeKontext = GET_VL6_FAMILIE() ? 91000 : 100;
+    return bListenFensterZeigen(f);
 }
 
 // Writes the rows to the card and keeps them. Returns 1 when everything went through, else 0.
@@ -374,4 +286,29 @@ signed char iGrenzwertMeldung(int modus) {
     }
     if (modus != 2) return 0;
     return static_cast<signed char>(Senden(anzahl));
+}
+
+std::string sGrenzwertName(int nr, int e) {
+    std::string name(PARAM_NAME_GROESSE, '\0');
+    iGetParamName(name.data(), name.size(), nr, e, 0);
+    name.resize(std::strlen(name.c_str()));
+    return Utf8Cut(name, kNameZeichen);
+}
+
+std::string sGrenzwertDefaultText(int nr, int e) {
+    int typ = -1;
+    const void* adresse = piGetParamAdresse(&typ, nr, e);
+    if (!adresse) return "";
+    switch (typ) {
+        case 0: {
+            char text[PARAM_TEXT_MAX_BYTES] = "";
+            iGetParamText(nr, 0, text, sizeof text);
+            return Utf8Cut(text, kDefaultZeichen);
+        }
+        case 1:
+        case 3:
+            return Utf8Cut(GanzMitEinheit(nr, e, *static_cast<const int*>(adresse)), kDefaultZeichen);
+        default:
+            return Utf8Cut(Reell(*static_cast<const double*>(adresse)), kDefaultZeichen);
+    }
 }

@@ -41,3 +41,12 @@ signed char iGrenzwertPruefung(const char* klasse, int gruppe);
 // keep), the user stopped the send, or the keep failed. Without a display the list goes to standard
 // error and the question takes No.
 signed char iGrenzwertMeldung(int modus);
+
+// The name of element `e` of parameter `nr` as the correction list shows it (current language,
+// plain form, at most 100 characters).
+std::string sGrenzwertName(int nr, int e);
+
+// The value of element `e` of parameter `nr` as the correction list shows a default: an integer
+// with its unit or list text in square brackets, a real as plain decimal text, a text as it
+// stands (at most 53 characters).
+std::string sGrenzwertDefaultText(int nr, int e);

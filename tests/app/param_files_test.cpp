@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -21,6 +22,7 @@
 
 #include "app/dataset_info.h"
 #include "app/defaults.h"
+#include "app/frame_values.h"
 #include "app/ident.h"
 #include "devsim/testing.h"
 #include "link/special_transfers.h"
@@ -37,6 +39,8 @@
 #include "support/box_answers.h"
 #include "support/scripted_user.h"
 #include "ui/message_box.h"
+#include "ui_link/choice_dialogs.h"
+#include "ui_link/limit_check.h"
 
 namespace {
 
@@ -744,7 +748,10 @@ TEST_F(ParDateien, OlderFormatByPosition) {
     Schreiben(dir.File("alt.par"), bytes);
     const int korrektur = GET_KENNLINIENKORREKTUR();
     boxen->Aktion([] { ScriptCommit(GetActivePanel(), P_ERROR_OK); });  // the list of corrected values
+    // The older format lacks the newer parameters by its nature: no list of a damaged file.
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(LadenStill(dir.File("alt.par")), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     char vorgabe[16];
     iGetParamDefault(vorgabe, 111, 0);
@@ -764,6 +771,330 @@ TEST_F(ParDateien, OlderFormatByPosition) {
     EXPECT_EQ(LadenStill(dir.File("kurz.par")), 0);
     EXPECT_TRUE(Abbild() == vorher);
     EXPECT_EQ(GET_KENNLINIENKORREKTUR(), korrektur);
+}
+
+// ---- every data set the program makes passes its own limit check ----------------------------
+
+// The limit check that a load runs (with the drive values), recording what it corrected.
+std::vector<std::string> gKorrigiert;
+void PruefungAufzeichnen() {
+    iGrenzwertPruefung("p", 0);
+    for (const auto& z : GrenzwertListe)
+        gKorrigiert.push_back(std::to_string(z.iParamNummer) + "[" + std::to_string(z.iElement) + "] " +
+                              z.sParamName + ": " + z.sAktWert + " (" + z.sMinWert + " .. " + z.sMaxWert +
+                              ") -> " + z.sDefaultWert);
+}
+
+// One data set the program makes: a name and how it is made.
+struct Datensatz {
+    std::string name;
+    std::function<void()> machen;
+};
+
+// Datei > Neu: the card type chosen for family one (with its solenoid count), or the model choice of
+// family two; then the new data set.
+Datensatz NeuQmr(int kartentyp, char magnete) {
+    return {"QMR card type " + std::to_string(kartentyp) + ", " + magnete + " solenoids", [=] {
+                SET_VL6_FAMILIE(0);
+                SET_USB(0);
+                iStandardKennungMagnete(0, kartentyp, magnete);
+                SET_GERAETEKENNUNG(pStandardKennung(0, kartentyp));
+                ASSERT_EQ(KENNUNG_AUSWERTEN(pKartenTypText(0, kartentyp), 1, 0), 0);
+                ASSERT_EQ(NEUER_DATENSATZ(0, 0), 1);
+            }};
+}
+Datensatz NeuVl6(const KartentypWahl& w) {
+    std::string modell;
+    const std::string code = KartentypCode(w, nullptr, &modell);
+    return {"VL6 " + modell + " model " + std::to_string(w.modell) + " " + code, [=] {
+                SET_VL6_FAMILIE(1);
+                SET_USB(1);
+                SET_GERAETEKENNUNG(code.c_str());
+                iSetParamWert(541, 0, modell.c_str(), 0, 0.0);
+                ASSERT_EQ(KENNUNG_AUSWERTEN(pKartenTypText(1, w.modell <= 2 ? w.modell : 0), -1, 0), 0);
+                ASSERT_EQ(NEUER_DATENSATZ(0, 0), 1);
+            }};
+}
+// Demo: the configured ident evaluated, then the new data set of the start.
+Datensatz Demo(int familie, int kartentyp) {
+    return {"demo, family " + std::to_string(familie) + " card type " + std::to_string(kartentyp), [=] {
+                SET_DEMO(1);
+                SET_VL6_FAMILIE(familie);
+                SET_USB(familie);
+                SET_GERAETEKENNUNG(pStandardKennung(familie, kartentyp));
+                ASSERT_EQ(KENNUNG_AUSWERTEN("-1", -1, 0), 0);
+                PARAMETER_INITIALISIEREN(0);
+                ASSERT_EQ(NEUER_DATENSATZ(0, 0), 1);
+            }};
+}
+// The simulated card's family and card type: its ident and firmware evaluated as a reading does,
+// then the defaults its memory starts from.
+Datensatz Karte(devsim::Family familie, int kartentyp) {
+    const int f = familie == devsim::Family::Vl6 ? 1 : 0;
+    return {"simulated card, family " + std::to_string(f) + " card type " + std::to_string(kartentyp), [=] {
+                SET_VL6_FAMILIE(f);
+                SET_USB(f);
+                SET_GERAETEKENNUNG(devsim::DefaultIdent(familie, kartentyp).c_str());
+                iSetParamWert(542, 0, devsim::DefaultFirmware(familie).c_str(), 0, 0.0);
+                ASSERT_EQ(KENNUNG_AUSWERTEN(devsim::DefaultTypeText(familie, kartentyp).c_str(), -1, 0), 0);
+                PARAMETER_INITIALISIEREN(0);
+            }};
+}
+
+struct DatensatzGruppe {
+    const char* name;
+    std::vector<Datensatz> (*faelle)();
+};
+
+// Every choice of the model dialog of family two for one model: solenoids, single mode, fieldbus
+// and the input kinds, where the model offers them.
+std::vector<Datensatz> Vl6Modell(int modell) {
+    std::vector<Datensatz> v;
+    for (int magnete = 1; magnete <= 2; ++magnete)
+        for (int einzeln = 0; einzeln <= (modell == 0 ? 1 : 0); ++einzeln)
+            for (int profibus = 0; profibus <= (modell <= 2 ? 1 : 0); ++profibus)
+                for (int strom = 0; strom <= 1; ++strom) {
+                    KartentypWahl w;
+                    w.modell = modell;
+                    w.magnete = magnete;
+                    w.einzeln = einzeln;
+                    w.profibus = profibus;
+                    for (int& s : w.strom) s = strom;
+                    w.strom[1] = 1 - strom;  // mixed input kinds as well
+                    v.push_back(NeuVl6(w));
+                }
+    return v;
+}
+
+const DatensatzGruppe kGruppen[] = {
+    {"NewQmr",
+     [] {
+         return std::vector<Datensatz>{NeuQmr(0, '1'), NeuQmr(0, '2'), NeuQmr(1, '1'), NeuQmr(1, '2')};
+     }},
+    {"NewVl6Amplifier", [] { return Vl6Modell(0); }},
+    {"NewVl6Basic", [] { return Vl6Modell(1); }},
+    {"NewVl6Enhanced", [] { return Vl6Modell(2); }},
+    {"NewVl6FixedCommandValues", [] { return Vl6Modell(3); }},
+    {"NewVl6ManualOperation", [] { return Vl6Modell(4); }},
+    {"Demo",
+     [] {
+         return std::vector<Datensatz>{Demo(0, 0), Demo(0, 1), Demo(1, 0), Demo(1, 1), Demo(1, 2)};
+     }},
+    {"SimulatedCard",
+     [] {
+         using devsim::Family;
+         return std::vector<Datensatz>{Karte(Family::Qmr, 0), Karte(Family::Qmr, 1), Karte(Family::Vl6, 0),
+                                       Karte(Family::Vl6, 1), Karte(Family::Vl6, 2)};
+     }},
+};
+
+void PrintTo(const DatensatzGruppe& g, std::ostream* os) {
+    *os << g.name;
+}
+
+class JederDatensatz : public ParDateien, public ::testing::WithParamInterface<DatensatzGruppe> {};
+
+// The data set as made passes the check with nothing corrected; saved and loaded again it gives no
+// correction, no list of a damaged file and the same values.
+TEST_P(JederDatensatz, PassesItsOwnLimitCheckAndComesBackFromItsFile) {
+    int nummer = 0;
+    for (const Datensatz& d : GetParam().faelle()) {
+        SCOPED_TRACE(d.name);
+        ZustandZuruecksetzen();
+        vKennungAuswertungZuruecksetzen();
+        ParameterTypenFuellen();
+        SET_GRENZWERT_PRUEFUNG_P(nullptr);
+        SET_SPRACHE(1);
+        d.machen();
+        if (::testing::Test::HasFatalFailure()) return;
+
+        EXPECT_EQ(iGrenzwertPruefung("p", 0), 0);
+        for (const auto& z : GrenzwertListe)
+            ADD_FAILURE() << "corrected " << z.iParamNummer << "[" << z.iElement << "] " << z.sParamName
+                          << ": " << z.sAktWert << " (" << z.sMinWert << " .. " << z.sMaxWert << ") -> "
+                          << z.sDefaultWert;
+
+        const std::string pfad = dir.File("neu" + std::to_string(nummer++) + ".par");
+        ASSERT_EQ(Speichern(2, pfad), 1);
+        const auto vorher = Abbild();
+        gKorrigiert.clear();
+        SET_GRENZWERT_PRUEFUNG_P(PruefungAufzeichnen);
+        ::testing::internal::CaptureStderr();
+        const int geladen = LadenStill(pfad);
+        const std::string fehler = ::testing::internal::GetCapturedStderr();
+        SET_GRENZWERT_PRUEFUNG_P(nullptr);
+        ASSERT_EQ(geladen, 1);
+        EXPECT_EQ(fehler, "");
+        for (const auto& k : gKorrigiert) ADD_FAILURE() << "corrected at the load: " << k;
+        const auto nachher = Abbild();
+        for (const auto& [key, wert] : vorher) {
+            const auto it = nachher.find(key);
+            ASSERT_NE(it, nachher.end()) << key;
+            EXPECT_EQ(it->second, wert) << key;
+        }
+        EXPECT_TRUE(boxen->Meldungen().empty());
+        boxen->Leeren();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ParDateien, JederDatensatz, ::testing::ValuesIn(kGruppen),
+                         [](const ::testing::TestParamInfo<DatensatzGruppe>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// ---- a damaged parameter file says so --------------------------------------------------------
+
+// The lines of a file (without their CR LF).
+std::vector<std::string> Zeilen(const std::string& bytes) {
+    std::vector<std::string> z;
+    std::istringstream in(bytes);
+    for (std::string zeile; std::getline(in, zeile);) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        z.push_back(zeile);
+    }
+    return z;
+}
+
+// The name the list gives element 0 of a parameter, in the current language.
+std::string ListenName(int nr) {
+    return sGrenzwertName(nr, 0);
+}
+
+// A file cut short and a file with a garbage line: both load, and the list names the file, each line
+// that could not be read and each parameter the file lacked, with the default that stands in; the
+// parameters after the cut hold their defaults. Without a main window the list goes to standard
+// error and nothing waits.
+TEST_F(ParDateien, DamagedFileIsNamedWithWhatWasMissingOrUnreadable) {
+    Geraet(1, 2);
+    Fuellen(5);
+    ProfileFuellen(1);
+    const std::string ganz = dir.File("card.par");
+    ASSERT_EQ(Speichern(2, ganz), 1);
+    const std::string bytes = Lesen(ganz);
+    const std::vector<std::string> zeilen = Zeilen(bytes);
+
+    // head -c 300: the header, some value lines and one cut in the middle.
+    Schreiben(dir.File("cut.par"), bytes.substr(0, 300));
+    const std::vector<std::string> geschnitten = Zeilen(bytes.substr(0, 300));
+    Geraet(0, 0);
+    Fuellen(6);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LadenStill(dir.File("cut.par")), 1);
+    std::string fehler = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(boxen->Meldungen().empty()) << "nothing waits without a window";
+    EXPECT_NE(fehler.find(" Damaged parameter file\n"), std::string::npos) << fehler;
+    EXPECT_NE(fehler.find("The file \"cut.par\" is incomplete or damaged."), std::string::npos) << fehler;
+    // The last line, cut in its middle, cannot be read.
+    const std::string letzte = geschnitten.back();
+    EXPECT_NE(
+        fehler.find("Line " + std::to_string(geschnitten.size()) + ": " + letzte.substr(0, 30) + " -> \n"),
+        std::string::npos)
+        << fehler;
+    // The parameter of the cut line and those behind it are missing and hold their defaults; the
+    // header texts before the cut came in.
+    EXPECT_NE(letzte.find(" 2 12 "), std::string::npos) << "the cut falls into the line of 12";
+    EXPECT_NE(fehler.find(ListenName(12) + ": missing -> 700\n"), std::string::npos) << fehler;
+    EXPECT_EQ(fehler.find(ListenName(641) + ": missing"), std::string::npos) << "641 stands before the cut";
+    double d12 = 0;
+    iGetParamWert(12, 0, nullptr, nullptr, &d12);
+    EXPECT_EQ(d12, 700.0);
+    EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 1);
+
+    // A garbage line among whole lines: that line only.
+    std::string mitMuell;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        mitMuell += zeilen[i] + "\r\n";
+        if (i == 6) mitMuell += "\x01garbage line\r\n";
+    }
+    Schreiben(dir.File("garbage.par"), mitMuell);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LadenStill(dir.File("garbage.par")), 1);
+    fehler = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(fehler.find("The file \"garbage.par\""), std::string::npos) << fehler;
+    EXPECT_NE(fehler.find("Line 8: \x01garbage line -> \n"), std::string::npos) << fehler;
+    EXPECT_EQ(fehler.find(": missing"), std::string::npos) << fehler;
+
+    // A value that does not convert: the line and its parameter, which keeps its default.
+    std::string kaputt;
+    for (const std::string& z : zeilen) {
+        const bool strom = z.size() > 8 && z.compare(z.size() - 8, 8, " 2 12 0!") == 0;
+        kaputt += (strom ? std::string("abc 2 12 0!") : z) + "\r\n";
+    }
+    Schreiben(dir.File("value.par"), kaputt);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LadenStill(dir.File("value.par")), 1);
+    fehler = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(fehler.find(": abc 2 12 0! -> \n"), std::string::npos) << fehler;
+    EXPECT_NE(fehler.find(ListenName(12) + ": missing -> 700\n"), std::string::npos) << fehler;
+
+    // The whole file: no list.
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LadenStill(ganz), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// With the main window the list is a table window of it, in German and English; OK goes on.
+TEST_F(ParDateien, DamagedFileListInAWindow) {
+    Geraet(0, 1);
+    const std::string ganz = dir.File("card.par");
+    ASSERT_EQ(Speichern(2, ganz), 1);
+    const std::string bytes = Lesen(ganz);
+    Schreiben(dir.File("cut.par"), bytes.substr(0, 300));
+    iHauptPanel = NewPanel(0, "TERV", 0, 0, 400, 700);
+    ASSERT_GT(iHauptPanel, 0);
+    struct Fall {
+        int sprache;
+        const char* titel;
+        const char* kopf;
+        const char* spalte2;
+        const char* fehlt;
+        const char* png;
+    } faelle[] = {
+        {0, " Parameterdatei beschädigt",
+         "Die Datei \"cut.par\" ist unvollständig oder beschädigt.\nWas fehlt oder nicht lesbar ist, erhält "
+         "den "
+         "Default Wert:",
+         "In der Datei", "fehlt", "damaged_file_de.png"},
+        {1, " Damaged parameter file",
+         "The file \"cut.par\" is incomplete or damaged.\nWhat is missing or unreadable takes its default "
+         "value:",
+         "In the file", "missing", "damaged_file_en.png"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.png);
+        SET_SPRACHE(f.sprache);
+        std::string titel, kopf, spalte2, zelle, hilfe;
+        int hilfeSichtbar = -1, eltern = -1;
+        boxen->Aktion([&]() {
+            const int p = GetActivePanel();
+            int tabelle = 0, n = 0;
+            for (int c = 1; c < 20 && !tabelle; ++c)
+                if (GetNumTableRows(p, c, &n) == 0) tabelle = c;
+            ASSERT_GT(tabelle, 0);
+            GetPanelAttribute(p, ATTR_TITLE, &titel);
+            GetPanelAttribute(p, ATTR_PANEL_PARENT, &eltern);
+            GetCtrlVal(p, P_ERROR_TEXT, &kopf);
+            GetCtrlAttribute(p, P_ERROR_HILFE, ATTR_VISIBLE, &hilfeSichtbar);
+            GetTableColumnAttribute(p, tabelle, 2, ATTR_LABEL_TEXT, &spalte2);
+            GetTableCellVal(p, tabelle, TablePoint{2, n > 3 ? 3 : 1}, &zelle);
+            if (const char* base = std::getenv("TERV_TEST_OUTPUT")) {
+                std::filesystem::create_directories(base);
+                EXPECT_EQ(ScriptGrabPanel(p, std::string(base) + "/" + f.png), 0);
+            }
+            ScriptCommit(p, P_ERROR_OK);
+        });
+        ASSERT_EQ(LadenStill(dir.File("cut.par")), 1);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(titel, f.titel);
+        EXPECT_EQ(kopf, f.kopf);
+        EXPECT_EQ(spalte2, f.spalte2);
+        EXPECT_EQ(zelle, f.fehlt);
+        EXPECT_EQ(hilfeSichtbar, 0) << "no help topic: OK alone";
+        EXPECT_EQ(eltern, iHauptPanel);
+        EXPECT_EQ(GET_DATEI_ZUGEORDNET(), 1);
+    }
+    DiscardPanel(iHauptPanel);
+    iHauptPanel = 0;
 }
 
 }  // namespace

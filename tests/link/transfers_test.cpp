@@ -573,3 +573,31 @@ TEST_P(Transfers, AWriterWhoseGroupFailsAsksAfterSuccessfulResets) {
     EXPECT_GE(Empfangen(BEF_KENNUNG, 1), 1) << "the first failure reset the card, which answered";
     EXPECT_EQ(Empfangen(BEF_SCHLIESSEN), 0);
 }
+
+// Demo mode reads nothing: every group read returns at once, and the data set keeps its values (the
+// identification read of the Help menu left the skip marker in the ident, which then counted one
+// solenoid, and the next limit check reset the operating mode).
+TEST(DemoTransfers, AReadInDemoModeKeepsTheDataSet) {
+    ZustandZuruecksetzen();
+    ParameterTypenFuellen();
+    SET_GERAETEKENNUNG("011101014A02100H");
+    iSetParamWert(541, 0, "PX830", 0, 0.0);
+    iSetParamWert(121, 0, nullptr, 1, 0.0);
+    iSetParamWert(31, 0, nullptr, 0, 2.5);
+    SET_DEMO(1);
+    SET_ONLINE(1);
+    EXPECT_EQ(GRUPPEN_LESEN(0xB2, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(GRUPPEN_LESEN(0xD0, -1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_STREQ(GET_GERAETEKENNUNG(0), "011101014A02100H");
+    EXPECT_EQ(GET_ANZAHL_MAGNETE(), 2);
+    char typ[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamText(541, 0, typ, sizeof typ);
+    EXPECT_STREQ(typ, "PX830");
+    EXPECT_EQ(iGetParamInt(121, 0), 1);
+    double rampe = 0.0;
+    iGetParamWert(31, 0, nullptr, nullptr, &rampe);
+    EXPECT_EQ(rampe, 2.5);
+    SET_DEMO(0);
+    SET_ONLINE(0);
+    ZustandZuruecksetzen();
+}

@@ -95,7 +95,7 @@ TEST_F(Limits, NewDataSetLiesWithinItsLimits) {
              SET_PARAMETERSATZ_2(1);
              SET_FEATURE_45(1);
          },
-         {"914[0]", "140[0]"}},
+         {"914[0]"}},
         {0,
          1,
          "011101014C11100H",
@@ -352,6 +352,16 @@ TEST_F(Limits, ChosenParametersInChosenStates) {
         {"family two", [] { Geraet(1, 0); }, 132, 0, {0, 3, 0}},
         {"family one", [] {}, 140, 0, {2, 2, 2}},
         {"family two", [] { Geraet(1, 0); }, 140, 0, {0, 0, 1}},
+        // With the eight inputs of 45 the feedback may use any of them (its selection list offers
+        // inputs 0 to 7), and the default input 1 lies within.
+        {"family two, 45",
+         [] {
+             Geraet(1, 0);
+             SET_FEATURE_45(1);
+         },
+         140,
+         0,
+         {0, 7, 1}},
         {"family two, 45",
          [] {
              Geraet(1, 0);
