@@ -95,6 +95,14 @@ constexpr TextZeile kSchreibFehler = {"Der Bericht konnte nicht vollständig in 
                                       "The report could not be written completely to the file\n",
                                       "Le rapport n'a pas pu être écrit complètement dans le fichier\n", ""};
 constexpr TextZeile kSchreibFehlerEnde = {"\ngeschrieben werden!", "", "", ""};
+// The message of a file that cannot be opened for the report: the text, then the file's name and
+// the system's reason on lines of their own.
+constexpr TextZeile kNichtGeoeffnet = {
+    "Der Bericht konnte nicht in die Datei geschrieben werden:",
+    "The report could not be written to the file:", "Le rapport n'a pas pu être écrit dans le fichier:", ""};
+
+// The system's reason of the first line that could not be written since the last reset; 0 none.
+int g_schreibFehler = 0;
 
 // ---------------- Output ----------------
 
@@ -129,7 +137,10 @@ int Schreiben(int fd, const std::string& utf8) {
     while (geschrieben < bytes.size()) {
         const ssize_t r = ::write(fd, bytes.data() + geschrieben, bytes.size() - geschrieben);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return -1;
+        if (r <= 0) {
+            if (g_schreibFehler == 0) g_schreibFehler = r < 0 ? errno : EIO;
+            return -1;
+        }
         geschrieben += static_cast<std::size_t>(r);
     }
     return 0;
@@ -444,15 +455,27 @@ int iDrucken(int nameLimit, const char* title, const char* version) {
         if (inDatei) {
             char pfad[1024] = "";
             if (iDateiAuswahl(pfad, sizeof pfad, pTextWahl(&kTitel, sprache), 1, 1, nameLimit)) {
-                const int fd = ::open(pfad, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                if (fd >= 0) {
+                // Without waiting: a FIFO that nobody reads is refused (ENXIO) instead of holding
+                // the program, and a full pipe fails a line instead of blocking it.
+                const int fd = ::open(pfad, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+                if (fd < 0) {
+                    // Nothing is written; the user hears which file and why.
+                    const std::string text = std::string(pTextWahl(&kNichtGeoeffnet, sprache)) + "\n" + pfad +
+                                             "\n" + std::strerror(errno);
+                    MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, "", text.c_str(), -1);
+                } else {
+                    g_schreibFehler = 0;
                     int r = iParameterReport(fd, 1, title, version, kartentyp);
-                    if (::close(fd) != 0) r = -1;
+                    if (::close(fd) != 0) {
+                        if (g_schreibFehler == 0) g_schreibFehler = errno;
+                        r = -1;
+                    }
                     ergebnis = 1;
                     if (r != 0) {
                         // A report cut short (a full disk) is not a success.
-                        const std::string text = std::string(pTextWahl(&kSchreibFehler, sprache)) + pfad +
-                                                 pTextWahl(&kSchreibFehlerEnde, sprache);
+                        std::string text = std::string(pTextWahl(&kSchreibFehler, sprache)) + pfad +
+                                           pTextWahl(&kSchreibFehlerEnde, sprache);
+                        if (g_schreibFehler != 0) text += std::string("\n") + std::strerror(g_schreibFehler);
                         MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, "", text.c_str(), -1);
                         ergebnis = 0;
                     }

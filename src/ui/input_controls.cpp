@@ -69,7 +69,9 @@ double dRealEingabe(int panel, int control, int* aus, double minimum, double max
 
     double wert = Beruhigen<double>(panel, control, kRealRuhe, [] {});
 
-    if (wert < minimum || wert > maximum) {
+    // Text that was no number left the old value in the control: it is answered like a value
+    // outside the range, with the range the control takes.
+    if (TakeRefusedCtrlEntry(panel, control) == 1 || wert < minimum || wert > maximum) {
         if (aus) *aus = 1;
         wert = std::clamp(wert, std::min(minimum, maximum), maximum);
         int dezimalen = 0;
@@ -105,7 +107,7 @@ int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int 
     });
     if (hatInkrement) SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, inkrement);
 
-    if (wert < minimum || wert > maximum) {
+    if (TakeRefusedCtrlEntry(panel, control) == 1 || wert < minimum || wert > maximum) {
         if (aus) *aus = 1;
         const int sprache = GET_SPRACHE();
         if (zeigen) {

@@ -4,8 +4,10 @@
 #include "app/report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -357,6 +359,56 @@ TEST_F(BerichtTest, UnwritableTargets) {
         ::close(fd);
     }
     EXPECT_EQ(iParameterReport(-1, 1, "t", "v", "2"), -1);
+}
+
+// A print target that cannot be opened writes nothing and says which file and why; the tests run as
+// root, for whom a folder without write access is no obstacle, so the targets fail for root too. A
+// FIFO that nobody reads is refused at once instead of holding the program.
+TEST_F(BerichtTest, PrintTargetThatCannotBeOpenedIsNamedWithTheReason) {
+    Vl6Typ2();
+    Gelesen();
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
+    const std::string datei = dir_.File("datei.txt");
+    std::ofstream(datei) << "x";
+    const std::string fifo = dir_.File("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Fall {
+        std::string pfad;
+        bool vorhanden;  // the file selection asks before the overwrite
+        int grund;       // errno of the open; 0: whatever /proc answers
+    };
+    const Fall faelle[] = {
+        {"/proc/x.txt", false, 0},
+        {datei + "/b.txt", false, ENOTDIR},
+        {fifo, true, ENXIO},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pfad);
+        boxen->Leeren();
+        Bei(" Print", [](int panel) {
+            EXPECT_EQ(ScriptSetValue(panel, P_DRUCKEN_UMLEITEN, 1), 0);
+            EXPECT_EQ(ScriptCommit(panel, P_DRUCKEN_DRUCKEN), 0);
+        });
+        ScriptAnswerPopup(1, f.pfad);
+        if (f.vorhanden) boxen->Antwort(TASTE_JA);  // overwrite
+        boxen->AntwortOk();
+        EXPECT_EQ(iDrucken(25, "TERV QMR/VL6", "1.5.1.6"), 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        const std::vector<GesehenerKasten> gesehen = boxen->Meldungen();
+        ASSERT_FALSE(gesehen.empty());
+        const std::string& text = gesehen.back().text;
+        EXPECT_EQ(text.rfind("The report could not be written to the file:\n" + f.pfad + "\n", 0), 0u)
+            << text;
+        if (f.grund != 0) {
+            EXPECT_NE(text.find(std::strerror(f.grund)), std::string::npos) << text;
+        } else {
+            EXPECT_GT(text.size(), text.find(f.pfad) + f.pfad.size() + 1) << text;  // a reason follows
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("/proc/x.txt"));
+    std::ifstream blieb(datei);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(blieb), {}), "x");
 }
 
 }  // namespace

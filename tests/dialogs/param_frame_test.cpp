@@ -172,6 +172,42 @@ TEST_P(Frame, ValueBeyondItsMaximumIsClampedWithTheRangeMessage) {
     }
 }
 
+// A German, English or French user types a real with a decimal comma into a ramp: it is taken as
+// with a point. Text that is no number keeps the value and gets the range message of the field in
+// the user's language, not a silent return to the old value.
+TEST_P(Frame, DecimalCommaIsTakenAndTextThatIsNoNumberGetsTheRangeMessage) {
+    struct Fall {
+        int sprache;
+        const char* bereich;
+    };
+    const Fall faelle[] = {{0, "Einstellbereich: "}, {1, "Setting range: "}, {2, "Plage de réglage: "}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bereich);
+        Oeffnen(kFenster[0]);
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        const double neu = Wert(31) + 1.5;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", neu);
+        std::string mitKomma = text;
+        mitKomma[mitKomma.find('.')] = ',';
+        Eingeben(31, mitKomma, 0);
+        Tun([&]() {
+            EXPECT_NEAR(Wert(31), neu, 1e-6);
+            EXPECT_EQ(boxen->Meldungen().size(), 0u);
+        });
+        Eingeben(31, std::string("1,5x"), 0);
+        Tun([&]() {
+            EXPECT_NEAR(Wert(31), neu, 1e-6);
+            EXPECT_EQ(boxen->Anzahl(f.bereich), 1);
+        });
+        Ok();
+        vParameterRampe();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_NEAR(Wert(31), neu, 1e-6);
+        EXPECT_EQ(KartenWert(0, kFenster[0].gruppe, kFenster[0].position), Draht(31));
+    }
+}
+
 TEST_P(Frame, OkInOneWindowThenCancelInTheNextStillAsksToSave) {
     Oeffnen(kFenster[1]);  // card type 2 shows both windows
     Tippen(31, Wert(31) + 1.0);

@@ -236,6 +236,7 @@ TEST_F(GuiTable, UserEditsSendEventsByTheCellsMode) {
     };
     const Case cases[] = {
         {"hot, in range", VAL_CELL_HOT, "7.5", 0, "7.50", 2},
+        {"hot, a decimal comma", VAL_CELL_HOT, "6,25", 0, "6.25", 2},
         {"hot, above the range is clamped", VAL_CELL_HOT, "99", 0, "10.00", 2},
         {"validate, above the range is refused", VAL_CELL_VALIDATE, "11", 0, "10.00", 0},
         {"not a number", VAL_CELL_HOT, "x", 0, "10.00", 0},

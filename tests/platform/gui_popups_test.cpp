@@ -2,10 +2,18 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -155,6 +163,66 @@ TEST_F(GuiPopups, QtDialogsSpeakTheChosenLanguage) {
     std::string path;
     FileSelectPopup("", "", "*.par", "Datei", VAL_LOAD_BUTTON, &path);
     SetDialogLanguageHook(nullptr);
+}
+
+// The file dialog (Qt's own, not scripted here) never reads a file to choose its icon or type: the
+// user goes to a folder that holds a FIFO (a read of it waits for a writer for ever) and a file
+// whose name tells no type (Qt would read its first bytes); both are listed with their types,
+// nothing in the folder is opened, and the dialog closes at once.
+TEST(GuiFileDialog, ListsAFolderWithAFifoWithoutOpeningItsFiles) {
+    const std::string dir = TestDir();
+    const QString folder = QString::fromStdString(dir + "/liste");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::mkfifo((folder + "/fifo").toLocal8Bit().constData(), 0600), 0);
+    std::ofstream(dir + "/liste/probe") << "%PDF-1.4\n";
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.toLocal8Bit().constData(), IN_OPEN), 0);
+
+    bool shown = false, listed = false;
+    QStringList types;
+    QPointer<QFileDialog> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+        if (!model) return;
+        if (!seen) {
+            seen = dialog;
+            shown = true;
+            dialog->setDirectory(folder);  // the user goes to the folder
+        }
+        types.clear();
+        for (const char* name : {"/fifo", "/probe"}) types << model->type(model->index(folder + name));
+        if (types.contains(QString())) return;  // not listed yet
+        listed = true;
+        dialog->reject();
+    });
+    poll.start();
+    // A dialog that never lists the folder is closed after a bound, so that the test ends.
+    QTimer::singleShot(20000, [&]() {
+        if (seen) seen->reject();
+    });
+    std::string path;
+    EXPECT_EQ(FileSelectPopup(dir, "", "", "Datei", VAL_LOAD_BUTTON, &path), VAL_NO_FILE_SELECTED);
+    poll.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(listed) << types.join(QLatin1Char('|')).toStdString();
+
+    alignas(inotify_event) char buffer[4096];
+    std::vector<std::string> opened;
+    for (;;) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && (event->mask & IN_OPEN)) opened.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_TRUE(opened.empty()) << opened.front();
 }
 
 TEST_F(GuiPopups, WaitCursorState) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -84,9 +85,13 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         const char* typed;
         int expected;
         bool events;
+        bool refused;  // no number: the value stays, and the window hears of the entry
     };
-    const std::vector<Case> cases = {
-        {"12", 12, true}, {"500", 100, true}, {"abc", 100, false}, {"100", 100, false}};
+    const std::vector<Case> cases = {{"12", 12, true, false},     {"500", 100, true, false},
+                                     {"abc", 100, true, true},    {"100", 100, false, false},
+                                     {" 12,4 ", 12, true, false}, {"1.000,5", 12, true, true},
+                                     {"1,000.5", 12, true, true}, {"1,2,3", 12, true, true},
+                                     {",", 12, true, true},       {"", 12, true, true}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.typed);
         g_events.clear();
@@ -97,7 +102,14 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         EXPECT_EQ(v, tc.expected);
         EXPECT_EQ(edit->text().toStdString(), std::to_string(tc.expected));  // shows the kept value
         EXPECT_EQ(g_events.size(), tc.events ? 2u : 0u);                     // value changed, then commit
+        EXPECT_EQ(TakeRefusedCtrlEntry(panel, n), tc.refused ? 1 : 0);
+        EXPECT_EQ(TakeRefusedCtrlEntry(panel, n), 0);  // said once
     }
+    // A refused entry that nobody asked about is gone once the program sets a value.
+    edit->setText("x");
+    QMetaObject::invokeMethod(field, "editingFinished");
+    SetCtrlVal(panel, n, 7);
+    EXPECT_EQ(TakeRefusedCtrlEntry(panel, n), 0);
     // The arrows step by the increment.
     SetCtrlAttribute(panel, n, ATTR_INCR_VALUE, 5.0);
     SetCtrlVal(panel, n, 50);
@@ -105,6 +117,29 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
     int v = 0;
     GetCtrlVal(panel, n, &v);
     EXPECT_EQ(v, 40);
+}
+
+// A decimal comma is a decimal point whatever the system's language: a German, English or French
+// locale reads "2,25" and "2.25" alike.
+TEST_F(GuiWidgets, DecimalCommaIsADecimalPointInEveryLocale) {
+    int n = NewCtrl(panel, CTRL_NUMERIC, "n", 10, 10);
+    SetCtrlAttribute(panel, n, ATTR_DATA_TYPE, VAL_DOUBLE);
+    SetCtrlAttribute(panel, n, ATTR_PRECISION, 2);
+    const QLocale before;
+    for (const char* locale : {"de_DE", "en_US", "fr_FR"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const char* typed : {"2,25", "2.25"}) {
+            SCOPED_TRACE(typed);
+            SetCtrlVal(panel, n, 0.0);
+            ASSERT_EQ(ScriptSetValue(panel, n, std::string_view(typed)), 0);
+            double v = 0.0;
+            GetCtrlVal(panel, n, &v);
+            EXPECT_EQ(v, 2.25);
+            EXPECT_EQ(TakeRefusedCtrlEntry(panel, n), 0);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(GuiWidgets, KeyCallbackReplacesTypedCharactersAndSwallowsBackspace) {

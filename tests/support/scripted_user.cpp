@@ -423,7 +423,8 @@ int ScriptSetValue(int panel, int control, std::string_view value) {
     panel = Resolve(panel);
     if (int r = Operable(panel, control)) return r;
     gui::Control* c = gui::FindControl(panel, control);
-    if ((c->style == CTRL_STRING || (c->style == CTRL_NUMERIC && c->dataType == VAL_STRING)) && c->widget) {
+    // A numeric field of a number takes the text as typed ("1,5", or text that is no number).
+    if ((c->style == CTRL_STRING || c->style == CTRL_NUMERIC) && c->widget) {
         Retype(c->widget, gui::ToQString(value));
         return 0;
     }

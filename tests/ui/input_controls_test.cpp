@@ -84,6 +84,48 @@ TEST_F(InputControls, RealOutsideTheRangeIsClampedWithTheRangeMessage) {
     }
 }
 
+// In each language a decimal comma is taken as a point, and text that is no number keeps the
+// accepted value with the range message, as a value outside the range does.
+TEST_F(InputControls, DecimalCommaIsTakenAndTextThatIsNoNumberGetsTheRangeMessage) {
+    struct Fall {
+        int sprache;
+        const char* meldung;
+    };
+    const Fall faelle[] = {{0, "Einstellbereich: 0.00 - 100.00"},
+                           {1, "Setting range: 0.00 - 100.00"},
+                           {2, "Plage de réglage: 0.00 - 100.00"}};
+    SetCtrlAttribute(panel_, real_, ATTR_PRECISION, 2);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.meldung);
+        boxen_->Leeren();
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        ScriptSetValue(panel_, real_, std::string_view("12,5"));
+        int aus = -1;
+        EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), 12.5);
+        EXPECT_EQ(aus, 0);
+        EXPECT_TRUE(boxen_->Meldungen().empty());
+        ScriptSetValue(panel_, real_, std::string_view("zwölf"));
+        boxen_->AntwortOk();
+        EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), 12.5);
+        EXPECT_EQ(aus, 1);
+        ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+        EXPECT_EQ(boxen_->Meldungen()[0].text, f.meldung);
+        EXPECT_EQ(GetActiveCtrl(panel_), real_);
+    }
+    // An integer field shows its range the same way.
+    boxen_->Leeren();
+    iSetParamWert(61, 0, nullptr, 0, 0.0);
+    ScriptSetValue(panel_, ganz_, 7);
+    int aus = -1;
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 1, 0), 7);
+    ScriptSetValue(panel_, ganz_, std::string_view("sieben"));
+    boxen_->AntwortOk();
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 1, 0), 7);
+    EXPECT_EQ(aus, 1);
+    ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, "Einstellbereich: 0 - 200");
+}
+
 TEST_F(InputControls, RealInsideTheRangeIsRoundedToItsRasterWithoutMessage) {
     SetCtrlAttribute(panel_, real_, ATTR_PRECISION, 6);
     ScriptSetValue(panel_, real_, 0.123456);

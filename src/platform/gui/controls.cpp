@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "platform/gui/ext_kinds.h"
 #include "platform/gui/gui_internal.h"
@@ -52,9 +53,8 @@ double Coerce(const Control& c, double v) {
 
 // A value the user typed into a numeric field; false when it is not a number.
 bool ParseNumber(const Control& c, const QString& s, double* out) {
-    bool ok = false;
-    double v = s.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
+    double v = 0.0;
+    if (!ParseTypedNumber(s, &v)) return false;
     *out = Coerce(c, v);
     return true;
 }
@@ -87,6 +87,7 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
         Control* c = FindControl(panel, id);
         if (!c || c->mode == 0 || c->dataType == VAL_STRING) return;
         c->number = Coerce(*c, c->number + steps * c->increment);
+        c->entryRefused = false;
         SyncWidget(*c);
         UserChanged(panel, id);
     };
@@ -105,9 +106,15 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
             if (field->shownText() == FormatNumber(*c)) return;
             double v = 0.0;
             if (!ParseNumber(*c, field->shownText(), &v)) {
+                // Text that is no number keeps the value; the window still hears of the entry
+                // (TakeRefusedCtrlEntry), so that its range check says what the field takes
+                // instead of the field going back without a word.
+                c->entryRefused = true;
                 SyncWidget(*c);
+                UserChanged(panel, id);
                 return;
             }
+            c->entryRefused = false;
             bool same = v == c->number;
             c->number = v;
             SyncWidget(*c);
@@ -118,6 +125,21 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
 }
 
 }  // namespace
+
+bool ParseTypedNumber(const QString& text, double* value) {
+    QString t = text.trimmed();
+    // A decimal comma is a decimal point, in every language. Text with both is refused: "1.000,5"
+    // or "1,000.5" would be read as one of two values, and a wrong value is worse than none.
+    if (t.contains(QLatin1Char(','))) {
+        if (t.contains(QLatin1Char('.')) || t.count(QLatin1Char(',')) > 1) return false;
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -771,6 +793,13 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* 
     c->callback = callback;
     c->callbackData = callbackData;
     return 0;
+}
+
+int TakeRefusedCtrlEntry(int panel, int control) {
+    if (!FindPanel(panel)) return UIE_BAD_PANEL;
+    Control* c = FindControl(panel, control);
+    if (!c) return UIE_BAD_CONTROL;
+    return std::exchange(c->entryRefused, false) ? 1 : 0;
 }
 
 int DefaultCtrl(int panel, int control) {

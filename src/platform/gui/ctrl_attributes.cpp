@@ -591,6 +591,7 @@ int ValueCall(int panel, int control, const AnyValue& v) {
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
     Control* c = FindControl(panel, control);
     if (!c) return UIE_BAD_CONTROL;
+    c->entryRefused = false;  // the program's value replaces what the user typed
     return SetValue(*c, v);
 }
 

@@ -91,6 +91,10 @@ int GetCtrlVal(int panel, int control, std::string* value);
 // Text value into a caller buffer of `size` bytes, cut on a character boundary, always terminated.
 int GetCtrlVal(int panel, int control, char* buffer, std::size_t size);
 int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* callbackData);
+// A numeric control that the user left with text that is no number keeps its value and still sends
+// value changed and commit, so that the window's range check runs. Returns 1 once after such an
+// entry (a later entry, arrow step or SetCtrlVal clears it), else 0; UIE_BAD_PANEL, UIE_BAD_CONTROL.
+int TakeRefusedCtrlEntry(int panel, int control);
 
 // ---------------- List items (ring and list box) ----------------
 // index -1 appends. Returns the item's index, UIE_BAD_INDEX, UIE_BAD_CONTROL for a non-list control.

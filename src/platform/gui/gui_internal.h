@@ -97,6 +97,7 @@ struct Control {
     bool inTick = false;
     bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
     bool syncing = false;      // set while the layer writes the widget (no events then)
+    bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
 };
 
 struct Panel {
@@ -232,6 +233,9 @@ void TrackPanelPlace(Panel& panel);
 // Fits the client area (and its scroll area) to the panel's size after a resize.
 void FitPanelClient(Panel& panel);
 QString ToQString(std::string_view text);
+// A number the user typed into a numeric field or cell: a point or a comma as the decimal
+// separator, blanks around it ignored. False (value untouched) for text that is no finite number.
+bool ParseTypedNumber(const QString& text, double* value);
 std::string ToStd(const QString& text);
 int ControlDefaultHeight(int style);
 int ControlDefaultWidth(int style);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -80,6 +82,57 @@ QString WithPatternSuffix(const QString& chosen, std::string_view pattern) {
     const QFileInfo info(chosen);
     if (suffix.isEmpty() || !info.suffix().isEmpty() || info.exists()) return chosen;
     return chosen + QLatin1Char('.') + suffix;
+}
+
+// Icons and type names of the file dialogs from a file's name and kind alone. Qt's own provider
+// reads the first bytes of a file to tell its type, and such a read of a special file (/proc/kmsg,
+// a FIFO nobody writes) never returns: the dialog's listing thread hangs, and the program with it
+// when the closing dialog waits for that thread.
+class NameOnlyIcons : public QFileIconProvider {
+  public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return icon(Drive);
+        if (info.isDir()) return icon(Folder);
+        const QIcon themed = QIcon::fromTheme(ByName(info).iconName());
+        return themed.isNull() ? icon(File) : themed;
+    }
+    QString type(const QFileInfo& info) const override {
+        // Qt's answer for anything but a file comes from the kind alone.
+        if (!info.isFile() || info.isRoot()) return QFileIconProvider::type(info);
+        const QMimeType mime = ByName(info);
+        if (mime.isDefault() || mime.comment().isEmpty())
+            return QCoreApplication::translate("QAbstractFileIconProvider", "File");
+        return mime.comment();
+    }
+
+  private:
+    // The type that the name gives (the default type when it gives none); never the contents.
+    QMimeType ByName(const QFileInfo& info) const {
+        const QList<QMimeType> types = mimes_.mimeTypesForFileName(info.fileName());
+        return types.isEmpty() ? mimes_.mimeTypeForName(QStringLiteral("application/octet-stream"))
+                               : types.first();
+    }
+    QMimeDatabase mimes_;
+};
+
+// Qt's file dialog, never the desktop's own (whose listing we cannot hold to that rule), with the
+// icons above. Returns the chosen path, empty on Cancel.
+QString ShowFileDialog(const QString& title, const QString& start, const QString& filter, bool save) {
+    NameOnlyIcons icons;  // outlives the dialog and its listing thread
+    const QFileInfo startInfo(start);
+    const bool startIsFolder = startInfo.isDir();
+    QFileDialog dialog(DialogParent(), title, startIsFolder ? start : startInfo.absolutePath(), filter);
+    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+    if (save) options |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(options);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!startIsFolder) dialog.selectFile(startInfo.fileName());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace
@@ -156,9 +209,7 @@ int FileSelectPopup(std::string_view directory, std::string_view defaultName, st
     } else {
         QString start = QDir(dir).filePath(gui::ToQString(defaultName));
         QString filter = pattern.empty() ? QString() : gui::ToQString(pattern);
-        chosen = save ? QFileDialog::getSaveFileName(DialogParent(), gui::ToQString(title), start, filter,
-                                                     nullptr, QFileDialog::DontConfirmOverwrite)
-                      : QFileDialog::getOpenFileName(DialogParent(), gui::ToQString(title), start, filter);
+        chosen = ShowFileDialog(gui::ToQString(title), start, filter, save);
         if (chosen.isEmpty()) return VAL_NO_FILE_SELECTED;
     }
     if (save) chosen = WithPatternSuffix(chosen, pattern);

@@ -130,9 +130,8 @@ QTableWidgetItem* TableWidget::Cell(TablePoint p) const {
 bool TableWidget::SetCellText(QTableWidgetItem* cell, const QString& text) {
     switch (cell->data(kRoleType).toInt()) {
         case VAL_CELL_NUMERIC: {
-            bool ok = false;
-            double v = text.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(v)) return false;
+            double v = 0.0;
+            if (!ParseTypedNumber(text, &v)) return false;
             if (cell->data(kRoleDataType).toInt() == VAL_INTEGER) v = std::round(v);
             const double lo = cell->data(kRoleMin).toDouble(), hi = cell->data(kRoleMax).toDouble();
             if (v < lo || v > hi) {
