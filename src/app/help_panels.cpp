@@ -19,6 +19,13 @@ CtrlDesc Knopf(int id, const char* label, int top, int left, int width) {
     return CtrlDesc{id, CTRL_COMMAND_BUTTON, label, top, left, 26, width, nullptr, {}, {}, {}};
 }
 
+// The editor's way out: Cancel, which the Escape key and the close box operate.
+CtrlDesc Abbrechen(int id, int top, int left) {
+    CtrlDesc knopf = Knopf(id, "__Abbrechen", top, left, 100);
+    knopf.attributes.push_back(AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY));
+    return knopf;
+}
+
 // Rows of the byte fields: bytes 0 to 7 in the left column, 8 to 15 in the right one, each with its
 // label to the left of the field.
 constexpr int kZeilenAbstand = 28;
@@ -77,7 +84,7 @@ PanelDesc SetHw() {
                  "ein Offset von 0x30 (48 Dez) addiert werden (wegen ASCII-Übertragung)!"));
     p.controls.push_back(note);
     p.controls.push_back(Knopf(SETHW_OK, "__OK", kUnten + 90, 170, 100));
-    p.controls.push_back(Knopf(SETHW_EXIT, "__Abbrechen", kUnten + 90, 290, 100));
+    p.controls.push_back(Abbrechen(SETHW_EXIT, kUnten + 90, 290));
     return p;
 }
 
@@ -107,7 +114,7 @@ PanelDesc SetBit() {
                                        "des Fensters mit der Taste 'OK' automatisch addiert!"));
     p.controls.push_back(note);
     p.controls.push_back(Knopf(SETBIT_OK, "__OK", 280, 120, 100));
-    p.controls.push_back(Knopf(SETBIT_EXIT, "__Abbrechen", 280, 240, 100));
+    p.controls.push_back(Abbrechen(SETBIT_EXIT, 280, 240));
     return p;
 }
 

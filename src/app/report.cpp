@@ -57,8 +57,17 @@ PanelDesc Drucken() {
                 P_DRUCKEN_UMLEITEN, CTRL_CHECK_BOX, "Ausdruck in Datei", 20, 30, -1, -1, nullptr, {}, {}, {}},
             CtrlDesc{
                 P_DRUCKEN_DRUCKEN, CTRL_COMMAND_BUTTON, "__Drucken", 65, 40, 26, 100, nullptr, {}, {}, {}},
-            CtrlDesc{
-                P_DRUCKEN_ABBR, CTRL_COMMAND_BUTTON, "__Abbrechen", 65, 160, 26, 100, nullptr, {}, {}, {}},
+            CtrlDesc{P_DRUCKEN_ABBR,
+                     CTRL_COMMAND_BUTTON,
+                     "__Abbrechen",
+                     65,
+                     160,
+                     26,
+                     100,
+                     nullptr,
+                     {AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY)},
+                     {},
+                     {}},
         }};
 }
 

@@ -44,6 +44,12 @@ CtrlDesc Text(int id, int top, int left) {
 CtrlDesc Knopf(int id, const char* label, int top, int left, int width) {
     return CtrlDesc{id, CTRL_COMMAND_BUTTON, label, top, left, 26, width, nullptr, {}, {}, {}};
 }
+// The window's one way out: the Escape key operates it, and so does the close box.
+CtrlDesc Schliessen(int id, int top, int left, int width) {
+    CtrlDesc knopf = Knopf(id, "__Schliessen", top, left, width);
+    knopf.attributes.push_back(AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY));
+    return knopf;
+}
 
 const PanelFileDesc kSkalierungDatei{
     SKALIERUNG_DATEI,
@@ -139,7 +145,7 @@ const PanelFileDesc kSkalierungDatei{
                             {AttrText(ATTR_ON_TEXT, "B"), AttrText(ATTR_OFF_TEXT, "A")},
                             {},
                             {}},
-                   Knopf(P_ADC_SKAL_OK_TASTE, "__Schliessen", 395, 340, 130),
+                   Schliessen(P_ADC_SKAL_OK_TASTE, 395, 340, 130),
                    Knopf(P_ADC_SKAL_HELP_TASTE, "__Hilfe", 395, 490, 130),
                }}},
     {}};

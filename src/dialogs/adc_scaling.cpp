@@ -287,7 +287,8 @@ class AdcDialog : public ModalDialog {
 
 void vKonfigADCSkalierung() {
     const int sprache = GET_SPRACHE();
-    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_FOKUS_ZWEITER, MELDUNG_WARNUNG, 0, "",
+    // Escape answers the warning as No.
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_FOKUS_ZWEITER, MELDUNG_WARNUNG, 1, "",
                 pTextWahl(&kWarnung, sprache), ADC_HILFE) != 2)
         return;
     iSkalierungDateiRegistrieren();

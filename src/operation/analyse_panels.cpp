@@ -28,8 +28,17 @@ void vDiagnosePanelRegistrieren() {
                          {}},
                 CtrlDesc{
                     P_DIAGNOSE_OK_TASTE, CTRL_COMMAND_BUTTON, "", 350, 190, 28, 100, nullptr, {}, {}, {}},
-                CtrlDesc{
-                    P_DIAGNOSE_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 350, 300, 28, 100, nullptr, {}, {}, {}},
+                CtrlDesc{P_DIAGNOSE_ABBR_TASTE,
+                         CTRL_COMMAND_BUTTON,
+                         "",
+                         350,
+                         300,
+                         28,
+                         100,
+                         nullptr,
+                         {AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY)},
+                         {},
+                         {}},
                 CtrlDesc{
                     P_DIAGNOSE_HELP_TASTE, CTRL_COMMAND_BUTTON, "", 350, 410, 28, 100, nullptr, {}, {}, {}},
             }}});

@@ -18,6 +18,11 @@ AttrDesc Bezeichnung(int left) {
     return AttrInt(ATTR_LABEL_LEFT, left);
 }
 
+// The window's way out: the Escape key operates it, and so does the close box.
+AttrDesc Escape() {
+    return AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+}
+
 PanelDesc Aufzeichnung() {
     PanelDesc p{P_SIGAUFZ, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 500, 780, nullptr, {}};
     auto& c = p.controls;
@@ -55,7 +60,7 @@ PanelDesc Aufzeichnung() {
     c.push_back(Ctrl(SIGAUFZ_EXPORT_TASTE, CTRL_COMMAND_BUTTON, "E__xport", knopf, 452, 28, 80));
     c.push_back(Ctrl(SIGAUFZ_DRUCK_TASTE, CTRL_COMMAND_BUTTON, "", knopf, 540, 28, 80));
     c.push_back(Ctrl(SIGAUFZ_HELP_TASTE, CTRL_COMMAND_BUTTON, "", knopf, 590, 28, 80));
-    c.push_back(Ctrl(SIGAUFZ_SCHL_TASTE, CTRL_COMMAND_BUTTON, "", knopf, 680, 28, 80));
+    c.push_back(Ctrl(SIGAUFZ_SCHL_TASTE, CTRL_COMMAND_BUTTON, "", knopf, 680, 28, 80, {Escape()}));
     return p;
 }
 
@@ -104,7 +109,7 @@ PanelDesc Zuordnung() {
     // The recording time stands clear of the unit, which moves right with the sample-time field.
     c.push_back(Ctrl(SIGZUORD_TOTAL_TIME, CTRL_TEXT_MSG, "", 382, 290, -1, -1));
     c.push_back(Ctrl(SIGZUORD_OK_TASTE, CTRL_COMMAND_BUTTON, "__OK", 436, 240, 28, 110));
-    c.push_back(Ctrl(SIGZUORD_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 436, 390, 28, 110));
+    c.push_back(Ctrl(SIGZUORD_ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 436, 390, 28, 110, {Escape()}));
     return p;
 }
 

@@ -83,7 +83,18 @@ const PanelFileDesc kPassDatei{
                                {AttrInt(ATTR_SHORTCUT_KEY, VAL_ENTER_VKEY)},
                                {},
                                {}},
-                      CtrlDesc{ABBR_TASTE, CTRL_COMMAND_BUTTON, "", 80, 180, 26, 90, nullptr, {}, {}, {}},
+                      // Escape cancels, as the dialog has no close box.
+                      CtrlDesc{ABBR_TASTE,
+                               CTRL_COMMAND_BUTTON,
+                               "",
+                               80,
+                               180,
+                               26,
+                               90,
+                               nullptr,
+                               {AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY)},
+                               {},
+                               {}},
                   }},
     },
     {},
@@ -246,7 +257,10 @@ int iPasswortDialog(PasswortEinstellung erstes, PasswortEinstellung zweites, int
             if (r != 0) {
                 ergebnis = r;
             } else {
+                // The refused text stays, selected: what the user types next replaces it.
                 SetActiveCtrl(panel, KENNWORT);
+                SetCtrlAttribute(panel, KENNWORT, ATTR_TEXT_SELECTION_START, 0);
+                SetCtrlAttribute(panel, KENNWORT, ATTR_TEXT_SELECTION_LENGTH, -1);
                 SET_ACTIVE_PASSW(panel, 1);
             }
         } else if (hier && control == ABBR_TASTE) {

@@ -34,6 +34,12 @@ constexpr int kOk = 2, kAbbrechen = 3, kHilfe = 4;
 CtrlDesc Knopf(int id, int top, int left) {
     return CtrlDesc{id, CTRL_COMMAND_BUTTON, "", top, left, 26, 90, nullptr, {}, {}, {}};
 }
+// The dialog's way out (Cancel, or OK where it is the only answer): the Escape key operates it, and
+// so does the close box.
+CtrlDesc Ausweg(CtrlDesc knopf) {
+    knopf.attributes.push_back(AttrInt(ATTR_SHORTCUT_KEY, VAL_ESC_VKEY));
+    return knopf;
+}
 // A button wide enough for the captions of the going-ON-Line choice.
 CtrlDesc Breit(CtrlDesc knopf) {
     knopf.width = 130;
@@ -60,7 +66,7 @@ std::vector<PanelDesc> AuswahlPanels() {
                           150,
                           300,
                           nullptr,
-                          {Wahlknopf(EINGABE_1, 30, 60), Knopf(OK_TASTE, 90, 105)}});
+                          {Wahlknopf(EINGABE_1, 30, 60), Ausweg(Knopf(OK_TASTE, 90, 105))}});
     p.push_back(PanelDesc{P_ACHSR_PR,
                           "",
                           VAL_AUTO_CENTER,
@@ -69,25 +75,26 @@ std::vector<PanelDesc> AuswahlPanels() {
                           510,
                           nullptr,
                           {Breit(Knopf(TASTE_UEB, 190, 35)), Breit(Knopf(TASTE_PR, 190, 190)),
-                           Breit(Knopf(TASTE_ABBR, 190, 345)), Bild(16, 14), Text(TEXTMSG, 16, 60)}});
+                           Ausweg(Breit(Knopf(TASTE_ABBR, 190, 345))), Bild(16, 14), Text(TEXTMSG, 16, 60)}});
     {
-        PanelDesc d{P_USB,
-                    "",
-                    VAL_AUTO_CENTER,
-                    VAL_AUTO_CENTER,
-                    170,
-                    500,
-                    nullptr,
-                    {Text(T_TITEL, 10, 60), Bild(10, 14), Text(T_SNR, 50, 10), Text(T_BESCHR, 50, 207),
-                     Text(T_PID, 50, 347), Text(T_VID, 50, 415),
-                     CtrlDesc{SELECTION, CTRL_LIST_BOX, "", 70, 10, 22, 480, nullptr, {}, {}, {}},
-                     Knopf(OK_TASTE, 120, 90), Knopf(ABBR_TASTE, 120, 205), Knopf(HELP_TASTE, 120, 320)}};
+        PanelDesc d{
+            P_USB,
+            "",
+            VAL_AUTO_CENTER,
+            VAL_AUTO_CENTER,
+            170,
+            500,
+            nullptr,
+            {Text(T_TITEL, 10, 60), Bild(10, 14), Text(T_SNR, 50, 10), Text(T_BESCHR, 50, 207),
+             Text(T_PID, 50, 347), Text(T_VID, 50, 415),
+             CtrlDesc{SELECTION, CTRL_LIST_BOX, "", 70, 10, 22, 480, nullptr, {}, {}, {}},
+             Knopf(OK_TASTE, 120, 90), Ausweg(Knopf(ABBR_TASTE, 120, 205)), Knopf(HELP_TASTE, 120, 320)}};
         p.push_back(d);
     }
     {
         PanelDesc d{P_SW_ERROR, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 220, 420, nullptr, {}};
         for (int i = 0; i < 5; ++i) d.controls.push_back(Text(SW_TEXT + i, 15 + 30 * i, 20));
-        d.controls.push_back(Knopf(OK_TASTE, 180, 165));
+        d.controls.push_back(Ausweg(Knopf(OK_TASTE, 180, 165)));
         p.push_back(d);
     }
     p.push_back(PanelDesc{
@@ -99,7 +106,7 @@ std::vector<PanelDesc> AuswahlPanels() {
         640,
         nullptr,
         {Text(TEXTMSG, 15, 60), Bild(15, 14), Wahlknopf(SEND_ALL, 140, 60), Wahlknopf(SEND_NOT_ALL, 170, 60),
-         Knopf(OK_TASTE, 215, 160), Knopf(ABBR_TASTE, 215, 275), Knopf(HELP_TASTE, 215, 390)}});
+         Knopf(OK_TASTE, 215, 160), Ausweg(Knopf(ABBR_TASTE, 215, 275)), Knopf(HELP_TASTE, 215, 390)}});
     {
         PanelDesc d{P_FWAHL, "", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 440, 620, nullptr, {}};
         const int texte[] = {FW_TEXT1,   FW_TEXT2, FW_TEXT2_1, FW_TEXT2_2, FW_TEXT2_3,
@@ -119,7 +126,7 @@ std::vector<PanelDesc> AuswahlPanels() {
             d.controls.push_back(Wahlknopf(WAHL_3_2 + 2 * i, oben[i], 300, 6 + i));
         }
         d.controls.push_back(Knopf(OK_TASTE, 10, 500));
-        d.controls.push_back(Knopf(ABBR_TASTE, 45, 500));
+        d.controls.push_back(Ausweg(Knopf(ABBR_TASTE, 45, 500)));
         d.controls.push_back(Knopf(HELP_TASTE, 80, 500));
         p.push_back(d);
     }
@@ -130,7 +137,7 @@ std::vector<PanelDesc> AuswahlPanels() {
                           230,
                           560,
                           nullptr,
-                          {Text(VL7_TEXT, 15, 20), Knopf(OK_TASTE, 190, 235)}});
+                          {Text(VL7_TEXT, 15, 20), Ausweg(Knopf(OK_TASTE, 190, 235))}});
     return p;
 }
 
@@ -229,6 +236,8 @@ int RadioDialog(const RadioArt& art, bool* geklickt) {
         okOben = 120;
         SetCtrlAttribute(panel, OK_TASTE, ATTR_LEFT, breite - 200);
         abbr = DuplicateCtrl(panel, OK_TASTE, panel, pTextAllg(kAbbrechen, Sprache()), okOben, breite - 100);
+        // Cancel, the copy of OK, takes over OK's Escape key.
+        SetCtrlAttribute(panel, OK_TASTE, ATTR_SHORTCUT_KEY, 0);
     } else {
         breite = 60 + versatz + 8 * static_cast<int>(laengstes) + 2 + 60;
         okOben = 30 + (gezeigt + 1) * 30;

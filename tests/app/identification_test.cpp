@@ -247,6 +247,11 @@ TEST_F(IdentFensterTest, BitEditor) {
     unsigned char byte = 0x41;
     EXPECT_EQ(iBitEditor(&byte, 1), 0);
     EXPECT_EQ(byte, 0x41);
+    // Escape after a change: as Cancel, the byte stays.
+    BeiBits([](int panel) { EXPECT_EQ(ScriptSetValue(panel, SETBIT_BIT_0 + 3, 1), 0); });
+    BeiBits([](int panel) { ScriptKey(panel, SETBIT_BIT_0 + 3, VAL_ESC_VKEY); });
+    EXPECT_EQ(iBitEditor(&byte, 0), 0);
+    EXPECT_EQ(byte, 0x41);
 }
 
 // The hardware-configuration editor: a byte field takes a character code (Windows-1252), the bit
@@ -283,6 +288,11 @@ TEST_F(IdentFensterTest, HardwareConfigurationEditor) {
     char zu[64] = "011101014A02100H";
     BeiEditor([](int panel) { EXPECT_EQ(ScriptSetValue(panel, SETHW_BYTE_0 + 13, 0x41), 0); });
     BeiEditor([](int panel) { EXPECT_EQ(ScriptClose(panel), 0); });
+    EXPECT_EQ(iHardwareKonfiguration(zu, sizeof zu, 0), 0);
+    EXPECT_STREQ(zu, "011101014A02100H");
+    // Escape, with the focus in a byte field, takes nothing either.
+    BeiEditor([](int panel) { EXPECT_EQ(ScriptSetValue(panel, SETHW_BYTE_0 + 13, 0x41), 0); });
+    BeiEditor([](int panel) { ScriptKey(panel, SETHW_BYTE_0 + 13, VAL_ESC_VKEY); });
     EXPECT_EQ(iHardwareKonfiguration(zu, sizeof zu, 0), 0);
     EXPECT_STREQ(zu, "011101014A02100H");
     EXPECT_EQ(nachUngueltig, "0111010ä4A021C0H");

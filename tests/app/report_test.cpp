@@ -307,6 +307,9 @@ TEST_F(BerichtTest, PrintDialogPaths) {
     Bei(" Print", [](int panel) { EXPECT_EQ(ScriptSetValue(panel, P_DRUCKEN_UMLEITEN, 1), 0); });
     Bei(" Print", [](int panel) { EXPECT_EQ(ScriptClose(panel), 0); });
     EXPECT_EQ(iDrucken(25, "TERV QMR/VL6", "1.5.1.6"), 0);
+    // Escape, also with the focus on the check box, cancels as well.
+    Bei(" Print", [](int panel) { ScriptKey(panel, P_DRUCKEN_UMLEITEN, VAL_ESC_VKEY); });
+    EXPECT_EQ(iDrucken(25, "TERV QMR/VL6", "1.5.1.6"), 0);
     // Cancel in the file selection.
     Dialog(true, true, nullptr);
     ScriptAnswerPopup(0);

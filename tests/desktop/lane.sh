@@ -612,6 +612,45 @@ case_close_box() {
     expect_terv_ends
 }
 
+# The program's visible windows, an open drop-down list included.
+terv_windows() {
+    { xdotool search --onlyvisible --pid "$TERV_PID" 2>/dev/null || true; } | wc -l
+}
+
+# Escape in an open drop-down list of a parameter window closes the list alone; the next Escape
+# closes the window (Abbrechen). Then Analyse > Diagnose closes by the close button of its title bar.
+case_dropdown_escape() {
+    start_desktop
+    prepare_program
+    printf -- '-1\nKein Fehler gemeldet.\n\t\n-2\nKeine weiteren Fehler.\n\t\n0\nCode null\n\t\n' >"$TERV_DIR/diad0.hlf"
+    start_terv demo
+    step "Parameter > Ventile"
+    menu_keys p v
+    answer_ja_until 'Parameter Ventile'
+    local ventile diag before x y cw ch
+    ventile=$(wait_window 'Parameter Ventile')
+    step "opening the list of Kennlinienoptimierung with a click"
+    before=$(terv_windows)
+    # The ring sits at 29 % of the window's width and 77 % of its height (below the solenoid groups).
+    read -r x y cw ch < <(settled_geometry "$ventile")
+    xdotool mousemove $((x + cw * 29 / 100)) $((y + ch * 77 / 100)) click 1
+    wait_for "the drop-down list" "[ \$(terv_windows) -gt $before ]"
+    step "Escape in the open list"
+    keys Escape
+    wait_for "the list to close" "[ \$(terv_windows) -le $before ]"
+    sleep 1  # what must not come: the window closing after the list
+    xwininfo -id "$ventile" 2>/dev/null | grep -q IsViewable || fail "Escape in the list closed Parameter Ventile too"
+    step "Escape again: Abbrechen"
+    keys Escape
+    wait_gone "$ventile" "Escape"
+    step "Analyse > Diagnose, closed with the close button of its title bar"
+    menu_keys a d
+    diag=$(wait_window 'Terv Diagnose')
+    click_close_button "$diag"
+    wait_gone "$diag" "a click on its close button"
+    expect_terv_running
+}
+
 case_range_escape() { case_range_close escape; }
 case_range_abbrechen() { case_range_close abbrechen; }
 case_fits_screen_96() { case_fits_screen 96; }

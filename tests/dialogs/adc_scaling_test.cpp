@@ -241,6 +241,26 @@ TEST_F(AdcScaling, NoAtTheWarningSendsNothing) {
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
 }
 
+// Escape answers the opening warning as its No.
+TEST_F(AdcScaling, EscapeAtTheWarningSendsNothing) {
+    Start(1, ADC_EINGANG_0);
+    int escapes = 0;
+    ScriptSetLoopHook([&escapes] {
+        const int box = iMeldungPanel();
+        if (box <= 0) return;
+        if (++escapes <= 20) {
+            ScriptKey(box, 0, VAL_ESC_VKEY);
+        } else if (escapes == 21) {
+            ADD_FAILURE() << "Escape does not answer the warning";
+            ScriptCommit(box, TASTE_NEIN);
+        }
+    });
+    vKonfigADCSkalierung();
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(Dialog(), 0);
+    EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
+}
+
 TEST_F(AdcScaling, OffLineAtOpeningShowsNoWindow) {
     Start(1, ADC_EINGANG_0);
     SET_ONLINE(0);

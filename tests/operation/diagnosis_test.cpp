@@ -297,6 +297,25 @@ TEST_P(Diagnosis, CloseAllRequestEndsTheWindow) {
     SET_DIALOGE_SCHLIESSEN(0);
 }
 
+// Escape, with the focus in the list, and the close box end the window as Close does, on the
+// first page of two.
+TEST_P(Diagnosis, EscapeAndTheCloseBoxCloseTheWindow) {
+    Karte(1, devsim::Family::Vl6);
+    Datei(kTexte);
+    sim->WithCard([](devsim::Card& c) { c.SetCodes({3, 17}); });
+    const std::function<void()> wege[] = {
+        []() { ScriptKey(Oben(), P_DIAGNOSE_DIAG_TEXT, VAL_ESC_VKEY); },
+        []() { EXPECT_EQ(ScriptClose(Oben()), 0); },
+    };
+    for (const auto& weg : wege) {
+        boxen->Aktion(weg, Bereit);
+        RunAnaDiagnose();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_TRUE(gui::PopupStack().empty());
+        EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    }
+}
+
 TEST_P(Diagnosis, InGermanAndEnglish) {
     Karte(1, devsim::Family::Vl6);
     sim->WithCard([](devsim::Card& c) { c.SetCodes({3}); });

@@ -104,11 +104,12 @@ TEST_P(RecordingWindow, ChannelSwitchHidesItsTraceAndRedrawsAllSamples) {
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
+// Escape (with the focus on a channel switch) closes as Schliessen does, and so does the close box.
 TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
     Recorder(30, 2, 0.02);
     Klick(SIGAUFZ_START_TASTE);
     Wenn([]() { return iSigAufzAnzahl >= 2; }, []() {});
-    Schliessen();
+    Tun([]() { ScriptKey(Fenster(), SIGAUFZ_KAN[0], VAL_ESC_VKEY); });
     RunSigAufz(0);
     const int vorher = iSigAufzAnzahl;
     EXPECT_EQ(Kommandos(), std::vector<int>({4, 2}));  // no stop went to the card
@@ -122,7 +123,7 @@ TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
              EXPECT_EQ(start, 1);
          });
     Wenn([]() { return iSigAufzStatus == 3; }, []() {});
-    Schliessen();
+    Tun([]() { EXPECT_EQ(ScriptClose(Fenster()), 0); });
     RunSigAufz(0);
     EXPECT_GT(iSigAufzAnzahl, vorher);
     EXPECT_EQ(iSigAufzAnzahl, 30);

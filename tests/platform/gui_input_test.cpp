@@ -3,8 +3,10 @@
 // a numeric field.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -249,4 +251,37 @@ TEST_F(GuiInput, TheCloseBoxOfAWindowWithoutCallbackOperatesItsEscapeControl) {
         RemovePopup(0);
         DiscardPanel(dialog);
     }
+}
+
+// Escape in an open drop-down list closes the list alone: the window's Escape control (its Cancel)
+// stays untouched, and the next Escape operates it. The key goes to the window, as Wayland hands it
+// over (the window keeps the keyboard while the list is open).
+TEST_F(GuiInput, EscapeInAnOpenDropDownListClosesOnlyTheList) {
+    const int dialog = NewPanel(0, "Ventile", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 120, 260);
+    const int ring = NewCtrl(dialog, CTRL_RING, "Kennlinie", 20, 100);
+    InsertListItem(dialog, ring, -1, "aus", 0);
+    InsertListItem(dialog, ring, -1, "ein", 1);
+    const int cancel = NewCtrl(dialog, CTRL_COMMAND_BUTTON, "Abbrechen", 80, 150);
+    SetCtrlAttribute(dialog, cancel, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+    InstallPopup(dialog);
+    SetActiveCtrl(dialog, ring);
+    auto* combo = qobject_cast<QComboBox*>(gui::FindControl(dialog, ring)->widget.data());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+
+    ScriptKey(dialog, ring, VAL_ESC_VKEY);
+    EXPECT_FALSE(combo->view()->isVisible());
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0) << "the Escape of the list reached control " << c;
+    int value = -1;
+    GetCtrlVal(dialog, ring, &value);
+    EXPECT_EQ(value, 0);
+
+    ScriptKey(dialog, ring, VAL_ESC_VKEY);
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(p, dialog);
+    EXPECT_EQ(c, cancel);
+    RemovePopup(0);
+    DiscardPanel(dialog);
 }

@@ -201,9 +201,10 @@ TEST_F(PasswordDialog, SecondPasswordAndTheSameInBoth) {
     ASSERT_EQ(g_boxen.size(), 1u);
 }
 
-TEST_F(PasswordDialog, WrongThenRightKeepsTheTextAndTheFocus) {
+// The refused text stays in the entry, selected, with the focus: the password typed next replaces it.
+TEST_F(PasswordDialog, WrongThenRightKeepsTheTextSelectedWithTheFocus) {
     std::string nachFehler;
-    int aktiv = 0, farbe = 0;
+    int aktiv = 0, farbe = 0, markiert = 0;
     Tippen("falsch");
     Ok();
     BoxOk();
@@ -212,15 +213,15 @@ TEST_F(PasswordDialog, WrongThenRightKeepsTheTextAndTheFocus) {
         nachFehler = Wert(KENNWORT);
         aktiv = GetActiveCtrl(g_dialog);
         farbe = Farbe();
+        GetCtrlAttribute(g_dialog, KENNWORT, ATTR_TEXT_SELECTION_LENGTH, &markiert);
     });
-    // The user selects the kept text and types over it.
-    Nach([] { Taste(Widget(KENNWORT), Qt::Key_A, Qt::ControlModifier, "a"); });
     Tippen("GEHEIM");
     Ok();
     EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 2), 1);
     ASSERT_EQ(g_boxen.size(), 1u);
     EXPECT_EQ(g_boxen[0], "Le mot de passe introduit est invalable !");
     EXPECT_EQ(nachFehler, "falsch");
+    EXPECT_EQ(markiert, 6);
     EXPECT_EQ(aktiv, KENNWORT);
     EXPECT_EQ(farbe, VAL_BLACK);
 }
@@ -236,6 +237,13 @@ TEST_F(PasswordDialog, CancelComparesNothing) {
     Tippen("Geheim");
     Nach([] { ScriptClose(g_dialog); });
     EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    EXPECT_TRUE(gui::PopupStack().empty());
+    // And so is Escape in the entry.
+    Nach([] { g_dialog = Oben(); });
+    Tippen("Geheim");
+    Nach([] { Taste(Widget(KENNWORT), Qt::Key_Escape); });
+    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    EXPECT_TRUE(g_boxen.empty());
     EXPECT_TRUE(gui::PopupStack().empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
@@ -175,6 +176,36 @@ TEST_F(ChoiceDialogs, StandaloneIsMarkedAtItsClick) {
     EXPECT_EQ(GET_VL6_FAMILIE(), 0);
     EXPECT_EQ(GET_USB(), 0);
     EXPECT_EQ(GET_QMR_GERAET(), 1);
+}
+
+// Escape and the close box answer as the dialog's way out: Cancel, or OK where OK is its only button
+// (the device type then takes the choice clicked).
+TEST_F(ChoiceDialogs, EscapeAndTheCloseBoxAnswerAsTheWayOut) {
+    struct Fall {
+        const char* dialog;
+        std::function<int()> zeigen;
+        int ergebnis;
+    };
+    const Fall faelle[] = {
+        {"device type", [] { return GERAETETYP_AUSWAHL() * 10 + GET_VL6_FAMILIE(); }, 11},
+        {"send option", [] { return SENDE_OPTION_DIALOG(); }, -1},
+        {"going ON-Line", [] { return ONLINE_DATEN_AUSWAHL(); }, 0},
+        {"parameters to send", [] { return PARAMETER_SENDEN_AUSWAHL(); }, -1},
+    };
+    const std::pair<const char*, std::function<void()>> wege[] = {
+        {"Escape", [] { ScriptKey(Oben(), 0, VAL_ESC_VKEY); }},
+        {"close box", [] { EXPECT_EQ(ScriptClose(Oben()), 0); }},
+    };
+    for (const auto& [weg, tun] : wege) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.dialog) + ", " + weg);
+            SET_VL6_FAMILIE(0);
+            if (std::string(f.dialog) == "device type") Klick("VL6");
+            g_boxen->Aktion(tun);
+            EXPECT_EQ(f.zeigen(), f.ergebnis);
+            EXPECT_TRUE(gui::PopupStack().empty());
+        }
+    }
 }
 
 TEST_F(ChoiceDialogs, ModelChoiceStoresIdentAndModelName) {

@@ -474,7 +474,9 @@ void SyncWidget(Control& c) {
         case CTRL_STRING: {
             auto* edit = static_cast<QLineEdit*>(w);
             edit->setReadOnly(c.mode == 0);
-            edit->setMaxLength(c.maxLength >= 0 ? std::max(c.maxLength, 0) : 32767);
+            // Setting the length anew would put the text in again and lose the selection.
+            const int laenge = c.maxLength >= 0 ? std::max(c.maxLength, 0) : 32767;
+            if (edit->maxLength() != laenge) edit->setMaxLength(laenge);
             const auto hidden = c.kept.find(ATTR_TEXT_HIDDEN);
             if (hidden != c.kept.end() && hidden->second) {
                 edit->setEchoMode(QLineEdit::NoEcho);  // no text, no length, no copy or drag

@@ -1,8 +1,10 @@
 // Events and loops: the window-system events turned into callback events, the user-event queue
 // read by GetUserEvent, and the main loop.
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -32,6 +34,42 @@ EventWatcher& Watcher() {
 
 bool g_replacingKey = false;
 int g_lastKeyResult = 0;
+
+// A key that an open drop-down list took (Escape closes it, Return picks an item): its time stamp
+// and key. On Wayland the window keeps the keyboard, the list closes while Qt checks the key for
+// shortcuts, and the press itself then goes to the ring: there it must not act a second time on
+// the panel (Escape would operate the window's Cancel).
+struct ListKey {
+    quint64 stamp = 0;
+    int key = 0;
+    bool taken = false;
+};
+ListKey g_listKey;
+
+class ListKeyWatcher : public QObject {
+  public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* list = qobject_cast<QWidget*>(object);
+        if (!list || !list->isVisible()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        g_listKey = {key->timestamp(), key->key(), true};
+        return false;
+    }
+};
+
+ListKeyWatcher& ListWatcher() {
+    static ListKeyWatcher* watcher = new ListKeyWatcher;  // lives as long as the program
+    return *watcher;
+}
+
+// Whether a key press that reached a control is one that an open drop-down list took already.
+bool TakenByList(const QKeyEvent& key) {
+    if (!g_listKey.taken) return false;
+    const bool same = key.timestamp() == g_listKey.stamp && key.key() == g_listKey.key;
+    g_listKey.taken = false;
+    return same;
+}
 
 // The key event delivered last, to recognise it when Qt passes it on to a parent widget.
 struct LastKey {
@@ -127,6 +165,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         case QEvent::KeyPress: {
             if (g_replacingKey) return false;
             auto* key = static_cast<QKeyEvent*>(event);
+            if (TakenByList(*key)) return true;
             int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
             if (code == 0) return false;
             // A key that the first widget did not take travels on to its parents (a spin box, the
@@ -296,6 +335,9 @@ void WatchWidget(QWidget* widget, int panel, int control) {
         inner->setProperty("terv_ctrl", control);
         inner->installEventFilter(&Watcher());
     }
+    // A ring's drop-down list: the keys it takes (its own filter, installed with the list, comes
+    // after this one).
+    if (auto* ring = qobject_cast<QComboBox*>(widget)) ring->view()->installEventFilter(&ListWatcher());
 }
 
 int KeyCodeFromQt(int qtKey, int modifiers, const QString& text) {

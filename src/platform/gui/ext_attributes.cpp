@@ -1,7 +1,9 @@
 // The graph, strip-chart and table kinds as the control core sees them: their widgets and the
 // attributes that the core table does not hold (plot looks, table layout, text-box frame colour,
 // stacking order).
+#include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/ext_kinds.h"
@@ -258,6 +260,25 @@ int ExtSetCtrlAttr(Panel& panel, Control& ctrl, int attribute, const ExtValue& v
         ctrl.kept[ATTR_TEXT_HIDDEN] = value.i;
         return 0;
     }
+    if (attribute == ATTR_TEXT_SELECTION_START || attribute == ATTR_TEXT_SELECTION_LENGTH) {
+        if (ctrl.style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
+        if (value.kind != 0) return UIE_BAD_VALUE;
+        auto* edit = qobject_cast<QLineEdit*>(ctrl.widget.data());
+        if (!edit) return UIE_BAD_CONTROL;
+        const int laenge = static_cast<int>(edit->text().size());
+        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        int anzahl = static_cast<int>(edit->selectedText().size());
+        if (attribute == ATTR_TEXT_SELECTION_START) {
+            if (value.i < 0 || value.i > laenge) return UIE_BAD_VALUE;
+            start = value.i;
+            anzahl = std::min(anzahl, laenge - start);
+        } else {
+            if (value.i < -1) return UIE_BAD_VALUE;
+            anzahl = value.i == -1 ? laenge - start : std::min(value.i, laenge - start);
+        }
+        edit->setSelection(start, anzahl);
+        return 0;
+    }
     int error = 0;
     if (auto* w = FindAnyPlot(panel.handle, ctrl.id, &error)) return SetPlotAttr(w, attribute, value);
     if (auto* t = FindTable(panel.handle, ctrl.id, &error)) return SetTableAttr(t, attribute, value);
@@ -287,6 +308,18 @@ int ExtGetCtrlAttr(Panel& panel, Control& ctrl, int attribute, int wantKind, Ext
         if (wantKind == 2) return UIE_BAD_VALUE;
         auto it = ctrl.kept.find(ATTR_TEXT_HIDDEN);
         out->i = it == ctrl.kept.end() ? 0 : it->second;
+        out->d = out->i;
+        return 0;
+    }
+    if (attribute == ATTR_TEXT_SELECTION_START || attribute == ATTR_TEXT_SELECTION_LENGTH) {
+        if (ctrl.style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
+        if (wantKind == 2) return UIE_BAD_VALUE;
+        auto* edit = qobject_cast<QLineEdit*>(ctrl.widget.data());
+        if (!edit) return UIE_BAD_CONTROL;
+        if (attribute == ATTR_TEXT_SELECTION_START)
+            out->i = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        else
+            out->i = static_cast<int>(edit->selectedText().size());
         out->d = out->i;
         return 0;
     }

@@ -141,6 +141,11 @@ constexpr int ATTR_TEXT_HIDDEN = 3045;
 constexpr int ATTR_RADIO_GROUP = 3046;
 // List box: 1 shows a check mark box on every row (CheckListItem sets the marks), 0 none (the default).
 constexpr int ATTR_CHECK_MODE = 3047;
+// Text entry (CTRL_STRING): the selected characters, from START (0 the first) LENGTH characters
+// long (-1: to the end); typing replaces a selection. Also in a hidden entry, where the user sees
+// nothing of it.
+constexpr int ATTR_TEXT_SELECTION_START = 3048;
+constexpr int ATTR_TEXT_SELECTION_LENGTH = 3049;
 
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;
