@@ -208,7 +208,8 @@ int Senden(int mode, int& online) {
         return e;
     }
     if (mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) != 2 ||
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) !=
+                2 ||
             (GET_VL6_FAMILIE() == 0 && VENTILPARAMETER_LESEN(1) != 0)) {
             HILFEDATEIEN_SETZEN();
             return 0;

@@ -287,8 +287,7 @@ class AdcDialog : public ModalDialog {
 
 void vKonfigADCSkalierung() {
     const int sprache = GET_SPRACHE();
-    // Escape answers the warning as No.
-    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_FOKUS_ZWEITER, MELDUNG_WARNUNG, 1, "",
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 0, "",
                 pTextWahl(&kWarnung, sprache), ADC_HILFE) != 2)
         return;
     iSkalierungDateiRegistrieren();

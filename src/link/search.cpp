@@ -123,6 +123,8 @@ int Versuch(char showMessages) {
     }
 }
 
+long gNeustarts = 0;  // resets the card answered
+
 }  // namespace
 
 void OFFLINE_SCHALTEN() {
@@ -163,8 +165,13 @@ int KARTE_RESET(char showMessages) {
         r = SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
     }
     MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, "", "", -1);
+    if (r == 0) ++gNeustarts;
     if (showMessages && r != 0) KOMMUNIKATION_FEHLERMELDUNG(r);
     return r;
+}
+
+long lKartenNeustarts() {
+    return gNeustarts;
 }
 
 int GERAET_SUCHEN(char showMessages, char mayTryOther) {

@@ -11,6 +11,10 @@ void OFFLINE_SCHALTEN();
 // wait box. Returns the transfer result of the last step (0 success); with `showMessages` a
 // failure is also reported.
 int KARTE_RESET(char showMessages);
+// How many resets the card has answered since the program started. Each one restarted the card,
+// which then left what the tool had it do (direct actuation, manual operation, the preset value):
+// windows that drive the card compare it to see that.
+long lKartenNeustarts();
 
 // Searches the card on the selected interface (and, with `mayTryOther`, once on the other one)
 // and identifies it (A0h answered by 11h). Returns 0 when a card answered, else 1 (the program

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "dialogs/valve_dialog.h"
 #include "link/commands.h"
+#include "link/search.h"
 #include "link/special_transfers.h"
 #include "operation/command_panels.h"
 #include "operation/live_data.h"
@@ -55,6 +56,20 @@ const TextZeile kHandNichtAus = {
     "L'opération manuelle n'a pas pu être mise hors service!\nL'axe est peut-être encore en opération "
     "manuelle.",
     ""};
+
+// After the card restarted: the first line, then what it switched off.
+const TextZeile kNeugestartet = {"Die Morvelan-Elektronik wurde neu gestartet!",
+                                 "The Morvelan-Electronic was restarted!",
+                                 "La Morvelan-éléctronique a été redémarrée!", ""};
+const TextZeile kDirektAusgeschaltet = {"Die direkte Magnetbetätigung ist ausgeschaltet.",
+                                        "The direct solenoid operation is switched off.",
+                                        "La commande directe des bobines est hors service.", ""};
+const TextZeile kVorgabeAusgeschaltet = {"Die Sollwertvorgabe ist ausgeschaltet.",
+                                         "The command simulation is switched off.",
+                                         "La simulation valeur de consigne est hors service.", ""};
+const TextZeile kHandAusgeschaltet = {"Der Handbetrieb ist ausgeschaltet.",
+                                      "The manual operation is switched off.",
+                                      "L'opération manuelle est hors service.", ""};
 
 constexpr int kTextHilfe = 4;
 constexpr int kTextSchliessen = 6;
@@ -125,6 +140,20 @@ int ToggleWert(int panel, int control) {
     GetCtrlVal(panel, control, &v);
     return v;
 }
+
+// The Escape key and the close box of a command window ask for its way out; the loop takes it.
+int AusgangCallback(int, int event, void* data, int eventData1, int) {
+    auto* a = static_cast<BefehlFensterAnzeige*>(data);
+    if (!a) return 0;
+    if (event == EVENT_CLOSE || (event == EVENT_KEYPRESS && eventData1 == VAL_ESC_VKEY)) {
+        a->bAusgang = 1;
+        return 1;
+    }
+    return 0;
+}
+
+// The window's own controls in its loop; the way out asked by Escape or the close box.
+constexpr int kAusgang = -1;
 
 }  // namespace
 
@@ -253,6 +282,34 @@ int iBefehlFensterWartet() {
     return gWartet ? 1 : 0;
 }
 
+void vBefehlFensterBegleiten(BefehlFensterAnzeige& a) {
+    a.bAusgang = 0;
+    a.lNeustarts = lKartenNeustarts();
+    InstallPanelCallback(a.iPanel, AusgangCallback, &a);
+}
+
+int iBefehlAusgang(BefehlFensterAnzeige& a) {
+    if (!a.bAusgang) return 0;
+    a.bAusgang = 0;
+    return 1;
+}
+
+int iBefehlKarteNeugestartet(BefehlFensterAnzeige& a) {
+    const long jetzt = lKartenNeustarts();
+    if (jetzt == a.lNeustarts) return 0;
+    a.lNeustarts = jetzt;
+    return 1;
+}
+
+void vKarteNeugestartetMelden(int art) {
+    const int sprache = Sprache();
+    const TextZeile& aus = art == FENSTER_HANDBETRIEB       ? kHandAusgeschaltet
+                           : art == FENSTER_SOLLWERTVORGABE ? kVorgabeAusgeschaltet
+                                                            : kDirektAusgeschaltet;
+    const std::string text = std::string(T(kNeugestartet, sprache)) + "\n" + T(aus, sprache);
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), 0);
+}
+
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a) {
     if (iAnalyseFensterOffen() == 0) return;
     SET_ANA_AKTUALISIEREN_1();
@@ -300,7 +357,8 @@ void vVentilBetLabels(int panel, int mode, int sprache) {
 
 int iVentilBetaetigung() {
     const int sprache = Sprache();
-    if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2) return 0;
+    if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2)
+        return 0;
     static int hilfe = 30;
     hilfe = GET_VL6_FAMILIE() == 1 ? 7910 : 30;
     const int panel = FensterOeffnen(
@@ -314,15 +372,37 @@ int iVentilBetaetigung() {
     BefehlFensterAnzeige a;
     a.iPanel = panel;
     a.iKnoepfe[0] = P_VENTBET_ABBR_TASTE;
+    vBefehlFensterBegleiten(a);
     vBefehlSchlussSetzen([]() { DirektAus(0); });
     int magnet = 0;
     int wert = 0;
+    // Stop: both solenoid values 0, direct actuation kept; should the card not take it, the
+    // window still shows the actuation running.
+    const auto stoppen = [&]() {
+        if (DirektAus(1) != 0) SetCtrlVal(panel, P_VENTBET_START, 1);
+        vVentilBetLabels(panel, 1, sprache);
+    };
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
         if (iBefehlFensterBeendet()) break;
+        if (iBefehlKarteNeugestartet(a)) {
+            // The restarted card left direct actuation: the data set learns it (501 = 1, both
+            // values 0, so that the next start enters it again), the window shows it stopped.
+            vBefehlAktionVorher(a);
+            B0Schreiben(0, 0, 0);
+            SetCtrlVal(panel, P_VENTBET_START, 0);
+            vVentilBetLabels(panel, 1, sprache);
+            vBefehlAktionNachher();
+            iBefehlKarteNeugestartet(a);  // that write's own reset is the same restart
+            vKarteNeugestartetMelden(FENSTER_DIREKTANSTEUERUNG);
+            continue;
+        }
         int ereignisPanel = 0, control = 0;
-        if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
+        if (iBefehlAusgang(a))
+            control = kAusgang;
+        else if (!iBefehlEreignis(a, &ereignisPanel, &control, 0))
+            continue;
         vBefehlAktionVorher(a);
         switch (control) {
             case P_VENTBET_STROM:
@@ -340,14 +420,23 @@ int iVentilBetaetigung() {
                     wert = iVentilBetWert(ToggleWert(panel, P_VENTBET_STROM));
                     if (wert == 0) wert = 1;
                     B0Schreiben(magnet, wert, 1);
-                } else if (DirektAus(1) != 0) {
-                    // The solenoid may still be driven: the window says so too.
-                    SetCtrlVal(panel, P_VENTBET_START, 1);
+                    vVentilBetLabels(panel, 1, sprache);
+                } else {
+                    stoppen();
                 }
-                vVentilBetLabels(panel, 1, sprache);
                 break;
+            case kAusgang:
+                // Escape or the close box: first the Stop, then what Close does, when it can be
+                // used (not beside an analysis window).
+                if (ToggleWert(panel, P_VENTBET_START)) {
+                    SetCtrlVal(panel, P_VENTBET_START, 0);
+                    stoppen();
+                }
+                if (a.bGedimmt || ToggleWert(panel, P_VENTBET_START)) break;
+                [[fallthrough]];
             case P_VENTBET_ABBR_TASTE:
-                if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) == 2) {
+                if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
+                            T(kWarnung, sprache), 0) == 2) {
                     DirektAus(0);
                     offen = false;
                 }
@@ -406,14 +495,39 @@ int iHandbetrieb() {
     BefehlFensterAnzeige a;
     a.iPanel = panel;
     a.iKnoepfe[0] = P_HANDBETR_ABBR_TASTE;
+    vBefehlFensterBegleiten(a);
     vBefehlSchlussSetzen(HandAus);
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
         if (iBefehlFensterBeendet()) break;
+        if (iBefehlKarteNeugestartet(a)) {
+            // The restarted card left manual operation. A write repeated after the reset may have
+            // reached it again: word 0 makes sure; the window shows every button released.
+            vBefehlAktionVorher(a);
+            for (const auto& r : richtungen) SetCtrlVal(panel, r.control, 0);
+            WERT_BD_SENDEN(0, 0, 0);
+            vBefehlAktionNachher();
+            iBefehlKarteNeugestartet(a);  // that write's own reset is the same restart
+            vKarteNeugestartetMelden(FENSTER_HANDBETRIEB);
+            continue;
+        }
         int ereignisPanel = 0, control = 0;
-        if (!iBefehlEreignis(a, &ereignisPanel, &control, 0)) continue;
+        if (iBefehlAusgang(a))
+            control = kAusgang;
+        else if (!iBefehlEreignis(a, &ereignisPanel, &control, 0))
+            continue;
         vBefehlAktionVorher(a);
+        if (control == kAusgang) {
+            // Escape or the close box: the pressed button released as the user would, then what
+            // Close does, when it can be used (not beside an analysis window).
+            for (const auto& r : richtungen) {
+                if (!ToggleWert(panel, r.control)) continue;
+                SetCtrlVal(panel, r.control, 0);
+                WERT_BD_SENDEN(1, r.schnell, 0);
+            }
+            if (!a.bGedimmt) control = P_HANDBETR_ABBR_TASTE;
+        }
         for (const auto& r : richtungen) {
             if (r.control != control) continue;
             if (ToggleWert(panel, control)) {

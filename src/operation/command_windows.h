@@ -12,6 +12,8 @@ struct BefehlFensterAnzeige {
     int iKnoepfe[2] = {0, 0};  // controls dimmed while an analysis window is open (0: none)
     unsigned char bNachVorne = 1;
     unsigned char bGedimmt = 0;
+    unsigned char bAusgang = 0;  // the Escape key or the close box asked for the way out
+    long lNeustarts = 0;         // the card's restarts the window has seen (link/search.h)
 };
 
 // Runs one cycle of the open analysis window (recording or live data); nothing without one.
@@ -40,6 +42,18 @@ void vBefehlFensterBeenden();
 // 1 once the program's end has run the open window's closing step (its loop then just ends);
 // runs a step that waited for the analysis window once that is closed.
 int iBefehlFensterBeendet();
+// Lets the Escape key and the close box of the window's panel ask for its way out, and takes the
+// card's restarts so far as seen.
+void vBefehlFensterBegleiten(BefehlFensterAnzeige& a);
+// 1 once after the Escape key or the close box asked for the window's way out.
+int iBefehlAusgang(BefehlFensterAnzeige& a);
+// 1 once after the card restarted (a link reset it answered) since the window last looked: the card
+// no longer does what the window had it do.
+int iBefehlKarteNeugestartet(BefehlFensterAnzeige& a);
+// Tells the user that the card restarted and so switched off what the command window of kind
+// `art` (FENSTER_DIREKTANSTEUERUNG, FENSTER_SOLLWERTVORGABE, FENSTER_HANDBETRIEB) had it do.
+void vKarteNeugestartetMelden(int art);
+
 // Around the own transfer of a user action: the stop request, one cycle and the own panel shown
 // again (before); the restart request (after). Nothing without an analysis window.
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a);

@@ -258,10 +258,30 @@ int iSollwertVorgabe() {
         iParamFensterAnzeigen(z.e, z.anzahl, "p", 1, 0, 0);
         iWerteSichern(z.e, z.anzahl, kUndoSlot);
         vBefehlSchlussSetzen(VorgabeAus);
+        a.lNeustarts = lKartenNeustarts();
         bool fertig = false;
         while (!fertig) {
             vBefehlDurchlaufBeginn(a);
             if (iBefehlFensterBeendet()) break;
+            if (iBefehlKarteNeugestartet(a)) {
+                // The restarted card left the preset: 504 = 0 makes sure, and the window shows it
+                // off with its values dimmed again.
+                vBefehlAktionVorher(a);
+                if (ParamEintrag* e = Eintrag(z, 504)) {
+                    Schreiben(z, *e, 0, true);
+                    if (e->iCtrl > 0) SetCtrlVal(e->iPanel, e->iCtrl, 0);
+                    Fuellen(z);
+                    iParamFensterAnzeigen(z.e, z.anzahl, "p", 0, 0, 0);
+                }
+                if (z.fehler != 0) {
+                    OFFLINE_SCHALTEN();
+                    z.fehler = 0;
+                }
+                vBefehlAktionNachher();
+                iBefehlKarteNeugestartet(a);  // that write's own reset is the same restart
+                vKarteNeugestartetMelden(FENSTER_SOLLWERTVORGABE);
+                continue;
+            }
             int panel = 0, control = 0;
             bool erzwungen = false;
             if (GET_DIALOGE_SCHLIESSEN()) {

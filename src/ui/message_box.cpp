@@ -178,10 +178,18 @@ int iFortschrittPanel() {
 int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* text, int hilfeId) {
     const int sprache = Sprache();
     int fokus = 0;
+    bool neinVorgabe = false;
     if (modus != -1 && modus != -2) {
         const unsigned bits = static_cast<unsigned>(modus);
         fokus = (bits & 0x80000000u) ? 1 : (bits & 0x40000000u) ? 2 : (bits & 0x20000000u) ? 3 : 0;
         modus = static_cast<int>(bits & 0x0FFFFFFFu);
+        // Only where the second button says No or Cancel (not OK alone, not OK/Help).
+        neinVorgabe = (bits & static_cast<unsigned>(MELDUNG_NEIN_VORGABE)) != 0 && KnopfAnzahl(modus) > 1 &&
+                      HilfeKnopf(modus) != TASTE_NEIN;
+        if (neinVorgabe) {
+            fokus = 2;
+            escape = 1;
+        }
     }
     if (modus == -2) {
         Entfernen(gWartenPanel);
@@ -324,7 +332,7 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
         int p = 0, c = 0;
         const int event = GetUserEvent(0, &p, &c);
         if (zustand.geschlossen) {
-            ergebnis = 0;
+            ergebnis = neinVorgabe ? 1 : 0;
             break;
         }
         if (event != EVENT_COMMIT || p != panel || (hilfe != 0 && c == hilfe)) continue;
@@ -332,7 +340,9 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
             ergebnis = 2;
         else if (c == TASTE_NEIN)
             ergebnis = 1;
-        else if (c == TASTE_ABBR || c == TASTE_ESC)
+        else if (c == TASTE_ESC)
+            ergebnis = neinVorgabe ? 1 : 0;  // as the focused No button
+        else if (c == TASTE_ABBR)
             ergebnis = 0;
     }
     if (modus == 0 || KnopfAnzahl(modus) == 1) {

@@ -15,6 +15,10 @@ constexpr int MELDUNG_WARTEN_SCHLIESSEN = -2;  // removes the box of MELDUNG_WAR
 constexpr int MELDUNG_FOKUS_ERSTER = static_cast<int>(0x80000000u);
 constexpr int MELDUNG_FOKUS_ZWEITER = 0x40000000;
 constexpr int MELDUNG_FOKUS_DRITTER = 0x20000000;
+// For a question whose Yes (or OK) moves the valve or the axis or overwrites what the card keeps:
+// the No button (Cancel in the OK/Cancel box) has the focus, and Escape and the close box answer
+// as that button does, whatever `escape` says. A stray or repeated Return then answers No.
+constexpr int MELDUNG_NEIN_VORGABE = 0x10000000;
 
 // Icon kinds of MELDUNG: 0 and 2 none, 1 (and any unknown kind) question, 3 information,
 // 4 warning, 5 error.
@@ -29,9 +33,9 @@ constexpr int MELDUNG_MAX_ZEILEN = 10;
 constexpr int MELDUNG_MAX_TITEL = 55;
 
 // Shows a modal message box and waits until a button, the Escape key (when `escape` is not 0),
-// the close box (as Escape) or the close-all-dialogs request ends it. An empty or null title
-// gives the icon kind's default title; the message may hold "\n" line breaks; a Help button opens
-// help topic `hilfeId` when it is 0 or above and leaves the box open. Returns 2 for the first
+// the close box (as Escape) or the close-all-dialogs request ends it (MELDUNG_NEIN_VORGABE: see there). An
+// empty or null title gives the icon kind's default title; the message may hold "\n" line breaks; a Help
+// button opens help topic `hilfeId` when it is 0 or above and leaves the box open. Returns 2 for the first
 // button (Yes, OK), 1 for No, 0 for Cancel (Escape and the close-all request count as Cancel, in
 // the Yes/No box as No); -1 for a message of more than 10 lines (nothing shown); 0 for the modes
 // -1 and -2, and 0 when the box cannot be loaded. An unknown mode shows OK alone.

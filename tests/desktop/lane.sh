@@ -651,6 +651,97 @@ case_dropdown_escape() {
     expect_terv_running
 }
 
+# The simulated card of family $1 and card type $2, read by terv, which then holds Local Control and
+# the enable, as case_valve_first_click takes them.
+take_control() {
+    step "starting the simulated card ($1, card type $2)"
+    "$TERV_DESKTOP_HELPER" card-memory "$1" "$2" >"$WORK/card.mem"
+    "$TERV_DEVSIM" --family "$1" --card-type "$2" --status 47,00 --memory "$WORK/card.mem" \
+        --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
+    PIDS+=($!)
+    start_desktop
+    measure_factors
+    card_path
+    # The program configured for the card: its ident, a controller (card type 2), its family.
+    prepare_program "$(awk '$1 == "B2" && $2 == "23" {print $3}' "$WORK/card.mem")" $(($2 == 2)) \
+        $([ "$1" = vl6 ] && echo 1 || echo 0)
+    start_terv
+    step "reading the card"
+    answer_ja_until "$MAIN_TITLE"
+    step "waiting for the first status poll"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
+    step "Befehle > TERV Bedienung (Local Control)"
+    menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
+    step "Befehle > Freigabe (enable)"
+    menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
+}
+
+# How often the card's trace holds the line $1.
+card_lines() {
+    grep -cF "$1" "$WORK/card.trace" || true
+}
+
+# Waits until the card's trace holds the line $1 ($2 says what it shows) more often than $3 times.
+expect_card_line() {
+    wait_for "$2 (card trace line \"$1\")" "[ \$(card_lines \"$1\") -gt ${3:-0} ]"
+}
+
+# Return at the warning of Befehle > Ventil Betätigung answers No: the window does not open and the
+# card gets no B0 write.
+case_valve_return_at_warning() {
+    take_control qmr 0
+    local box deadline
+    step "Befehle > Ventil Betätigung and Return in its warning"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    box=$(wait_window 'TERV Mitt')
+    keys Return
+    wait_gone "$box" "Return"
+    step "no window Ventil Betätigung, no write of B0"
+    deadline=$((SECONDS + 3))
+    while [ $SECONDS -lt $deadline ]; do
+        [ -z "$(find_window 'Ventil Bet')" ] || fail "Return at the warning opened Ventil Betätigung"
+        sleep 0.1
+    done
+    [ "$(valve_writes)" -eq 0 ] || fail "the card got B0 writes after Return at the warning"
+    expect_terv_running
+}
+
+# Escape in Ventil Betätigung stops the running actuation (B0/21 '0') and asks Schliessen's warning,
+# which Return answers No (the window stays); the close box stops and asks again, and Ja leaves the
+# direct actuation (B0/20 '1').
+case_valve_escape_close_box() {
+    take_control qmr 0
+    local box ventil stops
+    step "Befehle > Ventil Betätigung and Alt+J in its warning"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    box=$(wait_window 'TERV Mitt')
+    keys alt+j
+    ventil=$(wait_window 'Ventil Bet')
+    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
+    expect_card_line "write B0/21 '1'" "the actuation running"
+    stops=$(card_lines "write B0/21 '0'")
+    step "Escape in Ventil Betätigung"
+    keys Escape
+    expect_card_line "write B0/21 '0'" "the solenoid value 0 after Escape" "$stops"
+    box=$(wait_window 'TERV Mitt')
+    step "Return in Schliessen's warning: No"
+    keys Return
+    wait_gone "$box" "Return"
+    [ -n "$(find_window 'Ventil Bet')" ] || fail "No to the warning closed Ventil Betätigung"
+    [ "$(card_lines "write B0/20 '1'")" -eq 0 ] || fail "No to the warning left the direct actuation"
+    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
+    stops=$(card_lines "write B0/21 '0'")
+    step "the close box of Ventil Betätigung"
+    click_close_button "$ventil"
+    expect_card_line "write B0/21 '0'" "the solenoid value 0 after the close box" "$stops"
+    box=$(wait_window 'TERV Mitt')
+    step "Ja in Schliessen's warning"
+    keys alt+j
+    wait_gone "$ventil" "Ja to Schliessen's warning"
+    expect_card_line "write B0/20 '1'" "the direct actuation left"
+    expect_terv_running
+}
+
 case_range_escape() { case_range_close escape; }
 case_range_abbrechen() { case_range_close abbrechen; }
 case_fits_screen_96() { case_fits_screen 96; }

@@ -95,6 +95,15 @@ void Card::InstallCommands() {
     RegisterCommand(code::kReset, "reset", false, [](Card& c, std::uint8_t, std::vector<Answer>&) {
         c.bracket_ = false;
         c.mode_ = Mode::Command;
+        // The card restarts: what the tool drove goes back to rest (normal operation instead of
+        // direct actuation, both solenoid values 0, manual operation off, the setpoint preset off).
+        const struct {
+            int group, position;
+            const char* rest;
+        } ruhe[] = {
+            {0xB0, 0x20, "1"}, {0xB0, 0x21, "0"}, {0xB0, 0x22, "0"}, {0xBD, 0x20, "0"}, {0x84, 0x20, "0"}};
+        for (const auto& r : ruhe)
+            if (!c.Value(r.group, r.position).empty()) c.SetValue(r.group, r.position, r.rest);
     });
     RegisterCommand(code::kControl, "control-bytes", true,
                     [](Card& c, std::uint8_t b, std::vector<Answer>& out) {

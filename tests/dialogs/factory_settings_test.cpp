@@ -83,7 +83,17 @@ class FactorySettings : public SpineTest {
 };
 
 // Each case runs against the card that the set-up read.
-enum Weg { kFrage1Nein, kDateiAbgebrochen, kAndererTyp, kErfolg, kKeinEcho, kStummBeimLesen, kOffline };
+enum Weg {
+    kFrage1Nein,
+    kFrage1Return,
+    kFrage1Escape,
+    kDateiAbgebrochen,
+    kAndererTyp,
+    kErfolg,
+    kKeinEcho,
+    kStummBeimLesen,
+    kOffline
+};
 struct LadeFall {
     const char* name;
     Weg weg;
@@ -94,6 +104,9 @@ struct LadeFall {
 };
 const LadeFall kLadeFaelle[] = {
     {"QuestionOneAnsweredNo", kFrage1Nein, 0, "", false, 1},
+    // A stray Return or Escape at the question answers No.
+    {"QuestionOneReturnAnswersNo", kFrage1Return, 0, "", false, 1},
+    {"QuestionOneEscapeAnswersNo", kFrage1Escape, 0, "", false, 1},
     {"FileSelectionCancelled", kDateiAbgebrochen, 0, "", false, 1},
     {"CardOfAnotherCardType", kAndererTyp, 0, "does not correspond", false, 1},
     {"SuccessTheCardHoldsItsFactorySet", kErfolg, 1, "successfully loaded", false, 1},
@@ -125,7 +138,10 @@ TEST_P(FactorySettingsLoad, AsksChecksTheCardTypeLoadsAndReadsAgain) {
         c.Special().factory.plain[Stelle()] = werk;
     });
 
-    if (f.weg != kFrage1Nein) boxen->Antwort(TASTE_JA, "overwritten");
+    if (f.weg == kFrage1Return) boxen->Taste(VAL_ENTER_VKEY, "overwritten");
+    if (f.weg == kFrage1Escape) boxen->Taste(VAL_ESC_VKEY, "overwritten");
+    if (f.weg != kFrage1Nein && f.weg != kFrage1Return && f.weg != kFrage1Escape)
+        boxen->Antwort(TASTE_JA, "overwritten");
     if (f.weg == kDateiAbgebrochen) {
         boxen->Antwort(TASTE_JA, "save the data");
         ScriptAnswerPopup(0);

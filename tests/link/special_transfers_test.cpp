@@ -106,9 +106,10 @@ TEST_P(Special, DirectActuationPassesItsFailuresOn) {
     iSetParamWert(502, 0, nullptr, 40, 0.0);
     // Switching off fails: the caller learns it (the valve may still be driven), OFF-Line.
     sim->SetFaults({Fehler("no-echo")});
+    const size_t vorher = Zeilen();
     EXPECT_EQ(GRUPPE_B0_SCHREIBEN(0, 0, 0, nummern_, typen_), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(sim->Value(0xB0, 0x20), "0") << "the card never took the off state";
+    EXPECT_TRUE(Geschrieben(*sim, 0xB0, vorher).empty()) << "the card never took the off state";
     // OFF-Line nothing is sent.
     sim->SetFaults({});
     const size_t ab = Zeilen();
@@ -137,8 +138,9 @@ TEST_P(Special, ManualOperationWord) {
     // A failed word 0 is reported to the caller: the axis may stay in manual operation.
     SetClockSpeed(20);
     sim->SetFaults({Fehler("no-echo")});
+    const size_t ab = Zeilen();
     EXPECT_NE(WERT_BD_SENDEN(0, 0, 0), 0);
-    EXPECT_EQ(sim->Value(0xBD, 0x20), "11");
+    EXPECT_TRUE(Geschrieben(*sim, 0xBD, ab).empty()) << "the card never took word 0";
 }
 
 TEST_P(Special, PerSolenoidGroupsKeepOneRowPerSolenoid) {

@@ -83,6 +83,11 @@ class CommandWindows : public AnalyseTest {
         return out;
     }
 
+    static int ToggleWert(int panel, int control) {
+        int v = -1;
+        GetCtrlVal(panel, control, &v);
+        return v;
+    }
     static bool VentilOffen() { return iVentilBetPanel() > 0 && iBefehlFensterWartet(); }
     static bool HandOffen() { return iHandBetrPanel() > 0 && iBefehlFensterWartet(); }
     void Ventil(std::function<void()> f) { boxen->Aktion(std::move(f), VentilOffen); }
@@ -125,6 +130,94 @@ TEST_P(CommandWindows, DirectActuationNoAtTheQuestionOpensAndSendsNothing) {
     EXPECT_EQ(boxen->Anzahl("uncontrolled"), 1);
     EXPECT_TRUE(Geschrieben(0xB0, ab).empty());
     EXPECT_EQ(iFensterAnzahl(), 0);
+}
+
+// The warning focuses No: a stray Return (or Escape) at the opening question opens nothing; at the
+// Close it keeps the window open and the actuation as it was.
+TEST_P(CommandWindows, DirectActuationWarningAnswersNoToReturnAndEscape) {
+    for (int taste : {VAL_ENTER_VKEY, VAL_ESC_VKEY}) {
+        SCOPED_TRACE(taste);
+        Geraet(0, devsim::Family::Qmr);
+        size_t ab = sim->Trace().size();
+        boxen->Taste(taste, "uncontrolled");
+        iVentilBetaetigung();
+        EXPECT_EQ(boxen->Anzahl("uncontrolled"), 1);
+        EXPECT_TRUE(Geschrieben(0xB0, ab).empty());
+        EXPECT_EQ(iFensterAnzahl(), 0);
+
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); });
+        Ventil([&]() {
+            ab = sim->Trace().size();
+            boxen->Taste(taste, "uncontrolled");
+            EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
+        });
+        Ventil([&]() {
+            EXPECT_TRUE(Geschrieben(0xB0, ab).empty());
+            EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_START), 1);
+            boxen->Antwort(TASTE_JA, "uncontrolled");
+            EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
+        });
+        iVentilBetaetigung();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        boxen->Leeren();
+    }
+}
+
+// Escape and the close box stop the running actuation as Stop does (both values 0, direct
+// actuation kept) and then ask Close's question: Yes leaves the direct actuation, No keeps the
+// window open and stopped.
+TEST_P(CommandWindows, DirectActuationEscapeAndTheCloseBoxStopThenClose) {
+    struct Fall {
+        const char* name;
+        int (*ausgang)(int panel);
+        int antwort;
+        std::vector<std::string> writes;
+    };
+    // The window takes the Escape key (1: a callback swallowed it).
+    const auto escape = [](int panel) { return ScriptKey(panel, 0, VAL_ESC_VKEY) == 1 ? 0 : 1; };
+    const auto schliessen = [](int panel) { return ScriptClose(panel); };
+    const Fall faelle[] = {
+        {"Escape, Yes", escape, TASTE_JA, {"21=0", "20=1", "21=0", "22=0"}},
+        {"close box, Yes", schliessen, TASTE_JA, {"21=0", "20=1", "21=0", "22=0"}},
+        {"Escape, No", escape, TASTE_NEIN, {"21=0"}},
+        {"close box, No", schliessen, TASTE_NEIN, {"21=0"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(0, devsim::Family::Qmr);
+        size_t ab = 0;
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 30), 0); });
+        Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); });
+        Ventil([&]() {
+            EXPECT_EQ(sim->Value(0xB0, 0x21), "300");
+            ab = sim->Trace().size();
+            boxen->Antwort(f.antwort, "uncontrolled");
+            EXPECT_EQ(f.ausgang(iVentilBetPanel()), 0);
+        });
+        if (f.antwort == TASTE_NEIN) {
+            Ventil([&]() {
+                EXPECT_EQ(Geschrieben(0xB0, ab), f.writes);
+                EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_START), 0);
+                EXPECT_EQ(sim->Value(0xB0, 0x20), "0");  // still in direct actuation, stopped
+                boxen->Antwort(TASTE_JA, "uncontrolled");
+                EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
+            });
+        }
+        iVentilBetaetigung();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->Anzahl("uncontrolled"), f.antwort == TASTE_JA ? 2 : 3);
+        if (f.antwort == TASTE_JA) {
+            EXPECT_EQ(Geschrieben(0xB0, ab), f.writes);
+        }
+        EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
+        EXPECT_EQ(sim->Value(0xB0, 0x21), "0");
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        boxen->Leeren();
+    }
 }
 
 TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
@@ -281,17 +374,131 @@ TEST_P(CommandWindows, ManualOperationSendsTheWordOfEachButton) {
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
+// Escape and the close box release the pressed button as the user would ("forward fast" off: word
+// 3) and then close as Close does (word 0), without a question.
+TEST_P(CommandWindows, ManualOperationEscapeAndTheCloseBoxStopThenClose) {
+    const struct {
+        const char* name;
+        int (*ausgang)(int panel);
+    } faelle[] = {
+        {"Escape", [](int panel) { return ScriptKey(panel, 0, VAL_ESC_VKEY) == 1 ? 0 : 1; }},
+        {"close box", [](int panel) { return ScriptClose(panel); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(2, devsim::Family::Vl6);
+        size_t ab = 0;
+        Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1), 0); });
+        Hand([&]() {
+            EXPECT_EQ(sim->Value(0xBD, 0x20), "7");
+            ab = sim->Trace().size();
+            EXPECT_EQ(f.ausgang(iHandBetrPanel()), 0);
+        });
+        iHandbetrieb();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(Geschrieben(0xBD, ab), (std::vector<std::string>{"20=3", "20=0"}));
+        EXPECT_EQ(boxen->MitKnoepfen(), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        boxen->Leeren();
+    }
+}
+
+// Beside the live data window Close cannot be used: Escape only stops the motion.
+TEST_P(CommandWindows, ManualOperationEscapeBesideTheLiveDataWindowOnlyStops) {
+    Geraet(2, devsim::Family::Vl6);
+    Hand([]() { RunAnaDaten(); });
+    HandDaneben([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_RUECK_FAST, 1), 0); });
+    HandDaneben([this]() {
+        EXPECT_EQ(sim->Value(0xBD, 0x20), "11");
+        EXPECT_EQ(ScriptKey(iHandBetrPanel(), 0, VAL_ESC_VKEY), 1);  // the window took it
+    });
+    HandDaneben([this]() {
+        EXPECT_EQ(sim->Value(0xBD, 0x20), "3");
+        EXPECT_EQ(ToggleWert(iHandBetrPanel(), P_HANDBETR_RUECK_FAST), 0);
+        EXPECT_EQ(ScriptCommit(Live(), AnaDatenFenster.pFormat->iOkButton), 0);
+    });
+    boxen->Aktion([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); },
+                  []() { return Allein(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE); });
+    iHandbetrieb();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
+}
+
 TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
     Geraet(2, devsim::Family::Vl6);
+    size_t ab = 0;
     Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1), 0); });
-    Hand([this]() {
+    Hand([&]() {
+        ab = sim->Trace().size();
         sim->SetFaults({Fehler("no-echo")});
         EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
     });
     iHandbetrieb();
     EXPECT_EQ(boxen->Anzahl("may still be in manual operation"), 1);
-    EXPECT_NE(sim->Value(0xBD, 0x20), "0");  // the card never took word 0
+    EXPECT_TRUE(Geschrieben(0xBD, ab).empty());  // the card never took word 0
     EXPECT_EQ(iFensterAnzahl(), 0);
+}
+
+// The card falls silent at the end of a write and is found again after the link reset, which
+// restarted it: it left direct actuation. The window shows the actuation stopped and says why; the data set
+// knows the card's state, so the next start enters direct actuation again before it drives the solenoid.
+TEST_P(CommandWindows, DirectActuationAfterTheCardRestarted) {
+    Geraet(0, devsim::Family::Qmr);
+    boxen->Antwort(TASTE_JA, "uncontrolled");
+    size_t ab = 0;
+    Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 50), 0); });
+    Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); });
+    Ventil([this]() {
+        EXPECT_EQ(sim->Value(0xB0, 0x21), "500");
+        sim->SetFaults({Fehler("silent:code=A3,onward,until-reset")});
+        EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 60), 0);
+    });
+    Ventil([&]() {
+        EXPECT_EQ(boxen->Anzahl("was restarted"), 1);
+        EXPECT_EQ(sim->Value(0xB0, 0x20), "1");  // normal operation
+        EXPECT_EQ(sim->Value(0xB0, 0x21), "0");
+        EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_START), 0);
+        int farbe = 0;
+        GetCtrlAttribute(iVentilBetPanel(), P_VENTBET_STROM, ATTR_FILL_COLOR, &farbe);
+        EXPECT_EQ(farbe, VAL_GRAY);
+        ab = sim->Trace().size();
+        EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0);
+    });
+    Ventil([&]() {
+        EXPECT_EQ(Geschrieben(0xB0, ab), (std::vector<std::string>{"20=0", "21=600"}));
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
+    });
+    iVentilBetaetigung();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(boxen->Anzahl("was restarted"), 1);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
+}
+
+// The same in the manual operation window: the write repeated after the reset reached the
+// restarted card; the window switches manual operation off and shows every button released.
+TEST_P(CommandWindows, ManualOperationAfterTheCardRestarted) {
+    Geraet(2, devsim::Family::Vl6);
+    Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1), 0); });
+    Hand([this]() {
+        sim->SetFaults({Fehler("silent:code=A3,onward,until-reset")});
+        EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_RUECK_SLOW, 1), 0);
+    });
+    Hand([this]() {
+        EXPECT_EQ(boxen->Anzahl("The manual operation is switched off"), 1);
+        EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
+        for (int c : {P_HANDBETR_VOR_SLOW, P_HANDBETR_RUECK_SLOW, P_HANDBETR_VOR_FAST, P_HANDBETR_RUECK_FAST})
+            EXPECT_EQ(ToggleWert(iHandBetrPanel(), c), 0) << c;
+        EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1), 0);
+    });
+    Hand([this]() {
+        EXPECT_EQ(sim->Value(0xBD, 0x20), "5");
+        EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
+    });
+    iHandbetrieb();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
 }
 
 TEST_P(CommandWindows, TogglesFlipOneBitAndStoreWhatTheCardTook) {

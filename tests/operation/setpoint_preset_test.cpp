@@ -118,6 +118,36 @@ TEST_P(SetpointPreset, EnablingUndimsAndOkSwitchesThePresetOffAndKeeps) {
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
+// The card falls silent at the end of a write and is found again after the link reset, which
+// restarted it: the preset is off in the card. The window switches it off (504 = 0), shows its
+// values dimmed again and says why.
+TEST_P(SetpointPreset, AfterTheCardRestartedThePresetIsShownOff) {
+    Real(505, 0.0);
+    Real(506, 1.0);
+    Tun([]() { Setzen(504, 1); });
+    Tun([this]() {
+        EXPECT_EQ(Karte504(), "1");
+        sim->SetFaults({Fehler("silent:code=A3,onward,until-reset")});
+        Klick(509);
+    });
+    Tun([this]() {
+        EXPECT_EQ(boxen->Anzahl("The command simulation is switched off"), 1);
+        EXPECT_EQ(Karte504(), "0");
+        int p = 0, c = 0, an = -1;
+        ASSERT_TRUE(Kontrolle(504, &p, &c));
+        GetCtrlVal(p, c, &an);
+        EXPECT_EQ(an, 0);
+        EXPECT_EQ(Gedimmt(505), 1);
+        EXPECT_EQ(Gedimmt(509), 1);
+        Knopf(true);
+    });
+    iSollwertVorgabe();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(Karte504(), "0");
+    EXPECT_EQ(iFensterAnzahl(), 0);
+}
+
 TEST_P(SetpointPreset, StepUpAtTheUpperLimitIsClampedWithTheRangeMessage) {
     int p = 0, c = 0;
     Tun([]() { Setzen(504, 1); });

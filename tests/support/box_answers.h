@@ -6,6 +6,8 @@
 // input, transfers) leave them be.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -36,7 +38,11 @@ class BoxWaechter {
 
     // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons whose
     // text holds `teil` (any box for the empty text).
-    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil)}); }
+    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil), 0}); }
+    // Queues a key (VAL_ENTER_VKEY, VAL_ESC_VKEY) for the next box with buttons whose text holds
+    // `teil`: pressed where the box has its keyboard focus, as a user's. A box the key leaves open
+    // fails the running test and is answered No (OK) at the next wait.
+    void Taste(int taste, std::string teil = {}) { plan_.push_back({0, std::move(teil), taste}); }
     // Queues the OK of the next box that shows OK alone (its second button).
     void AntwortOk() { Antwort(TASTE_NEIN); }
     // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
@@ -107,6 +113,13 @@ class BoxWaechter {
     }
     void Schleife() {
         const int panel = iMeldungPanel();
+        if (panel != tasteOffen_) tasteOffen_ = 0;  // the key ended its box
+        if (panel > 0 && panel == tasteOffen_) {
+            tasteOffen_ = 0;
+            ADD_FAILURE() << "the key left the box open";
+            ScriptCommit(panel, TASTE_NEIN);
+            return;
+        }
         if (panel <= 0 || panel == erledigt_) {
             if (panel <= 0 && !aktionen_.empty() &&
                 (!aktionen_.front().bereit || aktionen_.front().bereit())) {
@@ -126,7 +139,13 @@ class BoxWaechter {
         int knopf = 0;
         if (!plan_.empty() && k.text.find(plan_.front().teil) != std::string::npos) {
             knopf = plan_.front().knopf;
+            const int taste = plan_.front().taste;
             plan_.pop_front();
+            if (taste != 0) {
+                tasteOffen_ = panel;
+                ScriptKey(panel, 0, taste);
+                return;
+            }
         } else {
             // No where there is one, else OK (the second button when OK stands alone).
             const std::string nein = Label(panel, TASTE_NEIN);
@@ -142,6 +161,7 @@ class BoxWaechter {
     struct Geplant {
         int knopf;
         std::string teil;
+        int taste;  // a key instead of the button (0: the button)
     };
     std::deque<Geplant> plan_;
     struct Schritt {
@@ -151,4 +171,5 @@ class BoxWaechter {
     std::deque<Schritt> aktionen_;
     std::vector<GesehenerKasten> gesehen_;
     int erledigt_ = 0;
+    int tasteOffen_ = 0;  // the box a key was pressed in, until the next wait
 };

@@ -381,6 +381,47 @@ TEST_F(MessageBox, ReturnPressesTheFocusedButton) {
     }
 }
 
+// A question whose Yes moves the machine or overwrites the card: No (Cancel beside OK) has the
+// focus, and Return, Escape and the close box answer it, also when the caller gave no Escape.
+// Yes still answers Yes; modes without a No keep their first button.
+TEST_F(MessageBox, NoDefaultQuestionsAnswerNoToReturnEscapeAndTheCloseBox) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void()> input;
+        int active;
+        int result;
+    };
+    const int jaNein = MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE;
+    const Case cases[] = {
+        {"Yes/No Return", jaNein, ReturnKey(), TASTE_NEIN, 1},
+        {"Yes/No Escape", jaNein, Escape(), TASTE_NEIN, 1},
+        {"Yes/No close box", jaNein, CloseBox(), TASTE_NEIN, 1},
+        {"Yes/No Yes", jaNein, Press(TASTE_JA), TASTE_NEIN, 2},
+        {"OK/Cancel Return", MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, ReturnKey(), TASTE_NEIN, 0},
+        {"OK/Cancel close box", MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, CloseBox(), TASTE_NEIN, 0},
+        {"Yes/No/Help Escape", MELDUNG_JA_NEIN_HILFE | MELDUNG_NEIN_VORGABE, Escape(), TASTE_NEIN, 1},
+        {"Yes/No/Cancel Return", MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_NEIN_VORGABE, ReturnKey(), TASTE_NEIN,
+         1},
+        {"the flag wins over a focus flag", jaNein | MELDUNG_FOKUS_ERSTER, ReturnKey(), TASTE_NEIN, 1},
+        // OK/Help has no No: its OK keeps the focus and Escape stays as the caller said.
+        {"OK/Help Return", MELDUNG_OK_HILFE | MELDUNG_NEIN_VORGABE, ReturnKey(), TASTE_JA, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto inputThenGuard = Then(c.input, []() {
+            ADD_FAILURE() << "the input left the box open";
+            SET_DIALOGE_SCHLIESSEN(1);
+        });
+        const int result = Show(c.mode, MELDUNG_WARNUNG, 0, "", "Weiterfahren?", -1, inputThenGuard);
+        SET_DIALOGE_SCHLIESSEN(0);
+        EXPECT_EQ(box_.active, c.active);
+        EXPECT_EQ(result, c.result);
+        ScriptEnd();
+        ScriptBegin();
+    }
+}
+
 std::vector<int> g_helpTopics;
 
 int FakeHelp(int, int, int event, void* data, int, int) {
