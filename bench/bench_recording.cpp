@@ -39,6 +39,7 @@ struct Aufbau {
         if (!sim) return;
         sim->SetValue(0xB1, 0x30, "250");
         sim->SetValue(0xB1, 0x31, "6");
+        sim->SetValue(0xB1, 0x2F, "1000");  // the sample time in seconds
         sim->SetValue(0x81, 0x25, "0.0001");
         ZustandZuruecksetzen();
         LinkZuruecksetzen();

@@ -18,7 +18,6 @@
 #include "app/ident.h"
 #include "app/initialisation.h"
 #include "bench_link.h"
-#include "devsim/plausible.h"
 #include "devsim/server.h"
 #include "devsim/testing.h"
 #include "gui_main.h"
@@ -43,10 +42,10 @@ void BM_InitialReading(benchmark::State& state) {
     o.card.cardType = 2;
     o.card.ident = ident;
     o.pace = true;
+    o.plausible = true;
     std::string error;
     auto sim = devsim::DevSim::Start(o, error);
     if (!sim) return state.SkipWithError(error.c_str());
-    sim->WithCard([&](devsim::Card& c) { devsim::FillPlausible(c, devsim::Family::Vl6, 2, ident); });
     setenv("TERV_COM7", sim->Path().c_str(), 1);
     SetProgramDirectory(dir.Path());
     std::ofstream(dir.File("konfig.kon")) << "1\n7\n" << ident << "\n0\n0\n1\n";

@@ -27,7 +27,7 @@ struct Aufbau {
         std::string error;
         devsim::ServeOptions options;
         options.pace = true;
-        options.card.status[0] = 0x46;
+        options.card.status = {0x46, 0x00};
         sim = devsim::DevSim::Start(options, error);
         if (!sim) return;
         ZustandZuruecksetzen();

@@ -1,4 +1,4 @@
-// Set-up of the start-up tests: a simulated card with a plausible memory on a pseudo-terminal,
+// Set-up of the start-up tests: a simulated card as it starts (a plausible memory) on a pseudo-terminal,
 // reached over RS-232 (COM 7) and as a USB pseudo bridge, the configuration file naming its family
 // and ident, the settings in a private folder, every message box answered by the guard.
 #pragma once
@@ -16,7 +16,6 @@
 
 #include "app/ident.h"
 #include "app/initialisation.h"
-#include "devsim/plausible.h"
 #include "devsim/server.h"
 #include "devsim/testing.h"
 #include "link/protocol.h"
@@ -72,10 +71,10 @@ class SpineTest : public ::testing::Test {
         o.card.cardType = cardType;
         o.card.ident = ident;
         o.linkPath = dir_.File("card");
+        o.plausible = true;
         std::string error;
         sim = devsim::DevSim::Start(o, error);
         ASSERT_TRUE(sim) << error;
-        sim->WithCard([&](devsim::Card& c) { devsim::FillPlausible(c, family, cardType, ident); });
         Zuruecksetzen();
         env_.clear();
         env_.push_back(std::make_unique<devsim::ScopedEnv>("TERV_COM7", sim->Path()));
@@ -95,10 +94,12 @@ class SpineTest : public ::testing::Test {
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         ParameterTypenFuellen();
     }
-    void Konfig(const std::string& kennung, bool vl6) {
+    // The configuration: English, COM 7, the ident, the interface (by default USB for family two,
+    // RS-232 for family one) and the family.
+    void Konfig(const std::string& kennung, bool vl6, std::optional<bool> usb = {}) {
         std::ofstream(dir_.File("konfig.kon"), std::ios::binary) << "1\r\n7\r\n"
                                                                  << kennung << "\r\n0\r\n"
-                                                                 << (vl6 ? "1" : "0") << "\r\n"
+                                                                 << (usb.value_or(vl6) ? "1" : "0") << "\r\n"
                                                                  << (vl6 ? "1" : "0") << "\r\n";
     }
     void Fehler(const std::string& text) {

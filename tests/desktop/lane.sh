@@ -325,14 +325,12 @@ expect_terv_running() {
     terv_alive || fail "terv ended unexpectedly"
 }
 
-# Starts the simulated card on a pseudo-terminal with a plausible memory and the status bytes $1
-# ("HH,HH"); terv reaches it as COM 2 once card_path has read its device path. Its trace of every
-# exchange is in $WORK/card.trace.
+# Starts the simulated card on a pseudo-terminal, a QMR amplifier as it comes: a plausible memory,
+# status bytes that follow Local Control and the enable. terv reaches it as COM 2 once card_path has
+# read its device path. Its trace of every exchange is in $WORK/card.trace.
 start_card() {
     step "starting the simulated card"
-    "$TERV_DESKTOP_HELPER" card-memory qmr 0 >"$WORK/card.mem"
-    "$TERV_DEVSIM" --family qmr --status "$1" --memory "$WORK/card.mem" --trace "$WORK/card.trace" \
-        >"$WORK/card.out" 2>&1 &
+    "$TERV_DEVSIM" --family qmr --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
 }
 
@@ -500,10 +498,10 @@ click_and_expect_b0() {
 # Befehle > Ventil Betätigung against the simulated card, ON-Line with Local Control and enable: each
 # of Start, Stop and Schliessen acts at its first click.
 case_valve_first_click() {
-    # Status byte 1: disabled (01h), so Local Control may be taken; the card grants the tool control
-    # (40h) and reports the enable (02h, 04h), so both stay taken. The card starts while the desktop
-    # does.
-    start_card 47,00
+    # The card at rest is disabled (01h), so Local Control may be taken; it grants the tool control
+    # (40h) and reports the enable (02h, 04h) as the tool takes them, so both stay taken. The card
+    # starts while the desktop does.
+    start_card
     start_desktop
     measure_factors
     card_path

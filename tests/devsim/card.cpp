@@ -41,7 +41,23 @@ const std::map<Card::Mode, Card::ModeHandler> Card::kModeHandlers = {
     {Mode::Cyclic, &Card::OnCyclic},
 };
 
-Card::Card(const CardConfig& config) : config_(config), status_{config.status[0], config.status[1]} {
+std::array<std::uint8_t, 2> RestingStatus(std::uint8_t control1, std::uint8_t) {
+    constexpr std::uint8_t kDisableState = 0x01, kEnableOff = 0x02, kEnableOn = 0x04, kRemoteTerv = 0x40;
+    const bool local = control1 & 0x01;
+    const bool enable = local && (control1 & 0x02);
+    std::uint8_t s1 = kEnableOff;
+    if (!enable) s1 |= kDisableState;
+    if (local) s1 |= kRemoteTerv;
+    if (enable) s1 |= kEnableOn;
+    return {s1, 0};
+}
+
+Card::Card(const CardConfig& config) : config_(config) {
+    if (config_.status) {
+        status_[0] = (*config_.status)[0];
+        status_[1] = (*config_.status)[1];
+        atRest_ = false;
+    }
     if (config_.cardType < 0 || config_.cardType > 2) config_.cardType = 0;
     codes_ = config_.codes;
     const std::string ident =
@@ -73,9 +89,10 @@ void Card::InstallCommands() {
             c.status_[0] = c.statusScript_.front()[0];
             c.status_[1] = c.statusScript_.front()[1];
             c.statusScript_.pop_front();
+            c.atRest_ = false;
         }
-        c.NoteLine("status " + Hex(c.status_[0]) + " " + Hex(c.status_[1]));
-        c.BeginRawRead(std::string{static_cast<char>(c.status_[0]), static_cast<char>(c.status_[1])});
+        c.NoteLine("status " + Hex(c.Status(0)) + " " + Hex(c.Status(1)));
+        c.BeginRawRead(std::string{static_cast<char>(c.Status(0)), static_cast<char>(c.Status(1))});
     };
     auto bracket = [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.Echo(b, out);
@@ -396,6 +413,11 @@ void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {
     status_[0] = s1;
     status_[1] = s2;
     statusScript_.clear();
+    atRest_ = false;
+}
+
+std::uint8_t Card::Status(int i) const {
+    return atRest_ ? RestingStatus(control_[0], control_[1])[i & 1] : status_[i & 1];
 }
 
 void Card::SetCodes(std::vector<int> codes) {

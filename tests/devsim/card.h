@@ -30,7 +30,9 @@ struct CardConfig {
     std::string ident;     // 16 characters; empty takes the family's default for the card type
     std::string firmware;  // software version text; empty takes the newest version supported
     std::string typeText;  // card-type text; empty takes "PX83<card type>" or "VL630/633/636"
-    std::uint8_t status[2] = {0, 0};
+    // The two status bytes A1h answers, fixed; none: a card at rest that follows the control bytes
+    // the tool writes (RestingStatus).
+    std::optional<std::array<std::uint8_t, 2>> status;
     std::vector<int> codes;  // status codes of the code list (the end code FBh is added)
     bool lenient = false;    // also accept writes, device commands and the cyclic mode outside A2h/A3h
     // (write or read group, position) of the values the card keeps once per parameter set; empty
@@ -109,6 +111,12 @@ int ReadGroupOf(int group);
 bool IsReadGroup(int code);
 bool IsWriteGroup(int code);
 
+// The status bytes of a card at rest under the control bytes the tool wrote: status byte 1 holds
+// 01h (the disable state, in which the card takes configuration changes) and 02h (enable off); the
+// tool's Local Control (control byte 1, bit 0) adds 40h (remote by TERV), and its enable (bit 1)
+// under Local Control adds 04h (02h and 04h: active) and ends the disable state. Status byte 2 is 0.
+std::array<std::uint8_t, 2> RestingStatus(std::uint8_t control1, std::uint8_t control2);
+
 // Default ident code and card-type text of a family and card type.
 std::string DefaultIdent(Family family, int cardType);
 std::string DefaultTypeText(Family family, int cardType);
@@ -149,9 +157,9 @@ class Card {
     std::string DumpMemory() const;
 
     // The status bytes A1h answers and the status codes E1h reports (the end code FBh is added).
-    // Setting them drops what is left of a script below.
+    // Setting them drops what is left of a script below; from then on the status stays as set.
     void SetStatus(std::uint8_t s1, std::uint8_t s2);
-    std::uint8_t Status(int i) const { return status_[i & 1]; }
+    std::uint8_t Status(int i) const;
     std::uint8_t Control(int i) const { return control_[i & 1]; }
     void SetCodes(std::vector<int> codes);
     // A status that changes while the tool polls: each A1h first takes the next pair of the script as
@@ -274,7 +282,8 @@ class Card {
     std::map<std::uint8_t, int> counts_;
     std::vector<Exchange> log_;
     std::vector<ExchangeStep> steps_;
-    std::uint8_t status_[2];
+    std::uint8_t status_[2] = {0, 0};
+    bool atRest_ = true;  // the status follows the control bytes (no status set or scripted)
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;
     std::deque<std::array<std::uint8_t, 2>> statusScript_;

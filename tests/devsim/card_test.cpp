@@ -45,8 +45,7 @@ TEST(SimCard, ExchangesAnsweredByteByByte) {
     };
     for (const auto& c : cases) {
         CardConfig config;
-        config.status[0] = 0x12;
-        config.status[1] = 0x84;
+        config.status = {0x12, 0x84};
         config.codes = {0x07, 0x2C};
         Card card(config);
         EXPECT_EQ(Feed(card, c.in), c.out) << c.what;
@@ -265,4 +264,33 @@ TEST(SimCard, LaterFeaturesExtendTheTables) {
                          });
     EXPECT_EQ(Feed(card, Bytes({0xA2, 0xE0, 0x37})), Bytes({0xA2, 0xE0}) + Text("RUN"));
     EXPECT_EQ(Feed(card, Bytes({0xF2, 0x90, 0xF0, 0xF2})), Bytes({0xF2, 0x90, 0x05, 0xF2}));
+}
+
+// A card at rest (no status set): its status follows the control bytes the tool writes, as Local
+// Control and the enable take it over; the status words of the cyclic mode say the same.
+TEST(SimCard, RestingStatusFollowsTheControlBytes) {
+    struct Fall {
+        const char* was;
+        int control1;
+        int status1;
+    } faelle[] = {
+        {"at rest: disable state, enable off, remote", 0x00, 0x03},
+        {"enable alone is no control", 0x02, 0x03},
+        {"Local Control: remote by TERV", 0x01, 0x43},
+        {"Local Control and enable: active", 0x03, 0x46},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Card card(CardConfig{});
+        EXPECT_EQ(Feed(card, Bytes({0xA2, 0xAA, 0xF1, f.control1, 0xF1, 0x40, 0xF2, 0xA3})).size(), 8u);
+        EXPECT_EQ(Feed(card, Bytes({0xA1, 0xF0, 0xF0, 0xF2})), Bytes({0xA1, f.status1, 0x00, 0xF2}));
+        EXPECT_EQ(Feed(card, Bytes({0xA2, 0xE0, 0x29, 0x2B, 0xF2, 0xA3})),
+                  Bytes({0xA2, 0xE0}) + std::to_string(f.status1) + "\x03" + "0\x03" + Bytes({0xF2, 0xA3}));
+    }
+    // A status set or given stays as it is.
+    CardConfig fest;
+    fest.status = {0x47, 0x00};
+    Card card(fest);
+    Feed(card, Bytes({0xA2, 0xAA, 0xF1, 0x00, 0xF1, 0x00, 0xF2, 0xA3}));
+    EXPECT_EQ(Feed(card, Bytes({0xA1, 0xF0, 0xF0, 0xF2})), Bytes({0xA1, 0x47, 0x00, 0xF2}));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,16 @@ void SetLiveRamp(Card& card, double start, double step) {
     });
 }
 
+void SetLiveWobble(Card& card) {
+    static constexpr double kSteps[] = {0, 0.005, 0.01, 0.005, 0, -0.005, -0.01, -0.005};
+    auto k = std::make_shared<std::size_t>(0);
+    card.RegisterCyclicRequest(kLiveSupply, [k](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+        c.EnterPosition(b);
+        const double v = Number(c.Value(code::kCyclic, b)) * (1 + kSteps[(*k)++ % std::size(kSteps)]);
+        c.Send(Text(v) + static_cast<char>(code::kEtx), out);
+    });
+}
+
 void SetTempStatistics(Card& card, const std::vector<std::string>& values,
                        const std::array<double, 8>& pattern) {
     auto stat = std::make_shared<TempStat>();
@@ -106,6 +117,17 @@ double LiveFeedback(const Card& card) {
 }
 
 void Card::InstallLiveValues() {
+    // The status words: as set, else the status bytes.
+    for (const int position : {kLiveStatus1, kLiveStatus2}) {
+        RegisterCyclicRequest(position, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
+            c.EnterPosition(b);
+            const auto& memory = c.Memory();
+            const auto set = memory.find({code::kCyclic, b});
+            const std::string v =
+                set != memory.end() ? set->second : std::to_string(c.Status(b == kLiveStatus1 ? 0 : 1));
+            c.Send(v + static_cast<char>(code::kEtx), out);
+        });
+    }
     RegisterCyclicRequest(kLiveFeedback, [](Card& c, std::uint8_t b, std::vector<Answer>& out) {
         c.EnterPosition(b);
         auto& travel = c.Special().travel;

@@ -1,5 +1,6 @@
 // The live values the simulated card answers inside the cyclic mode (E0h): status byte 1 (1013,
-// position 29h), status byte 2 (1014, 2Bh, bit 80h the parameter inconsistency) and the feedback
+// position 29h), status byte 2 (1014, 2Bh, bit 80h the parameter inconsistency), both the card's
+// status bytes (A1h) until a test sets them, and the feedback
 // value (1021, 35h), which a running test travel moves (special.h). A test sets them, also while
 // the tool's cyclic mode runs; while direct actuation drives a solenoid (B0h: 501 = 0 and the
 // solenoid's value not 0) every read of the feedback value finds it moved by one step, up for
@@ -44,6 +45,10 @@ double LiveFeedback(const Card& card);
 
 // From now on the supply voltage answers `start`, then grows by `step` with every read.
 void SetLiveRamp(Card& card, double start, double step);
+// From now on the supply voltage answers the value it holds, give or take up to 1 %, a little other
+// from read to read (0, +0.5, +1, +0.5, 0, -0.5, -1, -0.5 % in turn), as the live data of a real
+// card move.
+void SetLiveWobble(Card& card);
 
 // Keeps the nine statistics values (23h to 2Bh, as texts) apart and clears them only on a
 // group write of CDh whose values are 1 at 23h and `pattern` at 24h to 2Bh.

@@ -21,6 +21,13 @@ int main(int argc, char** argv) {
         std::fputs(devsim::Usage(), stdout);
         return 0;
     }
+    if (options.printIdent) {
+        const auto& card = options.serve.card;
+        std::printf(
+            "%s\n",
+            (card.ident.empty() ? devsim::DefaultIdent(card.family, card.cardType) : card.ident).c_str());
+        return 0;
+    }
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);

@@ -30,7 +30,8 @@ const char* Usage() {
            "  --ident TEXT             16-character ident code (the family's default)\n"
            "  --firmware TEXT          software version (the newest the tool supports)\n"
            "  --type TEXT              card-type text (PX83<t> or VL630/VL633/VL636)\n"
-           "  --status HH,HH           the two status bytes in hex (00,00)\n"
+           "  --status HH,HH           the two status bytes in hex, fixed (a card at rest that\n"
+           "                           follows Local Control and enable: 03,00 and on)\n"
            "  --codes HH,...           status codes of the code list in hex (none)\n"
            "  --memory FILE            initial memory, lines 'GG PP text'\n"
            "  --dump FILE              write the memory there when ending\n"
@@ -47,7 +48,9 @@ const char* Usage() {
            "                           e.g. late=600:code=D5,value=3  silent:ident-code,onward\n"
            "  --link PATH              serve under this path (a symbolic link to the pseudo-terminal)\n"
            "  --bridge SERIAL,DESC     also print the TERV_USB_BRIDGES entry of a pseudo bridge\n"
-           "  --lenient                accept writes and commands outside the transfer bracket\n";
+           "  --lenient                accept writes and commands outside the transfer bracket\n"
+           "  --print-ident            print the card's ident code (for the program's konfig.kon)\n"
+           "                           and end\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& out, std::string& error) {
@@ -67,6 +70,8 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& out, std
             out.help = true;
         } else if (a == "--pace") {
             out.serve.pace = true;
+        } else if (a == "--print-ident") {
+            out.printIdent = true;
         } else if (a == "--lenient") {
             card.lenient = true;
         } else if (!value(v)) {
@@ -93,8 +98,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& out, std
             std::vector<int> b;
             if (!ParseByteList(v, b) || b.size() != 2)
                 return error = "--status takes two hex bytes HH,HH", false;
-            card.status[0] = static_cast<std::uint8_t>(b[0]);
-            card.status[1] = static_cast<std::uint8_t>(b[1]);
+            card.status = {static_cast<std::uint8_t>(b[0]), static_cast<std::uint8_t>(b[1])};
         } else if (a == "--codes") {
             if (!ParseByteList(v, card.codes)) return error = "--codes takes hex bytes HH,HH,...", false;
         } else if (a == "--memory") {

@@ -9,6 +9,7 @@
 namespace devsim {
 
 struct ProgramOptions {
+    ProgramOptions() { serve.plausible = true; }  // the program plays a believable card
     ServeOptions serve;
     std::string memoryFile;  // read into serve.memoryText by ParseOptions
     std::string dumpFile;    // memory written here when the program ends
@@ -16,6 +17,7 @@ struct ProgramOptions {
     std::string bridgeSerial = "SIM0001";
     std::string bridgeDescription = "Simulated card";
     bool help = false;
+    bool printIdent = false;  // print the card's ident code and end
 };
 
 // Parses the arguments (without the program name). Returns false with a reason in `error`.

@@ -3,9 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 #include "app/defaults.h"
 #include "app/ident.h"
+#include "devsim/live_values.h"
 #include "devsim/special.h"
 #include "link/transfers.h"
 #include "state/addressing.h"
@@ -23,6 +28,8 @@ namespace {
 constexpr int kRecorder = 0x81;
 constexpr int kSolenoid = 0xD9;
 constexpr int kRecorderChannels = 6;
+constexpr int kSupply = 1001;
+constexpr double kSupplyVolts = 24.0;
 
 std::vector<int> Elements(int nr, int type) {
     if (type != 3 && type != 4) return {0};
@@ -72,14 +79,24 @@ std::string Wire(int nr, int idx, int type) {
     return text;
 }
 
-}  // namespace
+// What a plausible memory depends on: family, card type, ident, firmware, card-type text and the
+// positions kept per parameter set.
+using Key = std::tuple<Family, int, std::string, std::string, std::string, std::vector<std::pair<int, int>>>;
 
-void FillPlausible(Card& card, Family family, int cardType, const std::string& ident) {
+struct Memories {
+    std::map<std::pair<int, int>, std::string> plain;     // the card's memory, identification aside
+    std::map<std::pair<int, int>, std::string> recorder;  // (channel, position)
+    std::map<std::pair<int, int>, std::string> solenoid;  // (solenoid, position)
+};
+
+// Fills `card` (a fresh card of the key's configuration) with the plausible memory.
+void Compute(Card& card, const Key& key) {
+    const auto& [family, cardType, ident, firmware, typeText, sets] = key;
     ZustandZuruecksetzen();
     SET_VL6_FAMILIE(family == Family::Vl6 ? 1 : 0);
-    SET_GERAETEKENNUNG((ident.empty() ? DefaultIdent(family, cardType) : ident).c_str());
-    iSetParamWert(542, 0, DefaultFirmware(family).c_str(), 0, 0.0);  // capabilities follow the firmware
-    KENNUNG_AUSWERTEN(DefaultTypeText(family, cardType).c_str(), -1, 0);
+    SET_GERAETEKENNUNG(ident.c_str());
+    iSetParamWert(542, 0, firmware.c_str(), 0, 0.0);  // capabilities follow the firmware
+    KENNUNG_AUSWERTEN(typeText.c_str(), -1, 0);
     ParameterTypenFuellen();
     PARAMETER_INITIALISIEREN(0);
     // The check sets a value outside its limits to its default; where the default itself lies
@@ -120,6 +137,14 @@ void FillPlausible(Card& card, Family family, int cardType, const std::string& i
             int group = 0;
             const int position = iGetParamLeseBefehl(&group, nr, idx);
             if (position < 0x20 || group == 0xB2 || (group >= 0x90 && group <= 0x94)) continue;
+            if (group == code::kCyclic) {
+                // The process values are the card's state, not its memory: a card at rest shows a
+                // supply voltage of 24 V and 0 elsewhere.
+                if (nr != kSupply) continue;
+                iSetParamWert(nr, idx, nullptr, static_cast<int>(kSupplyVolts), kSupplyVolts);
+                card.SetValueInSet(0, group, position, Wire(nr, idx, ParameterTypen[i]));
+                continue;
+            }
             if (group == kRecorder && position >= 0x22 && position <= 0x24) {
                 for (int ch = 0; ch < kRecorderChannels; ++ch)
                     card.Special().work.recorder[{ch, position}] = Wire(nr, ch, ParameterTypen[i]);
@@ -141,6 +166,57 @@ void FillPlausible(Card& card, Family family, int cardType, const std::string& i
         }
     }
     ZustandZuruecksetzen();
+}
+
+// The plausible memories computed so far, by the card's configuration: computing one takes a
+// while, and every test starts a card.
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<Key, Memories>& Cache() {
+    static std::map<Key, Memories> cache;
+    return cache;
+}
+
+}  // namespace
+
+void FillPlausible(Card& card, Family family, int cardType, const std::string& ident) {
+    CardConfig config = card.Config();
+    config.family = family;
+    config.cardType = cardType;
+    if (!ident.empty()) config.ident = ident;
+    Key key{family,
+            cardType,
+            config.ident.empty() ? DefaultIdent(family, cardType) : config.ident,
+            config.firmware.empty() ? DefaultFirmware(family) : config.firmware,
+            config.typeText.empty() ? DefaultTypeText(family, cardType) : config.typeText,
+            config.setPositions};
+    Memories memories;
+    {
+        std::lock_guard guard(CacheLock());
+        auto it = Cache().find(key);
+        if (it == Cache().end()) {
+            Card scratch(config);
+            Compute(scratch, key);
+            Memories computed;
+            for (const auto& [at, value] : scratch.Memory())
+                if (at.first != 0xB2) computed.plain[at] = value;  // the identification is the card's
+            computed.recorder = scratch.Special().work.recorder;
+            computed.solenoid = scratch.Special().work.solenoid;
+            it = Cache().emplace(key, std::move(computed)).first;
+        }
+        memories = it->second;
+    }
+    for (const auto& [at, value] : memories.plain) card.RawMemory()[at] = value;
+    for (const auto& [at, value] : memories.recorder) card.Special().work.recorder[at] = value;
+    for (const auto& [at, value] : memories.solenoid) card.Special().work.solenoid[at] = value;
+    SetLiveWobble(card);
+    ZustandZuruecksetzen();
+}
+
+void FillPlausible(Card& card) {
+    FillPlausible(card, card.Config().family, card.Config().cardType, card.Config().ident);
 }
 
 }  // namespace devsim

@@ -3,10 +3,18 @@
 // characteristic factor 520 of a family-two card is a few millionths).
 #include "devsim/plausible.h"
 
+#include "devsim/live_values.h"
+#include "devsim/options.h"
+#include "devsim/recording.h"
+#include "devsim/server.h"
+#include "devsim/testing.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/defaults.h"
@@ -77,6 +85,40 @@ TEST(SimCardPlausible, DeviceFactorsReadBackAtTheirValues) {
         }
         ZustandZuruecksetzen();
     }
+}
+
+// terv-devsim serves its card with the plausible memory: the recorder of an enhanced controller of
+// family two holds 250 samples in units of 4 ms, its sample time 306 (10 units) gives 250 samples
+// in 10 s, and its supply voltage moves from read to read. A card started in-process is empty
+// unless asked.
+TEST(SimCardPlausible, ServedCardStartsWithIt) {
+    devsim::ProgramOptions programm;
+    std::string error;
+    ASSERT_TRUE(devsim::ParseOptions({"--family", "vl6", "--card-type", "2"}, programm, error)) << error;
+    devsim::ServeOptions o = programm.serve;
+    auto sim = devsim::DevSim::Start(o, error);
+    ASSERT_TRUE(sim) << error;
+    EXPECT_EQ(sim->Value(0xB1, 0x2F), "4");
+    EXPECT_EQ(sim->Value(0xB1, 0x30), "250");
+    EXPECT_DOUBLE_EQ(std::atof(sim->Value(0x81, 0x25).c_str()), 10.0);
+    sim->WithCard([](devsim::Card& c) {
+        auto& r = c.Recording();
+        r.started = r.running = true;
+        r.since = 0;
+        EXPECT_EQ(devsim::RecorderTaken(c, r, 5.0 + 1e-6), 125);
+        EXPECT_EQ(devsim::RecorderTaken(c, r, 10.0 + 1e-6), 250);
+        std::set<std::string> spannungen;
+        devsim::Feed(c, devsim::Bytes({0xA2, 0xE0}));
+        for (int i = 0; i < 4; ++i) spannungen.insert(devsim::Feed(c, devsim::Bytes({devsim::kLiveSupply})));
+        EXPECT_EQ(spannungen.size(), 3u);  // 0, +0.5 and +1 %, then +0.5 % again
+    });
+    sim.reset();
+
+    o.plausible = false;
+    sim = devsim::DevSim::Start(o, error);
+    ASSERT_TRUE(sim) << error;
+    EXPECT_EQ(sim->Value(0xB1, 0x2F), "0");
+    EXPECT_EQ(sim->Value(0xB1, 0x30), "0");
 }
 
 }  // namespace

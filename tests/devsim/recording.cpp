@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kReadGroup = 0x81;
 constexpr int kWriteGroup = 0x80;
-constexpr int kDeviceGroup = 0xB1;  // 539 at 30h, 540 at 31h
+constexpr int kDeviceGroup = 0xB1;  // 538 at 2Fh, 539 at 30h, 540 at 31h
+constexpr double kDefaultUnit = 4;  // 538, the unit of the sample time in ms, of a card by default
 constexpr std::uint8_t kAsk = 'Q';
 constexpr std::uint8_t kAck = 'P';
 constexpr int kChannels = 6;
@@ -22,8 +23,10 @@ double Number(const std::string& text, double fallback) {
     return end == text.c_str() ? fallback : v;
 }
 
+// The sample time 306 is kept in the card's own unit, 538 milliseconds.
 double SampleTime(const Card& card) {
-    const double t = Number(card.Value(kReadGroup, 0x25), 0.1);
+    const double unit = Number(card.Value(kDeviceGroup, 0x2F), kDefaultUnit);
+    const double t = Number(card.Value(kReadGroup, 0x25), 0) * (unit > 0 ? unit : kDefaultUnit) * 0.001;
     return t > 0 ? t : 0.1;
 }
 

@@ -1,10 +1,10 @@
 // The simulated card's recorder. Recording commands arrive as group writes of 80h: 301 at 20h the
 // command (1 stop or pause, 2 start, 3 continue, 4 channel mask, 5 set a value), 302 at 21h its
-// argument. A started recording takes one sample every `306` seconds (81h/25h) of the program clock,
-// up to the capacity `539` (B1h/30h, 250 when unset), of the channels in the mask (at start every
-// channel below `540`, B1h/31h), and runs on while the stream is closed. Each channel's values
-// follow the signal assigned to it (303, kept per channel): signal mod 4 gives a ramp, a sine, a
-// square wave or a two-state signal.
+// argument. A started recording takes one sample every `306` (81h/25h) times `538` (B1h/2Fh, 4 when
+// unset) milliseconds of the program clock, up to the capacity `539` (B1h/30h, 250 when unset), of the
+// channels in the mask (at start every channel below `540`, B1h/31h), and runs on while the stream is closed.
+// Each channel's values follow the signal assigned to it (303, kept per channel): signal mod 4 gives a ramp,
+// a sine, a square wave or a two-state signal.
 //
 // The stream, inside the cyclic mode: 'Q' is answered by the index line and one line per channel
 // (NUL-terminated, sign and base-128 digits, least significant first), by "$" and the index while

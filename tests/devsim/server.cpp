@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devsim/plausible.h"
 #include "devsim/special.h"
 #include "platform/util/clock.h"
 
@@ -48,6 +49,7 @@ DevSim::DevSim(const ServeOptions& options)
 
 std::unique_ptr<DevSim> DevSim::Start(const ServeOptions& options, std::string& error) {
     std::unique_ptr<DevSim> sim(new DevSim(options));
+    if (options.plausible) FillPlausible(sim->card_);
     if (!options.memoryText.empty() && !sim->card_.LoadMemory(options.memoryText, error)) return nullptr;
     if (!options.tracePath.empty()) {
         sim->traceFile_ = std::fopen(options.tracePath.c_str(), "w");

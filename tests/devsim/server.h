@@ -18,7 +18,12 @@ namespace devsim {
 
 struct ServeOptions {
     CardConfig card;
-    std::string memoryText;  // initial memory (memory-file format of Card::LoadMemory)
+    // With the plausible memory of its family, card type and ident (plausible.h): a believable card
+    // that the program reads without a limit message, as terv-devsim plays it. Computing it leaves
+    // the program's data set in its program-start state, which in-process tests set up after the
+    // start. Without it an empty memory: every value "0".
+    bool plausible = false;
+    std::string memoryText;  // initial memory, over the plausible one (format of Card::LoadMemory)
     std::string tracePath;   // trace log file; empty: none (the trace is kept in memory all the same)
     std::string linkPath;    // when set, a symbolic link to the pseudo-terminal served under this path
     // 9600 baud 8N1 in both directions: a byte takes about 1.04 ms of program time on the line,

@@ -384,7 +384,8 @@ TEST(DevSimOptions, CommandLine) {
         << error;
     EXPECT_EQ(o.serve.card.family, devsim::Family::Qmr);
     EXPECT_EQ(o.serve.card.cardType, 1);
-    EXPECT_EQ(o.serve.card.status[1], 0x80);
+    ASSERT_TRUE(o.serve.card.status);
+    EXPECT_EQ((*o.serve.card.status)[1], 0x80);
     EXPECT_EQ(o.serve.card.codes, (std::vector<int>{0x10, 0x2C}));
     ASSERT_EQ(o.serve.faults.size(), 1u);
     EXPECT_TRUE(o.serve.pace);

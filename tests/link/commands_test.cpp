@@ -94,8 +94,7 @@ TEST_P(Commands, StatusBytesKeepBitSevenOnlyWithTheirFeatures) {
     };
     for (const auto& c : cases) {
         devsim::ServeOptions o;
-        o.card.status[0] = 0x85;
-        o.card.status[1] = 0x81;
+        o.card.status = {0x85, 0x81};
         Geraet(c.family, 0, o);
         SET_FEATURE_BUSTYP(c.busTyp ? 1 : 0);
         unsigned char b[2] = {0, 0};

@@ -97,8 +97,7 @@ TEST_P(Protocol, LateEchoOfACommandIsTakenWithinItsTimeOut) {
 
 TEST_P(Protocol, RawReadsAndWrites) {
     devsim::ServeOptions o;
-    o.card.status[0] = 0x81;
-    o.card.status[1] = 0x07;
+    o.card.status = {0x81, 0x07};
     Offen(o);
     unsigned char kennung = 0;
     EXPECT_EQ(SER_LESE_BYTES(BEF_KENNUNG, &kennung, 1), 0);

@@ -240,7 +240,11 @@ TEST_P(LiveData, BesideACommandWindowOneCyclePerCallOnItsRequests) {
     Regler(true);
     const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
     ASSERT_GE(iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl), 0);
-    sim->WithCard([](devsim::Card& c) { devsim::SetLiveRamp(c, 500, 1); });
+    // The card's status words start as the status bytes the program holds: none.
+    sim->WithCard([](devsim::Card& c) {
+        devsim::SetLiveRamp(c, 500, 1);
+        c.SetStatus(0x00, 0x00);
+    });
 
     RunAnaDaten();
     ASSERT_TRUE(Offen());

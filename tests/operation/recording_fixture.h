@@ -31,14 +31,17 @@ class RecordingTest : public Link2Test {
     }
 
     // A card of family two and card type 1, ON-Line, recording `capacity` samples of the channels
-    // `aktiv` (enabled in the data set too) every `takt` seconds; the tool's data set agrees. Scales
-    // 1/3 and offsets 0, so that a chart unit is the physical value.
+    // `aktiv` (enabled in the data set too) every `takt` seconds (the card's unit of the sample time,
+    // 538, is 1000 ms); the tool's data set agrees. Scales 1/3 and offsets 0, so that a chart unit is
+    // the physical value.
     void Rekorder(int capacity, std::vector<int> aktiv, double takt) {
         Geraet(devsim::Family::Vl6, 1);
         SET_SIGNALAUFZEICHNUNG(1);  // the recording parameters exist on the card type
         sim->SetValue(0xB1, 0x30, std::to_string(capacity));
         sim->SetValue(0xB1, 0x31, "6");
+        sim->SetValue(0xB1, 0x2F, "1000");
         sim->SetValue(0x81, 0x25, std::to_string(takt));
+        iSetParamWert(538, 0, nullptr, 1000, 0.0);
         iSetParamWert(539, 0, nullptr, capacity, 0.0);
         iSetParamWert(540, 0, nullptr, 6, 0.0);
         for (int c = 0; c < AUFZ_KANAELE; ++c) {

@@ -21,14 +21,16 @@
 #include "recording_fixture.h"
 #include "support/popup_steps.h"
 
-// The card `sim` records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds;
-// the data set agrees (scale 1/3, offset 0 per channel), the sample buffer is allocated, the
-// recording window can be opened through the frame's seam and the channels are enabled.
+// The card `sim` records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds
+// (its unit of the sample time, 538, is 10 ms); the data set agrees (scale 1/3, offset 0 per channel), the
+// sample buffer is allocated, the recording window can be opened through the frame's seam and the channels
+// are enabled.
 inline void RekorderEinrichten(devsim::DevSim& sim, int kapazitaet, int kanaele, double takt) {
     SET_SIGNALAUFZEICHNUNG(1);
     sim.SetValue(0xB1, 0x30, std::to_string(kapazitaet));
     sim.SetValue(0xB1, 0x31, std::to_string(kanaele));
-    sim.SetValue(0x81, 0x25, std::to_string(takt));
+    sim.SetValue(0xB1, 0x2F, "10");
+    sim.SetValue(0x81, 0x25, std::to_string(takt / 0.01));
     iSetParamWert(539, 0, nullptr, kapazitaet, 0.0);
     iSetParamWert(540, 0, nullptr, kanaele, 0.0);
     iSetParamWert(306, 0, nullptr, 0, takt);
