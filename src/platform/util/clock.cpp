@@ -87,10 +87,19 @@ int ClockToRealMs(double seconds) {
 
 namespace {
 std::atomic<WaitHook> g_waitHook{nullptr};
-}
+std::atomic<ReadyWaitHook> g_readyWaitHook{nullptr};
+}  // namespace
 
 void SetWaitHook(WaitHook hook) {
     g_waitHook.store(hook);
+}
+
+void SetReadyWaitHook(ReadyWaitHook hook) {
+    g_readyWaitHook.store(hook);
+}
+
+ReadyWaitHook CurrentReadyWaitHook() {
+    return g_readyWaitHook.load();
 }
 
 void Delay(double seconds) {
