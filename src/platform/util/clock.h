@@ -12,6 +12,11 @@ double Timer();
 // event loop that installed a wait hook (the GUI thread) the wait runs that loop instead of sleeping.
 void Delay(double seconds);
 
+// Waits the given number of program seconds on the calling thread alone, to the microsecond and
+// without running an event loop: for waits of a few milliseconds whose end matters (the time an
+// answer takes on the line). 0 or less returns at once.
+void ShortDelay(double seconds);
+
 // A wait in real time that keeps an event loop running; returns false when the calling thread is
 // not the loop's own (Delay then sleeps). nullptr removes the hook.
 using WaitHook = bool (*)(std::chrono::nanoseconds real);
