@@ -325,7 +325,8 @@ TEST(UsbBridge, ChipDataMovesThroughTheBulkEndpoints) {
 }
 
 // Waiting for data waits on the bulk transfer itself and wakes when data comes: an idle wait
-// costs one read, not one every millisecond.
+// costs one read, not one every millisecond; on the GUI thread one a frame (16 ms), with a pass of
+// the event loop after each.
 TEST(UsbBridge, WaitingForChipDataWaitsOnTheTransfer) {
     FakeUsb usb;
     usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
@@ -335,9 +336,13 @@ TEST(UsbBridge, WaitingForChipDataWaitsOnTheTransfer) {
     SI_HANDLE h = nullptr;
     ASSERT_EQ(SI_Open(0, &h), SI_SUCCESS);
     usb.state->bulkInCalls = 0;
-    EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS);
+    std::thread([&] { EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS); }).join();
     EXPECT_EQ(count, 0u);
     EXPECT_LE(usb.state->bulkInCalls, 2);
+    usb.state->bulkInCalls = 0;
+    EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS);
+    EXPECT_EQ(count, 0u);
+    EXPECT_LE(usb.state->bulkInCalls, 200 / 16 + 2);
     std::thread later([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::lock_guard lock(usb.state->mutex);

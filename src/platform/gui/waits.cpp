@@ -3,6 +3,8 @@
 // (a progress panel's Cancel); the rest is held back and delivered, in the order it came, when the
 // next loop polls for the user after the wait, so that no dialog reacts in the middle of an
 // exchange and no click or key is lost.
+#include <poll.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWheelEvent>
 #include <QTimer>
@@ -300,19 +303,41 @@ void PostReplay() {
     });
 }
 
-bool GuiWait(std::chrono::nanoseconds real) {
+bool OnGuiThread() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) return false;
+    return qobject_cast<QApplication*>(app) && QThread::currentThread() == app->thread();
+}
+
+// A wait of the GUI thread, from its start to its end: the user's input is held meanwhile, and
+// what was shown just before the wait (a please-wait notice) is painted first, in one pass of
+// the loop in which no timer callback runs.
+class WaitScope {
+  public:
+    WaitScope() : wasHolding_(H().holding) {
+        H().holding = true;
+        ++H().waits;
+        g_painting = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        g_painting = false;
+    }
+    ~WaitScope() {
+        --H().waits;
+        H().holding = wasHolding_;
+        // Not here, in the middle of the caller's work: the next loop that polls for the user (or
+        // the event loop the caller returns to) delivers what was held.
+        if (H().waits == 0) PostReplay();
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+  private:
+    bool wasHolding_;
+};
+
+bool GuiWait(std::chrono::nanoseconds real) {
+    if (!OnGuiThread()) return false;
     const auto deadline = std::chrono::steady_clock::now() + real;
-    Held& h = H();
-    const bool wasHolding = h.holding;
-    h.holding = true;
-    ++h.waits;
-    // What was shown just before the wait (a please-wait notice) is painted first: one pass of the
-    // loop in which no timer callback runs.
-    g_painting = true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    g_painting = false;
+    WaitScope scope;
     for (;;) {
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::nanoseconds(0)) break;
@@ -329,12 +354,47 @@ bool GuiWait(std::chrono::nanoseconds real) {
         wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
         loop.exec();
     }
-    --H().waits;
-    H().holding = wasHolding;
-    // Not here, in the middle of the caller's work: the next loop that polls for the user (or the
-    // event loop the caller returns to) delivers what was held.
-    if (H().waits == 0) PostReplay();
     return true;
+}
+
+// A wait for a descriptor (the link's line) on the GUI thread: as GuiWait, but it ends as soon as
+// the descriptor is ready, woken by the event loop itself.
+int GuiReadyWait(int fd, short events, std::chrono::nanoseconds real) {
+    if (!OnGuiThread()) return -1;
+    if (fd == -2) return 0;  // asked only
+    if (fd < 0) {
+        // A pass over what is pending, for a wait that cannot hand over a descriptor.
+        WaitScope scope;
+        return 0;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + real;
+    WaitScope scope;
+    QSocketNotifier notifier(fd, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
+    bool ready = false;
+    QEventLoop loop;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&]() {
+        ready = true;
+        notifier.setEnabled(false);
+        loop.quit();
+    });
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (;;) {
+        pollfd look{fd, events, 0};
+        if (poll(&look, 1, 0) > 0) return 1;  // also a hang-up: the caller sees which
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds(0)) return 0;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        if (ms < 1) {  // below the timers' resolution
+            const timespec t{0, static_cast<long>(left.count())};
+            return ppoll(&look, 1, &t, nullptr) > 0 ? 1 : 0;
+        }
+        wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
+        loop.exec();
+        if (ready) return 1;
+    }
 }
 
 }  // namespace
@@ -343,6 +403,7 @@ void InstallGuiWaits() {
     QCoreApplication::instance()->installEventFilter(&Gate());
     Blink().Input();  // the program's start counts as the user's
     SetWaitHook(&GuiWait);
+    SetReadyWaitHook(&GuiReadyWait);
 }
 
 bool PaintingBeforeWait() {

@@ -1,6 +1,9 @@
 #include "platform/util/clock.h"
 
+#include <time.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -87,10 +90,19 @@ int ClockToRealMs(double seconds) {
 
 namespace {
 std::atomic<WaitHook> g_waitHook{nullptr};
-}
+std::atomic<ReadyWaitHook> g_readyWaitHook{nullptr};
+}  // namespace
 
 void SetWaitHook(WaitHook hook) {
     g_waitHook.store(hook);
+}
+
+void SetReadyWaitHook(ReadyWaitHook hook) {
+    g_readyWaitHook.store(hook);
+}
+
+ReadyWaitHook CurrentReadyWaitHook() {
+    return g_readyWaitHook.load();
 }
 
 void Delay(double seconds) {
@@ -98,4 +110,12 @@ void Delay(double seconds) {
     if (real.count() <= 0) return;
     if (WaitHook hook = g_waitHook.load(); hook && hook(real)) return;
     std::this_thread::sleep_for(real);
+}
+
+void ShortDelay(double seconds) {
+    const auto real = ClockToReal(seconds);
+    if (real.count() <= 0) return;
+    timespec t{static_cast<time_t>(real.count() / 1000000000), static_cast<long>(real.count() % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
+    }
 }
