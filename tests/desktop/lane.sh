@@ -325,15 +325,6 @@ expect_terv_running() {
     terv_alive || fail "terv ended unexpectedly"
 }
 
-# Starts the simulated card on a pseudo-terminal, a QMR amplifier as it comes: a plausible memory,
-# status bytes that follow Local Control and the enable. terv reaches it as COM 2 once card_path has
-# read its device path. Its trace of every exchange is in $WORK/card.trace.
-start_card() {
-    step "starting the simulated card"
-    "$TERV_DEVSIM" --family qmr --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
-    PIDS+=($!)
-}
-
 card_path() {
     wait_for "device path from terv-devsim" "[ -s '$WORK/card.out' ]"
     export TERV_COM2
@@ -498,25 +489,10 @@ click_and_expect_b0() {
 # Befehle > Ventil Betätigung against the simulated card, ON-Line with Local Control and enable: each
 # of Start, Stop and Schliessen acts at its first click.
 case_valve_first_click() {
-    # The card at rest is disabled (01h), so Local Control may be taken; it grants the tool control
-    # (40h) and reports the enable (02h, 04h) as the tool takes them, so both stay taken. The card
-    # starts while the desktop does.
-    start_card
-    start_desktop
-    measure_factors
-    card_path
-    start_terv
-    step "reading the card"
-    answer_ja_until "$MAIN_TITLE"
+    # The card at rest grants the tool control (40h) and reports the enable (02h, 04h) as the tool
+    # takes them, so both stay taken.
+    take_control qmr 0
     local box ventil
-    # The menu offers Local Control and the enable once the status timer has read the card's status
-    # (only the timer reads it, after the reading).
-    step "waiting for the first status poll"
-    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
-    step "Befehle > TERV Bedienung (Local Control)"
-    menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
-    step "Befehle > Freigabe (enable)"
-    menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
     step "Befehle > Ventil Betätigung and a click on Ja in its warning"
     menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
     box=$(wait_window 'TERV Mitt')
@@ -649,23 +625,23 @@ case_dropdown_escape() {
     expect_terv_running
 }
 
-# The simulated card of family $1 and card type $2, read by terv, which then holds Local Control and
-# the enable, as case_valve_first_click takes them.
+# The simulated card of family $1 and card type $2 as it comes (a card at rest), read by terv, which
+# then holds Local Control and the enable.
 take_control() {
     step "starting the simulated card ($1, card type $2)"
-    "$TERV_DESKTOP_HELPER" card-memory "$1" "$2" >"$WORK/card.mem"
-    "$TERV_DEVSIM" --family "$1" --card-type "$2" --status 47,00 --memory "$WORK/card.mem" \
-        --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
+    "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
     start_desktop
     measure_factors
     card_path
-    # The program configured for the card: its ident, a controller (card type 2), its family.
-    prepare_program "$(awk '$1 == "B2" && $2 == "23" {print $3}' "$WORK/card.mem")" $(($2 == 2)) \
+    # The program configured for the card: its ident, a controller (card type 1 or 2), its family.
+    prepare_program "$("$TERV_DEVSIM" --family "$1" --card-type "$2" --print-ident)" $(($2 != 0)) \
         $([ "$1" = vl6 ] && echo 1 || echo 0)
     start_terv
     step "reading the card"
     answer_ja_until "$MAIN_TITLE"
+    # The menu offers Local Control and the enable once the status timer has read the card's status
+    # (only the timer reads it, after the reading).
     step "waiting for the first status poll"
     wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
     step "Befehle > TERV Bedienung (Local Control)"
