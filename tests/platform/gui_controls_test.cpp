@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -432,7 +433,11 @@ TEST_F(GuiControls, TheHighlightedEntryOfAnOpenListShowsItsText) {
     const QImage shown = view->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
     combo->hidePopup();
     // The row's ground is the highlight; its text is drawn in another colour.
-    const QRgb ground = shown.pixel(1, shown.height() / 2);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) ++counts[shown.pixel(x, y)];
+    const QRgb ground =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     EXPECT_EQ(QColor(ground), view->palette().color(QPalette::Active, QPalette::Highlight));
     int ink = 0;
     for (int y = 0; y < shown.height(); ++y)
