@@ -622,7 +622,7 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
         EXPECT_EQ(bild.width(), ScriptDeviceLength(breite, gui::Axis::Horizontal)) << f.code;
         EXPECT_EQ(bild.height(), ScriptDeviceLength(hoehe, gui::Axis::Vertical)) << f.code;
 
-        // The first entry control is drawn on its page: its field is not the page's background.
+        // The first control is drawn on its page.
         const ParamEintrag* e = nullptr;
         for (int i = 0; i < d.anzahl_ && !e; ++i)
             if (d.e_[i].bSichtbar && d.e_[i].iCtrl > 0) e = &d.e_[i];
@@ -645,7 +645,11 @@ TEST(WindowPictures, GrabbedIntoTheTestOutput) {
                                 ScriptDevicePixel(y, gui::Axis::Vertical)) &&
                     ScriptPixelColor(seite, x, y) != hintergrund)
                     ++anders;
-        EXPECT_GT(anders, w * h / 4) << f.code << ": parameter " << e->iNummer;
+        // An entry field has its white ground; a field that only shows a value stands on the page's
+        // ground, with its frame and its text drawn.
+        int modus = 1;
+        GetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_CTRL_MODE, &modus);
+        EXPECT_GT(anders, modus != 0 ? w * h / 4 : w + h) << f.code << ": parameter " << e->iNummer;
     }
     vFensterListeZuruecksetzen();
     ScriptEnd();
