@@ -251,9 +251,15 @@ void PlaceLabel(Panel& panel, Control& ctrl);
 // that starts within it, with the control's edge up to the panel's side kept.
 // Texts and labels make it grow up to the screen's available area only.
 QSize PanelClientSize(const Panel& panel);
+// The window on top for the user, the one that a new message or dialog belongs to: the top popup,
+// else the panel shown last that is still on screen; nullptr when none is. `except`: a panel not
+// to take (the one about to show).
+QWidget* WindowOnTop(int except);
 // The part of the screen that a panel's window may use (the desktop's own panels and docks left
 // out): its parent's screen, else its own, else the primary screen.
 QRect AvailableArea(const Panel* panel);
+// The least width of a window whose title bar shows `title` whole (Qt pixels).
+int TitleBarWidth(const QString& title);
 // The window manager's frame (title bar and borders) around a top-level window: as the last framed
 // window had it, an estimate before the first one is framed.
 QMargins WindowFrame(const Panel* panel);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -18,13 +19,19 @@ const Steady::time_point& Start() {
     return start;
 }
 
-double SpeedFromEnvironment() {
+// TERV_CLOCK_SPEED as a number above 0; 0 when it is set to anything else, 1 when it is not set.
+double SpeedSetting() {
     const char* text = std::getenv("TERV_CLOCK_SPEED");
     if (!text || !*text) return 1.0;
     char* end = nullptr;
     double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value) || value <= 0.0) return 1.0;
+    if (end == text || *end != '\0' || !std::isfinite(value) || value <= 0.0) return 0.0;
     return value;
+}
+
+double SpeedFromEnvironment() {
+    const double speed = SpeedSetting();
+    return speed > 0.0 ? speed : 1.0;
 }
 
 // The program time is continuous across a change of speed: a change takes the program time it
@@ -118,4 +125,15 @@ void ShortDelay(double seconds) {
     timespec t{static_cast<time_t>(real.count() / 1000000000), static_cast<long>(real.count() % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
     }
+}
+
+std::string ClockSpeedNotice() {
+    const char* text = std::getenv("TERV_CLOCK_SPEED");
+    const double speed = SpeedSetting();
+    if (speed == 1.0) return {};
+    if (speed == 0.0)
+        return std::string("terv: TERV_CLOCK_SPEED=") + text +
+               " is not a number above 0 and is ignored: the clock runs at real time";
+    return std::string("terv: TERV_CLOCK_SPEED=") + text + ": every delay, time-out and timer runs " + text +
+           " times as fast as real time (a setting for tests)";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // Seconds since the clock started, in program time (runs `speed` times faster than real time).
 double Timer();
@@ -43,3 +44,8 @@ int ClockToRealMs(double seconds);
 // The first use reads TERV_CLOCK_SPEED from the environment when it holds a number above 0.
 void SetClockSpeed(double factor);
 double ClockSpeed();
+
+// The line that tells of a TERV_CLOCK_SPEED set to anything but 1 (a setting for tests: whoever
+// left it set learns why every time-out runs fast, or that a value that is no number above 0 is
+// ignored); "" when it is not set or is 1.
+std::string ClockSpeedNotice();
