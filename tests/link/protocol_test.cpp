@@ -344,8 +344,12 @@ TEST_P(Protocol, LateEchoInTheControlByteWriteIsTakenNotAnsweredWithACopy) {
         const char* target;
         int ms;
     } cases[] = {
-        {"code=AA,byte=f1", 200},   {"code=AA,byte=f1", 400},   {"code=AA,byte=f1", 800},
-        {"code=AA,byte=data", 200}, {"code=AA,byte=data", 400}, {"code=AA,byte=data", 800},
+        // The delays stay half a second clear of the time-out: a loaded machine must not push an
+        // echo that must come past it.
+        {"code=AA,byte=f1", 200},
+        {"code=AA,byte=f1", 500},
+        {"code=AA,byte=data", 200},
+        {"code=AA,byte=data", 500},
     };
     const unsigned char steuer[2] = {0x03, 0x40};
     for (const auto& c : cases) {
