@@ -218,8 +218,9 @@ TEST_F(GuiLoops, ATimerCallbackIsNeverReenteredByItsOwnTicks) {
     InstallCtrlCallback(main, timer, NestedTick, nullptr);
     SetCtrlAttribute(main, timer, ATTR_INTERVAL, 0.005);
     g_maxNested = 0;
-    const double end = Timer() + 0.2;
-    while (Timer() < end) ProcessSystemEvents();
+    // Ticks for 0.2 s, and on a loaded machine on until the first one came (seconds at most).
+    const double end = Timer() + 0.2, limit = Timer() + 10.0;
+    while ((Timer() < end || g_maxNested == 0) && Timer() < limit) ProcessSystemEvents();
     EXPECT_EQ(g_maxNested, 1);
     DiscardPanel(main);
 }
