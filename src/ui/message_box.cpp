@@ -242,11 +242,7 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     const int anzahl = KnopfAnzahl(modus);
     const int reihe = anzahl == 0 ? 2 * kKnopfRand + kKnopfBreite
                                   : anzahl * kKnopfBreite + (anzahl - 1) * kKnopfAbstand + 2 * kKnopfRand;
-    // The window is also wide enough for its title in the title bar.
-    int titelLeiste = 0;
-    SetPanelAttribute(panel, ATTR_TITLE, titelText);
-    GetPanelTitleWidth(panel, &titelLeiste);
-    const int breite = std::max({reihe, links + textBreite + kRandRechts, titelLeiste});
+    const int breite = std::max(reihe, links + textBreite + kRandRechts);
 
     // Buttons.
     const int knoepfe[3] = {TASTE_JA, TASTE_NEIN, TASTE_ABBR};

@@ -62,9 +62,6 @@ int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
 // Size in pixels of the screen's area that windows may use (the active panel's screen).
 int GetScreenSize(int* height, int* width);
-// The least width (layout pixels) of the panel's window that shows its title whole in the title
-// bar, with the title bar's buttons. Returns 0, UIE_BAD_PANEL or UIE_BAD_VALUE.
-int GetPanelTitleWidth(int panel, int* width);
 
 // ---------------- Controls ----------------
 // New control of `style` (CTRL_*) with the label at (top, left) of the panel. Returns the control id

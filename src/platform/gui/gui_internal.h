@@ -258,8 +258,6 @@ QWidget* WindowOnTop(int except);
 // The part of the screen that a panel's window may use (the desktop's own panels and docks left
 // out): its parent's screen, else its own, else the primary screen.
 QRect AvailableArea(const Panel* panel);
-// The least width of a window whose title bar shows `title` whole (Qt pixels).
-int TitleBarWidth(const QString& title);
 // The window manager's frame (title bar and borders) around a top-level window: as the last framed
 // window had it, an estimate before the first one is framed.
 QMargins WindowFrame(const Panel* panel);

@@ -153,19 +153,6 @@ QRect AvailableArea(const Panel* p) {
     return area;
 }
 
-int TitleBarWidth(const QString& title) {
-    // The window system draws the title bar: its title in a font like the application's, bold and
-    // never below 14 pixels (as Qt's own decorations draw it), centred between buttons on one side
-    // (minimise, maximise, close) and the window's icon or the same room on the other.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    if (font.pixelSize() > 0 ? font.pixelSize() < 14 : QFontMetrics(font).height() < 17)
-        font.setPixelSize(14);
-    const QFontMetrics metrics(font);
-    const int buttons = 3 * (metrics.height() + metrics.height() / 2);
-    return metrics.horizontalAdvance(title.trimmed()) + 2 * buttons + metrics.height();
-}
-
 namespace {
 
 // A window's frame before it is framed: on a desktop a title bar of about two text lines and thin
@@ -251,9 +238,8 @@ void PlacePanelWindow(Panel& p) {
     const auto centred = [](int room, Axis axis) {
         return static_cast<int>(std::lround(room / (2.0 * PixelFactor(axis))));
     };
-    // Centred with its frame: the place is the frame's corner.
-    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - outerHeight, Axis::Vertical);
-    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - outerWidth, Axis::Horizontal);
+    if (p.top == VAL_AUTO_CENTER) p.top = centred(area.height() - shown.height() - bar, Axis::Vertical);
+    if (p.left == VAL_AUTO_CENTER) p.left = centred(area.width() - shown.width(), Axis::Horizontal);
     // The place is the frame's top left corner, as Qt moves a window.
     const int wantX = area.left() + ToQt(p.left, Axis::Horizontal);
     const int wantY = area.top() + ToQt(p.top, Axis::Vertical);
@@ -721,27 +707,13 @@ int GetActiveCtrl(int panel) {
     return FindControl(panel, p->activeCtrl) ? p->activeCtrl : 0;
 }
 
-int GetPanelTitleWidth(int panel, int* width) {
-    if (!width) return UIE_BAD_VALUE;
-    Panel* p = FindPanel(panel);
-    if (!p) return UIE_BAD_PANEL;
-    *width = FromQt(TitleBarWidth(ToQString(p->title)), Axis::Horizontal, true);
-    return 0;
-}
-
 int GetScreenSize(int* height, int* width) {
     if (!height || !width) return UIE_BAD_VALUE;
     if (!HaveApplication()) return UIE_NO_APPLICATION;
     const Panel* active = FindPanel(GetActivePanel());
     // The room of a window's client: the available area less the window manager's frame, down to
-    // whole layout pixels, so that a window of this size fits with its title bar. The frame counts
-    // at least as estimated before any window was framed, so that the size does not change once
-    // the first window is framed (the main window sized to it would change its size at its next
-    // event); only a larger frame makes it smaller.
-    const QMargins known = WindowFrame(active), guess = EstimatedFrame();
-    const QMargins frame(std::max(known.left(), guess.left()), std::max(known.top(), guess.top()),
-                         std::max(known.right(), guess.right()), std::max(known.bottom(), guess.bottom()));
-    const QRect r = AvailableArea(active).marginsRemoved(frame);
+    // whole layout pixels, so that a window of this size fits with its title bar.
+    const QRect r = AvailableArea(active).marginsRemoved(WindowFrame(active));
     *height = static_cast<int>(r.height() / PixelFactor(Axis::Vertical));
     *width = static_cast<int>(r.width() / PixelFactor(Axis::Horizontal));
     return 0;
