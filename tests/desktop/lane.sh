@@ -827,8 +827,15 @@ case_wayland_message_above_dialog() {
     start_terv demo
     wait_wl_window "$MAIN_TITLE" >/dev/null
     step "opening Parameter > Rampen"
-    keys alt+p
-    keys r
+    # A busy compositor may not have given terv the keyboard yet: the keys again until the window comes.
+    local deadline=$((SECONDS + BOUND))
+    while :; do
+        keys alt+p
+        keys r
+        for _ in $(seq 50); do [ -n "$(wl_window 'Parameter Rampen')" ] && break 2; sleep 0.1; done
+        [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Rampen' within ${BOUND}s"
+        keys Escape  # the menu may still be open
+    done
     local dx1 dy1 dx2 dy2 mx1 my1 mx2 my2 x y message dialog deadline
     read -r dx1 dy1 dx2 dy2 _ < <(wait_wl_window 'Parameter Rampen')
     step "typing 999 and Tab in the first field"

@@ -311,6 +311,8 @@ TEST_P(ProfilFahrt, AHomeClickedWhileTheEnableIsSentStartsNoTravel) {
         *klick = ImWarten(HOME, []() { return D().bFreigabe == 1 && D().iDialogZustand == -1; });
     });
     Marke();
+    // The card takes its time with the enable's echo, as a busy card does: the program waits for it.
+    Tun([this]() { sim->SetFaults({Fehler("late=300:code=AA,once")}); });
     Klick(FREIG);
     Tun([]() {});  // the poll after the enable delivers what the user gave meanwhile
     Tun([this, klick]() {
@@ -345,6 +347,8 @@ TEST_P(ProfilFahrt, APauseClickedWhileTheEndOfTheTravelIsReadStartsNoNewTravel) 
     Tun([this, klick]() {
         sim->WithCard(
             [](devsim::Card& c) { c.SetValue(devsim::code::kCyclic, devsim::kLiveTravelState, "1"); });
+        // The card takes its time with the status read that reports the end: the program waits.
+        sim->SetFaults({Fehler("late=300:code=E0,once")});
         *klick = ImWarten(START, []() { return D().iDialogZustand == 6; });
     });
     Sobald([]() { return Zustand(0); }, []() {});
