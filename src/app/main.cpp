@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/hooks.h"
 #include "app/startup.h"
 #include "menu/menu_callbacks.h"
 #include "operation/seams.h"
+#include "platform/util/clock.h"
 #include "ui/password_command.h"
 
 namespace {
@@ -28,6 +30,8 @@ bool AnzeigeVorhanden() {
 int main(int argc, char** argv) {
     if (iIstPasswortBefehl(argc, argv)) return iPasswortSetzenBefehl(argc, argv);
 
+    if (const std::string hinweis = ClockSpeedNotice(); !hinweis.empty())
+        std::fprintf(stderr, "%s\n", hinweis.c_str());
     const Befehlszeile befehle = BefehlszeileAuswerten(argc, argv);
     if (!befehle.unbekannt.empty()) {
         std::fprintf(stderr, "terv: unknown option \"%s\"; the options after it are ignored\n%s",

@@ -237,17 +237,25 @@ bool RetryFrage() {
            2;
 }
 
-enum class Regel { Oeffnen, Uebertragung, Schliessen };
+// Opening and closing the bracket; an exchange inside the bracket (the writes); an exchange
+// without one (the single read).
+enum class Regel { Oeffnen, Schliessen, ImBracket, Uebertragung };
+
+bool SchreiberBefehl(int befehl, double pause = 0.0);
 
 // The writers' handling of a failed exchange: counts it, reports it at the second failure, resets
 // the link and asks the retry question as the rule says. True: repeat the step; false: the user
-// answered No and the program is OFF-Line.
+// answered No and the program is OFF-Line. The reset ends the card's transfer bracket and the card
+// refuses writes outside one, so before an exchange inside the bracket is repeated the bracket is
+// opened again (A2h, under the rule of the opening).
 bool SchreiberFehler(int ergebnis, Regel regel) {
     ++iFehlerZaehler;
     if (iFehlerZaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(ergebnis);
+    const bool exchange = regel == Regel::ImBracket || regel == Regel::Uebertragung;
     for (;;) {
-        const bool zuruecksetzen = regel != Regel::Uebertragung || iFehlerZaehler != 2;
-        if (zuruecksetzen && KARTE_RESET(1) == 0 && iFehlerZaehler != 2) return true;
+        const bool zuruecksetzen = !exchange || iFehlerZaehler != 2;
+        if (zuruecksetzen && KARTE_RESET(1) == 0 && iFehlerZaehler != 2)
+            return regel != Regel::ImBracket || SchreiberBefehl(BEF_OEFFNEN);
         if (RetryFrage()) {
             iFehlerZaehler = 0;
             continue;
@@ -287,7 +295,7 @@ bool PortOeffnen() {
 }
 
 // Sends A2h or A3h until it succeeds under the writers' rule. False: No, OFF-Line.
-bool SchreiberBefehl(int befehl, double pause = 0.0) {
+bool SchreiberBefehl(int befehl, double pause) {
     for (;;) {
         Delay(pause);
         const int r = SER_BEFEHL(befehl);
@@ -420,7 +428,7 @@ int GRUPPEN_SCHREIBEN(int group, int count, int firstPosition, int types[], int 
                         ergebnis = 2;
                         break;
                     }
-                    if (!SchreiberFehler(r, Regel::Uebertragung)) {
+                    if (!SchreiberFehler(r, Regel::ImBracket)) {
                         nein = true;
                         break;
                     }
@@ -590,7 +598,7 @@ int WERT_SENDEN(int type, void* value, int group, int position, char factorKind,
                 iFehlerZaehler = 0;
                 break;
             }
-            if (!SchreiberFehler(r, Regel::Uebertragung)) {
+            if (!SchreiberFehler(r, Regel::ImBracket)) {
                 nein = true;
                 break;
             }

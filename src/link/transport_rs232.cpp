@@ -1,8 +1,10 @@
 // The RS-232 half of the link: the port of parameter 53 through the RS-232 library. Every library
-// call leaves its error value in the link status. Waits end as soon as their bytes are there;
-// the bounds are those of the card's timing (0.15 s for an answer to start, 0.27 s for the send
-// queue to empty).
+// call leaves its error value in the link status. Waits end as soon as their bytes are there
+// (a wait for an answer of several bytes first sleeps the time the line needs to carry it, see
+// Takt); the bounds are those of the card's timing (0.15 s for an answer to start, 0.27 s for the
+// send queue to empty).
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +22,58 @@ constexpr double kSendefrist = 0.27;     // longest wait for the send queue to e
 constexpr int kQueueSize = 512;
 
 int g_port = 0;  // the port of the last operation, kept for the waits that follow
+
+// The line's pace. A byte takes ten bit times (start bit, 8 data bits, stop bit); an answer can
+// be complete no sooner than the line has carried the request and the answer after it. A wait for
+// an answer first sleeps that long and then takes what has come in one go, instead of waking for
+// every byte as it arrives; only what is still missing then is waited for byte by byte. The
+// length of an answer of unknown length is the one the same request had last time.
+struct Takt {
+    double byteZeit = 10.0 / 9600.0;
+    // Program time at which the last request was on its way (-1: its answer was waited for), the
+    // request byte (-1: a text) and the bytes of its answer (0: not known).
+    double gesendet = -1.0;
+    int anfrage = -1;
+    int erwartet = 0;
+    std::array<unsigned char, 256> laenge{};  // the last answer's length to each request byte
+};
+Takt g_takt;
+constexpr double kTaktReserve = 0.25;  // of a byte time: the far side's own delay
+// The longest such sleep: it runs no event loop, and no window may notice it (an answer of 44
+// characters at 9600 baud takes 47 ms).
+constexpr double kTaktHoechstens = 0.05;
+
+void Gesendet(int anfrage, int erwartet) {
+    g_takt.gesendet = Timer();
+    g_takt.anfrage = anfrage;
+    if (erwartet <= 0 && anfrage >= 0) erwartet = g_takt.laenge[static_cast<size_t>(anfrage)];
+    g_takt.erwartet = erwartet;
+}
+
+// Before the first wait for the answer to the last request: sleeps, at most `frist`, until an
+// answer of the expected length can have come. Returns the program
+// seconds slept, which the wait that follows takes off its own. A one-byte answer (an echo) is
+// not slept for: waiting for it wakes once all the same, when it comes.
+double AntwortZeit(double frist) {
+    const double gesendet = g_takt.gesendet;
+    const int erwartet = g_takt.erwartet;
+    g_takt.gesendet = -1.0;
+    if (gesendet < 0 || erwartet <= 1) return 0.0;
+    const double jetzt = Timer();
+    const double fertig = gesendet + (1 + erwartet + kTaktReserve) * g_takt.byteZeit;
+    if (fertig <= jetzt) return 0.0;
+    const double schlaf = std::min({fertig - jetzt, frist, kTaktHoechstens});
+    ShortDelay(schlaf);
+    return schlaf;
+}
+
+// Notes the length of the answer just read (terminator included) for its request byte.
+void AntwortLaenge(int n) {
+    if (g_takt.anfrage >= 0 && n > 0 && n < 256)
+        g_takt.laenge[static_cast<size_t>(g_takt.anfrage)] = static_cast<unsigned char>(n);
+    g_takt.anfrage = -1;
+    g_takt.gesendet = -1.0;
+}
 
 // Takes the library's error value into the link status and returns `result`.
 int Merke(int result) {
@@ -39,6 +93,8 @@ std::string PortName(int port) {
 
 int Oeffnen(long baud) {
     int port = Port();
+    g_takt = Takt{};
+    g_takt.byteZeit = 10.0 / static_cast<double>(baud);
     return Merke(OpenComConfig(port, PortName(port).c_str(), baud, 0, 8, 1, kQueueSize, kQueueSize));
 }
 
@@ -83,6 +139,8 @@ int Rs232LeseByte() {
 
 int Rs232LeseByteBis(double seconds) {
     if (SER_STATUS() < 0) return SER_STATUS();
+    g_takt.anfrage = -1;  // one byte: the echo, or a raw byte after F0h
+    g_takt.gesendet = -1.0;
     int n = Merke(ComWaitInQ(Port(), std::max(seconds, kEmpfangsfrist)));
     if (n < 0) return 0;
     if (n == 0) return -1;
@@ -109,6 +167,7 @@ int Rs232SchreibeByte(int byte) {
     Merke(FlushInQ(Port()));
     int r = Merke(ComWrtByte(g_port, byte));
     if (r < 0 || SER_STATUS() != 0) return SER_STATUS();
+    Gesendet(byte & 0xFF, 0);
     return Rs232WarteSendepufferLeer();
 }
 
@@ -143,6 +202,8 @@ int Rs232SchreibeString(const char* buffer, int length) {
     int n = ComWrt(Port(), buffer, length);
     Merke(n);
     if (n < 0) return n;
+    // The card echoes a text byte by byte as it takes it: the echo ends one byte after the text.
+    if (n > 0) Gesendet(-1, n);
     return Rs232WarteSendepufferLeer() == 1 ? n : 0;
 }
 
@@ -160,6 +221,7 @@ int Rs232Zeitlimit(double seconds) {
 
 int Rs232LeseText(char* buffer, int maximum, int terminator) {
     int n = Merke(ComRdTerm(Port(), buffer, maximum, terminator));
+    AntwortLaenge(SER_STATUS() == 0 ? n + 1 : 0);
     if (n > 0 && n == maximum && SER_STATUS() == 0) {
         // The count ended the read: the terminator of a text of full length is still to come
         // and must not be left on the line for the next request. (Beyond it, nothing is stored.)
@@ -179,7 +241,8 @@ int Rs232AusgangLeeren() {
 }
 
 int Rs232WarteDaten(double seconds) {
-    return Merke(ComWaitInQ(Port(), seconds));
+    const double geschlafen = AntwortZeit(seconds);
+    return Merke(ComWaitInQ(Port(), std::max(seconds - geschlafen, 0.0)));
 }
 
 void Rs232Zuruecksetzen() {

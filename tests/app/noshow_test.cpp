@@ -289,6 +289,10 @@ TEST_P(OhneAnzeige, ProgramWithoutDisplay) {
     std::ifstream in(fehlerDatei);
     const std::string fehler((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(fehler.find(f.stderrHat), std::string::npos) << fehler;
+    // The faster clock of the tests is told at the start.
+    if (ClockSpeed() != 1.0) {
+        EXPECT_NE(fehler.find("TERV_CLOCK_SPEED="), std::string::npos) << fehler;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir_.File("out.par")));
     if (f.code == 0) {
         EXPECT_TRUE(std::filesystem::exists(gelesen));

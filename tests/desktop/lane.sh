@@ -40,6 +40,10 @@ cleanup() {
         for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
             echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" >&2
         done
+        if [ -n "$WAYLAND_SOCKET_NAME" ]; then
+            echo "--- weston's scene:" >&2
+            scene | grep -E 'top-level window|position:' >&2 || true
+        fi
     fi
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         kill "${PIDS[i]}" 2>/dev/null || true
@@ -85,6 +89,85 @@ start_desktop() {
     HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     PIDS+=($!)
     wait_for "openbox to manage the screen" "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+}
+
+# ---- the Wayland desktop ----
+# weston with its X11 backend fills the lane's Xvfb screen: X input that xdotool gives its window
+# reaches the Wayland clients. A Wayland client's windows are no X windows: the case finds them, their
+# places and their stacking in weston's scene graph (weston-debug), by their titles.
+
+WAYLAND_SOCKET_NAME=""
+
+# Starts Xvfb and weston on it (without a window manager) and waits for weston's panel.
+start_wayland_desktop() {
+    step "starting Xvfb"
+    local fifo="$WORK/displayfd" number=""
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
+        >"$WORK/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$number"
+    step "starting weston"
+    cat >"$WORK/weston.ini" <<'INI'
+[core]
+idle-time=0
+require-input=false
+
+[shell]
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+locking=false
+panel-position=top
+INI
+    WAYLAND_SOCKET_NAME=terv-wayland
+    XDG_RUNTIME_DIR="$WORK/runtime" weston --backend=x11-backend.so --use-pixman --width="$SCREEN_W" \
+        --height="$SCREEN_H" --socket="$WAYLAND_SOCKET_NAME" --config="$WORK/weston.ini" --debug \
+        >"$WORK/weston.log" 2>&1 &
+    PIDS+=($!)
+    wait_for "weston's panel" "scene | grep -q 'panel for output'"
+    # Keys go to the X window under the pointer (no window manager): weston's.
+    xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
+}
+
+# weston's scene graph: its layers, each with its views from the top down.
+scene() {
+    XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" timeout 10 weston-debug scene-graph 2>/dev/null
+}
+
+# The window of terv whose title matches the regular expression $1: "x1 y1 x2 y2 n", its corners on
+# the screen (decorations included) and its place in the stacking (0 on top); nothing when none.
+wl_window() {
+    scene | awk -v pattern="$1" '
+        /^Layer / {n = 0}
+        /role xdg_toplevel/ {
+            view = n++; title = $0; sub(/.*top-level window \047/, "", title); sub(/\047 of .*/, "", title)
+            want = title ~ pattern; next}
+        want && /position:/ {gsub(/[(),>-]/, " "); print $2, $3, $4, $5, view; exit}'
+}
+
+# Waits for a window of terv whose title matches $1 and prints what wl_window gives.
+wait_wl_window() {
+    local deadline=$((SECONDS + BOUND)) w=""
+    while :; do
+        w=$(wl_window "$1")
+        [ -n "$w" ] && break
+        [ $SECONDS -lt $deadline ] || fail "no window '$1' within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for window '$1'"
+        sleep 0.2
+    done
+    echo "$w"
+}
+
+# Waits until no window of terv's title matches $1; $2 says what was expected to close it.
+wait_wl_gone() {
+    local deadline=$((SECONDS + BOUND))
+    while [ -n "$(wl_window "$1")" ]; do
+        [ $SECONDS -lt $deadline ] || fail "window '$1' still open ${BOUND}s after $2"
+        sleep 0.2
+    done
 }
 
 # Polls the shell condition $2 until it holds; fails after BOUND seconds naming $1.
@@ -255,14 +338,17 @@ prepare_program() {
         >"$TERV_DIR/konfig.kon"
 }
 
-# Starts terv with the arguments given, on the desktop with xcb, with a private home and without a
-# session bus (the lane's desktop has none; libdbus would otherwise try to start one through X).
+# Starts terv with the arguments given, on the desktop with xcb (on weston's Wayland display after
+# start_wayland_desktop), with a private home and without a session bus (the lane's desktop has
+# none; libdbus would otherwise try to start one through X).
 start_terv() {
     step "starting terv $*"
     [ -n "$TERV_DIR" ] || prepare_program 0
+    local platform=(QT_QPA_PLATFORM=xcb)
+    [ -n "$WAYLAND_SOCKET_NAME" ] && platform=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" DISPLAY=)
     (
         cd "$TERV_DIR"
-        exec env QT_QPA_PLATFORM=xcb HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+        exec env "${platform[@]}" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
             XDG_RUNTIME_DIR="$WORK/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: "${TERV_ENV[@]}" ./terv "$@"
     ) >"$WORK/terv.log" 2>&1 &
     TERV_PID=$!
@@ -713,6 +799,77 @@ case_valve_escape_close_box() {
     keys alt+j
     wait_gone "$ventil" "Ja to Schliessen's warning"
     expect_card_line "write B0/20 '1'" "the direct actuation left"
+    expect_terv_running
+}
+
+# On Wayland the main window fits the desktop that weston's top panel leaves (a client cannot see it,
+# nor place its windows).
+case_wayland_main_window_fits() {
+    start_wayland_desktop
+    start_terv demo
+    step "the main window on weston"
+    local x1 y1 x2 y2 panel
+    read -r x1 y1 x2 y2 _ < <(wait_wl_window "$MAIN_TITLE")
+    panel=$(scene | awk '/panel for output/ {p = 1} p && /position:/ {gsub(/[(),>-]/, " "); print $5; exit}')
+    echo "main window from $x1,$y1 to $x2,$y2; weston's panel to y $panel"
+    # weston places a new window where it likes: what must hold is that it fits below the panel.
+    [ $((x2 - x1)) -le $SCREEN_W ] && [ $((y2 - y1)) -le $((SCREEN_H - panel)) ] ||
+        fail "the main window of $((x2 - x1)) x $((y2 - y1)) does not fit the ${SCREEN_W}x${SCREEN_H} screen below the panel (to y $panel)"
+    expect_terv_running
+}
+
+# On Wayland a message stays above the dialog it came from when the user clicks the dialog: the
+# compositor keeps a window above its own parent only. Parameter > Rampen, a value out of range, then
+# a click on the dialog beside its message; the message, answered with Return, leaves the dialog
+# working (Escape closes it).
+case_wayland_message_above_dialog() {
+    start_wayland_desktop
+    start_terv demo
+    wait_wl_window "$MAIN_TITLE" >/dev/null
+    step "opening Parameter > Rampen"
+    # A busy compositor may not have given terv the keyboard yet: the keys again until the window comes.
+    local deadline=$((SECONDS + BOUND))
+    while :; do
+        keys alt+p
+        keys r
+        for _ in $(seq 50); do [ -n "$(wl_window 'Parameter Rampen')" ] && break 2; sleep 0.1; done
+        [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Rampen' within ${BOUND}s"
+        keys Escape  # the menu may still be open
+    done
+    local dx1 dy1 dx2 dy2 mx1 my1 mx2 my2 x y message dialog deadline
+    read -r dx1 dy1 dx2 dy2 _ < <(wait_wl_window 'Parameter Rampen')
+    step "typing 999 and Tab in the first field"
+    keys ctrl+a
+    type_text 999
+    keys Tab
+    read -r mx1 my1 mx2 my2 _ < <(wait_wl_window 'TERV Best')
+    step "a click on the dialog beside its message"
+    # A corner of the dialog's client area that the message does not cover.
+    x=""
+    for p in "$((dx1 + 12)) $((dy2 - 12))" "$((dx2 - 12)) $((dy2 - 12))" "$((dx2 - 12)) $((dy1 + 60))" \
+        "$((dx1 + 12)) $((dy1 + 60))"; do
+        read -r px py <<<"$p"
+        if [ "$px" -lt "$mx1" ] || [ "$px" -gt "$mx2" ] || [ "$py" -lt "$my1" ] || [ "$py" -gt "$my2" ]; then
+            x=$px y=$py
+            break
+        fi
+    done
+    [ -n "$x" ] || fail "the message covers every corner of the dialog"
+    xdotool mousemove "$x" "$y" click 1
+    step "the message stays above the dialog"
+    deadline=$((SECONDS + 3))  # what must not come: the dialog raised over its message
+    while [ $SECONDS -lt $deadline ]; do
+        message=$(wl_window 'TERV Best' | awk '{print $5}')
+        dialog=$(wl_window 'Parameter Rampen' | awk '{print $5}')
+        [ -n "$message" ] || fail "the message went at a click on its dialog"
+        [ "$message" -lt "$dialog" ] || fail "the dialog came above its message at a click on the dialog"
+        sleep 0.2
+    done
+    step "Return answers the message, Escape closes the dialog"
+    keys Return
+    wait_wl_gone 'TERV Best' "Return"
+    keys Escape
+    wait_wl_gone 'Parameter Rampen' "Escape"
     expect_terv_running
 }
 

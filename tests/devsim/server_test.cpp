@@ -34,6 +34,17 @@ std::unique_ptr<DevSim> Serve(ServeOptions options = {}) {
     return sim;
 }
 
+// What must come is waited for up to this many seconds of program time (at a clock speed of 5 still
+// six real seconds on a loaded machine); only what must not come gets a short wait.
+constexpr double kComes = 30.0;
+
+// Sends the bytes and reads the `count` bytes that must come, then one byte more for `quiet`
+// seconds: a byte beyond the expected ones shows in the result.
+std::string AnswerThenQuiet(RawClient& client, const std::string& in, size_t count, double quiet) {
+    std::string answer = client.Ask(in, count, kComes);
+    return answer + client.Read(1, quiet);
+}
+
 const std::string kIdentify = Bytes({0xA0, 0xF0, 0xF2});
 const std::string kIdentified = Bytes({0xA0, 0x11, 0xF2});
 
@@ -44,7 +55,7 @@ TEST(DevSimServer, AnswersIdentificationOverItsPseudoTerminal) {
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
     ASSERT_TRUE(client.Ok());
-    EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
+    EXPECT_EQ(client.Ask(kIdentify, 3, kComes), kIdentified);
     EXPECT_TRUE(sim->TraceHas("command A0 identify"));
     EXPECT_TRUE(sim->TraceHas("tx 11"));
 }
@@ -53,7 +64,7 @@ TEST(DevSimServer, EachFaultSpoilsTheAnswerAsNamed) {
     struct Case {
         const char* desc;
         std::string in;
-        std::string expected;  // what the client reads within 0.3 s
+        std::string expected;  // what comes, with nothing after it for 0.3 s
     } cases[] = {
         {"no-echo", Bytes({0xA2}), ""},
         {"wrong-echo", Bytes({0xA2}), Bytes({0xA2 ^ 0x5A})},
@@ -71,7 +82,7 @@ TEST(DevSimServer, EachFaultSpoilsTheAnswerAsNamed) {
         auto sim = Serve(options);
         ASSERT_TRUE(sim);
         RawClient client(sim->Path());
-        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.desc;
+        EXPECT_EQ(AnswerThenQuiet(client, c.in, c.expected.size(), 0.3), c.expected) << c.desc;
         std::string name = c.desc;
         name = name.substr(0, name.find_first_of("=@"));
         EXPECT_TRUE(sim->TraceHas("fault " + name)) << c.desc;
@@ -101,7 +112,7 @@ TEST(DevSimServer, TextFaultsSpoilOnlyValueTexts) {
         auto sim = Serve(options);
         ASSERT_TRUE(sim);
         RawClient client(sim->Path());
-        EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.3), c.expected) << c.desc;
+        EXPECT_EQ(AnswerThenQuiet(client, c.in, c.expected.size(), 0.3), c.expected) << c.desc;
     }
 }
 
@@ -168,7 +179,7 @@ TEST_P(AimedFaults, AimedFaultsSpoilOnlyTheirTarget) {
     auto sim = Serve(options);
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
-    EXPECT_EQ(client.Ask(c.in, c.expected.size() + 1, 0.5), c.expected) << c.desc;
+    EXPECT_EQ(AnswerThenQuiet(client, c.in, c.expected.size(), 0.5), c.expected) << c.desc;
     EXPECT_TRUE(sim->TraceHas(std::string("fault ") + c.desc)) << c.desc;
 }
 
@@ -192,14 +203,14 @@ TEST(DevSimServer, AimedVanishAndLateAnswer) {
     auto sim = Serve(options);
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
-    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21}), 7),
+    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20, 0xF0, 0xF1, 0x21}), 7, kComes),
               Bytes({0xD5, 0xF1, 0x20, '0', 0, 0xF1, 0x21}));
     double start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xF0}), 2), std::string("0") + '\0');
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 2, kComes), std::string("0") + '\0');
     EXPECT_GE(Timer() - start, 0.2);
-    EXPECT_EQ(client.Ask(Bytes({0xF2, 0xA2}), 2), Bytes({0xF2, 0xA2}));
+    EXPECT_EQ(client.Ask(Bytes({0xF2, 0xA2}), 2, kComes), Bytes({0xF2, 0xA2}));
     EXPECT_FALSE(sim->Vanished());
-    client.Ask(Bytes({0xA4}), 1, 0.5);
+    client.Ask(Bytes({0xA4}), 1, kComes);  // the hang-up ends the wait
     EXPECT_TRUE(sim->Vanished());
 }
 
@@ -210,7 +221,7 @@ TEST(DevSimServer, PacedCardHearsEachByteOneByteTimeLate) {
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
     double start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1), Bytes({0xA2}));
+    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1, kComes), Bytes({0xA2}));
     EXPECT_GE(Timer() - start, 2 * 10.0 / 9600.0);  // the request's byte time, then the echo's
 }
 
@@ -222,10 +233,10 @@ TEST(DevSimServer, LateAnswerComesAfterItsDelay) {
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
     double start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1, 3.0), Bytes({0xA2}));
+    EXPECT_EQ(client.Ask(Bytes({0xA2}), 1, kComes), Bytes({0xA2}));
     EXPECT_GE(Timer() - start, 1.0);
     start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xA3}), 1), Bytes({0xA3}));  // only the first answer was late
+    EXPECT_EQ(client.Ask(Bytes({0xA3}), 1, kComes), Bytes({0xA3}));  // only the first answer was late
     EXPECT_LT(Timer() - start, 1.0);
 }
 
@@ -237,11 +248,11 @@ TEST(DevSimServer, VanishedPortLosesItsPathAndHangsUp) {
     ASSERT_TRUE(sim);
     EXPECT_EQ(sim->Path(), options.linkPath);
     RawClient client(sim->Path());
-    EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
+    EXPECT_EQ(client.Ask(kIdentify, 3, kComes), kIdentified);
     sim->Vanish();
     EXPECT_TRUE(sim->Vanished());
     EXPECT_NE(access(options.linkPath.c_str(), F_OK), 0);
-    client.Ask(Bytes({0xA0}), 1, 0.5);
+    client.Ask(Bytes({0xA0}), 1, kComes);  // the hang-up ends the wait
     EXPECT_TRUE(client.Failed());
 }
 
@@ -251,8 +262,8 @@ TEST(DevSimServer, VanishesAfterTheNamedNumberOfBytes) {
     auto sim = Serve(options);
     ASSERT_TRUE(sim);
     RawClient client(sim->Path());
-    EXPECT_EQ(client.Ask(Bytes({0xA0}), 1), Bytes({0xA0}));
-    EXPECT_EQ(client.Ask(Bytes({0xF0}), 1, 3.0), "");
+    EXPECT_EQ(client.Ask(Bytes({0xA0}), 1, kComes), Bytes({0xA0}));
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 1, kComes), "");
     EXPECT_TRUE(client.Failed());
     EXPECT_TRUE(sim->Vanished());
     EXPECT_TRUE(sim->TraceHas("fault vanish after 1 bytes"));
@@ -265,9 +276,9 @@ TEST(DevSimServer, PacedAnswersTakeTheLineTime) {
     ASSERT_TRUE(sim);
     sim->SetValue(0xD5, 0x20, std::string(40, 'x'));
     RawClient client(sim->Path());
-    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3), Bytes({0xD5, 0xF1, 0x20}));
+    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3, kComes), Bytes({0xD5, 0xF1, 0x20}));
     double start = Timer();
-    EXPECT_EQ(client.Ask(Bytes({0xF0}), 41).size(), 41u);
+    EXPECT_EQ(client.Ask(Bytes({0xF0}), 41, kComes).size(), 41u);
     double took = Timer() - start;
     EXPECT_GE(took, 41 * 10.0 / 9600.0);  // 41 bytes of 10 bits at 9600 baud
     EXPECT_LT(took, 0.5) << "paced, not stalled";
@@ -280,8 +291,8 @@ TEST(DevSimServer, PacedLineRecordsEachBytesTimeOnTheWire) {
     ASSERT_TRUE(sim);
     sim->SetValue(0xD5, 0x20, "12345");
     RawClient client(sim->Path());
-    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3), Bytes({0xD5, 0xF1, 0x20}));
-    ASSERT_EQ(client.Ask(Bytes({0xF0}), 6).size(), 6u);
+    ASSERT_EQ(client.Ask(Bytes({0xD5, 0xF1, 0x20}), 3, kComes), Bytes({0xD5, 0xF1, 0x20}));
+    ASSERT_EQ(client.Ask(Bytes({0xF0}), 6, kComes).size(), 6u);
     const auto wire = sim->Wire();
     const auto trace = sim->Trace();
     constexpr double kByte = 10.0 / 9600.0;
@@ -430,10 +441,10 @@ TEST(DevSimProgram, PrintsItsPathAndAnswersIdentification) {
     EXPECT_EQ(std::string(entry), "TERV_USB_BRIDGES=" + path + "|SN7|Sim|10C4|81C3\n");
     {
         RawClient client(path);
-        EXPECT_EQ(client.Ask(kIdentify, 3), kIdentified);
+        EXPECT_EQ(client.Ask(kIdentify, 3, kComes), kIdentified);
         EXPECT_EQ(
             client.Ask(Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}),
-                       9),
+                       9, kComes),
             Bytes({0xA2, 0xC4, 0xF1, 0x21, 0xF1}) + std::string("9") + '\0' + Bytes({0xF2, 0xA3}));
     }
     kill(pid, SIGTERM);

@@ -38,7 +38,7 @@ void Zweiter(int arrived, const char* name) {
     Merken(2, arrived, name);
 }
 
-std::vector<Aufruf> Warten(size_t n, double seconds = 3.0) {
+std::vector<Aufruf> Warten(size_t n, double seconds = 10.0) {
     std::unique_lock lock(g_mutex);
     g_changed.wait_for(lock, ClockToReal(seconds), [&] { return g_aufrufe.size() >= n; });
     return g_aufrufe;

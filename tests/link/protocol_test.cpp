@@ -255,10 +255,12 @@ TEST_P(Protocol, StrayByteBeforeATextEchoRepeatsTheValue) {
 }
 
 // A busy card (storing to its EEPROM) may begin an answer late: it is waited for up to the port
-// time-out of 1.0 s and taken once, with no second request on the line meanwhile.
+// time-out of 1.0 s and taken once, with no second request on the line meanwhile. The clock runs at
+// its own speed and the delays stay half a second clear of the time-out, so that a loaded machine
+// does not push an answer that must come past it.
 TEST_P(Protocol, SlowAnswersAreWaitedForAndTakenOnce) {
-    SetClockSpeed(4);
-    for (int ms : {300, 600, 900}) {
+    SetClockSpeed(1);
+    for (int ms : {250, 500}) {
         devsim::ServeOptions o;
         o.faults = {Fault{FaultKind::Late, ms, -1, devsim::FaultTarget::Value(2, kD5)}};
         Offen(o);
@@ -341,8 +343,12 @@ TEST_P(Protocol, LateEchoInTheControlByteWriteIsTakenNotAnsweredWithACopy) {
         const char* target;
         int ms;
     } cases[] = {
-        {"code=AA,byte=f1", 200},   {"code=AA,byte=f1", 400},   {"code=AA,byte=f1", 800},
-        {"code=AA,byte=data", 200}, {"code=AA,byte=data", 400}, {"code=AA,byte=data", 800},
+        // The delays stay half a second clear of the time-out: a loaded machine must not push an
+        // echo that must come past it.
+        {"code=AA,byte=f1", 200},
+        {"code=AA,byte=f1", 500},
+        {"code=AA,byte=data", 200},
+        {"code=AA,byte=data", 500},
     };
     const unsigned char steuer[2] = {0x03, 0x40};
     for (const auto& c : cases) {

@@ -6,7 +6,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -600,4 +602,42 @@ TEST(DemoTransfers, AReadInDemoModeKeepsTheDataSet) {
     SET_DEMO(0);
     SET_ONLINE(0);
     ZustandZuruecksetzen();
+}
+
+// A card that falls silent in the middle of a write and answers again after the link reset: the
+// reset ends the card's transfer bracket, so the writer opens it again before it repeats the write.
+// The write then succeeds without the retry question, inside a new bracket.
+TEST_P(Transfers, AWriteRepeatedAfterAResetReopensTheBracket) {
+    struct Fall {
+        const char* name;
+        std::function<int()> schreiben;
+    };
+    const std::vector<Fall> faelle = {
+        {"group write",
+         [] {
+             return GRUPPEN_SCHREIBEN(0xC0, 1, 0x20, ParameterTypen, const_cast<int*>(ParameterNummern),
+                                      ANZAHL_PARAMETER);
+         }},
+        {"single-value write",
+         [] {
+             int wert = 0;
+             return WERT_SENDEN(1, &wert, 0xC0, 0x20, 0, 1.0);
+         }},
+    };
+    SetClockSpeed(4);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
+        sim->SetFaults({Fehler("silent:code=C0,onward,until-reset")});
+        EXPECT_EQ(fall.schreiben(), 0);
+        EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process?"), 0);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_FALSE(sim->TraceHas("outside the transfer bracket"));
+        // After the reset (A8h, identification A0h): a new bracket around the repeated write.
+        const std::vector<std::string> schritte = sim->Steps();
+        const auto reset = std::find(schritte.begin(), schritte.end(), "cmd A8");
+        ASSERT_NE(reset, schritte.end());
+        EXPECT_EQ(std::vector<std::string>(reset, schritte.end()),
+                  (std::vector<std::string>{"cmd A8", "cmd A0", "cmd A2", "write C0 20-20", "cmd A3"}));
+    }
 }

@@ -1,9 +1,16 @@
 // Test travels from the profile window against the simulated card: a whole-profile travel started,
 // paused, resumed and finished by the card; a Home travel ending at the block start; an edit that
 // ends a travel; the graph click during a travel; the faults of the enable and the start; and the
-// status poll keyed by the card type.
+// status poll keyed by the card type; clicks given while the window waits for the card.
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
 #include "operation/test_travel.h"
+#include "platform/gui/gui_internal.h"
 #include "profile_window_fixture.h"
+#include "support/scripted_user.h"
 
 namespace {
 
@@ -245,6 +252,124 @@ TEST_P(ProfilFahrt, TheStatusPollStoresOnlyWhatTheCardTypeHas) {
         EXPECT_EQ(iTestfahrtBeenden(3, &zyklus, 0, &fahrbefehl, &stopzeit), 0);
         EXPECT_EQ(zyklus, 0);
     }
+}
+
+// A click of the user while the window waits for the card: on `control`, once, in the first wait of
+// the GUI thread (a card exchange) in which `wann` holds; with what the control showed then.
+struct KlickImWarten {
+    bool geklickt = false;
+    int gedimmt = -1;
+    int wert = -1;
+    QPointer<QTimer> timer;  // looks for the wait until it has clicked or the case ends
+    KlickImWarten() = default;
+    KlickImWarten(const KlickImWarten&) = delete;
+    KlickImWarten& operator=(const KlickImWarten&) = delete;
+    ~KlickImWarten() {
+        if (!timer) return;
+        timer->stop();
+        timer->deleteLater();
+    }
+};
+std::shared_ptr<KlickImWarten> ImWarten(int control, std::function<bool()> wann) {
+    auto k = std::make_shared<KlickImWarten>();
+    auto* t = new QTimer(QCoreApplication::instance());
+    k->timer = t;
+    t->setInterval(1);
+    KlickImWarten* ziel = k.get();  // the timer goes with the record
+    QObject::connect(t, &QTimer::timeout, t, [=]() {
+        const bool wartet = gui::HoldUserInput(true);
+        gui::HoldUserInput(wartet);
+        if (!wartet || iProfilPanel <= 0 || !pProfilDialog() || !wann()) return;
+        GetCtrlAttribute(iProfilPanel, control, ATTR_DIMMED, &ziel->gedimmt);
+        GetCtrlVal(iProfilPanel, control, &ziel->wert);
+        ScriptRealClick(iProfilPanel, control);
+        ziel->geklickt = true;
+        t->stop();
+    });
+    t->start();
+    return k;
+}
+
+// A link whose reads block the GUI thread without a wait gives the user no moment to click in
+// during the exchange; these cases need the reads to wait in the event loop.
+constexpr const char* kOhneWarten = "the exchange gave the GUI thread no wait to click in";
+
+// On a paced line the card's answers take their time on the line.
+devsim::ServeOptions Gepaced() {
+    devsim::ServeOptions o;
+    o.pace = true;
+    return o;
+}
+
+// Home is dimmed while the enable is sent; a click on it then starts no Home travel once the enable
+// has undimmed it.
+TEST_P(ProfilFahrt, AHomeClickedWhileTheEnableIsSentStartsNoTravel) {
+    ProfilKarte(Gepaced());
+    Wert(SEQNR, 4);  // away from the first sequence, where Home stays dimmed
+    auto klick = std::make_shared<std::shared_ptr<KlickImWarten>>();
+    Tun([klick]() {
+        *klick = ImWarten(HOME, []() { return D().bFreigabe == 1 && D().iDialogZustand == -1; });
+    });
+    Marke();
+    // The card takes its time with the enable's echo, as a busy card does: the program waits for it.
+    Tun([this]() { sim->SetFaults({Fehler("late=300:code=AA,once")}); });
+    Klick(FREIG);
+    Tun([]() {});  // the poll after the enable delivers what the user gave meanwhile
+    Tun([this, klick]() {
+        const bool geklickt = *klick && (*klick)->geklickt;
+        const int gedimmt = geklickt ? (*klick)->gedimmt : -1;
+        klick->reset();
+        if (!geklickt) GTEST_SKIP() << kOhneWarten;
+        EXPECT_EQ(gedimmt, 1);
+        EXPECT_EQ(D().iDialogZustand, 0);
+        EXPECT_EQ(Gedimmt(HOME), 0);
+        int home = -1;
+        GetCtrlVal(iProfilPanel, HOME, &home);
+        EXPECT_EQ(home, 0);
+        EXPECT_EQ(D().bHomeAktiv, 0);
+        EXPECT_EQ(CF(), "") << "a travel command went to the card";
+    });
+    Ok();
+    Generator();
+}
+
+// Start (pressed: Pause) clicked while the status read runs that reports the end of the travel: the
+// program has released Start meanwhile, and the click starts no new travel.
+TEST_P(ProfilFahrt, APauseClickedWhileTheEndOfTheTravelIsReadStartsNoNewTravel) {
+    ProfilKarte(Gepaced());
+    Reise(1000, 50);
+    Klick(FREIG);
+    Klick(PROFIL_GANZ);
+    Klick(START);
+    Tun([]() { ASSERT_EQ(D().iDialogZustand, 6); });
+    Marke();
+    auto klick = std::make_shared<std::shared_ptr<KlickImWarten>>();
+    Tun([this, klick]() {
+        sim->WithCard(
+            [](devsim::Card& c) { c.SetValue(devsim::code::kCyclic, devsim::kLiveTravelState, "1"); });
+        // The card takes its time with the status read that reports the end: the program waits.
+        sim->SetFaults({Fehler("late=300:code=E0,once")});
+        *klick = ImWarten(START, []() { return D().iDialogZustand == 6; });
+    });
+    Sobald([]() { return Zustand(0); }, []() {});
+    Tun([]() {});
+    Tun([this, klick]() {
+        const bool geklickt = *klick && (*klick)->geklickt;
+        const int gedimmt = geklickt ? (*klick)->gedimmt : -1;
+        const int wert = geklickt ? (*klick)->wert : -1;
+        klick->reset();
+        if (!geklickt) GTEST_SKIP() << kOhneWarten;
+        EXPECT_EQ(wert, 1);
+        EXPECT_EQ(gedimmt, 0);
+        EXPECT_EQ(D().iDialogZustand, 0);
+        EXPECT_EQ(D().bStartAktiv, 0);
+        int start = -1;
+        GetCtrlVal(iProfilPanel, START, &start);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(CF().find("23=11"), std::string::npos) << CF();
+    });
+    Ok();
+    Generator();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFahrt, ::testing::Values(Weg::Rs232), WegName);

@@ -5,10 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -284,4 +287,323 @@ TEST_F(GuiInput, EscapeInAnOpenDropDownListClosesOnlyTheList) {
     EXPECT_EQ(c, cancel);
     RemovePopup(0);
     DiscardPanel(dialog);
+}
+
+namespace {
+
+// A window of the held-input cases: Start, a toggle (at 1), the fields A (with the focus) and B, and
+// OK, which the Enter key operates.
+struct Sheet {
+    int panel = 0, start = 0, toggle = 0, a = 0, b = 0, ok = 0;
+};
+std::vector<int> g_acted;  // the controls that took a commit, in order
+int LogCommit(int, int control, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) g_acted.push_back(control);
+    return 0;
+}
+
+Sheet NewSheet() {
+    Sheet s;
+    s.panel = NewPanel(0, "Fahrt", 40, 40, 200, 320);
+    s.start = NewCtrl(s.panel, CTRL_COMMAND_BUTTON, "Start", 20, 20);
+    s.toggle = NewCtrl(s.panel, CTRL_TOGGLE_BUTTON, "Pause", 20, 160);
+    s.a = NewCtrl(s.panel, CTRL_STRING, "A", 80, 20);
+    s.b = NewCtrl(s.panel, CTRL_STRING, "B", 80, 160);
+    s.ok = NewCtrl(s.panel, CTRL_COMMAND_BUTTON, "OK", 150, 20);
+    SetCtrlAttribute(s.panel, s.ok, ATTR_SHORTCUT_KEY, VAL_ENTER_VKEY);
+    for (int c : {s.start, s.toggle, s.a, s.b, s.ok}) InstallCtrlCallback(s.panel, c, LogCommit, nullptr);
+    SetCtrlVal(s.panel, s.toggle, 1);
+    DisplayPanel(s.panel);
+    SetActiveCtrl(s.panel, s.a);
+    return s;
+}
+
+std::string Text(int panel, int control) {
+    std::string text;
+    GetCtrlVal(panel, control, &text);
+    return text;
+}
+
+// Every poll the window's loop makes after the wait until no event is left.
+void PollAll() {
+    int p = 0, c = 0;
+    for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) {
+    }
+}
+
+}  // namespace
+
+// A click or key given while the program waits is delivered after the wait only to the control it
+// was given to, when that was enabled and shown then and still is, and the program has changed none
+// of its value, dimming or visibility since; everything else is dropped.
+TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const Sheet&)> before;  // the program, before the wait
+        std::function<void(const Sheet&)> during;  // the user, then the program, during the wait
+        std::function<void(const Sheet&)> after;   // the program, after the wait, before its poll
+        std::vector<int Sheet::*> acted;           // the controls that take a commit
+        int toggle;                                // the toggle's value at the end
+        std::string a, b;                          // the fields' texts at the end
+    };
+    auto none = [](const Sheet&) {};
+    auto dim = [](int Sheet::*c, int on) {
+        return [c, on](const Sheet& s) { SetCtrlAttribute(s.panel, s.*c, ATTR_DIMMED, on); };
+    };
+    auto click = [](int Sheet::*c) { return [c](const Sheet& s) { ScriptRealClick(s.panel, s.*c); }; };
+    auto type12 = [](const Sheet& s) {
+        ScriptKey(s.panel, s.a, '1');
+        ScriptKey(s.panel, s.a, '2');
+    };
+    const std::vector<Case> cases = {
+        {"Start as it was", none, click(&Sheet::start), none, {&Sheet::start}, 1, "", ""},
+        {"a dimmed Start undimmed after the wait",
+         dim(&Sheet::start, 1),
+         click(&Sheet::start),
+         dim(&Sheet::start, 0),
+         {},
+         1,
+         "",
+         ""},
+        {"Start dimmed and undimmed during the wait",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.start);
+             SetCtrlAttribute(s.panel, s.start, ATTR_DIMMED, 1);
+             SetCtrlAttribute(s.panel, s.start, ATTR_DIMMED, 0);
+         },
+         none,
+         {},
+         1,
+         "",
+         ""},
+        {"the window dimmed and undimmed during the wait",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.start);
+             SetPanelAttribute(s.panel, ATTR_DIMMED, 1);
+             SetPanelAttribute(s.panel, ATTR_DIMMED, 0);
+         },
+         none,
+         {},
+         1,
+         "",
+         ""},
+        {"the toggle moved under the click",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.start);
+             SetCtrlAttribute(s.panel, s.start, ATTR_LEFT, 240);
+             SetCtrlAttribute(s.panel, s.toggle, ATTR_LEFT, 20);
+         },
+         none,
+         {},
+         1,
+         "",
+         ""},
+        {"the toggle as it was", none, click(&Sheet::toggle), none, {&Sheet::toggle}, 0, "", ""},
+        {"the toggle set to 0 by the program during the wait",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.toggle);
+             SetCtrlVal(s.panel, s.toggle, 0);
+         },
+         none,
+         {},
+         0,
+         "",
+         ""},
+        {"the toggle set to 0 by the program after the wait",
+         none,
+         click(&Sheet::toggle),
+         [](const Sheet& s) { SetCtrlVal(s.panel, s.toggle, 0); },
+         {},
+         0,
+         "",
+         ""},
+        {"the toggle written with its own value",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.toggle);
+             SetCtrlVal(s.panel, s.toggle, 1);
+         },
+         none,
+         {&Sheet::toggle},
+         0,
+         "",
+         ""},
+        {"keys into the field as it was", none, type12, none, {}, 1, "12", ""},
+        {"keys into a field that the program rewrote",
+         none,
+         [&](const Sheet& s) {
+             type12(s);
+             SetCtrlVal(s.panel, s.a, "x");
+         },
+         none,
+         {},
+         1,
+         "x",
+         ""},
+        {"keys after the program moved the focus",
+         none,
+         [&](const Sheet& s) {
+             type12(s);
+             SetActiveCtrl(s.panel, s.b);
+         },
+         none,
+         {},
+         1,
+         "",
+         ""},
+        {"keys after a click on the other field go to that field",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.b);
+             ScriptKey(s.panel, 0, '5');
+         },
+         none,
+         {},
+         1,
+         "",
+         "5"},
+        {"keys after a Tab",
+         none,
+         [](const Sheet& s) {
+             ScriptKey(s.panel, 0, VAL_TAB_VKEY);
+             ScriptKey(s.panel, 0, '5');
+         },
+         none,
+         {},
+         1,
+         "",
+         ""},
+        {"Enter with OK shown",
+         none,
+         [](const Sheet& s) { ScriptKey(s.panel, 0, VAL_ENTER_VKEY); },
+         none,
+         {&Sheet::ok},
+         1,
+         "",
+         ""},
+        {"Enter while OK was dimmed, undimmed after the wait",
+         dim(&Sheet::ok, 1),
+         [](const Sheet& s) { ScriptKey(s.panel, 0, VAL_ENTER_VKEY); },
+         dim(&Sheet::ok, 0),
+         {},
+         1,
+         "",
+         ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Sheet s = NewSheet();
+        g_acted.clear();
+        k.before(s);
+        DuringWait d;
+        d.act = [&]() { k.during(s); };
+        StartTimer(s.panel, &d);
+        DelayUntilDone(d);
+        EXPECT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
+        k.after(s);
+        PollAll();
+        std::vector<int> acted;
+        for (int Sheet::*c : k.acted) acted.push_back(s.*c);
+        EXPECT_EQ(g_acted, acted);
+        int toggle = -1;
+        GetCtrlVal(s.panel, s.toggle, &toggle);
+        EXPECT_EQ(toggle, k.toggle);
+        EXPECT_EQ(Text(s.panel, s.a), k.a);
+        EXPECT_EQ(Text(s.panel, s.b), k.b);
+        DiscardPanel(s.panel);
+    }
+}
+
+namespace {
+
+int g_picks = 0;
+void CountPick(int, int, void*, int) {
+    ++g_picks;
+}
+
+}  // namespace
+
+// A menu item picked while the program waits (with its key, or with a click in the open menu) is
+// picked after the wait only when the program has not dimmed, renamed or checked it meanwhile.
+TEST_F(GuiInput, AMenuPickHeldDuringAWaitActsOnlyOnTheItemAsTheUserSawIt) {
+    const int window = NewPanel(0, "Hauptfenster", 40, 40, 150, 300);
+    const int bar = NewMenuBar(window);
+    const int menu = NewMenu(bar, "__Datei", -1);
+    const int item = NewMenuItem(bar, menu, -1, "Senden", CountPick, nullptr);
+    SetMenuBarAttribute(bar, item, ATTR_ITEM_SHORTCUT, 's' | VAL_MENUKEY_MODIFIER);
+    DisplayPanel(window);
+    gui::MenuBar* record = gui::FindMenuBar(bar);
+    QMenuBar* qbar = record->bar;
+    QMenu* qmenu = record->entries.at(menu).qmenu;
+    QAction* action = record->entries.at(item).action;
+    auto set = [&](int attribute, int value) { SetMenuBarAttribute(bar, item, attribute, value); };
+    // The user opens the menu before the wait and clicks the item during it.
+    auto openMenu = [&]() {
+        const QPointF title = QRectF(qbar->actionGeometry(qmenu->menuAction())).center();
+        const quint64 stamp = ScriptNextStamp();
+        ScriptMouseEvent(qbar, title, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier, stamp);
+        ScriptMouseEvent(qbar, title, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier, stamp);
+        ASSERT_TRUE(qmenu->isVisible());
+    };
+    auto clickItem = [&]() {
+        const QPointF at = QRectF(qmenu->actionGeometry(action)).center();
+        const quint64 stamp = ScriptNextStamp();
+        ScriptMouseEvent(qmenu, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                         stamp);
+        ScriptMouseEvent(qmenu, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                         stamp);
+    };
+    auto key = [&]() { ScriptKey(window, 0, 's' | VAL_MENUKEY_MODIFIER); };
+    struct Case {
+        const char* name;
+        bool open;                     // the menu is open before the wait
+        std::function<void()> before;  // the program, before the wait
+        std::function<void()> during;  // the user, then the program, during the wait
+        std::function<void()> after;   // the program, after the wait
+        int picks;
+    };
+    auto none = []() {};
+    const std::vector<Case> cases = {
+        {"its key, the item as it was", false, none, key, none, 1},
+        {"its key while the item was dimmed, undimmed after the wait", false,
+         [&]() { set(ATTR_ITEM_DIMMED, 1); }, key, [&]() { set(ATTR_ITEM_DIMMED, 0); }, 0},
+        {"its key, the item dimmed and undimmed during the wait", false, none,
+         [&]() {
+             key();
+             set(ATTR_ITEM_DIMMED, 1);
+             set(ATTR_ITEM_DIMMED, 0);
+         },
+         none, 0},
+        {"a click in the open menu, the item as it was", true, none, clickItem, none, 1},
+        {"a click in the open menu, the item checked during the wait", true, none,
+         [&]() {
+             clickItem();
+             set(ATTR_ITEM_CHECKED, 1);
+         },
+         none, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set(ATTR_ITEM_CHECKED, 0);
+        g_picks = 0;
+        k.before();
+        if (k.open) openMenu();
+        DuringWait d;
+        d.act = [&]() { k.during(); };
+        StartTimer(window, &d);
+        DelayUntilDone(d);
+        EXPECT_EQ(g_picks, 0) << "nothing is picked in the middle of the wait";
+        k.after();
+        PollAll();
+        EXPECT_EQ(g_picks, k.picks);
+        qmenu->hide();
+        PollAll();
+    }
+    DiscardPanel(window);
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,8 +218,9 @@ TEST_F(GuiLoops, ATimerCallbackIsNeverReenteredByItsOwnTicks) {
     InstallCtrlCallback(main, timer, NestedTick, nullptr);
     SetCtrlAttribute(main, timer, ATTR_INTERVAL, 0.005);
     g_maxNested = 0;
-    const double end = Timer() + 0.2;
-    while (Timer() < end) ProcessSystemEvents();
+    // Ticks for 0.2 s, and on a loaded machine on until the first one came (seconds at most).
+    const double end = Timer() + 0.2, limit = Timer() + 10.0;
+    while ((Timer() < end || g_maxNested == 0) && Timer() < limit) ProcessSystemEvents();
     EXPECT_EQ(g_maxNested, 1);
     DiscardPanel(main);
 }
@@ -392,4 +396,97 @@ TEST_F(GuiLoops, WidgetsOfDiscardedPanelsAreFreedWhileADialogPolls) {
         GetUserEvent(0, &p, &c);
     }
     EXPECT_LE(QApplication::allWidgets().size(), before + 20);
+}
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// When the event that is to end an idle sleep came.
+struct WakeSource {
+    SteadyClock::time_point at;
+    bool came = false;
+    void Came() {
+        if (came) return;
+        at = SteadyClock::now();
+        came = true;
+    }
+};
+WakeSource g_source;
+
+int TickCame(int, int, int event, void*, int, int) {
+    if (event == EVENT_TIMER_TICK) g_source.Came();
+    return 0;
+}
+int CloseCame(int, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) g_source.Came();
+    return 0;
+}
+
+// The real idle path of a poll: no scripted user, whose loops sleep 1 ms only.
+class GuiIdleSleep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ScriptEnd();
+        SetClockSpeed(1);
+        g_source = {};
+    }
+    void TearDown() override { ScriptEnd(); }
+};
+
+}  // namespace
+
+// A dialog that polls without waiting sleeps in the event loop between its polls, at most half a
+// second. A timer control's tick, a callback and a user event each end that sleep at once: the poll
+// returns well before the half second is over (counted from the event, so that a machine that is
+// slow to fire it does not matter).
+TEST_F(GuiIdleSleep, ATimerTickACallbackAndAUserEventEachEndTheSleep) {
+    struct Case {
+        const char* name;
+        std::function<void(int panel, int button)> arm;  // makes the event come in about 30 ms
+        int event;                                       // what the poll then returns
+    };
+    const std::vector<Case> cases = {
+        {"a timer tick",
+         [](int panel, int) {
+             const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+             InstallCtrlCallback(panel, timer, TickCame, nullptr);
+             SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.03);
+         },
+         0},
+        {"a callback (the window's close box)",
+         [](int panel, int) {
+             InstallPanelCallback(panel, CloseCame, nullptr);
+             QTimer::singleShot(30, [panel]() { ScriptClose(panel); });
+         },
+         0},
+        {"a user event (a click on a button)",
+         [](int panel, int button) {
+             QTimer::singleShot(30, [panel, button]() {
+                 g_source.Came();
+                 ScriptRealClick(panel, button);
+             });
+         },
+         EVENT_COMMIT},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g_source = {};
+        const int panel = NewPanel(0, "Idle", 40, 40, 100, 200);
+        const int button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Start", 20, 20);
+        DisplayPanel(panel);
+        int p = 0, c = 0;
+        while (GetUserEvent(0, &p, &c) != 0) {
+        }
+        k.arm(panel, button);
+        const auto bound = SteadyClock::now() + std::chrono::seconds(10);
+        int event = 0;
+        while (!g_source.came && SteadyClock::now() < bound) event = GetUserEvent(0, &p, &c);
+        const auto returned = SteadyClock::now();
+        ASSERT_TRUE(g_source.came);
+        EXPECT_EQ(event, k.event);
+        EXPECT_LT(returned - g_source.at, std::chrono::milliseconds(200))
+            << "the poll slept on after the event until the sleep's bound";
+        DiscardPanel(panel);
+    }
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -211,6 +212,36 @@ TEST_F(GuiPanels, AFloatingWindowStaysAboveItsParentOnly) {
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(gui::FindPanel(child)->window->parentWidget(), gui::FindPanel(main)->window.data());
+}
+
+// A message belongs to the window on top, whatever panel it is the child of: the window system keeps
+// a window above its own owner only, and a click on the dialog would otherwise raise the dialog
+// over its message. Once the dialog is gone, the next message belongs to the main window again.
+TEST_F(GuiPanels, APopupIsKeptAboveTheWindowOnTop) {
+    const int main = Panel(0, 300, 400);
+    const int dialog = Panel(main, 150, 250);
+    const int message = Panel(main, 80, 160);
+    DisplayPanel(main);
+    const auto owner = [](int panel) {
+        const QWindow* w = gui::FindPanel(panel)->window->windowHandle();
+        return w ? w->transientParent() : nullptr;
+    };
+    const auto handle = [](int panel) { return gui::FindPanel(panel)->window->windowHandle(); };
+    ASSERT_EQ(InstallPopup(dialog), 0);
+    EXPECT_EQ(owner(dialog), handle(main));
+    ASSERT_EQ(InstallPopup(message), 0);
+    EXPECT_EQ(owner(message), handle(dialog));
+    RemovePopup(0);
+    RemovePopup(0);
+    ASSERT_EQ(InstallPopup(message), 0);
+    EXPECT_EQ(owner(message), handle(main));
+    // The dialog shown again above the message never owns it in a loop.
+    ASSERT_EQ(InstallPopup(dialog), 0);
+    EXPECT_EQ(owner(dialog), handle(message));
+    HidePanel(message);
+    ASSERT_EQ(InstallPopup(message), 0);
+    EXPECT_FALSE(owner(dialog) == handle(message) && owner(message) == handle(dialog));
+    RemovePopup(1);
 }
 
 }  // namespace

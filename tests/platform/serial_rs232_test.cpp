@@ -36,9 +36,9 @@ int Exchange(int b) {
     return ComRdByte(kPort);
 }
 
-// Waits until the input queue holds `n` bytes (or 1 s passes).
+// Waits until the input queue holds `n` bytes (or 10 s pass).
 int WaitInQ(int n) {
-    double end = Timer() + 1.0;
+    double end = Timer() + 10.0;
     int len = 0;
     while ((len = GetInQLen(kPort)) < n && Timer() < end) Delay(0.005);
     return len;
@@ -186,7 +186,7 @@ TEST(Rs232, TerminatedReadOfAGroupValue) {
     card.sim->SetValue(0xD5, 0x20, "12.5");
     card.sim->SetValue(0xD5, 0x21, "7");
     ASSERT_EQ(Open(), 0);
-    ASSERT_EQ(SetComTime(kPort, 1.0), 0);
+    ASSERT_EQ(SetComTime(kPort, 30.0), 0);  // every read below ends on what comes
     for (int b : {0xD5, 0xF1, 0x20}) ASSERT_EQ(Exchange(b), b);
     ASSERT_EQ(ComWrtByte(kPort, 0xF0), 1);
     char text[45] = {};
@@ -220,6 +220,8 @@ TEST(Rs232, TimeOutsEndReadsWithWhatCame) {
     EXPECT_GE(Timer() - start, 1.0) << "not before its time-out";
 
     // In the cyclic mode a value ends with ETX: a read up to NUL times out with the text read.
+    // The time-out leaves the text seconds to come on a loaded machine.
+    ASSERT_EQ(SetComTime(kPort, 4.0), 0);
     for (int b : {0xA2, 0xE0}) ASSERT_EQ(Exchange(b), b);
     card.sim->SetValue(0xE0, 0x20, "123");
     ASSERT_EQ(ComWrtByte(kPort, 0x20), 1);

@@ -112,14 +112,15 @@ TEST(UsbBridge, IdentificationOverAPseudoBridge) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(SI_SetBaudRate(h, 9600), SI_SUCCESS);
     EXPECT_EQ(SI_SetLineControl(h, 0x0800), SI_SUCCESS);
-    EXPECT_EQ(SI_SetTimeouts(100, 100), SI_SUCCESS);
+    // Answers that must come are waited for with time-outs of seconds.
+    EXPECT_EQ(SI_SetTimeouts(5000, 5000), SI_SUCCESS);
     EXPECT_EQ(Ask(h, Bytes({0xA0}), 1), Bytes({0xA0}));
     EXPECT_EQ(Ask(h, Bytes({0xF0}), 1), Bytes({0x11}));
 
     // The echo of F2h waits in the receive queue until flushed.
     std::uint32_t written = 0, count = 0, status = 9;
     ASSERT_EQ(SI_Write(h, "\xF2", 1, &written), SI_SUCCESS);
-    for (double end = Timer() + 1.0; count == 0 && Timer() < end; Delay(0.005))
+    for (double end = Timer() + 10.0; count == 0 && Timer() < end; Delay(0.005))
         ASSERT_EQ(SI_CheckRXQueue(h, &count, &status), SI_SUCCESS);
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(status, SI_RX_READY);
@@ -152,9 +153,16 @@ TEST(UsbBridge, ReadTimesOutWithWhatCame) {
     EXPECT_EQ(SI_Read(h, &b, 1, &got), SI_READ_TIMED_OUT);
     EXPECT_EQ(got, 0u);
     EXPECT_GE(Timer() - start, 0.1);
-    int status = 0;
-    EXPECT_EQ(Ask(h, Bytes({0xA0, 0xF0}), 3, &status), Bytes({0xA0, 0x11}));
-    EXPECT_EQ(status, SI_READ_TIMED_OUT);
+    // The two answer bytes are waited for in the receive queue for seconds; the read of three
+    // then times out with the two that came.
+    std::uint32_t written = 0, count = 0, queue = 0;
+    ASSERT_EQ(SI_Write(h, "\xA0\xF0", 2, &written), SI_SUCCESS);
+    for (double end = Timer() + 10.0; count < 2 && Timer() < end; Delay(0.005))
+        ASSERT_EQ(SI_CheckRXQueue(h, &count, &queue), SI_SUCCESS);
+    ASSERT_EQ(count, 2u);
+    char three[3] = {};
+    EXPECT_EQ(SI_Read(h, three, 3, &got), SI_READ_TIMED_OUT);
+    EXPECT_EQ(std::string(three, got), Bytes({0xA0, 0x11}));
     SI_Close(h);
 }
 
@@ -217,7 +225,8 @@ TEST(UsbBridge, AnOpenThatFailsSaysWhy) {
     auto sim = Serve();
     ASSERT_TRUE(sim);
     devsim::TempDir dir;
-    ScopedEnv env("TERV_USB_BRIDGES", sim->BridgeEntry("S1", "Card") + ";" + dir.File("gone") + "|S2|Gone|10C4|81C3");
+    ScopedEnv env("TERV_USB_BRIDGES",
+                  sim->BridgeEntry("S1", "Card") + ";" + dir.File("gone") + "|S2|Gone|10C4|81C3");
     std::uint32_t n = 0;
     ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
     ASSERT_EQ(n, 3u);
@@ -233,11 +242,12 @@ TEST(UsbBridge, AnOpenThatFailsSaysWhy) {
     };
     const Case cases[] = {
         {"the chip claimed elsewhere", 0, 0, "USB bridge R1 (usb:2-1): in use by another program", true},
-        {"the pseudo bridge's line held elsewhere", 1, 0, "USB bridge S1 (" + sim->Path() + "): in use by another program",
-         true},
+        {"the pseudo bridge's line held elsewhere", 1, 0,
+         "USB bridge S1 (" + sim->Path() + "): in use by another program", true},
         {"no permission", 0, EACCES, "USB bridge R1 (usb:2-1): Permission denied", false},
         {"a chip gone since the enumeration", 0, ENODEV, "USB bridge R1 (usb:2-1): No such device", false},
-        {"a pseudo bridge gone", 2, 0, "USB bridge S2 (" + dir.File("gone") + "): No such file or directory", false},
+        {"a pseudo bridge gone", 2, 0, "USB bridge S2 (" + dir.File("gone") + "): No such file or directory",
+         false},
         {"no such number", 3, 0, "USB bridge number 3: No such device", false},
     };
     for (const Case& c : cases) {
@@ -325,7 +335,8 @@ TEST(UsbBridge, ChipDataMovesThroughTheBulkEndpoints) {
 }
 
 // Waiting for data waits on the bulk transfer itself and wakes when data comes: an idle wait
-// costs one read, not one every millisecond.
+// costs one read, not one every millisecond; on the GUI thread one a frame (16 ms), with a pass of
+// the event loop after each.
 TEST(UsbBridge, WaitingForChipDataWaitsOnTheTransfer) {
     FakeUsb usb;
     usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
@@ -335,9 +346,13 @@ TEST(UsbBridge, WaitingForChipDataWaitsOnTheTransfer) {
     SI_HANDLE h = nullptr;
     ASSERT_EQ(SI_Open(0, &h), SI_SUCCESS);
     usb.state->bulkInCalls = 0;
-    EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS);
+    std::thread([&] { EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS); }).join();
     EXPECT_EQ(count, 0u);
     EXPECT_LE(usb.state->bulkInCalls, 2);
+    usb.state->bulkInCalls = 0;
+    EXPECT_EQ(SI_WaitRXQueue(h, 200, &count), SI_SUCCESS);
+    EXPECT_EQ(count, 0u);
+    EXPECT_LE(usb.state->bulkInCalls, 200 / 16 + 2);
     std::thread later([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::lock_guard lock(usb.state->mutex);

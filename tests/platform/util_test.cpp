@@ -1,6 +1,9 @@
 // The clock's speed setting and the Windows-1252 boundary conversion.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,46 @@ TEST(Clock, SpeedScalesDelaysAndTimeOuts) {
     Delay(0.5);  // 50 ms real
     EXPECT_GE(Timer() - t0, 0.5);
     SetClockSpeed(before);
+}
+
+// TERV_CLOCK_SPEED set to anything but 1 is told at the program's start: a faster clock, or a value
+// that is ignored; unset or 1 tells nothing.
+TEST(Clock, ASpeedSettingOtherThanOneIsTold) {
+    const char* saved = std::getenv("TERV_CLOCK_SPEED");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    struct Fall {
+        const char* wert;  // nullptr: not set
+        const char* hat;   // "" : no notice
+    };
+    const Fall faelle[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"1", ""},
+        {"1.0", ""},
+        {"8", "runs 8 times as fast"},
+        {"0.5", "runs 0.5 times as fast"},
+        {"abc", "is ignored"},
+        {"0", "is ignored"},
+        {"-2", "is ignored"},
+    };
+    for (const Fall& f : faelle) {
+        if (f.wert)
+            ::setenv("TERV_CLOCK_SPEED", f.wert, 1);
+        else
+            ::unsetenv("TERV_CLOCK_SPEED");
+        const std::string hinweis = ClockSpeedNotice();
+        SCOPED_TRACE(f.wert ? f.wert : "(not set)");
+        if (*f.hat == '\0') {
+            EXPECT_EQ(hinweis, "");
+        } else {
+            EXPECT_NE(hinweis.find(f.hat), std::string::npos) << hinweis;
+            EXPECT_NE(hinweis.find("TERV_CLOCK_SPEED"), std::string::npos) << hinweis;
+        }
+    }
+    if (before)
+        ::setenv("TERV_CLOCK_SPEED", before->c_str(), 1);
+    else
+        ::unsetenv("TERV_CLOCK_SPEED");
 }
 
 // A change of speed takes effect from the moment it is made: program time neither jumps ahead

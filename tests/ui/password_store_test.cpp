@@ -104,6 +104,9 @@ TEST_F(PasswordStore, ChangedPasswordReplacesTheDefault) {
 
 TEST_F(PasswordStore, DamagedEntriesAcceptNothing) {
     const std::string gut = Hash("abc");
+    // A sound entry after the damaged one: damage spoils only its own setting. Its hash is of
+    // the lowest cost so that the cases do not each spend a full-cost verification.
+    const std::string kennlinie = "sKennlinienPasswort=" + Hash("kurve") + "\n";
     const std::string faelle[] = {
         "sServicePasswort=\n",
         "sServicePasswort=service\n",
@@ -112,10 +115,10 @@ TEST_F(PasswordStore, DamagedEntriesAcceptNothing) {
         "sServicePasswort=" + gut + "\nsServicePasswort=" + gut + "\n",
     };
     for (const std::string& f : faelle) {
-        Schreiben(f);
+        Schreiben(f + kennlinie);
         EXPECT_EQ(ePasswortVergleichen(sServicePasswort, "abc"), PasswortErgebnis::Beschaedigt) << f;
         EXPECT_EQ(ePasswortVergleichen(sServicePasswort, "service"), PasswortErgebnis::Beschaedigt) << f;
-        EXPECT_EQ(ePasswortVergleichen(sKennlinienPasswort, "kennlinie"), PasswortErgebnis::Gleich) << f;
+        EXPECT_EQ(ePasswortVergleichen(sKennlinienPasswort, "kurve"), PasswortErgebnis::Gleich) << f;
     }
     // A file that cannot be read is damaged for every setting (never the defaults).
     Schreiben("sServicePasswort=" + gut + "\n");

@@ -808,6 +808,7 @@ int DefaultCtrl(int panel, int control) {
     Control* c = FindControl(panel, control);
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
     if (!c) return UIE_BAD_CONTROL;
+    ProgramChange change(*c);
     c->number = c->style == CTRL_NUMERIC || c->style == CTRL_NUMERIC_SLIDE
                     ? std::clamp(0.0, c->minValue, c->maxValue)
                     : 0.0;

@@ -154,11 +154,13 @@ void TurnGroupOff(const Control& on) {
         if (c.get() != &on && c->style == CTRL_RADIO_BUTTON && c->radioGroup == on.radioGroup &&
             c->number != 0) {
             c->number = 0;
+            ++c->programChanges;
             SyncWidget(*c);
         }
 }
 
 int SetValue(Control& c, const AnyValue& v) {
+    ProgramChange change(c);
     if (HasTextValue(c)) {
         if (v.kind != AnyValue::Text) return UIE_BAD_VALUE;
         c.text = CutToMax(c, v.s);
@@ -216,6 +218,7 @@ int SetCtrlAttr(int panel, int control, int attribute, const AnyValue& v) {
     if (!(info->targets & kControl)) return UIE_BAD_ATTRIBUTE;
     if (info->readOnly) return UIE_BAD_ATTRIBUTE;
     if (info->type == AttrType::Value) return SetValue(*c, v);
+    ProgramChange change(*c);
     int i = 0;
     double d = 0.0;
     if (info->type == AttrType::Int && !ToInt(v, &i)) return UIE_BAD_VALUE;

@@ -176,19 +176,27 @@ int DeliverKey(int panel, int control, int key, int* finalKey) {
     return CommitShortcut(panel, current);
 }
 
-int CommitShortcut(int panel, int key) {
-    // The first visible, undimmed control with this key gets a commit; a tab page passes the key
-    // on to the panel that holds its tab control (OK, Cancel and Help live there).
-    if (key == 0) return 0;
+Control* ShortcutControl(int panel, int key, int* owner) {
+    // The first visible, undimmed control with this key; a tab page passes the key on to the panel
+    // that holds its tab control (OK, Cancel and Help live there).
+    if (key == 0) return nullptr;
     for (Panel* p = FindPanel(panel); p != nullptr; p = FindPanel(p->tabOwnerPanel)) {
         for (auto& [id, c] : p->controls) {
             if (c->shortcut == key && c->visible && !c->dimmed) {
-                DispatchCtrlEvent(p->handle, id, EVENT_COMMIT, 0, 0);
-                return 1;
+                if (owner) *owner = p->handle;
+                return c.get();
             }
         }
     }
-    return 0;
+    return nullptr;
+}
+
+int CommitShortcut(int panel, int key) {
+    int owner = 0;
+    Control* c = ShortcutControl(panel, key, &owner);
+    if (!c) return 0;
+    DispatchCtrlEvent(owner, c->id, EVENT_COMMIT, 0, 0);
+    return 1;
 }
 
 void DeliverClose(int panel) {

@@ -30,6 +30,7 @@ struct ListItem {
     std::string label;
     int value = 0;
     bool checked = false;  // list box: the line's check mark
+    bool operator==(const ListItem&) const = default;
 };
 
 struct Control {
@@ -98,6 +99,34 @@ struct Control {
     bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
     bool syncing = false;      // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
+    // Changes by the program of what the user sees of the control and what input does to it (its
+    // value, items, dimming, visibility, mode, texts): input held back during a wait that was given
+    // to it before a change is dropped (waits.cpp). Counted by ProgramChange.
+    unsigned programChanges = 0;
+};
+
+// Counts a change by the program of a control's value, items, dimming, visibility, mode or texts:
+// made before a write of the program, it compares them when it goes. A write that leaves them as
+// they were is no change.
+class ProgramChange {
+  public:
+    explicit ProgramChange(Control& ctrl);
+    ~ProgramChange();
+    ProgramChange(const ProgramChange&) = delete;
+    ProgramChange& operator=(const ProgramChange&) = delete;
+
+  private:
+    struct Seen {
+        bool dimmed, visible;
+        int mode, index;
+        double number;
+        std::string text, label, onText, offText;
+        std::vector<ListItem> items;
+        bool operator==(const Seen&) const = default;
+    };
+    static Seen Of(const Control& c);
+    Control& ctrl_;
+    Seen before_;
 };
 
 struct Panel {
@@ -142,6 +171,7 @@ struct MenuEntry {
     QPointer<QAction> action;  // for an item (and the menu's action in the bar)
     MenuCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
+    unsigned programChanges = 0;  // changes of its label, dimming or check mark (see Control)
 };
 
 struct MenuBar {
@@ -190,6 +220,8 @@ int DeliverKey(int panel, int control, int key, int* finalKey);
 // Commits the first visible, undimmed control of `panel` (or of the panel holding its tab control)
 // whose shortcut is `key`. Returns 1 when one was committed.
 int CommitShortcut(int panel, int key);
+// The control that CommitShortcut would commit for `key`, or nullptr; `owner` gets its panel.
+Control* ShortcutControl(int panel, int key, int* owner);
 // The window system's close of a panel's window: EVENT_CLOSE to the panel's callback, or, for a
 // panel without one, a commit of its Escape control.
 void DeliverClose(int panel);
@@ -219,6 +251,10 @@ void PlaceLabel(Panel& panel, Control& ctrl);
 // that starts within it, with the control's edge up to the panel's side kept.
 // Texts and labels make it grow up to the screen's available area only.
 QSize PanelClientSize(const Panel& panel);
+// The window on top for the user, the one that a new message or dialog belongs to: the top popup,
+// else the panel shown last that is still on screen; nullptr when none is. `except`: a panel not
+// to take (the one about to show).
+QWidget* WindowOnTop(int except);
 // The part of the screen that a panel's window may use (the desktop's own panels and docks left
 // out): its parent's screen, else its own, else the primary screen.
 QRect AvailableArea(const Panel* panel);
@@ -259,7 +295,9 @@ bool PaintingBeforeWait();
 bool HoldUserInput(bool hold);
 // Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
 void WakeIdleSleep();
-// Delivers the input held back during waits, in its order, once no wait runs any more.
+// Delivers the input held back during waits, in its order, once no wait runs any more: each click,
+// key or wheel turn only to the control (or menu item) it was given to, and only when that was
+// enabled and shown then and still is and the program changed none of it since; the rest is dropped.
 void ReplayHeldInput();
 
 // Popup stack.

@@ -87,6 +87,7 @@ int AddPage(int panel, int control, int index, int pagePanel, std::string_view l
 int InsertListItem(int panel, int control, int index, std::string_view label, int value) {
     Control* c = nullptr;
     if (int r = FindList(panel, control, &c)) return r;
+    ProgramChange change(*c);
     const int count = static_cast<int>(c->items.size());
     if (index < -1 || index > count) return UIE_BAD_INDEX;
     if (index == -1) index = count;
@@ -99,6 +100,7 @@ int InsertListItem(int panel, int control, int index, std::string_view label, in
 int ReplaceListItem(int panel, int control, int index, std::string_view label, int value) {
     Control* c = nullptr;
     if (int r = FindList(panel, control, &c)) return r;
+    ProgramChange change(*c);
     if (!InRange(*c, index)) return UIE_BAD_INDEX;
     c->items[static_cast<std::size_t>(index)] = ListItem{std::string(label), value};
     FixSelection(*c);
@@ -108,6 +110,7 @@ int ReplaceListItem(int panel, int control, int index, std::string_view label, i
 int DeleteListItem(int panel, int control, int index, int count) {
     Control* c = nullptr;
     if (int r = FindList(panel, control, &c)) return r;
+    ProgramChange change(*c);
     const int size = static_cast<int>(c->items.size());
     if (index < 0 || index > size || (index == size && count != 0 && count != -1)) return UIE_BAD_INDEX;
     if (count < -1) return UIE_BAD_VALUE;
@@ -144,6 +147,7 @@ int GetCtrlIndex(int panel, int control, int* index) {
 int SetCtrlIndex(int panel, int control, int index) {
     Control* c = nullptr;
     if (int r = FindList(panel, control, &c)) return r;
+    ProgramChange change(*c);
     if (!InRange(*c, index)) return UIE_BAD_INDEX;
     c->index = index;
     FixSelection(*c);
@@ -322,6 +326,7 @@ int DisplayImageFile(int panel, int control, std::string_view path) {
 int CheckListItem(int panel, int control, int index, int checked) {
     Control* c = nullptr;
     if (int r = FindListBox(panel, control, &c)) return r;
+    ProgramChange change(*c);
     if (!InRange(*c, index)) return UIE_BAD_INDEX;
     c->items[static_cast<std::size_t>(index)].checked = checked != 0;
     SyncWidget(*c);

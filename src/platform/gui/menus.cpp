@@ -256,6 +256,8 @@ int MenuAttr(int menuBar, int item, int attribute, const int* value, const std::
     auto it = bar->entries.find(item);
     if (it == bar->entries.end()) return UIE_BAD_MENU_ITEM;
     MenuEntry& e = it->second;
+    const std::string label = e.label;
+    const bool dimmed = e.dimmed, checked = e.checked;
     const bool isText = attribute == ATTR_ITEM_NAME || attribute == ATTR_ITEM_BITMAP;
     if (isText ? (value || outValue) : (text || outText)) return UIE_BAD_VALUE;
     switch (attribute) {
@@ -310,6 +312,8 @@ int MenuAttr(int menuBar, int item, int attribute, const int* value, const std::
         default:
             return UIE_BAD_ATTRIBUTE;
     }
+    // A pick held back during a wait goes only to the item as the user saw it (waits.cpp).
+    if (e.label != label || e.dimmed != dimmed || e.checked != checked) ++e.programChanges;
     SyncEntry(e);
     return 0;
 }

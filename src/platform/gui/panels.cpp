@@ -68,23 +68,33 @@ void MarkShown(int panel) {
     ShownOrder().push_back(panel);
 }
 
-// After a window left the screen, the window now on top takes the keyboard: the top popup, else
-// the panel shown last that is still on screen (the panel below, the main window). Without this
-// the focus stays with the window that went until the user clicks another.
+// After a window left the screen, the window now on top takes the keyboard. Without this the
+// focus stays with the window that went until the user clicks another.
 void ActivateWindowOnTop() {
-    std::vector<int> candidates = ShownOrder();
-    for (int popup : PopupStack()) {
-        std::erase(candidates, popup);
-        candidates.push_back(popup);
-    }
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        Panel* p = FindPanel(*it);
-        if (!p || !p->window || IsTabPage(*p) || !p->window->isVisible()) continue;
-        QWidget* w = p->window->window();
+    if (QWidget* w = WindowOnTop(0)) {
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
         w->activateWindow();
-        return;
     }
+}
+
+// Makes a popup's window the transient child of the window on top, so that the window system keeps
+// it above that window (a compositor keeps a window above its own parent only: a message that
+// belonged to the main window would fall behind the dialog it came from at a click on that
+// dialog) and centres it there where it places windows itself. Without a window on top it keeps
+// its parent's window. Never a loop: a window kept above this one is not made its owner.
+void KeepAbove(Panel& p, QWidget* owner) {
+    if (!owner || owner == p.window)
+        owner = p.window->parentWidget() ? p.window->parentWidget()->window() : nullptr;
+    p.window->winId();  // the native window, whose owner is set before it is shown
+    QWindow* self = p.window->windowHandle();
+    QWindow* target = owner ? owner->windowHandle() : nullptr;
+    if (!self) return;
+    for (QWindow* w = target; w; w = w->transientParent())
+        if (w == self) {
+            target = nullptr;
+            break;
+        }
+    if (self->transientParent() != target) self->setTransientParent(target);
 }
 
 // Hides a panel's window. A modal window is hidden before it loses its modality: Qt releases the
@@ -112,10 +122,48 @@ bool Sizable(const Panel& p) {
 }
 }  // namespace
 
+QWidget* WindowOnTop(int except) {
+    std::vector<int> candidates = ShownOrder();
+    for (int popup : PopupStack()) {
+        std::erase(candidates, popup);
+        candidates.push_back(popup);
+    }
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (*it == except) continue;
+        Panel* p = FindPanel(*it);
+        if (!p || !p->window || IsTabPage(*p) || !p->window->isVisible()) continue;
+        return p->window->window();
+    }
+    return nullptr;
+}
+
+// Room left on Wayland for the desktop's panels, which a Wayland client cannot see: a top panel
+// and a bottom dock of the common desktops.
+constexpr int kWaylandTopPanel = 40;
+constexpr int kWaylandBottomDock = 56;
+
 QRect AvailableArea(const Panel* p) {
     QScreen* screen = ScreenOf(p);
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (!screen) return QRect(0, 0, 1024, 768);
+    QRect area = screen->availableGeometry();
+    // A Wayland client's available area is the whole output and the compositor places its windows:
+    // a window sized to that area would reach under a panel or a dock, wherever it is put.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && area == screen->geometry())
+        area.adjust(0, kWaylandTopPanel, 0, -kWaylandBottomDock);
+    return area;
 }
+
+namespace {
+
+// A window's frame before it is framed: on a desktop a title bar of about two text lines and thin
+// borders; the offscreen platform of headless runs frames its windows with two pixels all round.
+QMargins EstimatedFrame() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return QMargins(2, 2, 2, 2);
+    const int line = QFontMetrics(QApplication::font()).height();
+    return QMargins(line / 3, 2 * line, line / 3, line / 3);
+}
+
+}  // namespace
 
 QMargins WindowFrame(const Panel* p) {
     static QMargins known;
@@ -124,12 +172,7 @@ QMargins WindowFrame(const Panel* p) {
             const QMargins m = w->frameMargins();
             if (!m.isNull()) known = m;
         }
-    if (!known.isNull()) return known;
-    // Not framed yet: on a desktop a title bar of about two text lines and thin borders; the
-    // offscreen platform of headless runs frames its windows with two pixels all round.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return QMargins(2, 2, 2, 2);
-    const int line = QFontMetrics(QApplication::font()).height();
-    return QMargins(line / 3, 2 * line, line / 3, line / 3);
+    return known.isNull() ? EstimatedFrame() : known;
 }
 
 namespace {
@@ -366,6 +409,7 @@ int InstallPopup(int panel) {
         p->window->hide();
         p->window->setWindowModality(Qt::ApplicationModal);
         PlacePanelWindow(*p);
+        KeepAbove(*p, WindowOnTop(panel));
         p->window->show();
         Raise(p->window);
     }

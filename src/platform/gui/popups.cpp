@@ -31,10 +31,11 @@ std::string WithoutMnemonic(std::string_view label) {
     return out;
 }
 
+// Qt's dialogs belong to the window on top, as the panels' popups do.
 QWidget* DialogParent() {
     gui::ApplyDialogLanguage();
-    int top = gui::PopupStack().empty() ? GetActivePanel() : gui::PopupStack().back();
-    gui::Panel* p = gui::FindPanel(top);
+    if (QWidget* top = gui::WindowOnTop(0)) return top;
+    gui::Panel* p = gui::FindPanel(GetActivePanel());
     return p && p->window ? p->window->window() : nullptr;
 }
 

@@ -2,23 +2,35 @@
 // the program waits for the card. The user's input reaches only the controls kept live for waits
 // (a progress panel's Cancel); the rest is held back and delivered, in the order it came, when the
 // next loop polls for the user after the wait, so that no dialog reacts in the middle of an
-// exchange and no click or key is lost.
+// exchange.
+// Held input acts only on what the user saw when giving it: a click, key or wheel turn goes only to
+// the control (or menu item) that was under the mouse or had the keyboard focus then, only when
+// that control was enabled and shown then and still is, and only when the program has changed
+// none of its value, items, dimming, visibility or texts since. Anything else is dropped: this
+// program moves machines, and a lost click is safe where a misapplied one is not.
+#include <poll.h>
+
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <deque>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
@@ -97,11 +109,194 @@ bool BlockedByModal(QWindow* window) {
     return true;
 }
 
+// What a piece of held input was given to, as it stood then (or as it stands at its delivery).
+struct Aim {
+    QPointer<QWidget> widget;  // the widget that takes it
+    int panel = 0;             // the control it belongs to (0: none, the widget counts)
+    int control = 0;
+    int menuBar = 0;  // a menu item: a click in an open menu, a menu item's key
+    int item = 0;
+    int keyPanel = 0;  // a key: the control that it operates as its shortcut key (0: none)
+    int shortcut = 0;
+    int keyMenuBar = 0;  // a key: the menu item that it picks (0: none)
+    int keyItem = 0;
+    unsigned changes = 0;  // the program's changes of the control, item and shortcut's control
+    bool usable = false;   // all of them enabled and shown
+
+    // The same target, unchanged by the program, usable both times.
+    bool SameAs(const Aim& now) const {
+        if (!usable || !now.usable || changes != now.changes) return false;
+        if (keyPanel != now.keyPanel || shortcut != now.shortcut) return false;
+        if (keyMenuBar != now.keyMenuBar || keyItem != now.keyItem) return false;
+        if (menuBar != 0) return menuBar == now.menuBar && item == now.item;
+        if (control != 0) return panel == now.panel && control == now.control;
+        return widget && widget == now.widget;
+    }
+};
+
+// One click (a press with its moves and release), key (press and release), wheel turn, touch or
+// menu key. Its first event delivered decides for all of its events.
+struct Gesture {
+    Aim aim;
+    bool spoiled = false;  // the program dimmed or hid its widget meanwhile
+    enum class Fate { Open, Deliver, Drop } fate = Fate::Open;
+};
+
+bool Shown(QWidget* w) {
+    return w && w->isVisible() && w->isEnabled();
+}
+
+// The menu item of a layer's menu bar that `action` stands for.
+bool FindMenuItem(QAction* action, int* menuBar, int* item) {
+    if (!action) return false;
+    for (auto& [handle, bar] : MenuBars())
+        for (auto& [id, entry] : bar->entries)
+            if (!entry.isMenu && !entry.separator && entry.action == action) {
+                *menuBar = handle;
+                *item = id;
+                return true;
+            }
+    return false;
+}
+
+// The panel whose key handling a key for `widget` goes through (the first watched one above it).
+int KeyPanel(QWidget* widget) {
+    for (QObject* o = widget; o != nullptr; o = o->parent()) {
+        if (const int panel = o->property("terv_panel").toInt()) return panel;
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
+    }
+    return 0;
+}
+
+// The menu item that a key picks in the window of `target`: the item of its menu bar with this
+// key, shown and undimmed.
+void MenuKeyItem(QWidget* target, int code, int* menuBar, int* item) {
+    Panel* p = FindPanel(KeyPanel(target));
+    while (p && p->tabOwnerPanel != 0) p = FindPanel(p->tabOwnerPanel);
+    MenuBar* bar = p ? FindMenuBar(p->menuBar) : nullptr;
+    if (!bar || code == 0) return;
+    for (auto& [id, e] : bar->entries) {
+        if (e.isMenu || e.separator || e.shortcut != code || e.dimmed) continue;
+        auto menu = bar->entries.find(e.menu);
+        if (menu != bar->entries.end() && menu->second.dimmed) continue;
+        *menuBar = bar->handle;
+        *item = id;
+        return;
+    }
+}
+
+// Fills in the record state of the target: whether it is usable and the program's changes of it.
+void Complete(Aim& a) {
+    a.usable = Shown(a.widget) || (a.menuBar != 0 && a.widget.isNull());
+    a.changes = 0;
+    if (a.control != 0) {
+        Control* c = FindControl(a.panel, a.control);
+        a.usable = a.usable && c && c->visible && !c->dimmed;
+        if (c) a.changes += c->programChanges;
+    }
+    if (a.menuBar != 0) {
+        MenuBar* bar = FindMenuBar(a.menuBar);
+        auto it = bar ? bar->entries.find(a.item) : std::map<int, MenuEntry>::iterator{};
+        if (!bar || it == bar->entries.end()) {
+            a.usable = false;
+        } else {
+            const MenuEntry& e = it->second;
+            a.usable = a.usable && !e.dimmed && e.action && e.action->isEnabled() && e.action->isVisible();
+            a.changes += e.programChanges;
+            auto menu = bar->entries.find(e.menu);
+            if (menu != bar->entries.end()) {
+                a.usable = a.usable && !menu->second.dimmed;
+                a.changes += menu->second.programChanges;
+            }
+        }
+    }
+    if (a.shortcut != 0) {
+        Control* c = FindControl(a.keyPanel, a.shortcut);
+        a.usable = a.usable && c != nullptr;  // the lookup found it shown and undimmed
+        if (c) a.changes += c->programChanges;
+    }
+    if (a.keyItem != 0) {
+        MenuBar* bar = FindMenuBar(a.keyMenuBar);
+        auto it = bar ? bar->entries.find(a.keyItem) : std::map<int, MenuEntry>::iterator{};
+        if (bar && it != bar->entries.end()) a.changes += it->second.programChanges;
+    }
+}
+
+// The target of a mouse event at `at` (window coordinates) whose widget Qt takes it to.
+Aim MouseAim(QWidget* target, QWidget* top, QPointF at) {
+    Aim a;
+    a.widget = target;
+    if (auto* menu = qobject_cast<QMenu*>(target)) {
+        const QPoint inMenu = menu->mapFrom(top, at.toPoint());
+        if (FindMenuItem(menu->actionAt(inMenu), &a.menuBar, &a.item)) a.widget = menu;
+    } else if (Control* c = OwningControl(target)) {
+        a.panel = c->panel;
+        a.control = c->id;
+    }
+    Complete(a);
+    return a;
+}
+
+// The target of a key that goes to `target` (the widget with the keyboard focus).
+Aim KeyAim(QWidget* target, const QKeyEvent* key) {
+    Aim a;
+    a.widget = target;
+    if (!target) return a;  // where the keys go is not known: they are dropped
+    if (Control* c = OwningControl(target)) {
+        a.panel = c->panel;
+        a.control = c->id;
+    }
+    const int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
+    if (Control* c = ShortcutControl(KeyPanel(target), code, &a.keyPanel))
+        a.shortcut = c->id;
+    else
+        a.keyPanel = 0;
+    MenuKeyItem(target, code, &a.keyMenuBar, &a.keyItem);
+    Complete(a);
+    return a;
+}
+
+// The target of a shortcut event (a menu item's key, a button's mnemonic).
+Aim ShortcutAim(QObject* receiver) {
+    Aim a;
+    if (auto* action = qobject_cast<QAction*>(receiver)) {
+        FindMenuItem(action, &a.menuBar, &a.item);
+    } else if (receiver && receiver->isWidgetType()) {
+        a.widget = static_cast<QWidget*>(receiver);
+        if (Control* c = OwningControl(receiver)) {
+            a.panel = c->panel;
+            a.control = c->id;
+        }
+    }
+    if (a.menuBar == 0 && !a.widget) return a;  // nothing known: dropped
+    Complete(a);
+    return a;
+}
+
+// The widget that a click on `target` gives the keyboard focus to, or nullptr when it keeps it
+// where it is (as Qt gives the focus on a click).
+QWidget* ClickFocus(QWidget* target) {
+    for (QWidget* w = target; w != nullptr; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            while (w->focusProxy()) w = w->focusProxy();
+            return w;
+        }
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+bool IsTouch(QEvent::Type type) {
+    return type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
+           type == QEvent::TouchCancel;
+}
+
 // An input event held back. Mouse and wheel events share their points with the ones that follow
 // (Qt updates a device's points in place), so they are kept as values and built when delivered.
 struct HeldEvent {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;  // other events: a copy
+    std::shared_ptr<Gesture> gesture;  // nullptr: it acts on nothing (a move without a press)
     QEvent::Type type = QEvent::None;
     QPointF position, scenePosition, globalPosition;
     Qt::MouseButton button = Qt::NoButton;
@@ -163,6 +358,16 @@ struct Held {
     bool replaying = false;
     enum class Press { None, Held, Passed } press = Press::None;  // the mouse button held down
     bool keyHeld = false;     // the last key press was held back: so is its release
+    // The gestures that the held moves and releases, key releases and touch points belong to.
+    std::shared_ptr<Gesture> pressGesture, keyGesture, touchGesture;
+    // Where the keys of a window go once the held clicks before them are delivered (a click on a
+    // field gives it the focus); `unknown` after a held Tab.
+    struct Focus {
+        QPointer<QWindow> window;
+        QPointer<QWidget> widget;
+        bool unknown = false;
+    };
+    std::vector<Focus> focus;
     // Event time for the next mouse event delivered late: never before one delivered already, or
     // Qt's widgets take the late press for a stale one and ignore its click.
     quint64 nextStamp = 0;
@@ -173,9 +378,117 @@ Held& H() {
     return held;
 }
 
-void Hold(QObject* receiver, const QEvent* event) {
+// The widget that keys given to `window` now go to once the held input before them is delivered:
+// nullptr when that cannot be known.
+QWidget* HeldKeyTarget(QWindow* window, QEvent* event) {
+    if (!QWidget::keyboardGrabber())
+        for (const Held::Focus& f : H().focus)
+            if (f.window == window) return f.unknown ? nullptr : f.widget.data();
+    return InputTarget(window, event);
+}
+
+Held::Focus& FocusOf(QWindow* window) {
+    auto& focus = H().focus;
+    for (Held::Focus& f : focus)
+        if (f.window == window) return f;
+    focus.push_back({window, nullptr, false});
+    return focus.back();
+}
+
+// The gesture that a held event begins or belongs to, with its target as it stands now.
+std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
+    Held& h = H();
+    const QEvent::Type type = event->type();
+    auto begin = [](Aim aim) {
+        auto g = std::make_shared<Gesture>();
+        g->aim = std::move(aim);
+        if (!g->aim.usable) g->fate = Gesture::Fate::Drop;  // dimmed, hidden or not known then
+        return g;
+    };
+    if (type == QEvent::Shortcut) return begin(ShortcutAim(receiver));
+    if (!receiver->isWindowType()) return nullptr;
+    auto* window = static_cast<QWindow*>(receiver);
+    QWidget* top = WidgetOfWindow(window);
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel: {
+            QWidget* target = InputTarget(window, event);
+            const QPointF at = static_cast<QSinglePointEvent*>(event)->position();
+            auto g = begin(MouseAim(target, top, at));
+            if (type == QEvent::Wheel) return g;
+            h.pressGesture = g;
+            if (g->aim.usable)
+                if (QWidget* focus = ClickFocus(target)) FocusOf(window) = {window, focus, false};
+            return g;
+        }
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return h.press == Held::Press::None && type == QEvent::MouseMove ? nullptr : h.pressGesture;
+        case QEvent::ContextMenu: {
+            const QPoint at = static_cast<QContextMenuEvent*>(event)->pos();
+            QWidget* target = top ? top->childAt(at) : nullptr;
+            return begin(MouseAim(target ? target : top, top, at));
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            h.keyGesture = begin(KeyAim(HeldKeyTarget(window, event), key));
+            // Tab moves the focus along an order that only its delivery shows.
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) FocusOf(window).unknown = true;
+            return h.keyGesture;
+        }
+        case QEvent::KeyRelease:
+            return h.keyGesture;
+        case QEvent::TouchBegin: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            if (touch->points().isEmpty() || !top) return nullptr;
+            const QPointF at = touch->points().first().position();
+            QWidget* target = top->childAt(at.toPoint());
+            h.touchGesture = begin(MouseAim(target ? target : top, top, at));
+            return h.touchGesture;
+        }
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            return h.touchGesture;
+        default:
+            return nullptr;
+    }
+}
+
+// The target that a held event meets now, at its delivery (the event as it will be delivered).
+Aim AimNow(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) return ShortcutAim(receiver);
+    if (!receiver->isWindowType()) return {};
+    auto* window = static_cast<QWindow*>(receiver);
+    QWidget* top = WidgetOfWindow(window);
+    if (!top) return {};
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        return KeyAim(InputTarget(window, event), static_cast<QKeyEvent*>(event));
+    if (IsMouse(type) || type == QEvent::Wheel)
+        return MouseAim(InputTarget(window, event), top, static_cast<QSinglePointEvent*>(event)->position());
+    QPointF at;
+    if (type == QEvent::ContextMenu)
+        at = static_cast<QContextMenuEvent*>(event)->pos();
+    else if (IsTouch(type) && !static_cast<QTouchEvent*>(event)->points().isEmpty())
+        at = static_cast<QTouchEvent*>(event)->points().first().position();
+    else
+        return {};
+    QWidget* target = top->childAt(at.toPoint());
+    return MouseAim(target ? target : top, top, at);
+}
+
+// The program dimmed or hid a widget (or a window or panel around it) while input for it waits.
+void Spoil(QObject* widget) {
+    for (HeldEvent& e : H().events)
+        if (e.gesture && e.gesture->aim.widget == widget) e.gesture->spoiled = true;
+}
+
+void Hold(QObject* receiver, QEvent* event) {
     auto& events = H().events;
     HeldEvent held = HeldEvent::Of(receiver, event);
+    held.gesture = GestureOf(receiver, event);
     // A run of moves with the same buttons keeps its last place only.
     if (held.type == QEvent::MouseMove && !events.empty() && events.back().receiver == receiver &&
         events.back().type == QEvent::MouseMove && events.back().buttons == held.buttons) {
@@ -227,9 +540,17 @@ class InputGate : public QObject {
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel) &&
             object->isWindowType())
             Blink().Input();
+        if ((type == QEvent::EnabledChange || type == QEvent::Hide) && !h.events.empty()) Spoil(object);
         if (!h.holding) {
             // Input that comes after a wait, before the held input went out, goes after it.
             if (!h.events.empty() && object->isWindowType() && IsWindowInput(type)) ReplayHeldInput();
+            // A button or key let go after the wait ends what was held of it.
+            if (type == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                h.press = Held::Press::None;
+                h.pressGesture.reset();
+            }
+            if (type == QEvent::KeyRelease) h.keyHeld = false;
             return false;
         }
         if (type == QEvent::Shortcut) {  // a menu item's key: its command waits as well
@@ -273,7 +594,10 @@ class InputGate : public QObject {
         }
         if (type == QEvent::KeyRelease) return h.keyHeld || !IsLive(window, event);
         const bool hold = !IsLive(window, event);
-        if (type == QEvent::KeyPress) h.keyHeld = hold;
+        if (type == QEvent::KeyPress) {
+            h.keyHeld = hold;
+            if (!hold) h.keyGesture.reset();
+        }
         return hold;
     }
 
@@ -300,19 +624,41 @@ void PostReplay() {
     });
 }
 
-bool GuiWait(std::chrono::nanoseconds real) {
+bool OnGuiThread() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) return false;
+    return qobject_cast<QApplication*>(app) && QThread::currentThread() == app->thread();
+}
+
+// A wait of the GUI thread, from its start to its end: the user's input is held meanwhile, and
+// what was shown just before the wait (a please-wait notice) is painted first, in one pass of
+// the loop in which no timer callback runs.
+class WaitScope {
+  public:
+    WaitScope() : wasHolding_(H().holding) {
+        H().holding = true;
+        ++H().waits;
+        g_painting = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        g_painting = false;
+    }
+    ~WaitScope() {
+        --H().waits;
+        H().holding = wasHolding_;
+        // Not here, in the middle of the caller's work: the next loop that polls for the user (or
+        // the event loop the caller returns to) delivers what was held.
+        if (H().waits == 0) PostReplay();
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+  private:
+    bool wasHolding_;
+};
+
+bool GuiWait(std::chrono::nanoseconds real) {
+    if (!OnGuiThread()) return false;
     const auto deadline = std::chrono::steady_clock::now() + real;
-    Held& h = H();
-    const bool wasHolding = h.holding;
-    h.holding = true;
-    ++h.waits;
-    // What was shown just before the wait (a please-wait notice) is painted first: one pass of the
-    // loop in which no timer callback runs.
-    g_painting = true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    g_painting = false;
+    WaitScope scope;
     for (;;) {
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::nanoseconds(0)) break;
@@ -329,12 +675,47 @@ bool GuiWait(std::chrono::nanoseconds real) {
         wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
         loop.exec();
     }
-    --H().waits;
-    H().holding = wasHolding;
-    // Not here, in the middle of the caller's work: the next loop that polls for the user (or the
-    // event loop the caller returns to) delivers what was held.
-    if (H().waits == 0) PostReplay();
     return true;
+}
+
+// A wait for a descriptor (the link's line) on the GUI thread: as GuiWait, but it ends as soon as
+// the descriptor is ready, woken by the event loop itself.
+int GuiReadyWait(int fd, short events, std::chrono::nanoseconds real) {
+    if (!OnGuiThread()) return -1;
+    if (fd == -2) return 0;  // asked only
+    if (fd < 0) {
+        // A pass over what is pending, for a wait that cannot hand over a descriptor.
+        WaitScope scope;
+        return 0;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + real;
+    WaitScope scope;
+    QSocketNotifier notifier(fd, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
+    bool ready = false;
+    QEventLoop loop;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&]() {
+        ready = true;
+        notifier.setEnabled(false);
+        loop.quit();
+    });
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (;;) {
+        pollfd look{fd, events, 0};
+        if (poll(&look, 1, 0) > 0) return 1;  // also a hang-up: the caller sees which
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds(0)) return 0;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        if (ms < 1) {  // below the timers' resolution
+            const timespec t{0, static_cast<long>(left.count())};
+            return ppoll(&look, 1, &t, nullptr) > 0 ? 1 : 0;
+        }
+        wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
+        loop.exec();
+        if (ready) return 1;
+    }
 }
 
 }  // namespace
@@ -343,6 +724,7 @@ void InstallGuiWaits() {
     QCoreApplication::instance()->installEventFilter(&Gate());
     Blink().Input();  // the program's start counts as the user's
     SetWaitHook(&GuiWait);
+    SetReadyWaitHook(&GuiReadyWait);
 }
 
 bool PaintingBeforeWait() {
@@ -366,23 +748,45 @@ void ReplayHeldInput() {
     while (h.waits == 0 && !h.holding && !h.events.empty()) {
         HeldEvent e = std::move(h.events.front());
         h.events.pop_front();
+        if (h.events.empty()) h.focus.clear();  // keys that come now go where the focus is
         if (!e.receiver) continue;
         if (e.receiver->isWindowType()) {
             auto* window = static_cast<QWindow*>(e.receiver.data());
             // A window that went, or that a modal window opened since now keeps from its user,
             // takes nothing, as the window system would have given it nothing.
-            if (!window->isVisible() || BlockedByModal(window)) continue;
+            if (!window->isVisible() || BlockedByModal(window)) {
+                if (e.gesture && e.gesture->fate == Gesture::Fate::Open)
+                    e.gesture->fate = Gesture::Fate::Drop;
+                continue;
+            }
             if (e.type == QEvent::Close) {
                 QCloseEvent close;  // a fresh one: the held one was refused
                 QCoreApplication::sendEvent(window, &close);
                 continue;
             }
         }
+        if (!e.gesture) continue;  // it acts on nothing the user aimed at
+        Gesture& g = *e.gesture;
         const quint64 stamp = std::max(e.timestamp, h.nextStamp);
-        if (!e.event) h.nextStamp = stamp;
         std::unique_ptr<QEvent> event = e.Build(stamp);
+        if (g.fate == Gesture::Fate::Open)
+            g.fate = !g.spoiled && g.aim.SameAs(AimNow(e.receiver, event.get())) ? Gesture::Fate::Deliver
+                                                                                 : Gesture::Fate::Drop;
+        if (g.fate == Gesture::Fate::Drop) continue;
+        if (!e.event) h.nextStamp = stamp;
         QCoreApplication::sendEvent(e.receiver, event.get());
     }
+}
+
+ProgramChange::ProgramChange(Control& ctrl) : ctrl_(ctrl), before_(Of(ctrl)) {}
+
+ProgramChange::~ProgramChange() {
+    if (!(Of(ctrl_) == before_)) ++ctrl_.programChanges;
+}
+
+ProgramChange::Seen ProgramChange::Of(const Control& c) {
+    return {c.dimmed, c.visible,   c.mode,   c.index,   c.number,
+            c.text,   c.labelText, c.onText, c.offText, c.items};
 }
 
 }  // namespace gui

@@ -27,6 +27,9 @@ std::string g_openFailure;
 bool g_openInUse = false;  // the last open found the device held by another user
 std::atomic<int> g_error{0};
 
+// A call from a callback that the event loop runs while this thread waits in the library
+// (serial_tty::InsideLoopWait) is refused with -4: its bytes would come in the middle of the
+// exchange that waits, and the library's lock is held by that wait.
 int Set(int result) {
     g_error.store(result < 0 ? result : 0);
     return result;
@@ -71,6 +74,7 @@ int ComDevicePath(int port, std::string& path) {
 
 int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, int dataBits, int stopBits,
                   int inputQueueSize, int outputQueueSize) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     g_openInUse = false;
     if (port < 1 || port > kRs232MaxPort) {
@@ -120,6 +124,7 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, i
 }
 
 int CloseCom(int port) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -129,6 +134,7 @@ int CloseCom(int port) {
 }
 
 int FlushInQ(int port) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -137,6 +143,7 @@ int FlushInQ(int port) {
 }
 
 int FlushOutQ(int port) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -145,6 +152,7 @@ int FlushOutQ(int port) {
 }
 
 int GetInQLen(int port) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -154,6 +162,7 @@ int GetInQLen(int port) {
 }
 
 int ComWaitInQ(int port, double seconds) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -176,6 +185,7 @@ int ComWaitInQ(int port, double seconds) {
 }
 
 int GetOutQLen(int port) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -226,6 +236,7 @@ int WriteAll(int fd, const unsigned char* data, int count, double deadline, int&
 }  // namespace
 
 int ComRdByte(int port) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -234,6 +245,7 @@ int ComRdByte(int port) {
 }
 
 int ComWrtByte(int port, int byte) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -246,6 +258,7 @@ int ComWrtByte(int port, int byte) {
 }
 
 int ComRdTerm(int port, char* buffer, int count, int terminationByte) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -268,6 +281,7 @@ int ComRdTerm(int port, char* buffer, int count, int terminationByte) {
 }
 
 int ComWrt(int port, const char* buffer, int count) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);
@@ -282,6 +296,7 @@ int ComWrt(int port, const char* buffer, int count) {
 }
 
 int SetComTime(int port, double timeoutSeconds) {
+    if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);
     Port* p = nullptr;
     int r = Lookup(port, p);

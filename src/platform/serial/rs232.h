@@ -3,7 +3,8 @@
 //
 // Every call sets the error value (_GetRs232Err): 0 on success, else the negative error number
 // that it also returns. Reads and writes wait event-driven (poll) up to the port time-out, which
-// runs on the program clock.
+// runs on the program clock; on the GUI thread the event loop runs meanwhile, and a call from a
+// callback that it runs then is refused with -4.
 #pragma once
 
 #include <string>

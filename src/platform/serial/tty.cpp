@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/util/clock.h"
@@ -36,11 +37,33 @@ bool SpeedOf(long baud, speed_t& speed) {
     return false;
 }
 
+// A wait on the GUI thread polls plainly this long first: an answer on its way is taken without
+// the cost of the event loop, and no window notices a wait this short.
+constexpr int kPlainWaitMs = 10;
+
+thread_local int t_loopWaits = 0;
+
+int RunLoop(ReadyWaitHook loop, int fd, short events, double deadline) {
+    ++t_loopWaits;
+    const int r = loop(fd, events, ClockToReal(deadline - Timer()));
+    --t_loopWaits;
+    return r;
+}
+
+// Waits with poll() until the descriptor is ready or the program-clock deadline passes. Where
+// an event loop serves the calling thread (the GUI thread), a wait longer than kPlainWaitMs runs
+// that loop for the rest (see SetReadyWaitHook), so that windows repaint while the card takes its
+// time; it still ends as soon as the descriptor is ready.
 Wait WaitFor(int fd, short events, double deadline) {
+    ReadyWaitHook loop = CurrentReadyWaitHook();
+    bool plain = true;  // the first poll
     for (;;) {
-        double remaining = deadline - Timer();
+        const double remaining = deadline - Timer();
+        int ms = remaining > 0 ? ClockToRealMs(remaining) : 0;
+        if (loop) ms = plain ? std::min(ms, kPlainWaitMs) : 0;
+        plain = false;
         pollfd p{fd, events, 0};
-        int n = poll(&p, 1, remaining > 0 ? ClockToRealMs(remaining) : 0);
+        int n = poll(&p, 1, ms);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Wait::Error;
@@ -51,6 +74,7 @@ Wait WaitFor(int fd, short events, double deadline) {
             return Wait::Error;
         }
         if (Timer() >= deadline) return Wait::Timeout;
+        if (loop && RunLoop(loop, fd, events, deadline) < 0) loop = nullptr;  // not its thread
     }
 }
 
@@ -138,6 +162,19 @@ bool Configure(int fd, long baud, int parity, int dataBits, int stopBits) {
     cfsetispeed(&t, speed);
     cfsetospeed(&t, speed);
     return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+bool InsideLoopWait() {
+    return t_loopWaits > 0;
+}
+
+bool LoopServesThisThread() {
+    ReadyWaitHook loop = CurrentReadyWaitHook();
+    return loop && loop(-2, 0, std::chrono::nanoseconds(0)) >= 0;
+}
+
+void LoopPass() {
+    if (ReadyWaitHook loop = CurrentReadyWaitHook()) RunLoop(loop, -1, 0, Timer());
 }
 
 Wait WaitReadable(int fd, double deadline) {

@@ -25,8 +25,19 @@ bool Configure(int fd, long baud, int parity, int dataBits, int stopBits);
 bool IsSupportedBaud(long baud);
 
 // Waits until the descriptor is readable (or writable) or the program-clock deadline passes.
+// On the GUI thread the wait runs the event loop (see SetReadyWaitHook in platform/util/clock.h).
 Wait WaitReadable(int fd, double deadline);
 Wait WaitWritable(int fd, double deadline);
+
+// True while the calling thread waits in this layer with an event loop running. A call of the
+// port libraries from a callback that the loop runs meanwhile would put its bytes in the middle of
+// the exchange that waits: the libraries refuse it (and would otherwise block on their own lock).
+bool InsideLoopWait();
+// One pass of the calling thread's event loop over what is pending, as a wait makes (for a wait
+// in slices that has no descriptor to hand over); nothing where no loop serves the thread.
+void LoopPass();
+// True when an event loop serves the calling thread (it is the GUI thread).
+bool LoopServesThisThread();
 
 // Bytes waiting in the input queue, bytes still in the output queue; -1 on error.
 int InQueue(int fd);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/serial/tty.h"
 #include "platform/serial/usb_bridge_list.h"
 #include "platform/serial/usb_port.h"
 #include "platform/util/clock.h"
@@ -88,7 +89,10 @@ bool DeviceAt(std::uint32_t n, Entry& out) {
     return true;
 }
 
+// The open device of a handle. None for a call from a callback that runs while this thread
+// waits on a device (serial_tty::InsideLoopWait): it would come between the bytes of that wait.
 std::shared_ptr<SiDevice> Find(SI_HANDLE h) {
+    if (serial_tty::InsideLoopWait()) return nullptr;
     std::lock_guard lock(g_mutex);
     auto it = g_handles.find(h);
     return it == g_handles.end() ? nullptr : it->second;
@@ -230,6 +234,7 @@ int SI_Open(std::uint32_t deviceNum, SI_HANDLE* handle) {
 }
 
 int SI_Close(SI_HANDLE handle) {
+    if (serial_tty::InsideLoopWait()) return SI_INVALID_HANDLE;  // see Find
     std::shared_ptr<SiDevice> dev;
     {
         std::lock_guard lock(g_mutex);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <deque>
 
+#include "platform/serial/tty.h"
 #include "platform/serial/usb_bridge.h"
 #include "platform/serial/usb_port.h"
 #include "platform/util/clock.h"
@@ -16,6 +17,7 @@ using namespace bridge_request;
 
 constexpr unsigned kControlTimeoutMs = 500;
 constexpr int kPacket = 64;
+constexpr int kSliceMs = 16;  // a frame: the slice of a wait on the GUI thread
 
 class ChipBridge : public BridgePort {
   public:
@@ -34,7 +36,7 @@ class ChipBridge : public BridgePort {
             if (got == n) return SI_SUCCESS;
             double remaining = deadline - Timer();
             if (remaining <= 0) return SI_READ_TIMED_OUT;
-            int r = Fill(static_cast<unsigned>(std::max(1, ClockToRealMs(remaining))));
+            int r = FillWithin(remaining);
             if (r != SI_SUCCESS && r != SI_READ_TIMED_OUT) return r;
         }
     }
@@ -80,7 +82,7 @@ class ChipBridge : public BridgePort {
         while (buffer_.empty()) {
             const double remaining = deadline - Timer();
             if (remaining <= 0) break;
-            int r = Fill(static_cast<unsigned>(std::max(1, ClockToRealMs(remaining))));
+            int r = FillWithin(remaining);
             if (r != SI_SUCCESS && r != SI_READ_TIMED_OUT) return SI_DEVICE_IO_FAILED;
         }
         count = static_cast<std::uint32_t>(buffer_.size());
@@ -101,6 +103,18 @@ class ChipBridge : public BridgePort {
     int Request(std::uint8_t request, std::uint16_t value) {
         int r = link_->Control(kRequestTypeOut, request, value, 0, nullptr, 0, kControlTimeoutMs);
         return r >= 0 ? SI_SUCCESS : SI_DEVICE_IO_FAILED;
+    }
+
+    // Fill waiting up to `remaining` program seconds. libusb's wait has no descriptor to hand to
+    // the GUI thread's event loop: there it waits in slices of a frame, with a pass of the loop
+    // after each, so that windows repaint while the card takes its time.
+    int FillWithin(double remaining) {
+        int ms = std::max(1, ClockToRealMs(remaining));
+        const bool slices = serial_tty::LoopServesThisThread();
+        if (slices) ms = std::min(ms, kSliceMs);
+        int r = Fill(static_cast<unsigned>(ms));
+        if (slices && r == SI_READ_TIMED_OUT) serial_tty::LoopPass();
+        return r;
     }
 
     // Moves what the chip has sent into the buffer, waiting up to timeoutMs for a packet (0: takes

@@ -1,9 +1,13 @@
 #include "platform/util/clock.h"
 
+#include <time.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -15,13 +19,19 @@ const Steady::time_point& Start() {
     return start;
 }
 
-double SpeedFromEnvironment() {
+// TERV_CLOCK_SPEED as a number above 0; 0 when it is set to anything else, 1 when it is not set.
+double SpeedSetting() {
     const char* text = std::getenv("TERV_CLOCK_SPEED");
     if (!text || !*text) return 1.0;
     char* end = nullptr;
     double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value) || value <= 0.0) return 1.0;
+    if (end == text || *end != '\0' || !std::isfinite(value) || value <= 0.0) return 0.0;
     return value;
+}
+
+double SpeedFromEnvironment() {
+    const double speed = SpeedSetting();
+    return speed > 0.0 ? speed : 1.0;
 }
 
 // The program time is continuous across a change of speed: a change takes the program time it
@@ -87,10 +97,19 @@ int ClockToRealMs(double seconds) {
 
 namespace {
 std::atomic<WaitHook> g_waitHook{nullptr};
-}
+std::atomic<ReadyWaitHook> g_readyWaitHook{nullptr};
+}  // namespace
 
 void SetWaitHook(WaitHook hook) {
     g_waitHook.store(hook);
+}
+
+void SetReadyWaitHook(ReadyWaitHook hook) {
+    g_readyWaitHook.store(hook);
+}
+
+ReadyWaitHook CurrentReadyWaitHook() {
+    return g_readyWaitHook.load();
 }
 
 void Delay(double seconds) {
@@ -98,4 +117,23 @@ void Delay(double seconds) {
     if (real.count() <= 0) return;
     if (WaitHook hook = g_waitHook.load(); hook && hook(real)) return;
     std::this_thread::sleep_for(real);
+}
+
+void ShortDelay(double seconds) {
+    const auto real = ClockToReal(seconds);
+    if (real.count() <= 0) return;
+    timespec t{static_cast<time_t>(real.count() / 1000000000), static_cast<long>(real.count() % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
+    }
+}
+
+std::string ClockSpeedNotice() {
+    const char* text = std::getenv("TERV_CLOCK_SPEED");
+    const double speed = SpeedSetting();
+    if (speed == 1.0) return {};
+    if (speed == 0.0)
+        return std::string("terv: TERV_CLOCK_SPEED=") + text +
+               " is not a number above 0 and is ignored: the clock runs at real time";
+    return std::string("terv: TERV_CLOCK_SPEED=") + text + ": every delay, time-out and timer runs " + text +
+           " times as fast as real time (a setting for tests)";
 }

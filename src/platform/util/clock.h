@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // Seconds since the clock started, in program time (runs `speed` times faster than real time).
 double Timer();
@@ -12,10 +13,24 @@ double Timer();
 // event loop that installed a wait hook (the GUI thread) the wait runs that loop instead of sleeping.
 void Delay(double seconds);
 
+// Waits the given number of program seconds on the calling thread alone, to the microsecond and
+// without running an event loop: for waits of a few milliseconds whose end matters (the time an
+// answer takes on the line). 0 or less returns at once.
+void ShortDelay(double seconds);
+
 // A wait in real time that keeps an event loop running; returns false when the calling thread is
 // not the loop's own (Delay then sleeps). nullptr removes the hook.
 using WaitHook = bool (*)(std::chrono::nanoseconds real);
 void SetWaitHook(WaitHook hook);
+
+// A wait for a descriptor that keeps an event loop running: waits up to `real` until `fd` is
+// ready for `events` (poll's POLLIN or POLLOUT) and returns 1, or 0 when the time passed first;
+// -1 when the calling thread is not the loop's own (the caller then waits with poll()). fd -1
+// lets the loop handle what is pending and returns 0 at once; fd -2 only asks (0: the loop serves
+// the calling thread). nullptr removes the hook.
+using ReadyWaitHook = int (*)(int fd, short events, std::chrono::nanoseconds real);
+void SetReadyWaitHook(ReadyWaitHook hook);
+ReadyWaitHook CurrentReadyWaitHook();
 
 // Program seconds to real time, and back. Negative program time maps to zero.
 std::chrono::nanoseconds ClockToReal(double seconds);
@@ -29,3 +44,8 @@ int ClockToRealMs(double seconds);
 // The first use reads TERV_CLOCK_SPEED from the environment when it holds a number above 0.
 void SetClockSpeed(double factor);
 double ClockSpeed();
+
+// The line that tells of a TERV_CLOCK_SPEED set to anything but 1 (a setting for tests: whoever
+// left it set learns why every time-out runs fast, or that a value that is no number above 0 is
+// ignored); "" when it is not set or is 1.
+std::string ClockSpeedNotice();

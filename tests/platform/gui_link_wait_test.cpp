@@ -1,0 +1,130 @@
+// Waits for the card's bytes on the GUI thread: the event loop runs while the line is quiet, so
+// windows repaint and timers fire, the user's input is held until the read is over, a callback
+// that runs meanwhile cannot use the line, and the read still ends as soon as its byte came.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "devsim/server.h"
+#include "devsim/testing.h"
+#include "platform/gui/gui.h"
+#include "platform/serial/rs232.h"
+#include "platform/serial/usb_bridge.h"
+#include "platform/util/clock.h"
+#include "support/scripted_user.h"
+
+using devsim::ScopedEnv;
+
+namespace {
+
+constexpr int kPort = 6;
+// Beyond the test runner's time-out: a read that did not wake when its byte came shows as a hung
+// test, with no wall-clock bound that a busy machine could break.
+constexpr double kEwig = 100000.0;
+
+// A window with a timer that ticks while the program waits for the card; at its first tick it
+// clicks a button (held until the wait is over) and tries the line itself.
+struct Window {
+    int panel = 0, button = 0, timer = 0;
+    int ticks = 0, commits = 0;
+    int nestedRead = 1;  // what the line gave the callback
+    bool sawInputHeld = false;
+    std::function<int()> useLine;
+
+    Window() {
+        panel = NewPanel(0, "Waiting", 0, 0, 100, 200);
+        button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Other", 10, 10);
+        timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+        InstallCtrlCallback(panel, button, &Window::Commit, this);
+        InstallCtrlCallback(panel, timer, &Window::Tick, this);
+        SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.02);
+        DisplayPanel(panel);
+    }
+    ~Window() { DiscardPanel(panel); }
+    static int Commit(int, int, int event, void* data, int, int) {
+        if (event == EVENT_COMMIT) ++static_cast<Window*>(data)->commits;
+        return 0;
+    }
+    static int Tick(int, int, int event, void* data, int, int) {
+        auto* w = static_cast<Window*>(data);
+        if (event != EVENT_TIMER_TICK || w->ticks++ > 0) return 0;
+        ScriptRealClick(w->panel, w->button);
+        w->sawInputHeld = w->commits == 0;
+        if (w->useLine) w->nestedRead = w->useLine();
+        return 0;
+    }
+};
+
+std::unique_ptr<devsim::DevSim> LateCard() {
+    devsim::ServeOptions options;
+    options.faults = {devsim::Fault{devsim::FaultKind::Late, 300, 1}};
+    std::string error;
+    auto sim = devsim::DevSim::Start(options, error);
+    EXPECT_TRUE(sim) << error;
+    return sim;
+}
+
+class LinkWaitsOnGuiThread : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ScriptBegin();
+        SetClockSpeed(1);
+    }
+    void TearDown() override { ScriptEnd(); }
+
+    // After the wait: the timer ran inside it, the click came afterwards, the line was refused.
+    void ExpectLoopRanAndInputWaited(Window& w, int refused) {
+        EXPECT_GE(w.ticks, 1) << "the event loop ran while the card took its time";
+        EXPECT_TRUE(w.sawInputHeld) << "the click was held during the wait";
+        EXPECT_EQ(w.nestedRead, refused) << "a callback inside the wait cannot use the line";
+        int p = 0, c = 0;
+        EXPECT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT) << "the held click comes after the wait";
+        EXPECT_EQ(c, w.button);
+        EXPECT_EQ(w.commits, 1);
+    }
+};
+
+TEST_F(LinkWaitsOnGuiThread, Rs232ReadRunsTheLoopAndEndsWhenItsByteCame) {
+    auto sim = LateCard();
+    ASSERT_TRUE(sim);
+    ScopedEnv env("TERV_COM" + std::to_string(kPort), sim->Path());
+    ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(SetComTime(kPort, kEwig), 0);
+    Window w;
+    w.useLine = [] { return ComRdByte(kPort); };
+    ASSERT_EQ(ComWrtByte(kPort, 0xA2), 1);
+    EXPECT_EQ(ComRdByte(kPort), 0xA2) << "the late echo";
+    ExpectLoopRanAndInputWaited(w, kRs232IoError);
+    EXPECT_EQ(_GetRs232Err(), 0) << "the refused call left the read's result alone";
+    EXPECT_EQ(CloseCom(kPort), 0);
+}
+
+TEST_F(LinkWaitsOnGuiThread, BridgeReadRunsTheLoopAndEndsWhenItsByteCame) {
+    auto sim = LateCard();
+    ASSERT_TRUE(sim);
+    ScopedEnv env("TERV_USB_BRIDGES", sim->BridgeEntry("SIM", "Card"));
+    std::uint32_t n = 0;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    ASSERT_GE(n, 1u);
+    SI_HANDLE h = nullptr;
+    ASSERT_EQ(SI_Open(n - 1, &h), SI_SUCCESS);
+    SI_SetTimeouts(static_cast<std::uint32_t>(kEwig), 100);
+    Window w;
+    w.useLine = [h] {
+        std::uint32_t count = 0, state = 0;
+        return SI_CheckRXQueue(h, &count, &state);
+    };
+    std::uint8_t b = 0xA2;
+    std::uint32_t done = 0;
+    ASSERT_EQ(SI_Write(h, &b, 1, &done), SI_SUCCESS);
+    b = 0;
+    EXPECT_EQ(SI_Read(h, &b, 1, &done), SI_SUCCESS);
+    EXPECT_EQ(b, 0xA2) << "the late echo";
+    ExpectLoopRanAndInputWaited(w, SI_INVALID_HANDLE);
+    SI_SetTimeouts(100, 100);
+    EXPECT_EQ(SI_Close(h), SI_SUCCESS);
+}
+
+}  // namespace
