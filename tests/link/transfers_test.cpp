@@ -162,6 +162,16 @@ int WatchTick(int, int, int event, void* data, int, int) {
     return 0;
 }
 
+// A search that finds no card, under the eyes of a timer that looks at the notice every 0.5 s.
+void SucheBeobachtet(WaitWatch& watch) {
+    const int panel = NewPanel(0, "Main", 0, 0, 100, 100);
+    const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
+    SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.5);
+    InstallCtrlCallback(panel, timer, WatchTick, &watch);
+    EXPECT_EQ(GERAET_SUCHEN(0, 1), 1);
+    DiscardPanel(panel);
+}
+
 TEST_P(Transfers, TheSearchWaitKeepsTheWindowsLive) {
     SetClockSpeed(4);
     devsim::ServeOptions o;
@@ -169,12 +179,7 @@ TEST_P(Transfers, TheSearchWaitKeepsTheWindowsLive) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
     PaintSpy spy("Looking for device");
     WaitWatch watch{&spy};
-    const int panel = NewPanel(0, "Main", 0, 0, 100, 100);
-    const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
-    SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.5);
-    InstallCtrlCallback(panel, timer, WatchTick, &watch);
-    EXPECT_EQ(GERAET_SUCHEN(0, 1), 1);
-    DiscardPanel(panel);
+    SucheBeobachtet(watch);
     EXPECT_GE(watch.ticks, 2) << "the timer fires during the 3 s wait between the interfaces";
     EXPECT_EQ(watch.paintedTicks, watch.ticks) << "the notice is painted before the wait starts";
 }
@@ -194,12 +199,7 @@ TEST_P(Transfers, TheSearchNoticeSpeaksTheChosenLanguage) {
         iSprachIndex = (f.sprache + 1) % 3;  // what an earlier exchange left
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
         WaitWatch watch{nullptr, f.hinweis};
-        const int panel = NewPanel(0, "Main", 0, 0, 100, 100);
-        const int timer = NewCtrl(panel, CTRL_TIMER, "", 0, 0);
-        SetCtrlAttribute(panel, timer, ATTR_INTERVAL, 0.5);
-        InstallCtrlCallback(panel, timer, WatchTick, &watch);
-        EXPECT_EQ(GERAET_SUCHEN(0, 1), 1);
-        DiscardPanel(panel);
+        SucheBeobachtet(watch);
         EXPECT_GE(watch.ticks, 1);
     }
 }
