@@ -68,9 +68,8 @@ trap 'exit 130' INT TERM
 
 # ---- the desktop ----
 
-# Starts Xvfb on a free display (it names the display itself) and openbox on it; waits until the
-# window manager has taken the screen.
-start_desktop() {
+# Starts Xvfb on a free display (it names the display itself) and exports DISPLAY.
+start_xvfb() {
     step "starting Xvfb"
     local fifo="$WORK/displayfd" number=""
     mkfifo "$fifo"
@@ -85,6 +84,11 @@ start_desktop() {
     PIDS+=($!)
     read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
+}
+
+# Starts Xvfb and openbox on it; waits until the window manager has taken the screen.
+start_desktop() {
+    start_xvfb
     step "starting openbox"
     HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     PIDS+=($!)
@@ -100,14 +104,7 @@ WAYLAND_SOCKET_NAME=""
 
 # Starts Xvfb and weston on it (without a window manager) and waits for weston's panel.
 start_wayland_desktop() {
-    step "starting Xvfb"
-    local fifo="$WORK/displayfd" number=""
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
-        >"$WORK/xvfb.log" 2>&1 &
-    PIDS+=($!)
-    read -r -t "$BOUND" number <"$fifo" || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$number"
+    start_xvfb
     step "starting weston"
     cat >"$WORK/weston.ini" <<'INI'
 [core]
