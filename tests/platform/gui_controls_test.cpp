@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -470,6 +471,77 @@ TEST_F(GuiControls, ADisplayOnlyFieldTakesNoFocusAndLooksReadOnly) {
         QApplication::processEvents();
         EXPECT_TRUE(w->hasFocus()) << "an entry field takes the focus";
         DiscardCtrl(panel, shown);
+    }
+}
+
+// How many pixels of an image lie near a colour (antialiased text has few exact pixels).
+int PixelsNear(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            const int distance = std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                                 std::abs(p.blue() - colour.blue());
+            if (distance < 60) ++n;
+        }
+    return n;
+}
+
+// A control's text ground and text colour, and its label's colour, show as given; taken back, the
+// control looks as one that never had them.
+TEST_F(GuiControls, TextColoursShowAsGivenAndGoAgainWhenTakenBack) {
+    struct ColourCase {
+        const char* name;
+        int style;
+        const char* text;
+    };
+    const std::vector<ColourCase> cases = {
+        {"numeric field", CTRL_NUMERIC, nullptr},
+        {"entry field", CTRL_STRING, "Wert"},
+        {"text message", CTRL_TEXT_MSG, "Wert"},
+        {"text box", CTRL_TEXT_BOX, "Wert"},
+    };
+    const QColor ground(0xFF, 0xCC, 0x99), ink(Qt::red), labelInk(Qt::blue);
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const int c = NewCtrl(panel, tc.style, "Druck", 40, 100);
+        const int plain = NewCtrl(panel, tc.style, "Druck", 120, 100);
+        for (const int id : {c, plain}) {
+            if (tc.text)
+                SetCtrlVal(panel, id, tc.text);
+            else
+                SetCtrlVal(panel, id, 88);
+        }
+        DisplayPanel(panel);
+        gui::Control* rec = gui::FindControl(panel, c);
+        const auto look = [&](int id) {
+            return gui::FindControl(panel, id)->widget->grab().toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        const QImage before = look(c);
+        ASSERT_EQ(SetCtrlAttribute(panel, c, ATTR_TEXT_BGCOLOR, static_cast<int>(ground.rgb() & 0xFFFFFF)),
+                  0);
+        ASSERT_EQ(SetCtrlAttribute(panel, c, ATTR_TEXT_COLOR, static_cast<int>(ink.rgb() & 0xFFFFFF)), 0);
+        ASSERT_EQ(SetCtrlAttribute(panel, c, ATTR_LABEL_COLOR, static_cast<int>(labelInk.rgb() & 0xFFFFFF)),
+                  0);
+        const QImage coloured = look(c);
+        EXPECT_GT(PixelsNear(coloured, ground), coloured.width() * coloured.height() / 2) << "the ground";
+        EXPECT_GT(PixelsNear(coloured, ink), 10) << "the text";
+        if (rec->label && rec->label->isVisible()) {
+            const QImage label = rec->label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_GT(PixelsNear(label, labelInk), 10) << "the label";
+        }
+
+        SetCtrlAttribute(panel, c, ATTR_TEXT_BGCOLOR, VAL_NO_COLOR);
+        SetCtrlAttribute(panel, c, ATTR_TEXT_COLOR, VAL_BLACK);
+        SetCtrlAttribute(panel, c, ATTR_LABEL_COLOR, VAL_BLACK);
+        EXPECT_EQ(look(c), before);
+        EXPECT_EQ(look(c), look(plain));
+        if (rec->label && rec->label->isVisible()) {
+            EXPECT_EQ(rec->label->grab().toImage(), gui::FindControl(panel, plain)->label->grab().toImage());
+        }
+        DiscardCtrl(panel, c);
+        DiscardCtrl(panel, plain);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVariant>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -32,6 +33,29 @@ Qt::Alignment Align(int justify) {
     if (justify == VAL_RIGHT_JUSTIFIED) return Qt::AlignRight | Qt::AlignVCenter;
     if (justify == VAL_CENTER_JUSTIFIED) return Qt::AlignHCenter | Qt::AlignVCenter;
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The ground and the ink of a control's widget (0xRRGGBB, or -1 for the desktop's), in its palette
+// as a style sheet with a background and a colour gives them: the ground in the roles of fields,
+// buttons and windows and over the whole rectangle, the ink in the roles of texts. A palette costs
+// a fraction of a style sheet, which gives each widget a style of its own to build, polish and
+// paint through. Only what changed is set again.
+void ShowColours(QWidget& w, int ground, int ink) {
+    const qulonglong shown = (qulonglong{static_cast<quint32>(ground)} << 32) | static_cast<quint32>(ink);
+    const QVariant before = w.property("terv_colours");
+    if (before.isValid() ? before.toULongLong() == shown : (ground < 0 && ink < 0)) return;
+    QPalette farben;  // the roles set here are the widget's own, the others come from its parent
+    if (ground >= 0) {
+        const QColor grund = QColor::fromRgb(static_cast<QRgb>(ground & 0xFFFFFF));
+        for (const auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window, w.backgroundRole()})
+            farben.setColor(rolle, grund);
+    }
+    if (ink >= 0)
+        for (const auto rolle : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            farben.setColor(rolle, QColor::fromRgb(static_cast<QRgb>(ink & 0xFFFFFF)));
+    w.setPalette(farben);
+    w.setAutoFillBackground(ground >= 0);
+    w.setProperty("terv_colours", shown);
 }
 
 bool IsButtonLike(int style) {
@@ -626,14 +650,22 @@ void SyncWidget(Control& c) {
     const bool anzeige = c.mode == 0 && (c.style == CTRL_NUMERIC || c.style == CTRL_STRING);
     if (c.style == CTRL_NUMERIC || c.style == CTRL_STRING)
         w->setFocusPolicy(anzeige ? Qt::NoFocus : c.style == CTRL_NUMERIC ? Qt::WheelFocus : Qt::StrongFocus);
+    int ground = -1, ink = -1;
     if (c.style != CTRL_FLAT_BUTTON && c.style != CTRL_COMMAND_BUTTON && c.style != CTRL_TOGGLE_BUTTON &&
         c.style != CTRL_BINARY_SWITCH && c.style != CTRL_NUMERIC_SLIDE && c.style != CTRL_RING) {
         if (anzeige && (c.textBgColor == VAL_WHITE || c.textBgColor < 0))
-            style += QString("background: %1;").arg(QApplication::palette().color(QPalette::Window).name());
-        else if (c.textBgColor >= 0)
-            style += QString("background: %1;").arg(ColorCss(c.textBgColor));
-        if (c.textColor != VAL_BLACK && c.textColor >= 0)
-            style += QString("color: %1;").arg(ColorCss(c.textColor));
+            ground = static_cast<int>(QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+        else if (c.textBgColor >= 0 && c.textBgColor != VAL_TRANSPARENT)
+            ground = c.textBgColor;
+        if (c.textColor != VAL_BLACK && c.textColor >= 0) ink = c.textColor;
+    }
+    if (style.isEmpty()) {
+        ShowColours(*w, ground, ink);
+    } else {
+        // A frame's colour needs the style sheet; the colours go with it there.
+        if (ground >= 0) style += QString("background: %1;").arg(ColorCss(ground));
+        if (ink >= 0) style += QString("color: %1;").arg(ColorCss(ink));
+        ShowColours(*w, -1, -1);
     }
     if (w->styleSheet() != style) w->setStyleSheet(style);
     c.syncing = false;
@@ -653,10 +685,7 @@ void PlaceLabel(Panel& panel, Control& c) {
         f.setBold(c.labelBold);
         label->setFont(f);
     }
-    const QString sheet = c.labelColor != VAL_BLACK && c.labelColor >= 0
-                              ? QString("color: %1;").arg(ColorCss(c.labelColor))
-                              : QString();
-    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+    ShowColours(*label, -1, c.labelColor != VAL_BLACK && c.labelColor >= 0 ? c.labelColor : -1);
     label->setAlignment(Align(c.labelJustify));
     label->adjustSize();
     label->setEnabled(!c.dimmed);
