@@ -434,7 +434,10 @@ int DiscardPanel(int panel) {
     DispatchPanelEvent(panel, EVENT_DISCARD, 0, 0);
     p = FindPanel(panel);  // the callback may have discarded it already
     if (!p) return 0;
-    // Children first (child windows and tab pages are panels of their own).
+    // Children first (child windows and tab pages are panels of their own). Its tab controls go out
+    // of sight before: each page taken away would show and lay out the next one.
+    for (auto& [id, c] : p->controls)
+        if (c->style == CTRL_TAB && c->widget) c->widget->hide();
     std::vector<int> children;
     for (auto& [h, child] : Panels())
         if (child->parent == panel || child->tabOwnerPanel == panel) children.push_back(h);
