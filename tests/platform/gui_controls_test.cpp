@@ -19,6 +19,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/panel_desc.h"
+#include "platform/gui/widgets.h"
 #include "support/scripted_user.h"
 
 namespace {
@@ -236,6 +237,52 @@ TEST_F(GuiControls, TextsAndLabelsShowTheMarksAboveCapitalsWhole) {
             DiscardCtrl(p, field);
         }
         DiscardPanel(p);
+    }
+}
+
+// A text's sizes are measured once and kept: a label measures as a plain label given the same text,
+// font, margins and buddy does, also after its text, its font or its buddy changed and when another
+// label measured the same text in another font before.
+TEST(GuiTextLabel, MeasuresAsALabelGivenTheSame) {
+    QWidget window;
+    QWidget target(&window);
+    QFont wide = window.font();
+    wide.setLetterSpacing(QFont::PercentageSpacing, 200);  // wider, as high: the same ink room
+    QFont bold = window.font();
+    bold.setBold(true);
+    struct Step {
+        const char* name;
+        QFont font;
+        const char* text;
+        bool buddy;
+    };
+    const std::vector<Step> steps = {
+        {"plain", window.font(), "Überschreitung Öl", false},
+        {"the same text wider", wide, "Überschreitung Öl", false},
+        {"the same text bold", bold, "Überschreitung Öl", false},
+        {"a mnemonic mark shown", wide, "&Druck", true},
+        {"a mnemonic mark not shown", wide, "&Druck", false},
+        {"two lines", window.font(), "Zeile 1\nZeile 2 länger", false},
+        {"the first again", window.font(), "Überschreitung Öl", false},
+    };
+    // A label that goes through every step beside a plain one, and a new pair at each step.
+    gui::TextLabel following(&window);
+    QLabel followingPlain(&window);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        gui::TextLabel fresh(&window);
+        QLabel freshPlain(&window);
+        for (const auto& [label, plain] : {std::pair<gui::TextLabel*, QLabel*>{&following, &followingPlain},
+                                           std::pair<gui::TextLabel*, QLabel*>{&fresh, &freshPlain}}) {
+            for (QLabel* l : {static_cast<QLabel*>(label), plain}) {
+                l->setFont(step.font);
+                l->setText(QString::fromUtf8(step.text));
+                l->setBuddy(step.buddy ? &target : nullptr);
+            }
+            plain->setContentsMargins(label->contentsMargins());
+            EXPECT_EQ(label->sizeHint(), plain->sizeHint());
+            EXPECT_EQ(label->minimumSizeHint(), plain->minimumSizeHint());
+        }
     }
 }
 

@@ -6,9 +6,13 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleOptionProgressBar>
+#include <QStyleOptionSpinBox>
 #include <QStylePainter>
+#include <QTextDocument>
 #include <algorithm>
+#include <vector>
 
 namespace gui {
 
@@ -45,6 +49,71 @@ void TextLabel::changeEvent(QEvent* event) {
 void TextLabel::keepInkRoom() {
     const QMargins room = InkBeyondLine(font());
     if (contentsMargins() != room) setContentsMargins(room);
+}
+
+QSize TextLabel::sizeHint() const {
+    return measured().hint;
+}
+
+QSize TextLabel::minimumSizeHint() const {
+    return measured().minimum;
+}
+
+TextLabel::Sizes TextLabel::measured() const {
+    ensurePolished();  // as QLabel measures: polishing may give the label its font
+    const QString shown = text();
+    // Wrapped lines follow the width, rich text its document and a mnemonic mark the history of the
+    // label's buddies (a mark once hidden stays hidden): these QLabel measures itself.
+    if (wordWrap() || !pixmap().isNull() || textFormat() == Qt::RichText ||
+        textFormat() == Qt::MarkdownText || shown.contains(QLatin1Char('&')) ||
+        (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)))
+        return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    const Inputs now{.text = shown,
+                     .font = font(),
+                     .alignment = static_cast<int>(alignment()),
+                     .margin = margin(),
+                     .indent = indent(),
+                     .frame = frameWidth(),
+                     .margins = contentsMargins()};
+    if (measured_ && now == lastInputs_) return lastSizes_;
+    // Kept for every label: a window shows the same labels on its pages and each time it is built.
+    // The font's resolution goes with its key.
+    static QHash<QString, Sizes> known;
+    const QString key = shown + QChar(0) + now.font.key() + QChar(0) +
+                        QString::asprintf("%d %d %d %d %d %d %d %d %d", now.alignment, now.margin, now.indent,
+                                          now.frame, logicalDpiY(), now.margins.left(), now.margins.top(),
+                                          now.margins.right(), now.margins.bottom());
+    auto found = known.constFind(key);
+    if (found == known.constEnd()) {
+        if (known.size() >= 4096) known.clear();  // texts of windows no longer in use
+        found = known.insert(key, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
+    }
+    lastInputs_ = now;
+    lastSizes_ = *found;
+    measured_ = true;
+    return lastSizes_;
+}
+
+namespace {
+
+// The palette object kept for these colours: the first one seen with them.
+const QPalette& SharedPalette(const QPalette& colours) {
+    static std::vector<QPalette> known;
+    for (const QPalette& p : known)
+        if (p == colours) return p;
+    if (known.size() >= 64) known.clear();  // colours of fields no longer shown
+    known.push_back(colours);
+    return known.back();
+}
+
+}  // namespace
+
+void NumericField::paintEvent(QPaintEvent*) {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    option.palette = SharedPalette(option.palette);
+    QStylePainter painter(this);
+    painter.drawComplexControl(QStyle::CC_SpinBox, option);
 }
 
 void Slide::setIndicator(bool indicator, bool dimmed) {

@@ -5,10 +5,14 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMargins>
+#include <QSize>
 #include <QSlider>
+#include <QString>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
@@ -19,16 +23,37 @@ namespace gui {
 // The text of a text control or of a control's label. A font's ascent and descent may leave out the
 // marks above capitals ("Ü", "Ä") and the lowest ink of some letters; the label keeps room for them
 // in its margins, so its size hint holds the whole ink and nothing of a text is clipped at its
-// edges. The room follows the label's font.
+// edges. The room follows the label's font. The sizes of a plain text are measured once per text,
+// font and margins and kept for every label that shows the same: a window shows the same labels on
+// each of its pages and each time it is built.
 class TextLabel : public QLabel {
   public:
     explicit TextLabel(QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void changeEvent(QEvent* event) override;
 
   private:
     void keepInkRoom();
+    struct Sizes {
+        QSize hint, minimum;
+    };
+    Sizes measured() const;
+    // Everything a plain text's sizes depend on: the text, the font, the alignment, margins, indent
+    // and frame.
+    struct Inputs {
+        QString text;
+        QFont font;
+        int alignment = 0, margin = 0, indent = 0, frame = 0;
+        QMargins margins;
+        bool operator==(const Inputs&) const = default;
+    };
+    // What the label measured last, and for what.
+    mutable Inputs lastInputs_;
+    mutable Sizes lastSizes_;
+    mutable bool measured_ = false;
 };
 
 // Numeric field; the control record holds the value, the field only shows and edits it.
@@ -41,13 +66,20 @@ class NumericField : public QAbstractSpinBox {
         if (onStep && !isReadOnly()) onStep(steps);
     }
     QString shownText() const { return text(); }
-    void showText(const QString& t) { lineEdit()->setText(t); }
+    // Writing the same text again would only lay it out anew and put the cursor at its end.
+    void showText(const QString& t) {
+        if (lineEdit()->text() != t) lineEdit()->setText(t);
+    }
     void setAlignmentOfText(Qt::Alignment a) { lineEdit()->setAlignment(a); }
 
   protected:
     StepEnabled stepEnabled() const override {
         return (isReadOnly() || !arrowsEnabled) ? StepNone : (StepUpEnabled | StepDownEnabled);
     }
+    // Drawn as the spin box draws itself, with one palette object for all fields of the same
+    // colours: the style keeps the drawn frame of a field by its size, state and palette, so the
+    // fields of a window are drawn once and copied, not each on its own.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Numeric slide. As an indicator (a control the user cannot move: a progress display) it is drawn as
