@@ -41,6 +41,7 @@ Qt::Alignment Align(int justify) {
 // a fraction of a style sheet, which gives each widget a style of its own to build, polish and
 // paint through. Only what changed is set again.
 void ShowColours(QWidget& w, int ground, int ink) {
+    if (ground < 0 && ink < 0 && !w.testAttribute(Qt::WA_SetPalette)) return;  // none given, none there
     const qulonglong shown = (qulonglong{static_cast<quint32>(ground)} << 32) | static_cast<quint32>(ink);
     const QVariant before = w.property("terv_colours");
     if (before.isValid() ? before.toULongLong() == shown : (ground < 0 && ink < 0)) return;
@@ -459,7 +460,7 @@ void SyncWidget(Control& c) {
     switch (c.style) {
         case CTRL_NUMERIC: {
             auto* field = static_cast<NumericField*>(w);
-            field->setReadOnly(c.mode == 0);
+            if (field->isReadOnly() != (c.mode == 0)) field->setReadOnly(c.mode == 0);
             field->arrowsEnabled = c.showArrows != 0 && c.dataType != VAL_STRING;
             field->setButtonSymbols(field->arrowsEnabled && c.mode != 0 ? QAbstractSpinBox::UpDownArrows
                                                                         : QAbstractSpinBox::NoButtons);
