@@ -1,5 +1,5 @@
 // Building a parameter-sized window: a panel with a tab control of 3 pages and 60 numeric fields,
-// shown and discarded. Goal: under 30 ms per panel.
+// shown and discarded. Goal: at most 10 ms per panel.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -443,9 +443,7 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             if (!w) return nullptr;
             break;
     }
-    w->setProperty("terv_panel", p);
-    w->setProperty("terv_ctrl", id);
-    WatchWidget(w, p, id);
+    WatchWidget(w, p, id);  // also marks the widget with its panel and control
     if (c.style == CTRL_DECORATION) w->lower();
     return w;
 }
