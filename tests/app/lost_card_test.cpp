@@ -135,7 +135,8 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
         Family familie;
         std::vector<std::string> ersterKasten;  // parts of the link's own box
     } faelle[] = {
-        {"RS-232", Family::Qmr,
+        {"RS-232",
+         Family::Qmr,
          {"Schnittstelle kann nicht geöffnet werden\nNo serial port found\nCOM7 (", "No such file"}},
         {"USB", Family::Vl6, {"Kommunikationsfehler"}},
     };
@@ -146,7 +147,8 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
         sim->Vanish();
         ASSERT_EQ(Tick(), 1);
         Erwartet({{f.ersterKasten[0], kAus}, {kFrage, kAus}, {kOffline, kAus}});
-        for (const auto& teil : f.ersterKasten) EXPECT_NE(kaesten[0].text.find(teil), std::string::npos) << kaesten[0].text;
+        for (const auto& teil : f.ersterKasten)
+            EXPECT_NE(kaesten[0].text.find(teil), std::string::npos) << kaesten[0].text;
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(Feld(2), "OFF-Line");
         Tick();
@@ -168,7 +170,10 @@ TEST_F(VerloreneKarte, RepeatWhileStillGone) {
     jaFuer = {kFrage};
     sim->Vanish();
     ASSERT_EQ(Tick(), 1);
-    Erwartet({{"Schnittstelle kann nicht geöffnet werden", kAus}, {kFrage, kAus}, {kFrage, kAus}, {kOffline, kAus}});
+    Erwartet({{"Schnittstelle kann nicht geöffnet werden", kAus},
+              {kFrage, kAus},
+              {kFrage, kAus},
+              {kOffline, kAus}});
     EXPECT_EQ(GET_ONLINE(), 0);
 }
 
