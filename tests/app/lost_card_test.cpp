@@ -128,32 +128,38 @@ constexpr const char* kSichern = "Sollen die Daten in eine Datei gespeichert wer
 
 // Lost between two ticks on either interface: the link's own box, the repeat question and the
 // OFF-Line notice, once each, with "OFF-Line" on the status line from the first box on; the RS-232
-// box names the port and what the system found. Later ticks show nothing.
+// box names the port and what the system found. A card without status bytes goes OFF-Line after
+// the link's box without a question. Later ticks show nothing.
 TEST_F(VerloreneKarte, LostWhileIdle) {
+    const std::string portKasten = "Schnittstelle kann nicht geöffnet werden\nNo serial port found\nCOM7 (";
     struct Fall {
         const char* name;
         Family familie;
-        std::vector<std::string> ersterKasten;  // parts of the link's own box
+        bool statusbytes;
+        std::vector<std::string> kaesten;  // a part of each box's text, in order
     } faelle[] = {
-        {"RS-232",
-         Family::Qmr,
-         {"Schnittstelle kann nicht geöffnet werden\nNo serial port found\nCOM7 (", "No such file"}},
-        {"USB", Family::Vl6, {"Kommunikationsfehler"}},
+        {"RS-232", Family::Qmr, true, {portKasten, kFrage, kOffline}},
+        {"USB", Family::Vl6, true, {"Kommunikationsfehler", kFrage, kOffline}},
+        {"RS-232 without status bytes", Family::Qmr, false, {portKasten}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Verbunden(f.familie);
+        if (!f.statusbytes) SET_STATUS_VERFUEGBAR(0);
         TickInJedemKasten();
         sim->Vanish();
         ASSERT_EQ(Tick(), 1);
-        Erwartet({{f.ersterKasten[0], kAus}, {kFrage, kAus}, {kOffline, kAus}});
-        for (const auto& teil : f.ersterKasten)
-            EXPECT_NE(kaesten[0].text.find(teil), std::string::npos) << kaesten[0].text;
+        std::vector<Kasten> soll;
+        for (const auto& t : f.kaesten) soll.push_back({t, kAus});
+        Erwartet(soll);
+        if (f.kaesten[0] == portKasten) {
+            EXPECT_NE(kaesten[0].text.find("No such file"), std::string::npos) << kaesten[0].text;
+        }
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(Feld(2), "OFF-Line");
         Tick();
         Tick();
-        EXPECT_EQ(kaesten.size(), 3u);
+        EXPECT_EQ(kaesten.size(), soll.size());
         Abbauen();
     }
 }
