@@ -73,6 +73,7 @@ class VerloreneKarte : public HauptfensterTest {
         GetCtrlVal(panel, TEXTMSG, &k.text);
         k.zustand = Feld(2);
         kaesten.push_back(k);
+        if (!bild.empty()) Grab(panel, bild + "_" + std::to_string(kaesten.size()) + ".png");
         if (beiKasten) beiKasten(k.text);
         bool ja = false;
         for (const auto& t : jaFuer) ja = ja || k.text.find(t) != std::string::npos;
@@ -105,6 +106,7 @@ class VerloreneKarte : public HauptfensterTest {
         erledigt_.clear();
         beiKasten = nullptr;
         jaFuer.clear();
+        bild.clear();
         Schliessen();
         boxen.emplace();
     }
@@ -116,6 +118,7 @@ class VerloreneKarte : public HauptfensterTest {
     std::vector<Kasten> kaesten;
     std::function<void(const std::string&)> beiKasten;
     std::vector<std::string> jaFuer;
+    std::string bild;  // when set, each box is grabbed to this name with its number (TERV_TEST_OUTPUT)
     std::set<int> erledigt_;
 };
 
@@ -147,6 +150,7 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
         Verbunden(f.familie);
         if (!f.statusbytes) SET_STATUS_VERFUEGBAR(0);
         TickInJedemKasten();
+        if (f.familie == Family::Qmr && f.statusbytes) bild = "lost_card_idle";
         sim->Vanish();
         ASSERT_EQ(Tick(), 1);
         std::vector<Kasten> soll;
