@@ -44,6 +44,9 @@ int GetKartenStatus(int panel, int control, int event, void* callbackData, int e
 // The status polling (TimerEnable toggles it); 1 at start.
 void SET_STATUSABFRAGE(int an);
 int GET_STATUSABFRAGE();
+// While set (the exit questions are open) a tick only looks whether the card's link still opens,
+// and a card that is gone switches the program OFF-Line without a box; 0 at start.
+void vStatusabfrageStill(int still);
 // The service request (HWEnable sets it before MENUE_AKTUALISIEREN(3)).
 void SET_SERVICE_ANFRAGE(int an);
 int GET_SERVICE_ANFRAGE();

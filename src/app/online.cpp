@@ -7,6 +7,7 @@
 #include "app/ident.h"
 #include "app/initialisation.h"
 #include "app/konfig.h"
+#include "app/main_window.h"
 #include "app/param_files.h"
 #include "link/comm_errors.h"
 #include "link/commands.h"
@@ -77,6 +78,7 @@ constexpr TextZeile kBeenden = {"Wollen Sie TERV beenden?", "Do you want to quit
 
 constexpr int kAllgKeineKommunikation = 11;
 constexpr int kAllgDatenSpeichern = 12;
+constexpr int kAllgOfflineAktiv = 16;
 constexpr int kAllgUebertragungsfehler = 25;
 
 int gSendeErgebnis = 0;
@@ -329,13 +331,22 @@ int iBeendenBestaetigt() {
 }
 
 void PROGRAMM_BEENDEN() {
+    // No failure box over the questions: a card lost meanwhile only switches OFF-Line (the status
+    // timer's quiet tick); leaving, the exit goes on, staying, the loss is told once afterwards.
+    const int online = GET_ONLINE();
+    vStatusabfrageStill(1);
     gBeendenBestaetigt = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kBeenden), -1) == 2 ? 1 : 0;
     if (gBeendenBestaetigt && GET_DATEN_GEAENDERT()) {
         const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_WARNUNG, 1, "",
                               pTextAllg(kAllgDatenSpeichern, GET_SPRACHE()), -1);
         if (a == 0 || (a == 2 && !Sichern())) gBeendenBestaetigt = 0;
     }
-    if (!gBeendenBestaetigt) return;
+    vStatusabfrageStill(0);
+    if (!gBeendenBestaetigt) {
+        if (online && !GET_ONLINE())
+            MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgOfflineAktiv, GET_SPRACHE()), 0);
+        return;
+    }
     if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
     SuspendTimerCallbacks();
     KONFIG_SCHREIBEN();

@@ -36,6 +36,7 @@ constexpr int kFeldZustand = 11;
 constexpr int kStatusBefehl = 0xA1;
 
 int g_abfrage = 1;     // status polling on
+int g_still = 0;       // no boxes: the exit questions are open
 int g_quelleMemo = 0;  // control source shown: 0 both bits, 1 remote tool, 2 local, 3 remote
 int g_handMemo = 0;    // manual (0) or automatic (1) shown
 
@@ -73,6 +74,18 @@ void StatusbytesLesen(unsigned char bytes[2]) {
         bytes[0] = bytes[1] = 0;
         if (STATUSBYTES_TRANSFER(1, kStatusBefehl, 2, bytes) == 0) return;
     }
+}
+
+// A tick under the exit questions: no exchange and no box over them, only whether the link still
+// opens; a card that is gone switches OFF-Line, and the exit goes on (or the staying program says
+// so once the questions are closed).
+void StillPruefen() {
+    if (!g_abfrage || !GET_ONLINE()) return;
+    const bool weg = SER_SCHNITTSTELLE(1) != 0;
+    SER_SCHNITTSTELLE(0);
+    if (!weg) return;
+    OFFLINE_SCHALTEN();
+    MENUE_AKTUALISIEREN(1);
 }
 
 // A device without status bytes: the text of field 11 for the event, or nullptr to leave it.
@@ -131,6 +144,7 @@ void MitStatusbytes(int event) {
 
 void vStatusTimerZuruecksetzen() {
     g_abfrage = 1;
+    g_still = 0;
     g_quelleMemo = 0;
     g_handMemo = 0;
     iGrafikEreignis = 0;
@@ -143,6 +157,10 @@ void SET_STATUSABFRAGE(int an) {
 
 int GET_STATUSABFRAGE() {
     return g_abfrage;
+}
+
+void vStatusabfrageStill(int still) {
+    g_still = still ? 1 : 0;
 }
 
 void vStatuszeileAktualisieren() {
@@ -221,7 +239,9 @@ int GetKartenStatus(int, int, int event, void*, int eventData1, int) {
     if ((!bSchnittstelleFrei && event != -1) || iMehrereFenster()) return 0;
     // No other code and no nested tick may use the link meanwhile.
     const int frei = bSchnittstelleFrei.exchange(0);
-    if (!GET_STATUS_VERFUEGBAR()) {
+    if (g_still) {
+        if (event == EVENT_TIMER_TICK) StillPruefen();
+    } else if (!GET_STATUS_VERFUEGBAR()) {
         if (event == EVENT_TIMER_TICK || event == -1) OhneStatusbytes(event, eventData1);
     } else {
         MitStatusbytes(event);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "platform/serial/rs232.h"
 #include "platform/serial/usb_bridge.h"
@@ -121,6 +122,16 @@ void Zusammensetzen(char* text, int size, const char* erste, bool zweiteZeile, i
     std::snprintf(text, static_cast<std::size_t>(size), "%s\n%s", erste, rs232);
 }
 
+// Kind 1 after an open that failed with `number`: the first line, the RS-232 text, and the port with
+// what the system said of it (which device is gone) when the failed open noted that.
+void PortNichtOffenText(char* text, int size, int s, int number) {
+    Zusammensetzen(text, size, kPortNichtOffen[s], number < 0, number);
+    const std::string grund = GET_USB() ? UsbBridgeOpenFailureText() : Rs232OpenFailureText();
+    if (number >= 0 || grund.empty()) return;
+    const std::string ganz = std::string(text) + "\n" + grund;
+    TextKopierenBegrenzt(text, static_cast<std::size_t>(size), ganz.c_str());
+}
+
 }  // namespace
 
 bool SchnittstelleBelegt() {
@@ -165,7 +176,7 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
             else if (belegt)
                 TextKopierenBegrenzt(text, static_cast<std::size_t>(size), SchnittstelleOeffnenText(s).c_str());
             else
-                Zusammensetzen(text, size, kPortNichtOffen[s], number < 0, number);
+                PortNichtOffenText(text, size, s, number);
             return MELDUNG_OK;
         case 3:
             Zusammensetzen(text, size, kKommunikation[s], number < 0, number);

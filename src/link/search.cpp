@@ -127,6 +127,12 @@ long gNeustarts = 0;  // resets the card answered
 
 }  // namespace
 
+void vOfflineAnzeigen() {
+    if (!pfStatuszeileSchreiben) return;
+    pfStatuszeileSchreiben("OFF-Line", 2, 1, 2);
+    for (int feld : {4, 8, 9, 10, 11}) pfStatuszeileSchreiben("", feld, 1, 0);
+}
+
 void OFFLINE_SCHALTEN() {
     SER_SCHNITTSTELLE(0);
     SET_ONLINE(0);
@@ -138,10 +144,7 @@ void OFFLINE_SCHALTEN() {
     SET_STATUSBYTE(2, 0);
     SET_STEUERBYTE(1, 0);
     SET_STEUERBYTE(2, 0);
-    if (pfStatuszeileSchreiben) {
-        pfStatuszeileSchreiben("OFF-Line", 2, 1, 2);
-        for (int feld : {4, 8, 9, 10, 11}) pfStatuszeileSchreiben("", feld, 1, 0);
-    }
+    vOfflineAnzeigen();
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
     SET_USB(GET_VL6_FAMILIE() ? 1 : 0);

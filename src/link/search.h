@@ -6,6 +6,9 @@
 // shows "OFF-Line" in the status line, clears the set-up mode values and sets the USB flag from
 // the device family. Sends nothing and never fails.
 void OFFLINE_SCHALTEN();
+// The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
+// while the card does not answer and the boxes about it are up, before the switch itself.
+void vOfflineAnzeigen();
 
 // Re-opens the link and resets the card (A8h after 2.0 s, then A0h after 1.0 s) under a please-
 // wait box. Returns the transfer result of the last step (0 success); with `showMessages` a

@@ -1,0 +1,250 @@
+// A card lost while the main window idles with the status timer running, and while the exit
+// questions are open: the boxes that come, in order, each with the status line's ON-Line field as
+// it read while the box was up; a tick of the timer inside every box (the user reading it for
+// longer than the timer's interval) adds none.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/online.h"
+#include "link/transport.h"
+#include "main_window_fixture.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+
+namespace {
+
+using devsim::Family;
+
+struct Kasten {
+    std::string text;
+    std::string zustand;  // status field 2 while the box was up
+};
+
+class VerloreneKarte : public HauptfensterTest {
+  protected:
+    // A card of the family read and ON-Line in German, the main window open, one tick shown.
+    void Verbunden(Family familie) {
+        if (familie == Family::Vl6) {
+            Vl6Typ2();
+        } else {
+            Karte(Family::Qmr, 1);
+            ParameterTypenFuellen();
+        }
+        Gelesen();
+        ASSERT_EQ(GET_STATUS_VERFUEGBAR(), 1);
+        iSetParamWert(61, 0, nullptr, 0, 0.0);
+        Oeffnen();
+        sim->WithCard([](devsim::Card& c) { c.SetStatus(0x46, 0x00); });
+        ASSERT_EQ(Tick(), 1);
+        ASSERT_EQ(Feld(2), "ON-Line");
+        // From here the boxes are answered and recorded by this fixture's own hook.
+        boxen.reset();
+        ScriptBegin();
+        ScriptSetLoopHook([this] { Schleife(); });
+    }
+    void TearDown() override {
+        ScriptSetLoopHook({});
+        ScriptEnd();
+        // A confirmed exit stopped the timers; the tests after this one need them.
+        ResumeTimerCallbacks();
+        HauptfensterTest::TearDown();
+    }
+
+    // Each box with buttons: recorded with the status field, `beiKasten` run on its text (it may
+    // fire a tick: boxes of that tick are answered from inside it), then answered with `ja` for a
+    // text that holds one of `jaFuer`, else No (OK where OK stands alone).
+    void Schleife() {
+        const int panel = iMeldungPanel();
+        if (panel <= 0 || erledigt_.count(panel)) return;
+        erledigt_.insert(panel);
+        const auto sichtbar = [panel](int knopf) {
+            int v = 0;
+            return GetCtrlAttribute(panel, knopf, ATTR_VISIBLE, &v) == 0 && v != 0;
+        };
+        if (!sichtbar(TASTE_JA) && !sichtbar(TASTE_NEIN) && !sichtbar(TASTE_ABBR)) return;  // please wait
+        Kasten k;
+        GetCtrlVal(panel, TEXTMSG, &k.text);
+        k.zustand = Feld(2);
+        kaesten.push_back(k);
+        if (!bild.empty()) Grab(panel, bild + "_" + std::to_string(kaesten.size()) + ".png");
+        if (beiKasten) beiKasten(k.text);
+        bool ja = false;
+        for (const auto& t : jaFuer) ja = ja || k.text.find(t) != std::string::npos;
+        // Yes where asked for; else No, or OK: the second button when it stands alone, the first
+        // beside Help.
+        std::string nein;
+        GetCtrlAttribute(panel, TASTE_NEIN, ATTR_LABEL_TEXT, &nein);
+        const bool neinKnopf = nein.find("Nein") != std::string::npos || nein.find("No") != std::string::npos;
+        const bool okAllein = !sichtbar(TASTE_JA);
+        ScriptCommit(panel, !ja && (neinKnopf || okAllein) ? TASTE_NEIN : TASTE_JA);
+    }
+
+    // Checks the boxes seen against the ones expected in order: a part of each box's text and the
+    // status line's field 2 while it was up.
+    void Erwartet(const std::vector<Kasten>& soll) {
+        std::string alle;
+        for (const auto& k : kaesten) alle += "[" + k.zustand + "] " + k.text + "\n";
+        ASSERT_EQ(kaesten.size(), soll.size()) << alle;
+        for (std::size_t i = 0; i < soll.size(); ++i) {
+            EXPECT_NE(kaesten[i].text.find(soll[i].text), std::string::npos) << i << ": " << alle;
+            EXPECT_EQ(kaesten[i].zustand, soll[i].zustand) << i << ": " << alle;
+        }
+    }
+    // Ends a case of a table: the hook gone, the main window closed, the guard back for the next.
+    void Abbauen() {
+        ScriptSetLoopHook({});
+        ScriptEnd();
+        ResumeTimerCallbacks();
+        kaesten.clear();
+        erledigt_.clear();
+        beiKasten = nullptr;
+        jaFuer.clear();
+        bild.clear();
+        Schliessen();
+        boxen.emplace();
+    }
+    // A tick of the status timer inside each box.
+    void TickInJedemKasten() {
+        beiKasten = [this](const std::string&) { Tick(); };
+    }
+
+    std::vector<Kasten> kaesten;
+    std::function<void(const std::string&)> beiKasten;
+    std::vector<std::string> jaFuer;
+    std::string bild;  // when set, each box is grabbed to this name with its number (TERV_TEST_OUTPUT)
+    std::set<int> erledigt_;
+};
+
+constexpr const char* kAn = "ON-Line";
+constexpr const char* kAus = "OFF-Line";
+constexpr const char* kFrage = "Soll der Vorgang wiederholt werden?";
+constexpr const char* kOffline = "Der OFF-Line Modus ist aktiv.";
+constexpr const char* kBeenden = "Wollen Sie TERV beenden?";
+constexpr const char* kSichern = "Sollen die Daten in eine Datei gespeichert werden?";
+
+// Lost between two ticks on either interface: the link's own box, the repeat question and the
+// OFF-Line notice, once each, with "OFF-Line" on the status line from the first box on; the RS-232
+// box names the port and what the system found. A card without status bytes goes OFF-Line after
+// the link's box without a question. Later ticks show nothing.
+TEST_F(VerloreneKarte, LostWhileIdle) {
+    const std::string portKasten = "Schnittstelle kann nicht geöffnet werden\nNo serial port found\nCOM7 (";
+    struct Fall {
+        const char* name;
+        Family familie;
+        bool statusbytes;
+        std::vector<std::string> kaesten;  // a part of each box's text, in order
+    } faelle[] = {
+        {"RS-232", Family::Qmr, true, {portKasten, kFrage, kOffline}},
+        {"USB", Family::Vl6, true, {"Kommunikationsfehler", kFrage, kOffline}},
+        {"RS-232 without status bytes", Family::Qmr, false, {portKasten}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verbunden(f.familie);
+        if (!f.statusbytes) SET_STATUS_VERFUEGBAR(0);
+        TickInJedemKasten();
+        if (f.familie == Family::Qmr && f.statusbytes) bild = "lost_card_idle";
+        sim->Vanish();
+        ASSERT_EQ(Tick(), 1);
+        std::vector<Kasten> soll;
+        for (const auto& t : f.kaesten) soll.push_back({t, kAus});
+        Erwartet(soll);
+        if (f.kaesten[0] == portKasten) {
+            EXPECT_NE(kaesten[0].text.find("No such file"), std::string::npos) << kaesten[0].text;
+        }
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Feld(2), "OFF-Line");
+        Tick();
+        Tick();
+        EXPECT_EQ(kaesten.size(), soll.size());
+        Abbauen();
+    }
+}
+
+// Yes to the repeat question with the card still gone asks again; the status line stays OFF-Line
+// meanwhile, and No at last goes OFF-Line with one notice.
+TEST_F(VerloreneKarte, RepeatWhileStillGone) {
+    Verbunden(Family::Qmr);
+    int fragen = 0;
+    beiKasten = [this, &fragen](const std::string& text) {
+        Tick();
+        if (text.find(kFrage) != std::string::npos && ++fragen == 2) jaFuer.clear();
+    };
+    jaFuer = {kFrage};
+    sim->Vanish();
+    ASSERT_EQ(Tick(), 1);
+    Erwartet({{"Schnittstelle kann nicht geöffnet werden", kAus},
+              {kFrage, kAus},
+              {kFrage, kAus},
+              {kOffline, kAus}});
+    EXPECT_EQ(GET_ONLINE(), 0);
+}
+
+// A card that falls silent and answers again after the link reset that Yes brings: OFF-Line on the
+// status line while its boxes are up, ON-Line again once it answers.
+TEST_F(VerloreneKarte, BackAfterRepeat) {
+    Verbunden(Family::Qmr);
+    TickInJedemKasten();
+    jaFuer = {kFrage};
+    Fehler("silent:code=A1,onward,until-reset=2");
+    ASSERT_EQ(Tick(), 1);
+    ASSERT_FALSE(kaesten.empty());
+    EXPECT_NE(kaesten.back().text.find(kFrage), std::string::npos) << kaesten.back().text;
+    for (const auto& k : kaesten) EXPECT_EQ(k.zustand, kAus) << k.text;
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(Feld(2), kAn);
+    EXPECT_EQ(Feld(10), "Active");
+}
+
+// The card lost while the exit question or the save question is open: no failure box over them,
+// and the exit goes on OFF-Line.
+TEST_F(VerloreneKarte, LostWhileTheExitQuestionsAreOpen) {
+    for (const char* bei : {kBeenden, kSichern}) {
+        SCOPED_TRACE(bei);
+        Verbunden(Family::Qmr);
+        SET_DATEN_GEAENDERT(1);
+        std::filesystem::remove(dir_.File("konfig.kon"));
+        jaFuer = {kBeenden};
+        beiKasten = [this, bei](const std::string& text) {
+            if (text.find(bei) != std::string::npos) sim->Vanish();
+            Tick();
+        };
+        PROGRAMM_BEENDEN();
+        // The loss under the exit question shows on the status line by the save question.
+        Erwartet({{kBeenden, kAn}, {kSichern, bei == kBeenden ? kAus : kAn}});
+        EXPECT_EQ(iBeendenBestaetigt(), 1);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Feld(2), "OFF-Line");
+        EXPECT_TRUE(std::filesystem::exists(dir_.File("konfig.kon")));
+        Abbauen();
+    }
+}
+
+// No to the exit question after the card was lost under it: the program stays, OFF-Line, and says
+// so once, after the question; later ticks say nothing.
+TEST_F(VerloreneKarte, LostUnderTheExitQuestionAndStaying) {
+    Verbunden(Family::Qmr);
+    beiKasten = [this](const std::string& text) {
+        if (text.find(kBeenden) != std::string::npos) sim->Vanish();
+        Tick();
+    };
+    PROGRAMM_BEENDEN();
+    ASSERT_EQ(kaesten.size(), 2u);
+    EXPECT_NE(kaesten[0].text.find(kBeenden), std::string::npos);
+    EXPECT_NE(kaesten[1].text.find(kOffline), std::string::npos) << kaesten[1].text;
+    EXPECT_EQ(kaesten[1].zustand, "OFF-Line");
+    EXPECT_EQ(iBeendenBestaetigt(), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    Tick();
+    Tick();
+    EXPECT_EQ(kaesten.size(), 2u);
+}
+
+}  // namespace
