@@ -933,11 +933,12 @@ screen_piece() {
     import -window root -crop "${w}x${h}+${x}+${y}" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
-# The fingerprint of a piece of the screen once it has stopped changing: the same in three looks.
+# The fingerprint of a piece of the screen once it has stopped changing: the same in five looks
+# 0.1 s apart.
 settled_piece() {
     local before="" now same=0 deadline=$((SECONDS + BOUND))
     now=$(screen_piece "$1")
-    while [ $same -lt 2 ]; do
+    while [ $same -lt 4 ]; do
         [ $SECONDS -lt $deadline ] || fail "the screen at $1 keeps changing"
         before=$now
         sleep 0.1
@@ -948,8 +949,8 @@ settled_piece() {
 }
 
 # On Wayland, as dropdown_escape on X11: Escape in an open drop-down list of Parameter Ventile closes
-# the list alone; the window stays open with the value typed before (Imin A), and the next Escape
-# closes it.
+# the list alone; the window stays open with the value changed before (Imin A, by a click on its
+# up arrow), and the next Escape closes it.
 case_wayland_dropdown_escape() {
     start_wayland_desktop
     start_terv demo
@@ -964,31 +965,34 @@ case_wayland_dropdown_escape() {
         [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Ventile' within ${BOUND}s"
         keys Escape  # the menu may still be open
     done
-    step "Ja to the questions before the valve parameters"
+    step "Return (Ja) to the questions before the valve parameters"
     deadline=$((SECONDS + BOUND))
     while [ -z "$(wl_window 'Parameter Ventile')" ]; do
         if [ -n "$(wl_window 'TERV Best')" ]; then
-            keys alt+j
-            wait_wl_gone 'TERV Best' "Alt+J"
+            keys Return
+            wait_wl_gone 'TERV Best' "Return"
         fi
         [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Ventile' within ${BOUND}s"
         sleep 0.1
     done
-    local x1 y1 x2 y2 w h field typed
+    local x1 y1 x2 y2 w h field before changed
     read -r x1 y1 x2 y2 _ < <(wait_wl_window 'Parameter Ventile')
     w=$((x2 - x1)) h=$((y2 - y1))
-    # The digits of Imin A, the first field (it has the keyboard focus), at 24 % to 33 % of the
-    # window's width and 31 % to 32.7 % of its height; the ring of Kennlinienoptimierung at 29 % of
-    # the width and 77 % of the height.
+    # Places as parts of the window: the digits of Imin A at 24 % to 33 % of its width and 31 % to
+    # 32.7 % of its height, Imin A's up arrow at 34.5 % and 31.2 %, the middle of Imin B at 29 % and
+    # 36.2 %, the ring of Kennlinienoptimierung at 29 % and 77 %. The digits are looked at while
+    # Imin A has no keyboard focus (no text cursor blinks there) and the pointer, which weston draws
+    # into the picture, waits in a free corner of the window.
     field="$((x1 + w * 24 / 100)) $((y1 + h * 310 / 1000)) $((w * 9 / 100)) $((h * 17 / 1000))"
-    step "typing 200 in Imin A and Tab"
-    local before
-    before=$(screen_piece "$field")
-    keys ctrl+a
-    type_text 200
-    keys Tab
-    wait_for "the typed value in Imin A" "[ \"\$(screen_piece '$field')\" != '$before' ]"
-    typed=$(settled_piece "$field")
+    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000)) click 1
+    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    before=$(settled_piece "$field")
+    step "a click on the up arrow of Imin A, then a click in Imin B"
+    xdotool mousemove $((x1 + w * 345 / 1000)) $((y1 + h * 312 / 1000)) click 1
+    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000)) click 1
+    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    wait_for "a new value in Imin A" "[ \"\$(screen_piece '$field')\" != '$before' ]"
+    changed=$(settled_piece "$field")
     step "opening the list of Kennlinienoptimierung with a click"
     xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 77 / 100)) click 1
     wait_for "the drop-down list" "wl_popup_open"
@@ -1000,7 +1004,8 @@ case_wayland_dropdown_escape() {
         [ -n "$(wl_window 'Parameter Ventile')" ] || fail "Escape in the list closed Parameter Ventile too"
         sleep 0.2
     done
-    [ "$(screen_piece "$field")" = "$typed" ] || fail "Imin A no longer shows the value typed before the list"
+    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    [ "$(settled_piece "$field")" = "$changed" ] || fail "Imin A no longer shows the value it had before the list"
     step "Escape again: Abbrechen"
     keys Escape
     wait_wl_gone 'Parameter Ventile' "Escape"
