@@ -850,6 +850,61 @@ case_manual_escape_close_box() {
     expect_terv_running
 }
 
+# How often the card's trace holds a line matching the regular expression $1.
+card_matches() {
+    grep -c -e "$1" "$WORK/card.trace" || true
+}
+
+# A click on a button that is dimmed while the card exchange runs does nothing, also when the button
+# is undimmed by the end of that exchange. In Profile > Generator on an enhanced controller in
+# position control, Antrieb Freigabe (the drive enable) dims Ganzes Profil until the card has taken
+# the enable; the card takes its time with the enable's echo. A click on Ganzes Profil then would
+# undim Start, whose click sends the travel command to the card; the same two clicks after the
+# exchange show that they hit.
+case_dimmed_click_during_exchange() {
+    printf 'DB 20 9\n' >"$WORK/card.mem"  # parameter 41: position control
+    # The card answers the first control byte of each exchange of the control bytes half a second late.
+    take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=500:code=AA,value=1,part=echo
+    step "Profile > Generator"
+    menu_keys_until r g "[ -n \"\$(find_window '^Profilgenerator')\" ]"
+    local gen travels lates enabled seconds
+    gen=$(wait_window '^Profilgenerator')
+    settled_geometry "$gen" >/dev/null
+    travels=$(card_matches 'write CF/')
+    lates=$(card_matches '^ *[0-9.]* fault late')
+    enabled=$(card_matches 'control byte 1 = 03')
+    seconds=$(card_matches 'control byte 2 = ')  # the card gets the second byte after its late answer
+    # The window's layout: 560 x 775; Antrieb Freigabe at 38,530 and Ganzes Profil at 72,530
+    # (28 x 230), Start at 106,530 (28 x 110).
+    step "a click on Antrieb Freigabe, and one on Ganzes Profil while the card answers late"
+    # The place of Ganzes Profil is reckoned before: the half second of the late answer is short.
+    local x y cw ch deadline
+    read -r x y cw ch < <(settled_geometry "$gen")
+    click_control "$gen" 560 775 38 530 28 230
+    deadline=$((SECONDS + BOUND))
+    until [ "$(card_matches '^ *[0-9.]* fault late')" -gt "$lates" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no late answer to the enable within ${BOUND}s"
+        sleep 0.02
+    done
+    xdotool mousemove $((x + (2 * 530 + 230) * cw / (2 * 775))) $((y + (2 * 72 + 28) * ch / (2 * 560))) click 1
+    [ "$(card_matches 'control byte 2 = ')" -eq "$seconds" ] ||
+        fail "the exchange of the enable was over before the click on Ganzes Profil"
+    expect_card_line "control byte 1 = 03" "the drive enabled" "$enabled"
+    step "a click on Start: dimmed, as Ganzes Profil stayed off"
+    click_control "$gen" 560 775 106 530 28 110
+    deadline=$((SECONDS + 3))  # what must not come: a travel command
+    while [ $SECONDS -lt $deadline ]; do
+        [ "$(card_matches 'write CF/')" -eq "$travels" ] ||
+            fail "the card got a travel command: the click on Ganzes Profil during the exchange took effect"
+        sleep 0.2
+    done
+    step "the same clicks after the exchange: Ganzes Profil, then Start"
+    click_control "$gen" 560 775 72 530 28 230
+    click_control "$gen" 560 775 106 530 28 110
+    wait_for "travel command after Ganzes Profil and Start" "[ \$(card_matches 'write CF/') -gt $travels ]"
+    expect_terv_running
+}
+
 # On Wayland the main window fits the desktop that weston's top panel leaves (a client cannot see it,
 # nor place its windows).
 case_wayland_main_window_fits() {
