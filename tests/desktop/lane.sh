@@ -863,23 +863,23 @@ card_matches() {
 # exchange show that they hit.
 case_dimmed_click_during_exchange() {
     printf 'DB 20 9\n' >"$WORK/card.mem"  # parameter 41: position control
-    # The card answers the first control byte of each exchange of the control bytes half a second late.
-    take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=500:code=AA,value=1,part=echo
+    # The card answers each control byte it is sent 450 ms late: the program waits for it.
+    take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=450:code=AA,byte=data
     step "Profile > Generator"
     menu_keys_until r g "[ -n \"\$(find_window '^Profilgenerator')\" ]"
-    local gen travels lates enabled seconds
+    local gen travels lates enabled lines
     gen=$(wait_window '^Profilgenerator')
     settled_geometry "$gen" >/dev/null
     travels=$(card_matches 'write CF/')
     lates=$(card_matches '^ *[0-9.]* fault late')
     enabled=$(card_matches 'control byte 1 = 03')
-    seconds=$(card_matches 'control byte 2 = ')  # the card gets the second byte after its late answer
     # The window's layout: 560 x 775; Antrieb Freigabe at 38,530 and Ganzes Profil at 72,530
     # (28 x 230), Start at 106,530 (28 x 110).
     step "a click on Antrieb Freigabe, and one on Ganzes Profil while the card answers late"
     # The place of Ganzes Profil is reckoned before: the half second of the late answer is short.
     local x y cw ch deadline
     read -r x y cw ch < <(settled_geometry "$gen")
+    lines=$(wc -l <"$WORK/card.trace")
     click_control "$gen" 560 775 38 530 28 230
     deadline=$((SECONDS + BOUND))
     until [ "$(card_matches '^ *[0-9.]* fault late')" -gt "$lates" ]; do
@@ -887,7 +887,8 @@ case_dimmed_click_during_exchange() {
         sleep 0.02
     done
     xdotool mousemove $((x + (2 * 530 + 230) * cw / (2 * 775))) $((y + (2 * 72 + 28) * ch / (2 * 560))) click 1
-    [ "$(card_matches 'control byte 2 = ')" -eq "$seconds" ] ||
+    # The exchange ends with F2h, sent once both control bytes came back.
+    tail -n +$((lines + 1)) "$WORK/card.trace" | awk '/command AA/ {aa = 1} aa && /rx F2/ {over = 1} END {exit over}' ||
         fail "the exchange of the enable was over before the click on Ganzes Profil"
     expect_card_line "control byte 1 = 03" "the drive enabled" "$enabled"
     step "a click on Start: dimmed, as Ganzes Profil stayed off"
