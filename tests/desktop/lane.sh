@@ -709,10 +709,17 @@ case_dropdown_escape() {
 }
 
 # The simulated card of family $1 and card type $2 as it comes (a card at rest), read by terv, which
-# then holds Local Control and the enable.
+# then holds Local Control and the enable. More arguments go to the simulated card.
 take_control() {
+    take_local_control "$@"
+    step "Befehle > Freigabe (enable)"
+    menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
+}
+
+# As take_control, but terv holds Local Control alone.
+take_local_control() {
     step "starting the simulated card ($1, card type $2)"
-    "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
+    "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
     start_desktop
     measure_factors
@@ -729,8 +736,6 @@ take_control() {
     wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
     step "Befehle > TERV Bedienung (Local Control)"
     menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
-    step "Befehle > Freigabe (enable)"
-    menu_keys_until b f "grep -q 'control byte 1 = 03' '$WORK/card.trace'"
 }
 
 # How often the card's trace holds the line $1.
@@ -796,6 +801,108 @@ case_valve_escape_close_box() {
     keys alt+j
     wait_gone "$ventil" "Ja to Schliessen's warning"
     expect_card_line "write B0/20 '1'" "the direct actuation left"
+    expect_terv_running
+}
+
+# The manual-operation words (BD/20) the card has taken, in their order.
+manual_words() {
+    sed -n "s/.*write BD\/20 '\(-\?[0-9]*\)'.*/\1/p" "$WORK/card.trace" | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Waits until the card has taken the manual-operation words $1 (in their order, since the start);
+# $2 says what they show.
+expect_manual_words() {
+    wait_for "$2 (manual-operation words $1)" "[ \"\$(manual_words)\" = '$1' ]"
+}
+
+# Befehle > Handbetrieb against an enhanced controller in a closed-loop mode (the item is offered only
+# for a controller kind): Escape while the axis moves forward stops the motion (word 3) and leaves the
+# manual mode (word 0) as it closes the window; the close box does the same while it moves backward.
+case_manual_escape_close_box() {
+    # Parameter 41 (read group DB, position 20h) 9: position control, a closed-loop mode.
+    printf 'DB 20 9\n' >"$WORK/card.mem"
+    take_control vl6 2 --memory "$WORK/card.mem"
+    local hand
+    step "Befehle > Handbetrieb"
+    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
+    hand=$(wait_window 'Handbetrieb')
+    expect_manual_words "1" "the manual mode entered"
+    # The window's layout: 200 x 340; the fast Vorwärts at 55,192 and the fast Rückwärts at 95,192
+    # (28 x 120).
+    step "a click on the fast Vorwärts"
+    click_control "$hand" 200 340 55 192 28 120
+    expect_manual_words "1 7" "the axis moving forward fast"
+    step "Escape in Handbetrieb"
+    keys Escape
+    wait_gone "$hand" "Escape"
+    expect_manual_words "1 7 3 0" "the motion stopped and the manual mode left after Escape"
+    step "Befehle > Handbetrieb again"
+    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
+    hand=$(wait_window 'Handbetrieb')
+    expect_manual_words "1 7 3 0 1" "the manual mode entered again"
+    step "a click on the fast Rückwärts"
+    click_control "$hand" 200 340 95 192 28 120
+    expect_manual_words "1 7 3 0 1 11" "the axis moving backward fast"
+    step "the close box of Handbetrieb"
+    click_close_button "$hand"
+    wait_gone "$hand" "a click on its close box"
+    expect_manual_words "1 7 3 0 1 11 3 0" "the motion stopped and the manual mode left after the close box"
+    expect_terv_running
+}
+
+# How often the card's trace holds a line matching the regular expression $1.
+card_matches() {
+    grep -c -e "$1" "$WORK/card.trace" || true
+}
+
+# A click on a button that is dimmed while the card exchange runs does nothing, also when the button
+# is undimmed by the end of that exchange. In Profile > Generator on an enhanced controller in
+# position control, Antrieb Freigabe (the drive enable) dims Ganzes Profil until the card has taken
+# the enable; the card takes its time with the enable's echo. A click on Ganzes Profil then would
+# undim Start, whose click sends the travel command to the card; the same two clicks after the
+# exchange show that they hit.
+case_dimmed_click_during_exchange() {
+    printf 'DB 20 9\n' >"$WORK/card.mem"  # parameter 41: position control
+    # The card answers each control byte it is sent 450 ms late: the program waits for it.
+    take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=450:code=AA,byte=data
+    step "Profile > Generator"
+    menu_keys_until r g "[ -n \"\$(find_window '^Profilgenerator')\" ]"
+    local gen travels lates enabled lines
+    gen=$(wait_window '^Profilgenerator')
+    settled_geometry "$gen" >/dev/null
+    travels=$(card_matches 'write CF/')
+    lates=$(card_matches '^ *[0-9.]* fault late')
+    enabled=$(card_matches 'control byte 1 = 03')
+    # The window's layout: 560 x 775; Antrieb Freigabe at 38,530 and Ganzes Profil at 72,530
+    # (28 x 230), Start at 106,530 (28 x 110).
+    step "a click on Antrieb Freigabe, and one on Ganzes Profil while the card answers late"
+    # The place of Ganzes Profil is reckoned before: the half second of the late answer is short.
+    local x y cw ch deadline
+    read -r x y cw ch < <(settled_geometry "$gen")
+    lines=$(wc -l <"$WORK/card.trace")
+    click_control "$gen" 560 775 38 530 28 230
+    deadline=$((SECONDS + BOUND))
+    until [ "$(card_matches '^ *[0-9.]* fault late')" -gt "$lates" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no late answer to the enable within ${BOUND}s"
+        sleep 0.02
+    done
+    xdotool mousemove $((x + (2 * 530 + 230) * cw / (2 * 775))) $((y + (2 * 72 + 28) * ch / (2 * 560))) click 1
+    # The exchange ends with F2h, sent once both control bytes came back.
+    tail -n +$((lines + 1)) "$WORK/card.trace" | awk '/command AA/ {aa = 1} aa && /rx F2/ {over = 1} END {exit over}' ||
+        fail "the exchange of the enable was over before the click on Ganzes Profil"
+    expect_card_line "control byte 1 = 03" "the drive enabled" "$enabled"
+    step "a click on Start: dimmed, as Ganzes Profil stayed off"
+    click_control "$gen" 560 775 106 530 28 110
+    deadline=$((SECONDS + 3))  # what must not come: a travel command
+    while [ $SECONDS -lt $deadline ]; do
+        [ "$(card_matches 'write CF/')" -eq "$travels" ] ||
+            fail "the card got a travel command: the click on Ganzes Profil during the exchange took effect"
+        sleep 0.2
+    done
+    step "the same clicks after the exchange: Ganzes Profil, then Start"
+    click_control "$gen" 560 775 72 530 28 230
+    click_control "$gen" 560 775 106 530 28 110
+    wait_for "travel command after Ganzes Profil and Start" "[ \$(card_matches 'write CF/') -gt $travels ]"
     expect_terv_running
 }
 
@@ -867,6 +974,97 @@ case_wayland_message_above_dialog() {
     wait_wl_gone 'TERV Best' "Return"
     keys Escape
     wait_wl_gone 'Parameter Rampen' "Escape"
+    expect_terv_running
+}
+
+# Whether terv shows a drop-down list (a popup surface) on weston.
+wl_popup_open() {
+    scene | grep -q "role xdg_popup, PID $TERV_PID"
+}
+
+# A piece of the screen, "x y width height", as a picture's fingerprint (its pixels' hash).
+screen_piece() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# The fingerprint of a piece of the screen once it has stopped changing: the same in five looks
+# 0.1 s apart.
+settled_piece() {
+    local before="" now same=0 deadline=$((SECONDS + BOUND))
+    now=$(screen_piece "$1")
+    while [ $same -lt 4 ]; do
+        [ $SECONDS -lt $deadline ] || fail "the screen at $1 keeps changing"
+        before=$now
+        sleep 0.1
+        now=$(screen_piece "$1")
+        if [ "$now" = "$before" ]; then same=$((same + 1)); else same=0; fi
+    done
+    echo "$now"
+}
+
+# On Wayland, as dropdown_escape on X11: Escape in an open drop-down list of Parameter Ventile closes
+# the list alone; the window stays open with the value changed before (Imin A, by a click on its
+# up arrow), and the next Escape closes it.
+case_wayland_dropdown_escape() {
+    start_wayland_desktop
+    start_terv demo
+    wait_wl_window "$MAIN_TITLE" >/dev/null
+    step "opening Parameter > Ventile"
+    # A busy compositor may not have given terv the keyboard yet: the keys again until a window comes.
+    local deadline=$((SECONDS + BOUND))
+    while :; do
+        keys alt+p
+        keys v
+        for _ in $(seq 50); do [ -n "$(wl_window 'Parameter Ventile|TERV Best')" ] && break 2; sleep 0.1; done
+        [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Ventile' within ${BOUND}s"
+        keys Escape  # the menu may still be open
+    done
+    step "Return (Ja) to the questions before the valve parameters"
+    deadline=$((SECONDS + BOUND))
+    while [ -z "$(wl_window 'Parameter Ventile')" ]; do
+        if [ -n "$(wl_window 'TERV Best')" ]; then
+            keys Return
+            wait_wl_gone 'TERV Best' "Return"
+        fi
+        [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Ventile' within ${BOUND}s"
+        sleep 0.1
+    done
+    local x1 y1 x2 y2 w h field before changed
+    read -r x1 y1 x2 y2 _ < <(wait_wl_window 'Parameter Ventile')
+    w=$((x2 - x1)) h=$((y2 - y1))
+    # Places as parts of the window: the digits of Imin A at 24 % to 33 % of its width and 31 % to
+    # 32.7 % of its height, Imin A's up arrow at 34.5 % and 31.2 %, the middle of Imin B at 29 % and
+    # 36.2 %, the ring of Kennlinienoptimierung at 29 % and 77 %. The digits are looked at while
+    # Imin A has no keyboard focus (no text cursor blinks there) and the pointer, which weston draws
+    # into the picture, waits in a free corner of the window.
+    field="$((x1 + w * 24 / 100)) $((y1 + h * 310 / 1000)) $((w * 9 / 100)) $((h * 17 / 1000))"
+    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000)) click 1
+    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    before=$(settled_piece "$field")
+    step "a click on the up arrow of Imin A, then a click in Imin B"
+    xdotool mousemove $((x1 + w * 345 / 1000)) $((y1 + h * 312 / 1000)) click 1
+    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000)) click 1
+    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    wait_for "a new value in Imin A" "[ \"\$(screen_piece '$field')\" != '$before' ]"
+    changed=$(settled_piece "$field")
+    step "opening the list of Kennlinienoptimierung with a click"
+    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 77 / 100)) click 1
+    wait_for "the drop-down list" "wl_popup_open"
+    step "Escape in the open list"
+    keys Escape
+    wait_for "the list to close" "! wl_popup_open"
+    deadline=$((SECONDS + 1))  # what must not come: the window closing after the list
+    while [ $SECONDS -le $deadline ]; do
+        [ -n "$(wl_window 'Parameter Ventile')" ] || fail "Escape in the list closed Parameter Ventile too"
+        sleep 0.2
+    done
+    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    [ "$(settled_piece "$field")" = "$changed" ] || fail "Imin A no longer shows the value it had before the list"
+    step "Escape again: Abbrechen"
+    keys Escape
+    wait_wl_gone 'Parameter Ventile' "Escape"
     expect_terv_running
 }
 
