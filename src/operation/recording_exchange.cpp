@@ -141,11 +141,12 @@ int StromOeffnen() {
     if (!GET_DEMO()) {
         const int r = SER_SCHNITTSTELLE(1);
         if (r != 0) {
-            // A failed open holds the link for nothing: let it go, so that the status timer and
-            // a device removal are not locked out.
-            SER_SCHNITTSTELLE(0);
-            SCHNITTSTELLEN_FEHLERMELDUNG_1(1, r);
-            Verbindungsabbruch();
+            // The link that served the recording cannot be opened again: the card is lost. The
+            // link's own message for a port that cannot be opened, alone (built before OFF-Line
+            // switches the interface flag by the family), then OFF-Line, which also lets the link
+            // go, so that the status timer and a device removal are not locked out.
+            KOMMUNIKATION_FEHLERTEXT(1, r);
+            vAufzeichnungOffline();
             return 1;
         }
         if (!MitWiederholung([] { return SER_BEFEHL(BEF_OEFFNEN); })) return 1;

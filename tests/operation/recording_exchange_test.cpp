@@ -263,6 +263,22 @@ TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), -1);
 }
 
+// The stream opens on a link whose port has gone: the link's message for a port that cannot be
+// opened is the one box, and the program is OFF-Line with the link let go.
+TEST_P(RecordingExchange, OpeningOnAGonePortSaysSoOnceAndGoesOffLine) {
+    Rekorder(10, {0}, 0.01);
+    SER_SCHNITTSTELLE(0);
+    sim->Vanish();
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 1u);
+    if (!Usb()) {
+        EXPECT_EQ(m[0].text.rfind("Serial port cannot be opened", 0), 0u) << m[0].text;
+    }
+}
+
 // A card that takes the closing F2h without echoing it: one try, since nothing at all came back
 // (more tries would only wait), the reset, which the card answers, one try again, then OFF-Line.
 TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {

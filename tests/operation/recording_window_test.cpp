@@ -329,6 +329,66 @@ TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOf
     }
 }
 
+// Beside a command window the card goes while the stream is off the link for the command window's
+// own transfer: the restart request's next step cannot open the stream again. One box, the link's
+// message, the status line OFF-Line, and the samples stay there to be exported.
+TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkIsSaidOnce) {
+    Recorder(250, 2, 0.02);
+    const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
+    ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    ASSERT_EQ(iRunSigAufz(0), 0);
+    const int panel = iSigAufzPanel();
+    ASSERT_GT(panel, 0);
+    auto bis = [](std::function<bool()> cond) {
+        for (const double ende = Timer() + 20.0; Timer() < ende && !cond();) RunSigAufz(0);
+        return cond();
+    };
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
+    ASSERT_TRUE(bis([]() { return iSigAufzAnzahl >= 3 && bAufzStromAktiv; }));
+    SET_ANA_AKTUALISIEREN_1();
+    RunSigAufz(0);
+    ASSERT_EQ(bAufzStromAktiv, 0);
+    const int anzahl = iSigAufzAnzahl;
+    const std::vector<double> puffer = Puffer(0, anzahl);
+    boxen->Leeren();
+    gStatuszeile.clear();
+    pfStatuszeileSchreiben = [](const char* text, int feld, int, int) {
+        gStatuszeile.push_back({Timer(), feld, text});
+        return 0;
+    };
+    sim->Vanish();
+    SET_ANA_AKTUALISIEREN_2();
+    EXPECT_TRUE(bis([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; }));
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 1u);
+    // The port's hang-up is met by the opening's flush or by its A2h: the link's message for
+    // either.
+    EXPECT_TRUE(m[0].text.rfind("Serial port cannot be opened\n", 0) == 0 ||
+                m[0].text == Verbindungsabbruch())
+        << m[0].text;
+    std::vector<std::string> zeile;
+    for (const auto& w : gStatuszeile)
+        if (w.feld == 2) zeile.push_back(w.text);
+    EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(iSigAufzStatus, 2);
+    EXPECT_EQ(iSigAufzAnzahl, anzahl);
+    EXPECT_EQ(Puffer(0, anzahl), puffer);
+    EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+    int start = 1;
+    GetCtrlVal(panel, SIGAUFZ_START_TASTE, &start);
+    EXPECT_EQ(start, 0);
+    // Further passes and the closing add nothing.
+    for (int i = 0; i < 20; ++i) RunSigAufz(0);
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);
+    RunSigAufz(0);
+    EXPECT_EQ(iSigAufzPanel(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1);
+    pfStatuszeileSchreiben = nullptr;
+    iFensterAbmelden(FENSTER_HANDBETRIEB);
+    DiscardPanel(befehl);
+}
+
 TEST_P(RecordingWindow, AutoscaleWritesChangedScalesTwoPassesLater) {
     Recorder(12, 3, 0.02);
     Klick(SIGAUFZ_START_TASTE);
