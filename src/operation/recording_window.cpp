@@ -300,7 +300,7 @@ int Erfassen() {
     }
     // A failed step closes the stream at once: the closing is what asks the card whether it is
     // still there, and a card that no longer answers is handled by the link's rule for a lost
-    // card (its question, its message, OFF-Line) within the time of that one step.
+    // card (a reset, its message, OFF-Line) within the time of that one step.
     if (r == 3 && bAufzStromAktiv && GET_ONLINE() && !GET_DEMO()) Befehl(-1);
     Blinken();
     if (r == 3 && !GET_ONLINE() && !GET_DEMO()) {
