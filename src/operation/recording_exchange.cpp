@@ -25,11 +25,6 @@ constexpr int kGruppe = 0x80;
 constexpr int kErstePosition = 0x20;
 constexpr int kZeileMaxZeichen = 14;
 constexpr double kStromZeitlimit = 1.0;  // the port time-out that E0h (SER_BEFEHL_E0) opens the stream with
-constexpr int kTitelAllgemein = 14;      // TEXT_ALLG: "TERV Mitteilung"
-
-constexpr const char* kVerbindungWeg[3] = {"Die Verbindung mit\ndem Achsregler\nwurde abgebrochen!",
-                                           "The axis controller\nhas been disconnected!",
-                                           "La liaison avec\nle régulateur d'axes\na été interrompue!"};
 constexpr const char* kFehlerTitel[3] = {"Fehler", "Error", "Erreur"};
 
 // The recording's own communication texts (German, English, French).
@@ -89,19 +84,22 @@ std::string FehlerText(int kind, int code, int s) {
     return t;
 }
 
-// The message that the connection broke, then OFF-Line.
+// The connection broke: OFF-Line first (the status line says so while the message is read), then
+// the link's message for a broken connection.
 void Verbindungsabbruch() {
-    const int s = Sprache();
-    MELDUNG(MELDUNG_OK, MELDUNG_OHNE_SYMBOL, 1, pTextAllg(kTitelAllgemein, s), kVerbindungWeg[s], -1);
     vAufzeichnungOffline();
+    char text[ALLG_FEHLERTEXT_GROESSE];
+    if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0)) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
 }
 
 // One step of opening or closing with its failure handling: on a failure the link is reset and the
-// step tried once more. False after the final failure, which has been reported (OFF-Line now).
+// step tried once more. A card that does not answer the reset is lost: the link's message for a
+// broken connection says so, alone (the reset's own message would be a second box for the same
+// loss). False after the final failure, which has been reported (OFF-Line now).
 template <typename Schritt>
 bool MitWiederholung(Schritt schritt) {
     if (schritt() == 0) return true;
-    if (KARTE_RESET(1) == 0) {
+    if (KARTE_RESET(0) == 0) {
         const int r = schritt();
         if (r == 0) return true;
         vAufzeichnungFehlermeldung(r);
@@ -113,14 +111,22 @@ bool MitWiederholung(Schritt schritt) {
 // The closing byte F2h, three tries with 0.5 s before each, then A3h. Returns 0 or the failure.
 // A card that has taken the first F2h has left the cyclic mode and does not echo another one, so
 // the echo of the first is waited for up to the port time-out the stream was opened with: one
-// that comes late is taken instead of being flushed by the next try.
+// that comes late is taken instead of being flushed by the next try. A try to which nothing at all
+// came back (or a port that fails) ends the tries: the card does not answer, and further tries
+// would only keep the user waiting before the link's own handling of a lost card.
 int Schliessen() {
     bool echo = false;
-    for (int versuch = 0; versuch < 3 && !echo; ++versuch) {
+    bool stumm = false;
+    for (int versuch = 0; versuch < 3 && !echo && !stumm; ++versuch) {
         Delay(0.5);
         if (GET_USB()) USB_PUFFER_LEEREN(1, 1);
-        if (SER_SCHREIBE_BYTE(RAHMEN_ENDE) == 0) continue;
-        echo = (versuch == 0 ? SER_LESE_BYTE_BIS(kStromZeitlimit) : SER_LESE_BYTE()) == RAHMEN_ENDE;
+        if (SER_SCHREIBE_BYTE(RAHMEN_ENDE) <= 0) {
+            stumm = SER_STATUS() != 0;
+            continue;
+        }
+        const int b = versuch == 0 ? SER_LESE_BYTE_BIS(kStromZeitlimit) : SER_LESE_BYTE();
+        echo = b == RAHMEN_ENDE;
+        stumm = b == -1 || (b == 0 && SER_STATUS() != 0);
     }
     if (!echo) {
         if (SER_STATUS() == 0) SER_STATUS_SETZEN(1);
@@ -135,11 +141,12 @@ int StromOeffnen() {
     if (!GET_DEMO()) {
         const int r = SER_SCHNITTSTELLE(1);
         if (r != 0) {
-            // A failed open holds the link for nothing: let it go, so that the status timer and
-            // a device removal are not locked out.
-            SER_SCHNITTSTELLE(0);
-            SCHNITTSTELLEN_FEHLERMELDUNG_1(1, r);
-            Verbindungsabbruch();
+            // The link that served the recording cannot be opened again: the card is lost. The
+            // link's own message for a port that cannot be opened, alone (built before OFF-Line
+            // switches the interface flag by the family), then OFF-Line, which also lets the link
+            // go, so that the status timer and a device removal are not locked out.
+            KOMMUNIKATION_FEHLERTEXT(1, r);
+            vAufzeichnungOffline();
             return 1;
         }
         if (!MitWiederholung([] { return SER_BEFEHL(BEF_OEFFNEN); })) return 1;
@@ -344,5 +351,5 @@ void vAufzeichnungFehlermeldung(int ergebnis) {
 }
 
 void vAufzeichnungOffline() {
-    SET_ONLINE(0);
+    OFFLINE_SCHALTEN();
 }

@@ -39,7 +39,9 @@ int iAufzeichnungBefehl(int* phase, int* strom, int wert, int anfrage);
 
 // Opens (modes 0 and 3) or closes (mode 2) the stream; other modes give 0. Returns -1 while OFF-Line
 // (nothing done), 0 on success, 1 after a failure that was reported and switched OFF-Line. Each
-// step is tried again once after a link reset. The other arguments are not used.
+// step is tried again once after a link reset; a card that does not answer the reset is lost, and
+// the link's message for a broken connection is then the one box. The closing stops trying F2h
+// once a try got no answer at all. The other arguments are not used.
 int iAufzeichnungStartStop(int modus, int = 0, int = 0, int = 0);
 
 // Reads one sample of `kanaele` enabled channels into SigAufzPuffer, each value stored as raw ×
@@ -69,7 +71,8 @@ std::int32_t iDecodeMesswert(const char* zeile, bool* ueberlauf = nullptr);
 // GetRS232Fehlertext writes the error text of a code (RS232_TEXT_GROESSE bytes; the link's texts).
 // SCHNITTSTELLEN_FEHLERMELDUNG_1 with 1 reports a link that cannot be opened. vAufzeichnungFehlermeldung
 // reports a command's result (1 check the card, -99 time-out, another negative an RS-232 error; nothing for 0
-// and other positive results). vAufzeichnungOffline only clears the ON-Line flag.
+// and other positive results). vAufzeichnungOffline switches OFF-Line as the link does everywhere
+// (OFFLINE_SCHALTEN: the port closed, the status line "OFF-Line").
 void KOMMUNIKATION_FEHLERTEXT_1(int kind, int code);
 void GetRS232Fehlertext(char* text, int code);
 void SCHNITTSTELLEN_FEHLERMELDUNG_1(int welche, int ergebnis);

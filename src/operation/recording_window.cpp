@@ -243,6 +243,9 @@ void Commit(int control) {
             StartTaste(0);
         } else {
             Befehl(AUFZ_ANFRAGE_START);
+            // A start the card did not take (a lost card) leaves the recording impossible: the
+            // toggle must not show it running.
+            if (iAufzPhase == AUFZ_PHASE_UNMOEGLICH) StartTaste(0);
         }
     } else if (control == SIGAUFZ_NEU_TASTE) {
         Neu();
@@ -295,20 +298,25 @@ int Erfassen() {
     } else {
         g.letzterFortschritt = Timer();
     }
+    // A failed step closes the stream at once: the closing is what asks the card whether it is
+    // still there, and a card that no longer answers is handled by the link's rule for a lost
+    // card (a reset, its message, OFF-Line) within the time of that one step.
+    if (r == 3 && bAufzStromAktiv && GET_ONLINE() && !GET_DEMO()) Befehl(-1);
     Blinken();
-    if (r == 3) {
+    if (r == 3 && !GET_ONLINE() && !GET_DEMO()) {
+        // The card is lost and that has been said: OFF-Line the recording is impossible, and the
+        // samples already read stay there to be exported. No message of the window's own.
+        g.fehlschlaege = 0;
+        iSigAufzStatus = iSigAufzAnzahl > 0 && iSigAufzStatus > 0 ? std::max(iSigAufzStatus, 2) : -1;
+        iAufzPhase = AUFZ_PHASE_UNMOEGLICH;
+        r = 1;
+    } else if (r == 3) {
         if (++g.fehlschlaege >= 2) {
             g.fehlschlaege = 0;
             Meldung(kM3);
-            // Given up before the stream is closed: paused with the samples kept; OFF-Line the
-            // recording is impossible, and samples already read stay there to be exported.
-            if (!GET_ONLINE()) {
-                iSigAufzStatus = iSigAufzAnzahl > 0 && iSigAufzStatus > 0 ? std::max(iSigAufzStatus, 2) : -1;
-                iAufzPhase = AUFZ_PHASE_UNMOEGLICH;
-            } else {
-                iAufzPhase = AUFZ_PHASE_PAUSIERT;
-                iSigAufzStatus = 2;
-            }
+            // Given up with the card still there: paused with the samples kept.
+            iAufzPhase = AUFZ_PHASE_PAUSIERT;
+            iSigAufzStatus = 2;
             r = 1;
         }
     } else {

@@ -8,8 +8,16 @@
 #include <vector>
 
 #include "recording_fixture.h"
+#include "ui/texts.h"
 
 namespace {
+
+// The link's message for a broken connection, in English.
+std::string Verbindungsabbruch() {
+    char text[ALLG_FEHLERTEXT_GROESSE] = {};
+    EXPECT_EQ(ALLG_FEHLERTEXT_SPRACHE(text, sizeof text, 1, 0, 1), 1);
+    return text;
+}
 
 // The values the card took for group 80h, as "PP=value", since the trace had `ab` lines.
 std::vector<std::string> Befehle(devsim::DevSim& sim, size_t ab) {
@@ -247,13 +255,32 @@ TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
     EXPECT_EQ(iLeseMesspunkt(3, SlotFaktor, SlotOffset, 1), 3);
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
-    ASSERT_FALSE(boxen->Meldungen().empty());
-    EXPECT_NE(boxen->Meldungen().back().text.find("disconnected"), std::string::npos);
+    // One box for the lost card: the link's message (not the reset's own as well).
+    ASSERT_EQ(boxen->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen->Meldungen().back().text, Verbindungsabbruch());
     // OFF-Line the stream is neither opened nor closed.
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), -1);
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), -1);
 }
 
+// The stream opens on a link whose port has gone: the link's message for a port that cannot be
+// opened is the one box, and the program is OFF-Line with the link let go.
+TEST_P(RecordingExchange, OpeningOnAGonePortSaysSoOnceAndGoesOffLine) {
+    Rekorder(10, {0}, 0.01);
+    SER_SCHNITTSTELLE(0);
+    sim->Vanish();
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(bSchnittstelleFrei.load(), 1);
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 1u);
+    if (!Usb()) {
+        EXPECT_EQ(m[0].text.rfind("Serial port cannot be opened", 0), 0u) << m[0].text;
+    }
+}
+
+// A card that takes the closing F2h without echoing it: one try, since nothing at all came back
+// (more tries would only wait), the reset, which the card answers, one try again, then OFF-Line.
 TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
     SetClockSpeed(4);
     Rekorder(10, {0}, 0.01);
@@ -262,8 +289,8 @@ TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
     const int a3 = Empfangen(0xA3);
     const int f2 = Empfangen(0xF2);
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
-    // Three tries, the reset (whose identification ends with its own F2h), three tries again.
-    EXPECT_EQ(Empfangen(0xF2, f2 + 7) - f2, 7);
+    // One try, the reset (whose identification ends with its own F2h), one try again.
+    EXPECT_EQ(Empfangen(0xF2, f2 + 3) - f2, 3);
     EXPECT_EQ(Empfangen(0xA8, 1), 1) << "one reset";
     EXPECT_EQ(Empfangen(0xA3), a3) << "no A3h without the echo";
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -275,9 +302,25 @@ TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
         EXPECT_EQ(m[0].titel, "Error");
         EXPECT_NE(m[0].text.find("Please check or reset"), std::string::npos);
     }
-    EXPECT_EQ(m.back().titel, "TERV Message");
-    EXPECT_EQ(m.back().text, "The axis controller\nhas been disconnected!");
+    EXPECT_EQ(m.back().text, Verbindungsabbruch());
     EXPECT_EQ(Antwortpuffer[0], nullptr) << "the answer strings live only while the stream is open";
+}
+
+// A card that falls silent with the stream open: the closing sends F2h once, the card does not
+// answer the reset either, and the link's message is the one box.
+TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysTheLinkBroke) {
+    SetClockSpeed(4);
+    Rekorder(10, {0}, 0.01);
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    sim->SetFaults({Fehler("silent:onward")});
+    const int f2 = Empfangen(0xF2);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
+    EXPECT_EQ(Empfangen(0xA8, 1), 1) << "one reset";
+    EXPECT_EQ(Empfangen(0xF2) - f2, 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, Verbindungsabbruch());
 }
 
 // A card that is busy when the stream closes echoes the F2h late. Having taken it, the card has left

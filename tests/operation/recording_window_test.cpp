@@ -8,9 +8,11 @@
 
 #include "operation/choice_popup.h"
 
+#include "link/search.h"
 #include "operation/live_requests.h"
 #include "recording_window_fixture.h"
 #include "ui/modeless.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -150,11 +152,18 @@ TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
+// The link's message for a broken connection, in English.
+std::string Verbindungsabbruch() {
+    char text[ALLG_FEHLERTEXT_GROESSE] = {};
+    EXPECT_EQ(ALLG_FEHLERTEXT_SPRACHE(text, sizeof text, 1, 0, 1), 1);
+    return text;
+}
+
 // A card lost while recording: its port gone, or its cyclic mode refused when the stream opens again
 // after a pause (the opening reports it and switches OFF-Line before the window gives up). The
-// window gives up (M3) and the samples read stay exportable although the program is OFF-Line and
-// recording impossible. Reopened ON-Line, the recording is paused with the same samples: nothing
-// clears them but the user's New.
+// link's message says so and the window gives up without a message of its own; the samples read
+// stay exportable although the program is OFF-Line and recording impossible. Reopened ON-Line, the recording
+// is paused with the same samples: nothing clears them but the user's New.
 TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
     struct Fall {
         const char* name;
@@ -181,7 +190,8 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
         std::vector<double> puffer;
         Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
              [&]() {
-                 EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 1);
+                 EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 0);
+                 EXPECT_EQ(boxen->Anzahl(Verbindungsabbruch()), 1);
                  EXPECT_EQ(GET_ONLINE(), 0);
                  EXPECT_EQ(iSigAufzStatus, 2);
                  EXPECT_GE(iSigAufzAnzahl, 1);
@@ -217,6 +227,166 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
         AufzeichnungZuruecksetzen();
         AufzeichnungSchrittZuruecksetzen();
     }
+}
+
+// What the status line was told, on the program clock.
+struct StatusSchrift {
+    double zeit;
+    int feld;
+    std::string text;
+};
+std::vector<StatusSchrift> gStatuszeile;
+
+// A card lost while the recording runs, at the moment each case names, at the program clock's real
+// speed: within the bound the link's message for a broken connection is the one box (no message of
+// the recording's own, no second box from closing the stream against a card that no longer
+// answers), the status line already says OFF-Line when it shows, and the samples taken stay
+// there to be exported.
+TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOffLine) {
+    struct Fall {
+        const char* name;
+        bool pausieren;       // paused when the card goes, continued afterwards
+        bool stumm;           // the card falls silent; else its port goes
+        double frist;         // seconds from the loss to the message
+        std::string meldung;  // the link's message (its beginning)
+        bool offlineDavor;    // the status line says OFF-Line already when the message shows
+    };
+    // Silent, the card is missed by the window's 5 s watch for samples, then the closing's one
+    // unanswered F2h and the link reset that the card does not answer. Paused, the continue
+    // command's group write meets the lost port: its own message, then OFF-Line.
+    const std::string abbruch = Verbindungsabbruch();
+    for (const Fall& f : {Fall{"port gone while samples flow", false, false, 4.0, abbruch, true},
+                          Fall{"card silent while samples flow", false, true, 12.0, abbruch, true},
+                          Fall{"port gone while paused, then continued", true, false, 4.0,
+                               "Serial port cannot be opened\n", false}}) {
+        SCOPED_TRACE(f.name);
+        Recorder(250, 2, 0.05);
+        boxen->Leeren();
+        gStatuszeile.clear();
+        pfStatuszeileSchreiben = [](const char* text, int feld, int, int) {
+            gStatuszeile.push_back({Timer(), feld, text});
+            return 0;
+        };
+        double verloren = 0.0;
+        int anzahl = 0;
+        std::vector<double> puffer;
+        auto verlieren = [&]() {
+            anzahl = iSigAufzAnzahl;
+            puffer = Puffer(0, anzahl);
+            verloren = Timer();
+            if (f.stumm)
+                sim->SetFaults({Fehler("silent:onward")});
+            else
+                sim->Vanish();
+        };
+        Klick(SIGAUFZ_START_TASTE);
+        if (f.pausieren) {
+            Wenn([]() { return iSigAufzAnzahl >= 3; },
+                 []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0); });
+            Tun([&]() {
+                ASSERT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+                verlieren();
+                EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0);
+            });
+        } else {
+            Wenn([]() { return iSigAufzAnzahl >= 3; }, verlieren);
+        }
+        Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
+             [&]() {
+                 const auto m = boxen->Meldungen();
+                 ASSERT_EQ(m.size(), 1u);
+                 EXPECT_EQ(m[0].text.rfind(f.meldung, 0), 0u) << m[0].text;
+                 EXPECT_LE(m[0].zeit - verloren, f.frist);
+                 // The status line: OFF-Line when the message shows (or, after the link's group
+                 // write, right after it), and nothing else since the card went.
+                 std::vector<std::string> zeile;
+                 for (const auto& w : gStatuszeile)
+                     if (w.feld == 2 && (!f.offlineDavor || w.zeit <= m[0].zeit)) zeile.push_back(w.text);
+                 EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+                 EXPECT_EQ(GET_ONLINE(), 0);
+                 // The samples taken are still there, and Export is offered.
+                 EXPECT_EQ(iSigAufzStatus, 2);
+                 EXPECT_GE(iSigAufzAnzahl, anzahl);
+                 EXPECT_EQ(Puffer(0, anzahl), puffer);
+                 EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+                 int start = 1;
+                 GetCtrlVal(Fenster(), SIGAUFZ_START_TASTE, &start);
+                 EXPECT_EQ(start, 0);
+                 EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
+             },
+             60.0);
+        // The export asks for the number format: cancelled there.
+        Wenn([]() { return iAuswahlPopupPanel() != 0; },
+             []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_ABBR_TASTE), 0); });
+        Schliessen();
+        RunSigAufz(0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->MitKnoepfen(), 1) << "closing the window adds no box";
+        pfStatuszeileSchreiben = nullptr;
+        vSigAufzZuruecksetzen();
+        AufzeichnungZuruecksetzen();
+        AufzeichnungSchrittZuruecksetzen();
+    }
+}
+
+// Beside a command window the card goes while the stream is off the link for the command window's
+// own transfer: the restart request's next step cannot open the stream again. One box, the link's
+// message, the status line OFF-Line, and the samples stay there to be exported.
+TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkIsSaidOnce) {
+    Recorder(250, 2, 0.02);
+    const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
+    ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    ASSERT_EQ(iRunSigAufz(0), 0);
+    const int panel = iSigAufzPanel();
+    ASSERT_GT(panel, 0);
+    auto bis = [](std::function<bool()> cond) {
+        for (const double ende = Timer() + 20.0; Timer() < ende && !cond();) RunSigAufz(0);
+        return cond();
+    };
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
+    ASSERT_TRUE(bis([]() { return iSigAufzAnzahl >= 3 && bAufzStromAktiv; }));
+    SET_ANA_AKTUALISIEREN_1();
+    RunSigAufz(0);
+    ASSERT_EQ(bAufzStromAktiv, 0);
+    const int anzahl = iSigAufzAnzahl;
+    const std::vector<double> puffer = Puffer(0, anzahl);
+    boxen->Leeren();
+    gStatuszeile.clear();
+    pfStatuszeileSchreiben = [](const char* text, int feld, int, int) {
+        gStatuszeile.push_back({Timer(), feld, text});
+        return 0;
+    };
+    sim->Vanish();
+    SET_ANA_AKTUALISIEREN_2();
+    EXPECT_TRUE(bis([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; }));
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 1u);
+    // The port's hang-up is met by the opening's flush or by its A2h: the link's message for
+    // either.
+    EXPECT_TRUE(m[0].text.rfind("Serial port cannot be opened\n", 0) == 0 ||
+                m[0].text == Verbindungsabbruch())
+        << m[0].text;
+    std::vector<std::string> zeile;
+    for (const auto& w : gStatuszeile)
+        if (w.feld == 2) zeile.push_back(w.text);
+    EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(iSigAufzStatus, 2);
+    EXPECT_EQ(iSigAufzAnzahl, anzahl);
+    EXPECT_EQ(Puffer(0, anzahl), puffer);
+    EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+    int start = 1;
+    GetCtrlVal(panel, SIGAUFZ_START_TASTE, &start);
+    EXPECT_EQ(start, 0);
+    // Further passes and the closing add nothing.
+    for (int i = 0; i < 20; ++i) RunSigAufz(0);
+    ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);
+    RunSigAufz(0);
+    EXPECT_EQ(iSigAufzPanel(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1);
+    pfStatuszeileSchreiben = nullptr;
+    iFensterAbmelden(FENSTER_HANDBETRIEB);
+    DiscardPanel(befehl);
 }
 
 TEST_P(RecordingWindow, AutoscaleWritesChangedScalesTwoPassesLater) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gui/gui.h"
+#include "platform/util/clock.h"
 #include "support/scripted_user.h"
 #include "ui/message_box.h"
 
@@ -21,6 +22,7 @@ struct GesehenerKasten {
     std::string titel;
     std::string text;
     bool knoepfe = true;
+    double zeit = 0.0;  // the program clock when the box was first seen
 };
 
 class BoxWaechter {
@@ -131,6 +133,7 @@ class BoxWaechter {
         }
         erledigt_ = panel;
         GesehenerKasten k;
+        k.zeit = Timer();
         GetCtrlVal(panel, TEXTMSG, &k.text);
         GetPanelAttribute(panel, ATTR_TITLE, &k.titel);
         k.knoepfe = Sichtbar(panel, TASTE_JA) || Sichtbar(panel, TASTE_NEIN) || Sichtbar(panel, TASTE_ABBR);
