@@ -110,6 +110,7 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
                 // (TakeRefusedCtrlEntry), so that its range check says what the field takes
                 // instead of the field going back without a word.
                 c->entryRefused = true;
+                ++c->refusals;
                 SyncWidget(*c);
                 UserChanged(panel, id);
                 return;
