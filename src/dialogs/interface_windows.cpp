@@ -209,6 +209,9 @@ void vKonfigSchnittstelleUSB() {
 void vKonfigSprache() {
     if (!Anlegen(1, "7", "l", kSpracheNichtGefunden)) return;
     vParAufbauen(0);
+    // Return on the language list (closed) operates OK.
+    if (ParFenster.pFormat->iOkButton > 0)
+        SetPanelAttribute(ParFenster.pFormat->iPanel[0], ATTR_DEFAULT_CTRL, ParFenster.pFormat->iOkButton);
     vDialogSpracheAktualisieren(ParFenster.pEintraege, ParDialog.iAnzahl, ParFenster.pFormat);
     vParSichern();
     Schleife(

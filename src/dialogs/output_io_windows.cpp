@@ -77,6 +77,9 @@ class DigEinAusDialog : public KonfigFensterDialog {
     bool Seitentausch() const override { return false; }
 
     void Vorbereiten() override {
+        // Return in a field ends the entry and then operates OK.
+        const FensterFormat& f = *ParFenster.pFormat;
+        if (f.iOkButton > 0) SetPanelAttribute(f.iPanel[0], ATTR_DEFAULT_CTRL, f.iOkButton);
         const int modus = iGetParamInt(41, 0);
         if (modus != kModusPq && modus != kModusWechsel && GET_REGLERART() == 0) return;
         const int e1 = Eintrag(171, 1), e3 = Eintrag(171, 3);

@@ -375,6 +375,26 @@ TEST_P(SpracheFenster, ChosenThenOkOrCancel) {
     }
 }
 
+// Return on the language list, after English was chosen, operates OK: the window closes and keeps
+// English, in the data set and in "konfig.kon".
+TEST_P(SpracheFenster, ReturnOnTheListOperatesOk) {
+    Karte();
+    KonfigLoeschen();
+    Waehlen(61, 1);
+    Tun([]() {
+        const ParamEintrag* e = Eintrag(61);
+        ASSERT_TRUE(e && e->iCtrl > 0);
+        ScriptKey(e->iPanel, e->iCtrl, VAL_ENTER_VKEY);
+    });
+    vKonfigSprache();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(GET_SPRACHE(), 1);
+    const auto zeilen = KonfigZeilen();
+    ASSERT_FALSE(zeilen.empty());
+    EXPECT_EQ(zeilen[0], "1");
+    EXPECT_EQ(ParFenster.pEintraege, nullptr) << "the window closed";
+}
+
 // A language from a file that the list does not hold opens the window without harm; Cancel keeps it.
 TEST_P(SpracheFenster, LanguageOutsideTheList) {
     Karte();

@@ -78,6 +78,26 @@ TEST_P(AusgangFenster, EditOkAndCancel) {
     }
 }
 
+// Return in a field of the digital window, after an edit, ends the entry (written to the card) and
+// then operates OK: A4h keeps the edit and the window closes.
+TEST_P(AusgangFenster, ReturnInADigitalFieldOperatesOk) {
+    Karte();
+    int element = 0, alt = 0, neu = 0;
+    AndererWert(151, &element, &alt, &neu);
+    Tun([&]() {
+        const ParamEintrag* e = Eintrag(151, element);
+        ASSERT_TRUE(e && e->iCtrl > 0);
+        ScriptKey(e->iPanel, e->iCtrl, VAL_ENTER_VKEY);
+    });
+    vKonfigDigEinAus();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Befehle(0xA4), 1) << "OK was operated";
+    EXPECT_EQ(Befehle(0xA5), 0);
+    EXPECT_EQ(Int(151, element), neu);
+    EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
+    ParFensterTest::KarteGleichDatensatz({151});
+}
+
 // A mark set by an earlier window survives a Cancel here; a close-all request closes without A5h.
 TEST_P(AusgangFenster, MarkFromBeforeAndForcedClose) {
     for (const AusgangFall& f : kFaelle) {

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -605,5 +606,222 @@ TEST_F(GuiInput, AMenuPickHeldDuringAWaitActsOnlyOnTheItemAsTheUserSawIt) {
         qmenu->hide();
         PollAll();
     }
+    DiscardPanel(window);
+}
+
+namespace {
+
+// A window that names OK as its Return control: a numeric field (0 to 100, checked by the window's
+// loop as a parameter window checks it), a text field, a ring, a check box, a text box, a Cancel
+// button and OK.
+struct Entry {
+    int panel = 0, number = 0, text = 0, ring = 0, check = 0, box = 0, cancel = 0, ok = 0;
+};
+
+Entry NewEntry(bool namesOk) {
+    Entry e;
+    e.panel = NewPanel(0, "Sprachwahl", 40, 40, 260, 360);
+    e.number = NewCtrl(e.panel, CTRL_NUMERIC, "Imin A", 20, 120);
+    SetCtrlAttribute(e.panel, e.number, ATTR_DATA_TYPE, VAL_DOUBLE);
+    SetCtrlVal(e.panel, e.number, 10.0);
+    e.text = NewCtrl(e.panel, CTRL_STRING, "Name", 50, 120);
+    e.ring = NewCtrl(e.panel, CTRL_RING, "Sprache", 80, 120);
+    InsertListItem(e.panel, e.ring, -1, "Deutsch", 0);
+    InsertListItem(e.panel, e.ring, -1, "English", 1);
+    e.check = NewCtrl(e.panel, CTRL_CHECK_BOX, "aktiv", 110, 120);
+    e.box = NewCtrl(e.panel, CTRL_TEXT_BOX, "Notiz", 130, 120);
+    SetCtrlAttribute(e.panel, e.box, ATTR_HEIGHT, 60);
+    e.cancel = NewCtrl(e.panel, CTRL_COMMAND_BUTTON, "Abbrechen", 220, 150);
+    SetCtrlAttribute(e.panel, e.cancel, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+    e.ok = NewCtrl(e.panel, CTRL_COMMAND_BUTTON, "OK", 220, 250);
+    if (namesOk) {
+        EXPECT_EQ(SetPanelAttribute(e.panel, ATTR_DEFAULT_CTRL, e.ok), 0);
+    }
+    for (int c : {e.number, e.text, e.ring, e.check, e.box, e.cancel, e.ok})
+        InstallCtrlCallback(e.panel, c, LogCommit, nullptr);
+    InstallPopup(e.panel);
+    return e;
+}
+
+// The window's loop until it has nothing more: each control whose commit it takes, in order. A
+// commit of the numeric field is checked as a parameter window does: text that was no number or a
+// value out of 0 to 100 brings the range message (a popup with a loop of its own) and the value
+// put back into range.
+std::vector<int> RunLoop(const Entry& e) {
+    std::vector<int> taken;
+    int p = 0, c = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int event = GetUserEvent(0, &p, &c);
+        if (event == 0) {
+            // A second empty poll: the loop really has nothing more.
+            if (GetUserEvent(0, &p, &c) == 0) break;
+            taken.push_back(c);
+            continue;
+        }
+        taken.push_back(c);
+        if (p != e.panel || c != e.number) continue;
+        double v = 0.0;
+        GetCtrlVal(e.panel, e.number, &v);
+        if (TakeRefusedCtrlEntry(e.panel, e.number) == 1 || v < 0.0 || v > 100.0) {
+            const int message = NewPanel(0, "Einstellbereich", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+            NewCtrl(message, CTRL_COMMAND_BUTTON, "OK", 40, 40);
+            InstallPopup(message);
+            GetUserEvent(0, &p, &c);
+            RemovePopup(0);
+            DiscardPanel(message);
+            SetCtrlVal(e.panel, e.number, std::clamp(v, 0.0, 100.0));
+        }
+    }
+    return taken;
+}
+
+}  // namespace
+
+// Return in a field of a window that names a Return control (its OK): the field takes the key first
+// (its commit, checked by the window), then OK acts as a click would, only when the entry was taken
+// as typed and OK can be clicked. Return on a button, in a multi-line text box or in a window that
+// names no Return control does what it did before.
+TEST_F(GuiInput, ReturnInAFieldOperatesTheWindowsReturnControlAfterTheFieldTookIt) {
+    struct Case {
+        const char* name;
+        bool namesOk;
+        std::function<void(const Entry&)> before;  // the program, before the user's input
+        std::function<void(const Entry&)> user;
+        std::vector<int Entry::*> taken;  // the commits the window's loop takes, in order
+    };
+    auto none = [](const Entry&) {};
+    auto typed = [](const char* text) {
+        return [text](const Entry& e) { ScriptSetValue(e.panel, e.number, std::string_view(text)); };
+    };
+    auto returnIn = [](int Entry::*c) {
+        return [c](const Entry& e) { ScriptKey(e.panel, e.*c, VAL_ENTER_VKEY); };
+    };
+    // The user's input given while the program waits (held back until the wait ends).
+    auto duringWait = [](std::function<void(const Entry&)> act) {
+        return [act](const Entry& e) {
+            DuringWait d;
+            d.act = [&]() { act(e); };
+            const int timer = StartTimer(e.panel, &d);
+            DelayUntilDone(d);
+            DiscardCtrl(e.panel, timer);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a new value in range", true, none, typed("42"), {&Entry::number, &Entry::ok}},
+        {"the value as it was", true, none, returnIn(&Entry::number), {&Entry::ok}},
+        {"a value out of range", true, none, typed("250"), {&Entry::number}},
+        {"text that is no number", true, none, typed("abc"), {&Entry::number}},
+        {"a text field",
+         true,
+         none,
+         [](const Entry& e) { ScriptSetValue(e.panel, e.text, std::string_view("Presse 3")); },
+         {&Entry::text, &Entry::ok}},
+        {"a closed ring", true, none, returnIn(&Entry::ring), {&Entry::ok}},
+        {"a check box", true, none, returnIn(&Entry::check), {&Entry::ok}},
+        {"a multi-line text box", true, none, returnIn(&Entry::box), {}},
+        {"the focused Cancel", true, none, returnIn(&Entry::cancel), {&Entry::cancel}},
+        {"OK dimmed",
+         true,
+         [](const Entry& e) { SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 1); },
+         typed("42"),
+         {&Entry::number}},
+        {"OK hidden",
+         true,
+         [](const Entry& e) { SetCtrlAttribute(e.panel, e.ok, ATTR_VISIBLE, 0); },
+         returnIn(&Entry::ring),
+         {}},
+        {"a window without Return control", false, none, typed("42"), {&Entry::number}},
+        {"a click on Cancel before the loop took the entry",
+         true,
+         none,
+         [](const Entry& e) {
+             ScriptSetValue(e.panel, e.number, std::string_view("42"));
+             ScriptRealClick(e.panel, e.cancel);
+         },
+         {&Entry::number, &Entry::cancel}},
+        {"Return in the ring during a wait", true, none, duringWait(returnIn(&Entry::ring)), {&Entry::ok}},
+        {"Return in the ring during a wait, OK dimmed and undimmed in it",
+         true,
+         none,
+         duringWait([](const Entry& e) {
+             ScriptKey(e.panel, e.ring, VAL_ENTER_VKEY);
+             SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 1);
+             SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 0);
+         }),
+         {}},
+        {"OK dimmed by the window when it took the entry",
+         true,
+         none,
+         [](const Entry& e) {
+             ScriptSetValue(e.panel, e.number, std::string_view("42"));
+             int p = 0, c = 0;
+             ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+             SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 1);
+         },
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Entry e = NewEntry(k.namesOk);
+        k.before(e);
+        g_acted.clear();
+        k.user(e);
+        const std::vector<int> taken = RunLoop(e);
+        std::vector<int> expected;
+        for (int Entry::*c : k.taken) expected.push_back(e.*c);
+        EXPECT_EQ(taken, expected);
+        const bool okActed = std::find(g_acted.begin(), g_acted.end(), e.ok) != g_acted.end();
+        EXPECT_EQ(okActed, std::find(k.taken.begin(), k.taken.end(), &Entry::ok) != k.taken.end())
+            << "OK's callback and the loop agree";
+        RemovePopup(0);
+        DiscardPanel(e.panel);
+    }
+}
+
+// Return in an open drop-down list only closes the list (and takes its row); the next Return,
+// on the closed ring, operates the window's Return control.
+TEST_F(GuiInput, ReturnInAnOpenListOnlyClosesTheList) {
+    const Entry e = NewEntry(true);
+    SetActiveCtrl(e.panel, e.ring);
+    auto* combo = qobject_cast<QComboBox*>(gui::FindControl(e.panel, e.ring)->widget.data());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    ScriptKey(e.panel, e.ring, VAL_ENTER_VKEY);
+    EXPECT_FALSE(combo->view()->isVisible());
+    for (int c : RunLoop(e)) EXPECT_NE(c, e.ok) << "the list's Return reached OK";
+    ScriptKey(e.panel, e.ring, VAL_ENTER_VKEY);
+    EXPECT_EQ(RunLoop(e), std::vector<int>{e.ok});
+    RemovePopup(0);
+    DiscardPanel(e.panel);
+}
+
+// A window with tab pages names OK, which stands on the window: Return in a field of a page
+// operates it; a Return control that does not exist on the panel is refused.
+TEST_F(GuiInput, ReturnInAFieldOfATabPageOperatesTheWindowsReturnControl) {
+    const int window = NewPanel(0, "Digitale E/A setzen", 40, 40, 240, 360);
+    const int tabs = NewCtrl(window, CTRL_TAB, "", 10, 10);
+    SetCtrlAttribute(window, tabs, ATTR_HEIGHT, 150);
+    InsertTabPage(window, tabs, -1, "Digitale Eingänge");
+    int page = 0;
+    GetPanelHandleFromTabPage(window, tabs, 0, &page);
+    const int ring = NewCtrl(page, CTRL_RING, "Eingang 1", 20, 100);
+    InsertListItem(page, ring, -1, "aus", 0);
+    InsertListItem(page, ring, -1, "Freigabe", 1);
+    const int ok = NewCtrl(window, CTRL_COMMAND_BUTTON, "OK", 200, 250);
+    EXPECT_EQ(SetPanelAttribute(window, ATTR_DEFAULT_CTRL, 999), UIE_BAD_CONTROL);
+    ASSERT_EQ(SetPanelAttribute(window, ATTR_DEFAULT_CTRL, ok), 0);
+    int named = 0;
+    GetPanelAttribute(window, ATTR_DEFAULT_CTRL, &named);
+    EXPECT_EQ(named, ok);
+    GetPanelAttribute(page, ATTR_DEFAULT_CTRL, &named);
+    EXPECT_EQ(named, 0) << "a panel names none until it is told";
+    InstallPopup(window);
+    ScriptKey(page, ring, VAL_ENTER_VKEY);
+    int p = 0, c = 0;
+    ASSERT_EQ(GetUserEvent(0, &p, &c), EVENT_COMMIT);
+    EXPECT_EQ(p, window);
+    EXPECT_EQ(c, ok);
+    RemovePopup(0);
     DiscardPanel(window);
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
@@ -280,6 +284,37 @@ TEST_F(StatusLine, TheMainWindowsTextsShowWholeInANarrowWindow) {
     for (const auto& t : texte) {
         ASSERT_EQ(STATUSZEILE_SCHREIBEN(t.text, t.feld, 1, 0), 0);
         EXPECT_EQ(Lesen(t.feld), t.text);
+    }
+}
+
+// A field one line high shows its one line and never a scroll bar, also when its window has become
+// narrower than its text (a window at twice the scale on a small screen): the text stays on its line.
+TEST_F(StatusLine, AFieldShowsItsLineAndNoScrollBarWhenItsWindowNarrows) {
+    int breiten[] = {9, 8, 8, 8, 16, 9, 7, 7, 7, 7, 7, 7};
+    SetPanelSize(panel_, 300, gui::FromQt(1200, gui::Axis::Horizontal));
+    STATUSZEILE_ERSTELLEN(panel_, breiten, 12);
+    DisplayPanel(panel_);
+    const struct {
+        int feld;
+        const char* text;
+        int hintergrund;
+    } texte[] = {{0, "TERV State:", 0}, {1, "COM 2", 0}, {2, "OFF-Line", 2}, {5, "Device State:", 0}};
+    for (const auto& t : texte) ASSERT_EQ(STATUSZEILE_SCHREIBEN(t.text, t.feld, 1, t.hintergrund), 0);
+    for (int breite : {1200, 700, 450}) {
+        SetPanelSize(panel_, 300, gui::FromQt(breite, gui::Axis::Horizontal));
+        STATUSZEILE_ANORDNEN();
+        ProcessSystemEvents();
+        for (const auto& t : texte) {
+            SCOPED_TRACE(std::string(t.text) + " at " + std::to_string(breite));
+            auto* box = qobject_cast<QPlainTextEdit*>(gui::FindControl(panel_, Feld(t.feld))->widget.data());
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+            EXPECT_GE(box->viewport()->height(), box->fontMetrics().height()) << "the line is cut";
+            const QTextBlock line = box->document()->firstBlock();
+            ASSERT_TRUE(line.layout());
+            EXPECT_EQ(line.layout()->lineCount(), 1) << "the text wrapped";
+        }
     }
 }
 

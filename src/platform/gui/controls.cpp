@@ -135,6 +135,7 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
                 // (TakeRefusedCtrlEntry), so that its range check says what the field takes
                 // instead of the field going back without a word.
                 c->entryRefused = true;
+                ++c->refusals;
                 SyncWidget(*c);
                 UserChanged(panel, id);
                 return;
@@ -301,7 +302,7 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             break;
         }
         case CTRL_TEXT_BOX: {
-            auto* box = new QPlainTextEdit(parent);
+            auto* box = new TextBox(parent);
             QObject::connect(box, &QPlainTextEdit::textChanged, box, [p, id]() {
                 Control* ctl = FindControl(p, id);
                 if (!ctl || ctl->syncing) return;
@@ -514,12 +515,8 @@ void SyncWidget(Control& c) {
             break;
         }
         case CTRL_TEXT_BOX: {
-            auto* box = static_cast<QPlainTextEdit*>(w);
+            auto* box = static_cast<TextBox*>(w);
             box->setReadOnly(c.mode == 0);
-            // A box one line high (a status-line field) has no room for a scroll bar.
-            const bool oneLine = box->height() < 2 * box->fontMetrics().lineSpacing() + 8;
-            box->setVerticalScrollBarPolicy(oneLine ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-            box->document()->setDocumentMargin(oneLine ? 1 : 4);
             if (ToStd(box->toPlainText()) != c.text) box->setPlainText(ToQString(c.text));
             break;
         }

@@ -73,6 +73,7 @@ constexpr std::array kAttrTable = {
     AttrInfo{ATTR_SIZE_TO_TEXT, "size to text", kControl, AttrType::Int, false},
     AttrInfo{ATTR_RADIO_GROUP, "radio group", kControl, AttrType::Int, false},
     AttrInfo{ATTR_CHECK_MODE, "check mode", kControl, AttrType::Int, false},
+    AttrInfo{ATTR_DEFAULT_CTRL, "Return control", kPanel, AttrType::Int, false},
     AttrInfo{ATTR_TEXT_POINT_SIZE, "text point size", kControl, AttrType::Int, false},
 };
 

@@ -1,5 +1,6 @@
 // Handle tables and event dispatch: callbacks, the user-event queue and key delivery.
 #include <QApplication>
+#include <QWidget>
 #include <deque>
 
 #include <algorithm>
@@ -22,6 +23,49 @@ std::deque<UserEvent>& Queue() {
 
 // A generous bound: a queue nobody reads (no loop running) must not grow without end.
 constexpr std::size_t kMaxQueuedEvents = 256;
+
+// The Return control that waits for the window's loop to take the commit of the field in which
+// Return was pressed (PressReturnControl).
+struct ReturnPress {
+    bool waiting = false;
+    bool taken = false;  // the loop took the field's commit
+    int panel = 0;       // the field
+    int field = 0;
+    int owner = 0;  // the Return control
+    int target = 0;
+    unsigned fieldChanges = 0;
+    unsigned targetChanges = 0;
+    int popup = 0;  // the popup on top when Return came (0: none)
+};
+ReturnPress g_returnPress;
+
+int TopPopup() {
+    return PopupStack().empty() ? 0 : PopupStack().back();
+}
+
+// The kinds in which Return ends an entry (a field) rather than acting itself (a button) or
+// typing (a text box).
+bool IsField(int style) {
+    switch (style) {
+        case CTRL_NUMERIC:
+        case CTRL_STRING:
+        case CTRL_RING:
+        case CTRL_CHECK_BOX:
+        case CTRL_RADIO_BUTTON:
+        case CTRL_LIST_BOX:
+        case CTRL_NUMERIC_SLIDE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CommitQueued(int panel, int control) {
+    const auto& queue = Queue();
+    return std::any_of(queue.begin(), queue.end(), [&](const UserEvent& e) {
+        return e.event == EVENT_COMMIT && e.panel == panel && e.control == control;
+    });
+}
 
 // Key currently being delivered to a key-press callback, for SetKeyPressEventKey.
 int* g_pendingKey = nullptr;
@@ -78,6 +122,8 @@ void QueueUserEvent(int event, int panel, int control) {
 }
 
 void DropUserEventsOf(int panel) {
+    if (g_returnPress.waiting && (g_returnPress.panel == panel || g_returnPress.owner == panel))
+        ForgetReturnPress();
     auto& queue = Queue();
     std::erase_if(queue, [panel](const UserEvent& e) { return e.panel == panel; });
 }
@@ -103,6 +149,10 @@ bool TakeUserEvent(int* event, int* panel, int* control) {
     if (it == queue.end()) return false;
     UserEvent e = *it;
     queue.erase(it);
+    ReturnPress& r = g_returnPress;
+    if (r.waiting && e.event == EVENT_COMMIT && e.panel == r.panel && e.control == r.field &&
+        !CommitQueued(r.panel, r.field))
+        r.taken = true;
     *event = e.event;
     *panel = e.panel;
     *control = e.control;
@@ -141,6 +191,7 @@ int DispatchPanelEvent(int panel, int event, int data1, int data2) {
 
 void DispatchMenuPick(int menuBar, int item) {
     WakeIdleSleep();
+    ForgetReturnPress();
     MenuBar* bar = FindMenuBar(menuBar);
     if (!bar) return;
     auto it = bar->entries.find(item);
@@ -197,6 +248,72 @@ int CommitShortcut(int panel, int key) {
     if (!c) return 0;
     DispatchCtrlEvent(owner, c->id, EVENT_COMMIT, 0, 0);
     return 1;
+}
+
+Control* ReturnControl(int panel, int control, int* owner) {
+    Control* field = FindControl(panel, control);
+    if (!field || !IsField(field->style)) return nullptr;
+    for (Panel* p = FindPanel(panel); p != nullptr; p = FindPanel(p->tabOwnerPanel)) {
+        auto named = p->kept.find(ATTR_DEFAULT_CTRL);
+        if (named == p->kept.end() || named->second == 0) continue;
+        auto it = p->controls.find(named->second);
+        if (it == p->controls.end()) return nullptr;
+        Control* target = it->second.get();
+        QWidget* w = target->widget;
+        if (!target->visible || target->dimmed || !w || !w->isVisible() || !w->isEnabled()) return nullptr;
+        if (owner) *owner = p->handle;
+        return target;
+    }
+    return nullptr;
+}
+
+void PressReturnControl(int panel, int control, unsigned fieldChanges, unsigned refusals) {
+    ForgetReturnPress();
+    Control* field = FindControl(panel, control);
+    // A text that was no number, or a value the program put back while the field took the key,
+    // is a refused entry: the user sees it before anything else happens.
+    if (!field || field->refusals != refusals || field->programChanges != fieldChanges) return;
+    int owner = 0;
+    Control* target = ReturnControl(panel, control, &owner);
+    if (!target || !TakenNow(owner)) return;
+    if (CommitQueued(panel, control)) {
+        // The window checks the entry in its loop first (a range message, a value put back).
+        ReturnPress& r = g_returnPress;
+        r.waiting = true;
+        r.panel = panel;
+        r.field = control;
+        r.owner = owner;
+        r.target = target->id;
+        r.fieldChanges = field->programChanges;
+        r.targetChanges = target->programChanges;
+        r.popup = TopPopup();
+        return;
+    }
+    DispatchCtrlEvent(owner, target->id, EVENT_COMMIT, 0, 0);
+}
+
+void ResolveReturnPress() {
+    const ReturnPress r = g_returnPress;
+    if (!r.waiting) return;
+    if (!r.taken) {
+        if (!CommitQueued(r.panel, r.field)) ForgetReturnPress();  // the commit went untaken
+        return;
+    }
+    ForgetReturnPress();
+    // The loop has dealt with the entry: a popup over the window (a range message in its loop), a
+    // value put back, or a Return control changed meanwhile leave Return at the field.
+    Control* field = FindControl(r.panel, r.field);
+    if (!field || field->programChanges != r.fieldChanges) return;
+    int owner = 0;
+    Control* target = ReturnControl(r.panel, r.field, &owner);
+    if (!target || owner != r.owner || target->id != r.target || target->programChanges != r.targetChanges)
+        return;
+    if (TopPopup() != r.popup || !TakenNow(owner)) return;
+    DispatchCtrlEvent(owner, target->id, EVENT_COMMIT, 0, 0);
+}
+
+void ForgetReturnPress() {
+    g_returnPress = ReturnPress{};
 }
 
 void DeliverClose(int panel) {

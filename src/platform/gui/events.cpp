@@ -156,6 +156,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             if (same && ev == g_lastClick.code && IsStrictAncestor(object, g_lastClick.receiver))
                 return false;
             g_lastClick = {global, ev, object, mouse->timestamp()};
+            ForgetReturnPress();
             const int y = FromQt(static_cast<int>(mouse->position().y()), Axis::Vertical);
             const int x = FromQt(static_cast<int>(mouse->position().x()), Axis::Horizontal);
             int swallowed =
@@ -174,10 +175,25 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 IsStrictAncestor(object, g_lastKey.receiver))
                 return false;
             g_lastKey = {event, code, object};
+            ForgetReturnPress();
             int finalKey = code;
             QPointer<QObject> guard(object);
             g_lastKeyResult = DeliverKey(panel, control, code, &finalKey);
             if (g_lastKeyResult != 0) return true;
+            if (code == VAL_ENTER_VKEY && finalKey == code && guard &&
+                ReturnControl(panel, control, nullptr)) {
+                // Return in a field of a window that names a Return control: the field takes the key
+                // first (its commit), then the Return control acts as a click would.
+                const Control* field = FindControl(panel, control);
+                const unsigned changes = field->programChanges, refusals = field->refusals;
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
+                                key->isAutoRepeat(), static_cast<quint16>(key->count()));
+                g_replacingKey = true;
+                QCoreApplication::sendEvent(object, &again);
+                g_replacingKey = false;
+                PressReturnControl(panel, control, changes, refusals);
+                return true;
+            }
             if (finalKey != code && guard) {
                 // A callback replaced the key: type the replacement instead.
                 const int ch = finalKey & VAL_ASCII_KEY_MASK;
@@ -423,6 +439,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         const bool acted = StandInLoopWait();
         ReplayHeldInput();
         RunLoopOnce();
+        ResolveReturnPress();
         if (TakeUserEvent(&event, &p, &c)) break;
         if (!wait) {
             QElapsedTimer& last = LastEmptyPoll();

@@ -147,6 +147,13 @@ constexpr int ATTR_CHECK_MODE = 3047;
 constexpr int ATTR_TEXT_SELECTION_START = 3048;
 constexpr int ATTR_TEXT_SELECTION_LENGTH = 3049;
 
+// Panel: the control that Return operates while the keyboard focus is in one of the window's
+// fields (a numeric or text field, a ring, a check box, a radio button, a list box, a slide), after
+// the field has taken the key (0: none, the default). Return on a button operates that button;
+// in a multi-line text box it starts a new line; in an open list it only closes the list. A
+// window's tab pages hand Return to the panel that holds their tab control.
+constexpr int ATTR_DEFAULT_CTRL = 3050;
+
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;
 constexpr int VAL_CENTER_JUSTIFIED = 32;

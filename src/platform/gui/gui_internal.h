@@ -99,6 +99,7 @@ struct Control {
     bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
     bool syncing = false;      // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
+    unsigned refusals = 0;      // numeric: how often the user's text was no number
     // Changes by the program of what the user sees of the control and what input does to it (its
     // value, items, dimming, visibility, mode, texts): input held back during a wait that was given
     // to it before a change is dropped (waits.cpp). Counted by ProgramChange.
@@ -222,6 +223,22 @@ int DeliverKey(int panel, int control, int key, int* finalKey);
 int CommitShortcut(int panel, int key);
 // The control that CommitShortcut would commit for `key`, or nullptr; `owner` gets its panel.
 Control* ShortcutControl(int panel, int key, int* owner);
+// The control that Return operates from the focused control `control` of `panel` (ATTR_DEFAULT_CTRL
+// of its panel, or of the panel that holds its tab control), or nullptr: the focused control is no
+// field, the window names none, or that control is dimmed or hidden. `owner` gets its panel.
+Control* ReturnControl(int panel, int control, int* owner);
+// Operates the Return control after Return in the field `control` of `panel` has been handled by
+// the field. `fieldChanges` and `refusals` are the field's counts before the key: a field whose text
+// was refused, or that the program changed while it took the key, gets Return alone. When the field
+// committed into the user-event queue, the Return control waits until the window's loop has taken
+// that commit and polls again: only then, and only when the program has not changed the field nor
+// put a popup over the window meanwhile, it acts (ResolveReturnPress).
+void PressReturnControl(int panel, int control, unsigned fieldChanges, unsigned refusals);
+// Called by each poll of a loop for the user: operates a waiting Return control whose field commit
+// the loop took, or drops it.
+void ResolveReturnPress();
+// The user's next input after Return: a Return control that still waits is dropped.
+void ForgetReturnPress();
 // The window system's close of a panel's window: EVENT_CLOSE to the panel's callback, or, for a
 // panel without one, a commit of its Escape control.
 void DeliverClose(int panel);

@@ -587,6 +587,10 @@ int SetPanelAttr(int panel, int attribute, int value, const std::string* text) {
             return 0;
         case ATTR_ACTIVE_CTRL:
             return SetActiveCtrl(panel, value);
+        case ATTR_DEFAULT_CTRL:
+            if (value != 0 && !FindControl(panel, value)) return UIE_BAD_CONTROL;
+            p->kept[attribute] = value;
+            return 0;
         case ATTR_DIMMED:
             if (p->client) p->client->setEnabled(value == 0);
             p->kept[attribute] = value != 0;
@@ -637,6 +641,11 @@ int GetPanelAttr(int panel, int attribute, int* value, std::string* text) {
         case ATTR_PANEL_PARENT:
             *value = p->parent;
             return 0;
+        case ATTR_DEFAULT_CTRL: {
+            auto it = p->kept.find(attribute);
+            *value = it != p->kept.end() ? it->second : 0;  // none until the window names one
+            return 0;
+        }
         case ATTR_MENU_HEIGHT:
             *value = IsTabPage(*p) ? 0 : FromQt(MenuBarHeight(*p), Axis::Vertical, true);
             return 0;

@@ -129,6 +129,7 @@ void ApplyCtrlGeometry(Control& c) {
         size = size.expandedTo(NeededSize(c, *w));
     const QRect r(want.topLeft(), size);
     if (w->geometry() != r) w->setGeometry(r);
+    if (c.style == CTRL_TEXT_BOX) static_cast<TextBox*>(w)->fitForm();
     PlaceLabel(*p, c);
     // A panel on screen grows at once; one not shown yet gets its size when it is shown.
     if (p->window && p->window->isVisible() && p->tabOwnerPanel == 0 && PanelClientSize(*p) != p->shownClient)

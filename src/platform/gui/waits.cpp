@@ -247,8 +247,11 @@ Aim KeyAim(QWidget* target, const QKeyEvent* key) {
         a.control = c->id;
     }
     const int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
-    if (Control* c = ShortcutControl(KeyPanel(target), code, &a.keyPanel))
-        a.shortcut = c->id;
+    Control* acts = ShortcutControl(KeyPanel(target), code, &a.keyPanel);
+    if (!acts && code == VAL_ENTER_VKEY && a.control != 0)
+        acts = ReturnControl(a.panel, a.control, &a.keyPanel);
+    if (acts)
+        a.shortcut = acts->id;
     else
         a.keyPanel = 0;
     MenuKeyItem(target, code, &a.keyMenuBar, &a.keyItem);

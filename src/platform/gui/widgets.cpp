@@ -116,6 +116,32 @@ void NumericField::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_SpinBox, option);
 }
 
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    fitForm();
+}
+
+void TextBox::resizeEvent(QResizeEvent* event) {
+    fitForm();  // before the text is laid out anew for the new size
+    QPlainTextEdit::resizeEvent(event);
+}
+
+void TextBox::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitForm();
+}
+
+void TextBox::fitForm() {
+    // Less than two lines with their margins: there is no room for a second line nor a scroll bar.
+    const bool one = height() < 2 * fontMetrics().lineSpacing() + 8;
+    if (one == oneLine_ && document()->documentMargin() == (one ? 1 : 4)) return;
+    oneLine_ = one;
+    const Qt::ScrollBarPolicy bars = one ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    setVerticalScrollBarPolicy(bars);
+    setHorizontalScrollBarPolicy(bars);
+    setLineWrapMode(one ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    document()->setDocumentMargin(one ? 1 : 4);
+}
+
 void Slide::setIndicator(bool indicator, bool dimmed) {
     if (indicator == indicator_ && dimmed == dimmed_) return;
     indicator_ = indicator;

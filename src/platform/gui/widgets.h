@@ -1,5 +1,6 @@
 // The few widgets of the layer that Qt does not offer as they are: a numeric field that holds
-// int, double or text data with optional arrows, an indicator lamp and a binary switch.
+// int, double or text data with optional arrows, an indicator lamp, a binary switch and a text box
+// that is a one-line display when it is one line high.
 #pragma once
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMargins>
 #include <QSize>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -54,6 +56,25 @@ class TextLabel : public QLabel {
     mutable Inputs lastInputs_;
     mutable Sizes lastSizes_;
     mutable bool measured_ = false;
+};
+
+// Text box. One line high (a status-line field) it is a display of one line: no scroll bars, no
+// wrapping and a narrow margin, so that its line shows even where its text is wider than the box
+// (the end is cut). Higher it wraps its lines and scrolls as needed. The form follows the box's
+// height as it is on screen, decided anew whenever that height or the font changes.
+class TextBox : public QPlainTextEdit {
+  public:
+    explicit TextBox(QWidget* parent);
+    // Takes the form for the box's present height (also while it is hidden, where Qt holds the
+    // resize event back until it shows).
+    void fitForm();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    bool oneLine_ = false;
 };
 
 // Numeric field; the control record holds the value, the field only shows and edits it.
