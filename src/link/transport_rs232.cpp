@@ -42,7 +42,7 @@ struct Takt {
     // The last two lengths of the answers to each request byte; slot 256 is a text read without a
     // request.
     std::array<std::array<unsigned char, 2>, 257> laenge{};
-    int da = -1;    // the bytes the last wait for data saw in the queue (-1: no wait since the last read)
+    int da = -1;  // the bytes the last wait for data saw in the queue (-1: no wait since the last read)
 };
 Takt g_takt;
 constexpr double kTaktReserve = 0.25;  // of a byte time: the far side's own delay
@@ -65,6 +65,7 @@ void Gesendet(int anfrage, int erwartet) {
     g_takt.anfrage = anfrage;
     if (erwartet <= 0 && anfrage >= 0) erwartet = Erwartet(static_cast<size_t>(anfrage));
     g_takt.erwartet = erwartet;
+    g_takt.da = -1;
 }
 
 // Before the first wait for the answer to the last request: sleeps, at most `frist`, until an
