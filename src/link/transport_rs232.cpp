@@ -26,12 +26,12 @@ int g_port = 0;  // the port of the last operation, kept for the waits that foll
 // The line's pace. A byte takes ten bit times (start bit, 8 data bits, stop bit); an answer can
 // be complete no sooner than the line has carried the request and the answer after it. A wait for
 // an answer first sleeps that long and then takes what has come in one go, instead of waking for
-// every byte as it arrives. What is still missing when the text is read is slept for once more, the
-// line time of the missing bytes, so that the read takes the rest in one go. An answer of unknown
-// length is expected as long as the shorter of the last two answers to the same request byte (a
-// text that comes without a request, in a stream: of the last two such texts): values vary in
-// length, and sleeping past the end of a shorter one would slow the exchange, where waking for the
-// bytes of a longer one only costs a wake-up each.
+// every byte as it arrives. In a stream, what is still missing when a text is read is slept for
+// once more, the line time of the missing bytes, so that the read takes the rest in one go. An answer of
+// unknown length is expected as long as the shorter of the last two answers to the same request byte (a text
+// that comes without a request, in a stream: of the last two such texts): values vary in length, and sleeping
+// past the end of a shorter one would slow the exchange, where waking for the bytes of a longer one only
+// costs a wake-up each.
 struct Takt {
     double byteZeit = 10.0 / 9600.0;
     // Program time at which the last request was on its way (-1: its answer was waited for), the
@@ -98,14 +98,18 @@ void AntwortLaenge(int n) {
     g_takt.erwartet = 0;
 }
 
-// Before a text is read after a wait for data: when the queue held fewer bytes than the text is
-// expected to have, sleeps the line time of the missing ones (they cannot all be there sooner),
+// Before a text of a stream is read after a wait for data: when the queue held fewer bytes than
+// the text is expected to have, sleeps the line time of the missing ones (they cannot all be there sooner),
 // at most kTaktHoechstens and `frist`, so that the read takes them in one go instead of waking for
 // each byte. The read still waits for whatever is missing after that.
 void RestAbwarten(double frist) {
     const int da = g_takt.da;
     g_takt.da = -1;
-    const int erwartet = g_takt.erwartet > 0 ? g_takt.erwartet : Erwartet(kStrom);
+    // Only in a stream: there the card sends on whether the text is read early or late, while in
+    // an exchange the card waits for the reader, and a sleep past the text's end would hold up
+    // the line (the bytes still missing may be fewer than the length expected).
+    if (g_takt.erwartet > 0) return;
+    const int erwartet = Erwartet(kStrom);
     if (da <= 0 || erwartet <= da) return;
     ShortDelay(std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens}));
 }
