@@ -192,14 +192,14 @@ int Rs232LeseByteBis(double seconds) {
 int Rs232WarteSendepufferLeer() {
     if (SER_STATUS() < 0) return SER_STATUS();
     double ende = Timer() + kSendefrist;
+    double pause = 0.00002;
     for (;;) {
         int n = Merke(GetOutQLen(g_port));
         if (n == 0) return 1;
         if (n < 0) return n;
-        const double jetzt = Timer();
-        if (jetzt >= ende) return -1;
-        // The queued bytes leave at the line's pace: looked at again once they can have left.
-        Delay(std::min({std::max(n * g_takt.byteZeit, 0.00002), ende - jetzt, kTaktHoechstens}));
+        if (Timer() >= ende) return -1;
+        Delay(pause);
+        if (pause < 0.002) pause *= 2;
     }
 }
 
