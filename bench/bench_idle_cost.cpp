@@ -15,6 +15,11 @@
 //   the line was busy with them (cannot be below 1: the values keep the card's pace when it
 //   stays near 1), "cpu_per_wire" the CPU seconds per second of line time (the CPU follows the
 //   bytes on the line).
+// - a running recording (Analyse > Signalaufzeichnung, modal) that streams six channels from the
+//   paced card, and the valve dialog with the live data window beside it (the dialog's loop runs
+//   the live data window's cycle): the same counters as the live data window; for the recording
+//   "wall_per_wire" is the share of the time the card's samples keep the line busy.
+// Goal for the last three: at most 10 us of CPU per byte on the line and 100 wake-ups a second.
 // The simulated card runs in a thread of this process and stands for the device: its time is not
 // the program's and is not counted.
 #include <benchmark/benchmark.h>
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_hooks.h"
 #include "bench_link.h"
 #include "gui_main.h"
 #include "link/protocol.h"
@@ -34,12 +40,18 @@
 #include "operation/command_windows.h"
 #include "operation/live_data.h"
 #include "operation/live_requests.h"
+#include "operation/recording_data.h"
+#include "operation/recording_exchange.h"
+#include "operation/recording_panels.h"
+#include "operation/recording_step.h"
+#include "operation/recording_window.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/signals.h"
 #include "support/scripted_user.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
@@ -169,7 +181,8 @@ void BM_ModalPanelPollingUntouched(benchmark::State& state) {
     // Twenty fields in two columns beside each other, as a parameter window lays them out (fields
     // stacked over each other would repaint each other at every blink of the text cursor).
     const int popup = NewPanel(0, "Rampen", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 300, 400);
-    for (int i = 0; i < 20; ++i) NewCtrl(popup, CTRL_NUMERIC, "Wert", 10 + 25 * (i % 10), 20 + 180 * (i / 10));
+    for (int i = 0; i < 20; ++i)
+        NewCtrl(popup, CTRL_NUMERIC, "Wert", 10 + 25 * (i % 10), 20 + 180 * (i / 10));
     NewCtrl(popup, CTRL_COMMAND_BUTTON, "OK", 270, 40);
     InstallPopup(popup);
     ProcessSystemEvents();
@@ -239,7 +252,8 @@ void BM_DelayPacedLoopUntouched(benchmark::State& state) {
             ++passes;
         }
     });
-    state.counters["passes_per_s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+    state.counters["passes_per_s"] =
+        benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
     RemovePopup(0);
     DiscardPanel(popup);
 }
@@ -291,6 +305,39 @@ void BM_ValveDialogUntouched(benchmark::State& state) {
 }
 BENCHMARK(BM_ValveDialogUntouched)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the program's thread costs while the card's bytes go over the line: the meter, and the line
+// time and bytes of the trace lines the card logged meanwhile.
+struct LineMeter {
+    explicit LineMeter(devsim::DevSim& card) : sim(card) {}
+    devsim::DevSim& sim;
+    Meter meter;
+    double wire = 0;
+    long cycles = 0, bytes = 0;
+    size_t from = 0;
+
+    void Start() {
+        from = sim.Trace().size();
+        meter.Start();
+    }
+    void Stop() {
+        if (!meter.running) return;
+        meter.Stop();
+        const auto trace = sim.Trace();
+        const LineTime t = WireTime(sim.Wire(), from, trace.size());
+        wire += t.busy;
+        bytes += t.bytes;
+        for (size_t i = from; i < trace.size(); ++i)
+            if (trace[i].ends_with("tx 31 39 39 38 03")) ++cycles;  // "1998" ETX, the answer to a cycle's end
+    }
+    void Report(benchmark::State& state) const {
+        meter.Report(state);
+        state.counters["updates_per_s"] = meter.wall > 0 ? static_cast<double>(cycles) / meter.wall : 0.0;
+        state.counters["wall_per_wire"] = wire > 0 ? meter.wall / wire : 0.0;
+        state.counters["cpu_per_wire"] = wire > 0 ? meter.cpu / wire : 0.0;
+        state.counters["cpu_us_per_byte"] = bytes > 0 ? meter.cpu * 1e6 / static_cast<double>(bytes) : 0.0;
+    }
+};
+
 // Analyse > Daten of a family-two enhanced controller, alone: the window reads the card's values
 // in a cycle until OK.
 void BM_LiveDataWindowPacedCard(benchmark::State& state) {
@@ -300,45 +347,140 @@ void BM_LiveDataWindowPacedCard(benchmark::State& state) {
     OnLine(*sim, devsim::Family::Vl6, 2);
     SET_PROFILGENERATOR(1);
     MainWindow main;
-    Meter meter;
-    double wire = 0;
-    long cycles = 0, bytes = 0;
-    size_t from = 0;
-    auto cyclesIn = [&](size_t a, size_t b) {
-        long n = 0;
-        const auto trace = sim->Trace();
-        for (size_t i = a; i < b && i < trace.size(); ++i)
-            if (trace[i].ends_with("tx 31 39 39 38 03")) ++n;  // "1998" ETX, the answer to a cycle's end
-        return n;
-    };
+    LineMeter line(*sim);
     for (auto _ : state) {
         Steps steps(main.panel, {[&]() {
-                                     if (AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat) return -1.0;
-                                     from = sim->Trace().size();
-                                     meter.Start();
+                                     if (AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat)
+                                         return -1.0;
+                                     line.Start();
                                      return kWindowSeconds;
                                  },
                                  [&]() {
-                                     meter.Stop();
-                                     const size_t to = sim->Trace().size();
-                                     const LineTime t = WireTime(sim->Wire(), from, to);
-                                     wire += t.busy;
-                                     bytes += t.bytes;
-                                     cycles += cyclesIn(from, to);
-                                     ScriptCommit(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
+                                     line.Stop();
+                                     ScriptCommit(AnaDatenFenster.pFormat->iPanel[0],
+                                                  AnaDatenFenster.pFormat->iOkButton);
                                      return 0.0;
                                  }});
         RunAnaDaten();
         if (!steps.Done()) return state.SkipWithError("the live data window did not run its steps");
     }
-    meter.Report(state);
-    state.counters["updates_per_s"] = meter.wall > 0 ? static_cast<double>(cycles) / meter.wall : 0.0;
-    state.counters["wall_per_wire"] = wire > 0 ? meter.wall / wire : 0.0;
-    state.counters["cpu_per_wire"] = wire > 0 ? meter.cpu / wire : 0.0;
-    state.counters["cpu_us_per_byte"] = bytes > 0 ? meter.cpu * 1e6 / static_cast<double>(bytes) : 0.0;
+    line.Report(state);
     LinkZuruecksetzen();
 }
 BENCHMARK(BM_LiveDataWindowPacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Befehle > Ventil Betätigung, then Analyse > Daten beside it: the dialog's loop runs a cycle of the
+// live data window per pass until its OK; then Close and Yes.
+void BM_ValveDialogBesideLiveData(benchmark::State& state) {
+    SetClockSpeed(1);
+    auto sim = PacedLiveCard();
+    if (!sim) return state.SkipWithError("no simulated card");
+    OnLine(*sim, devsim::Family::Vl6, 2);
+    SET_PROFILGENERATOR(1);
+    SET_STATUS_VERFUEGBAR(1);
+    for (int nr : {501, 502, 503}) iSetParamWert(nr, 0, nullptr, nr == 501 ? 1 : 0, 0.0);
+    MainWindow main;
+    LineMeter line(*sim);
+    auto waits = []() { return iVentilBetPanel() > 0 && iBefehlFensterWartet(); };
+    for (auto _ : state) {
+        Steps steps(
+            main.panel,
+            {BoxAnswer(TASTE_JA),
+             [&]() {
+                 if (!waits()) return -1.0;
+                 RunAnaDaten();  // as the menu opens it beside the dialog
+                 return 0.0;
+             },
+             [&]() {
+                 if (!waits() || iAnalyseFensterOffen() != 1 || bAnaStopAnfrage || bAnaNeustartAnfrage)
+                     return -1.0;
+                 line.Start();
+                 return kWindowSeconds;
+             },
+             [&]() {
+                 line.Stop();
+                 ScriptCommit(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
+                 return 0.0;
+             },
+             [&]() {
+                 // Alone again: Close usable.
+                 int dimmed = 1;
+                 if (!waits() || iAnalyseFensterOffen() != 0 ||
+                     GetCtrlAttribute(iVentilBetPanel(), P_VENTBET_ABBR_TASTE, ATTR_DIMMED, &dimmed) != 0 ||
+                     dimmed)
+                     return -1.0;
+                 return ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE) == 0 ? 0.0 : -1.0;
+             },
+             BoxAnswer(TASTE_JA)});
+        iVentilBetaetigung();
+        if (!steps.Done()) return state.SkipWithError("the valve dialog did not run its steps");
+    }
+    line.Report(state);
+    LinkZuruecksetzen();
+}
+BENCHMARK(BM_ValveDialogBesideLiveData)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Analyse > Signalaufzeichnung of a family-two card that takes a sample of six channels every 20 ms:
+// Start, the window collects what the card streams, then Close (the card's recording goes on).
+void BM_RecordingWindowPacedCard(benchmark::State& state) {
+    SetClockSpeed(1);
+    auto sim = PacedCard(devsim::Family::Vl6, 1);
+    if (!sim) return state.SkipWithError("no simulated card");
+    OnLine(*sim, devsim::Family::Vl6, 1);
+    ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
+    SET_SIGNALAUFZEICHNUNG(1);
+    constexpr int kKanaele = AUFZ_KANAELE;
+    constexpr double kTakt = 0.02;
+    sim->SetValue(0xB1, 0x30, std::to_string(AUFZ_MAX_MESSPUNKTE));
+    sim->SetValue(0xB1, 0x31, std::to_string(kKanaele));
+    sim->SetValue(0xB1, 0x2F, "10");  // the unit of the sample time: 10 ms
+    sim->SetValue(0x81, 0x25, std::to_string(kTakt / 0.01));
+    iSetParamWert(539, 0, nullptr, AUFZ_MAX_MESSPUNKTE, 0.0);
+    iSetParamWert(540, 0, nullptr, kKanaele, 0.0);
+    iSetParamWert(306, 0, nullptr, 0, kTakt);
+    iSetParamWert(538, 0, nullptr, 10, 0.0);
+    for (int c = 0; c < AUFZ_KANAELE; ++c) {
+        iSetParamWert(304, c, nullptr, 0, 1.0 / 3.0);
+        iSetParamWert(305, c, nullptr, 0, 0.0);
+    }
+    MainWindow main;
+    LineMeter line(*sim);
+    for (auto _ : state) {
+        AufzeichnungZuruecksetzen();
+        AufzeichnungSchrittZuruecksetzen();
+        SignaleZuruecksetzen();
+        vSigAufzZuruecksetzen();
+        vAufzeichnungSeamsSetzen();
+        vSigAufzSeamSetzen();
+        vSigAufzPufferAnlegen();
+        if (iSigAufzStatus != 1) return state.SkipWithError("no sample buffer");
+        RunSigAufz(1);
+        Steps steps(main.panel, {[&]() {
+                                     if (iSigAufzPanel() <= 0) return -1.0;
+                                     ScriptCommit(iSigAufzPanel(), SIGAUFZ_START_TASTE);
+                                     return 0.0;
+                                 },
+                                 [&]() {
+                                     if (iAufzPhase != AUFZ_PHASE_FOLGEND || iSigAufzAnzahl < 3) return -1.0;
+                                     line.Start();
+                                     return kWindowSeconds;
+                                 },
+                                 [&]() {
+                                     line.Stop();
+                                     ScriptClose(iSigAufzPanel());  // the window's close box
+                                     return 0.0;
+                                 }});
+        iRunSigAufz(0);
+        if (!steps.Done()) return state.SkipWithError("the recording window did not run its steps");
+        if (iSigAufzStatus == 3) return state.SkipWithError("the recording was full before the end");
+    }
+    line.Report(state);
+    vSigAufzZuruecksetzen();
+    AufzeichnungZuruecksetzen();
+    AufzeichnungSchrittZuruecksetzen();
+    LinkZuruecksetzen();
+}
+BENCHMARK(BM_RecordingWindowPacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

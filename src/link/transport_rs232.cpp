@@ -26,8 +26,12 @@ int g_port = 0;  // the port of the last operation, kept for the waits that foll
 // The line's pace. A byte takes ten bit times (start bit, 8 data bits, stop bit); an answer can
 // be complete no sooner than the line has carried the request and the answer after it. A wait for
 // an answer first sleeps that long and then takes what has come in one go, instead of waking for
-// every byte as it arrives; only what is still missing then is waited for byte by byte. The
-// length of an answer of unknown length is the one the same request had last time.
+// every byte as it arrives. In a stream, what is still missing when a text is read is slept for
+// once more, the line time of the missing bytes, so that the read takes the rest in one go. An answer of
+// unknown length is expected as long as the shorter of the last two answers to the same request byte (a text
+// that comes without a request, in a stream: of the last two such texts): values vary in length, and sleeping
+// past the end of a shorter one would slow the exchange, where waking for the bytes of a longer one only
+// costs a wake-up each.
 struct Takt {
     double byteZeit = 10.0 / 9600.0;
     // Program time at which the last request was on its way (-1: its answer was waited for), the
@@ -35,7 +39,10 @@ struct Takt {
     double gesendet = -1.0;
     int anfrage = -1;
     int erwartet = 0;
-    std::array<unsigned char, 256> laenge{};  // the last answer's length to each request byte
+    // The last two lengths of the answers to each request byte; slot 256 is a text read without a
+    // request.
+    std::array<std::array<unsigned char, 2>, 257> laenge{};
+    int da = -1;  // the bytes the last wait for data saw in the queue (-1: no wait since the last read)
 };
 Takt g_takt;
 constexpr double kTaktReserve = 0.25;  // of a byte time: the far side's own delay
@@ -43,11 +50,22 @@ constexpr double kTaktReserve = 0.25;  // of a byte time: the far side's own del
 // characters at 9600 baud takes 47 ms).
 constexpr double kTaktHoechstens = 0.05;
 
+constexpr size_t kStrom = 256;
+
+// The length an answer to `anfrage` (kStrom: a text without a request) is expected to have; 0 when
+// none came yet.
+int Erwartet(size_t anfrage) {
+    const auto& l = g_takt.laenge[anfrage];
+    if (l[0] == 0 || l[1] == 0) return std::max(l[0], l[1]);
+    return std::min(l[0], l[1]);
+}
+
 void Gesendet(int anfrage, int erwartet) {
     g_takt.gesendet = Timer();
     g_takt.anfrage = anfrage;
-    if (erwartet <= 0 && anfrage >= 0) erwartet = g_takt.laenge[static_cast<size_t>(anfrage)];
+    if (erwartet <= 0 && anfrage >= 0) erwartet = Erwartet(static_cast<size_t>(anfrage));
     g_takt.erwartet = erwartet;
+    g_takt.da = -1;
 }
 
 // Before the first wait for the answer to the last request: sleeps, at most `frist`, until an
@@ -69,10 +87,31 @@ double AntwortZeit(double frist) {
 
 // Notes the length of the answer just read (terminator included) for its request byte.
 void AntwortLaenge(int n) {
-    if (g_takt.anfrage >= 0 && n > 0 && n < 256)
-        g_takt.laenge[static_cast<size_t>(g_takt.anfrage)] = static_cast<unsigned char>(n);
+    // (An echo of a text, of known length, is not noted.)
+    if (n > 0 && n < 256 && (g_takt.anfrage >= 0 || g_takt.erwartet <= 0)) {
+        auto& l = g_takt.laenge[g_takt.anfrage >= 0 ? static_cast<size_t>(g_takt.anfrage) : kStrom];
+        l[1] = l[0];
+        l[0] = static_cast<unsigned char>(n);
+    }
     g_takt.anfrage = -1;
     g_takt.gesendet = -1.0;
+    g_takt.erwartet = 0;
+}
+
+// Before a text of a stream is read after a wait for data: when the queue held fewer bytes than
+// the text is expected to have, sleeps the line time of the missing ones (they cannot all be there sooner),
+// at most kTaktHoechstens and `frist`, so that the read takes them in one go instead of waking for
+// each byte. The read still waits for whatever is missing after that.
+void RestAbwarten(double frist) {
+    const int da = g_takt.da;
+    g_takt.da = -1;
+    // Only in a stream: there the card sends on whether the text is read early or late, while in
+    // an exchange the card waits for the reader, and a sleep past the text's end would hold up
+    // the line (the bytes still missing may be fewer than the length expected).
+    if (g_takt.erwartet > 0) return;
+    const int erwartet = Erwartet(kStrom);
+    if (da <= 0 || erwartet <= da) return;
+    ShortDelay(std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens}));
 }
 
 // Takes the library's error value into the link status and returns `result`.
@@ -141,6 +180,8 @@ int Rs232LeseByteBis(double seconds) {
     if (SER_STATUS() < 0) return SER_STATUS();
     g_takt.anfrage = -1;  // one byte: the echo, or a raw byte after F0h
     g_takt.gesendet = -1.0;
+    g_takt.erwartet = 0;
+    g_takt.da = -1;
     int n = Merke(ComWaitInQ(Port(), std::max(seconds, kEmpfangsfrist)));
     if (n < 0) return 0;
     if (n == 0) return -1;
@@ -220,6 +261,7 @@ int Rs232Zeitlimit(double seconds) {
 }
 
 int Rs232LeseText(char* buffer, int maximum, int terminator) {
+    RestAbwarten(kEmpfangsfrist);
     int n = Merke(ComRdTerm(Port(), buffer, maximum, terminator));
     AntwortLaenge(SER_STATUS() == 0 ? n + 1 : 0);
     if (n > 0 && n == maximum && SER_STATUS() == 0) {
@@ -242,7 +284,9 @@ int Rs232AusgangLeeren() {
 
 int Rs232WarteDaten(double seconds) {
     const double geschlafen = AntwortZeit(seconds);
-    return Merke(ComWaitInQ(Port(), std::max(seconds - geschlafen, 0.0)));
+    const int n = Merke(ComWaitInQ(Port(), std::max(seconds - geschlafen, 0.0)));
+    g_takt.da = n;
+    return n;
 }
 
 void Rs232Zuruecksetzen() {
