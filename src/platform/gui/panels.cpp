@@ -279,7 +279,8 @@ void PlacePanelWindow(Panel& p) {
     const QSize window(shown.width(), shown.height() + bar);
     // The native window first: Qt keeps a place given before it as the frame's and shifts the window
     // by the frame some time after the window manager has framed it.
-    p.window->winId();
+    // (The offscreen platform of headless runs knows its frames at once and needs none.)
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) p.window->winId();
     if (Sizable(p))
         p.window->resize(window);
     else
