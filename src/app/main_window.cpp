@@ -335,6 +335,10 @@ void Aktualisieren(int neuAufbauen) {
 
 // ---------------- Panel ----------------
 
+// Sizes the main panel to the screen and centres it until it has been placed on the screen; from
+// then on the window keeps the place the user gave it: a rebuilt menu bar, a new title or a family
+// change lays out its inside only, and a screen of another size (or a menu bar of another height)
+// gives it the new size where it stands.
 int PanelCallback(int panel, int event, void*, int, int) {
     if (event == EVENT_CLOSE) {
         if (panel == iHauptPanel && !iBeendenBestaetigt()) PROGRAMM_BEENDEN();
@@ -342,6 +346,9 @@ int PanelCallback(int panel, int event, void*, int, int) {
     }
     if (event == -1 && panel <= 0) panel = iHauptPanel;  // the family change names no panel
     if ((event != EVENT_PANEL_SIZE && event != -1) || panel <= 0) return 0;
+    int sichtbar = 0;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &sichtbar);
+    const bool platziert = sichtbar != 0 && g_hoehe > 0;
     int hoehe = 0, breite = 0;
     if (!pfBildschirmGroesse || pfBildschirmGroesse(&hoehe, &breite) != 0) return 0;
     // The menu bar sits above the client area: the window with it fits on the screen.
@@ -358,22 +365,18 @@ int PanelCallback(int panel, int event, void*, int, int) {
         SetCtrlAttribute(panel, MAINPANEL_BACKGROUND, ATTR_WIDTH, g_breite);
         SetCtrlAttribute(panel, MAINPANEL_BACKGROUND, ATTR_HEIGHT,
                          static_cast<int>(g_breite / kBildVerhaeltnis));
-        Zentrieren(panel);
+        if (!platziert) Zentrieren(panel);
         BildZeigen(panel);
     } else if (event == -1) {
         g_breit = g_breite > 800 ? 1 : 0;
-        int oben = 0, links = 0;
-        GetPanelAttribute(panel, ATTR_TOP, &oben);
-        GetPanelAttribute(panel, ATTR_LEFT, &links);
-        SetPanelPos(panel, oben, links);
-        BildZeigen(panel);
+        BildZeigen(panel);  // the other picture in the window where it stands
     }
     int b = 0, h = 0, oben = 0, links = 0;
     GetPanelAttribute(panel, ATTR_WIDTH, &b);
     GetPanelAttribute(panel, ATTR_HEIGHT, &h);
     GetPanelAttribute(panel, ATTR_TOP, &oben);
     GetPanelAttribute(panel, ATTR_LEFT, &links);
-    if (g_ersteKorrektur && (b + links > g_breite || h + oben > g_hoehe)) {
+    if (!platziert && g_ersteKorrektur && (b + links > g_breite || h + oben > g_hoehe)) {
         // A place beyond half the area (a window on a second screen) would give a negative size:
         // the panel keeps at least its least size, and centring keeps it on its screen.
         SetPanelSize(panel, std::max(g_hoehe - 2 * oben, HAUPTPANEL_MIN_HOEHE),

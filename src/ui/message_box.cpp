@@ -242,7 +242,10 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     const int anzahl = KnopfAnzahl(modus);
     const int reihe = anzahl == 0 ? 2 * kKnopfRand + kKnopfBreite
                                   : anzahl * kKnopfBreite + (anzahl - 1) * kKnopfAbstand + 2 * kKnopfRand;
-    const int breite = std::max(reihe, links + textBreite + kRandRechts);
+    // Where the program draws the title bar itself (Wayland), the box is as wide as its title needs;
+    // elsewhere the window manager's title bar does not depend on the box's width.
+    const int breite = std::max(
+        {reihe, links + textBreite + kRandRechts, std::min(GetTitleBarWidth(titelText), kMaxBreite)});
 
     // Buttons.
     const int knoepfe[3] = {TASTE_JA, TASTE_NEIN, TASTE_ABBR};

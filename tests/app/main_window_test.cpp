@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 
 #include "app/online.h"
@@ -163,6 +164,55 @@ TEST_F(HauptfensterTest, FamilyChangeKeepsThePlace) {
     EXPECT_EQ(o2, oben);
     EXPECT_EQ(l2, links);
     EXPECT_EQ(h, 460 - Menue());
+}
+
+// Once on screen the window keeps the place the user gave it and its size through every step that
+// rebuilds the menu bar or lays the window out again (Datei > Neu, Speichern unter, going OFF-Line
+// all rebuild the menu bar); a screen of another size gives it the new size where it stands, never
+// centred again.
+TEST_F(HauptfensterTest, ShownWindowKeepsPlaceAndSize) {
+    struct Fall {
+        const char* schritt;
+        void (*tun)();
+    } faelle[] = {
+        {"menu bar rebuilt", [] { MENUE_AKTUALISIEREN(1); }},
+        {"panel size event", [] { PanelCallback(iHauptPanel, EVENT_PANEL_SIZE, nullptr, 0, 0); }},
+        {"family picture", [] { PanelCallback(0, -1, nullptr, 0, 0); }},
+    };
+    g_schirmHoehe = 480;
+    g_schirmBreite = 640;
+    Oeffnen();
+    SetPanelPos(iHauptPanel, 30, 40);  // where the user put it
+    const auto lage = [] {
+        std::array<int, 4> v{};
+        GetPanelAttribute(iHauptPanel, ATTR_TOP, &v[0]);
+        GetPanelAttribute(iHauptPanel, ATTR_LEFT, &v[1]);
+        GetPanelAttribute(iHauptPanel, ATTR_HEIGHT, &v[2]);
+        GetPanelAttribute(iHauptPanel, ATTR_WIDTH, &v[3]);
+        return v;
+    };
+    const auto fenster = [] {
+        const QRect r = gui::FindPanel(iHauptPanel)->window->geometry();
+        return std::array<int, 4>{r.x(), r.y(), r.width(), r.height()};
+    };
+    const std::array<int, 4> vorher = lage(), fensterVorher = fenster();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.schritt);
+        f.tun();
+        EXPECT_EQ(lage(), vorher);
+        EXPECT_EQ(fenster(), fensterVorher);
+    }
+    g_schirmHoehe = 460;
+    g_schirmBreite = 620;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string("another screen size, ") + f.schritt);
+        f.tun();
+        const std::array<int, 4> jetzt = lage();
+        EXPECT_EQ(jetzt[0], 30);
+        EXPECT_EQ(jetzt[1], 40);
+        EXPECT_EQ(jetzt[2], vorher[2] - 20);
+        EXPECT_EQ(jetzt[3], vorher[3] - 20);
+    }
 }
 
 // The title joins program, file, card type and family and is cut to 81 characters, a character

@@ -1068,6 +1068,57 @@ case_wayland_dropdown_escape() {
     expect_terv_running
 }
 
+# The main window's frame on the screen, once settled: "x y width height" of the frame's outer edge.
+frame_geometry() {
+    local x y cw ch l r t b
+    read -r x y cw ch < <(settled_geometry "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo "$((x - l)) $((y - t)) $((cw + l + r)) $((ch + t + b))"
+}
+
+# Fails unless the main window $1 still has the frame geometry $2 after $3.
+expect_same_place() {
+    local now
+    now=$(frame_geometry "$1")
+    echo "the main window after $3: $now"
+    [ "$now" = "$2" ] || fail "the main window moved or changed its size after $3: from $2 to $now"
+}
+
+# The main window keeps its place and size through commands that rebuild its menu bar and title:
+# Speichern unter cancelled, going OFF-Line, Datei > Neu answered Nein. A click made from memory would
+# otherwise miss its target.
+case_main_window_keeps_place() {
+    start_desktop
+    start_terv demo
+    local main first dialog box
+    main=$(main_window)
+    first=$(frame_geometry "$main")
+    echo "the main window at first: $first"
+    step "Datei > Speichern unter, cancelled"
+    menu_keys d u
+    dialog=$(wait_window 'speichern unter')
+    keys Escape
+    wait_gone "$dialog" "Escape"
+    expect_same_place "$main" "$first" "a cancelled Speichern unter"
+    step "Datei > Off Line gehen, its message answered OK"
+    menu_keys d o
+    keys Return  # two entries share the letter o: Return takes the one it marked
+    box=$(wait_window 'TERV Best')
+    keys Return
+    wait_gone "$box" "Return"
+    expect_same_place "$main" "$first" "going OFF-Line"
+    step "Datei > Neu, its questions (save the data? keep the configuration?) answered Nein"
+    menu_keys d n
+    local question
+    for question in save keep; do
+        box=$(wait_window 'TERV Mitt')
+        keys alt+n
+        wait_gone "$box" "Alt+N to the question whether to $question"
+    done
+    expect_same_place "$main" "$first" "Datei > Neu"
+    expect_terv_running
+}
+
 case_range_escape() { case_range_close escape; }
 case_range_abbrechen() { case_range_close abbrechen; }
 case_fits_screen_96() { case_fits_screen 96; }

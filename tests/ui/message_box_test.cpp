@@ -83,6 +83,7 @@ class MessageBox : public ::testing::Test {
         SetLanguage(0);
     }
     void TearDown() override {
+        SetClientSideDecorations(-1);
         SET_DIALOGE_SCHLIESSEN(0);
         SetWaitCursor(0);
         ScriptEnd();
@@ -209,6 +210,32 @@ TEST_F(MessageBox, WideTextAndLongTitleWidenThePanelUpToItsLimit) {
     // A title beyond 55 characters is cut.
     Show(MELDUNG_OK, MELDUNG_OHNE_SYMBOL, 1, (longTitle + "XYZ").c_str(), "x", -1, Press(TASTE_NEIN));
     EXPECT_EQ(box_.title, longTitle);
+}
+
+// Where the program draws the title bar itself (Wayland without the compositor's decorations), a
+// narrow box is as wide as its title needs, its button still centred; where the window system
+// draws it, the width is the box's own.
+TEST_F(MessageBox, NarrowBoxIsAsWideAsItsTitleWhereTheProgramDrawsTheTitleBar) {
+    struct Case {
+        const char* title;  // "" for the default title of the icon
+        int ownWidth;       // the box's width where the window system draws the title bar; 0 unknown
+    } cases[] = {{"", 160}, {"Ein recht langer Titel", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        SetClientSideDecorations(0);
+        Show(MELDUNG_OK, MELDUNG_INFO, 1, c.title, "x", -1, Press(TASTE_NEIN));
+        const Box own = box_;
+        if (c.ownWidth) {
+            EXPECT_EQ(own.width, c.ownWidth);
+        }
+        EXPECT_EQ(GetTitleBarWidth(own.title), 0);
+        SetClientSideDecorations(1);
+        const int need = GetTitleBarWidth(own.title);
+        EXPECT_GT(need, own.width);  // each title here is wider in its title bar than the box
+        Show(MELDUNG_OK, MELDUNG_INFO, 1, c.title, "x", -1, Press(TASTE_NEIN));
+        EXPECT_EQ(box_.width, need);
+        EXPECT_EQ(box_.left[1], (box_.width - 90) / 2);  // the button stays in the middle
+    }
 }
 
 TEST_F(MessageBox, EachButtonModeAnswersAsItsTableSays) {

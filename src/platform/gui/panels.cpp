@@ -156,11 +156,17 @@ QRect AvailableArea(const Panel* p) {
 namespace {
 
 // A window's frame before it is framed: on a desktop a title bar of about two text lines and thin
-// borders; the offscreen platform of headless runs frames its windows with two pixels all round.
+// borders; the offscreen platform of headless runs frames its windows with two device pixels all
+// round.
 QMargins EstimatedFrame() {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return QMargins(2, 2, 2, 2);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // Two device pixels, in Qt's pixels at the screen's scale.
+        const int m = std::max(
+            1, static_cast<int>(std::lround(2 / QGuiApplication::primaryScreen()->devicePixelRatio())));
+        return QMargins(m, m, m, m);
+    }
     const int line = QFontMetrics(QApplication::font()).height();
-    return QMargins(line / 3, 2 * line, line / 3, line / 3);
+    return QMargins(line / 2, 2 * line, line / 2, line / 2);
 }
 
 }  // namespace
@@ -176,6 +182,21 @@ QMargins WindowFrame(const Panel* p) {
 }
 
 namespace {
+
+// Whether Qt knows the window's frame: until the window manager has framed it, Qt takes the frame
+// for none and its pos() is the client area's.
+bool FrameKnown(const QWidget& window) {
+    const QWindow* w = window.windowHandle();
+    return w && !w->frameMargins().isNull();
+}
+
+// The top left corner of the window's frame, where the frame is known; else where the estimate puts
+// it, as the window was placed.
+QPoint FramePosition(const Panel& p) {
+    if (FrameKnown(*p.window)) return p.window->pos();
+    const QMargins frame = WindowFrame(&p);
+    return p.window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
 
 // A scroll area for the client, when the panel has none yet.
 void EnsureScroller(Panel& p) {
@@ -256,20 +277,32 @@ void PlacePanelWindow(Panel& p) {
     if (QWidget* below = p.scroller ? static_cast<QWidget*>(p.scroller) : p.client.data())
         below->move(0, bar);
     const QSize window(shown.width(), shown.height() + bar);
+    // The native window first: Qt keeps a place given before it as the frame's and shifts the window
+    // by the frame some time after the window manager has framed it.
+    // (The offscreen platform of headless runs knows its frames at once and needs none.)
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) p.window->winId();
     if (Sizable(p))
         p.window->resize(window);
     else
         p.window->setFixedSize(window);
-    p.window->move(x, y);
+    if (FrameKnown(*p.window)) {
+        p.window->move(x, y);
+    } else {
+        // Qt would put the client area at the point given to move(): the client area goes where
+        // the frame's estimate puts it, and the frame lands at the place.
+        p.window->setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), p.window->size()));
+    }
     FitPanelClient(p);
 }
 
 void TrackPanelPlace(Panel& p) {
-    if (!p.window || IsTabPage(p) || p.window->pos() == p.shownAt) return;  // still where it was put
+    if (!p.window || IsTabPage(p)) return;
+    const QPoint at = FramePosition(p);
+    if (at == p.shownAt) return;  // still where it was put
     const QRect area = PlacementArea(p);
-    p.shownAt = p.window->pos();
-    p.left = FromQt(p.window->x() - area.left(), Axis::Horizontal);
-    p.top = FromQt(p.window->y() - area.top(), Axis::Vertical);
+    p.shownAt = at;
+    p.left = FromQt(at.x() - area.left(), Axis::Horizontal);
+    p.top = FromQt(at.y() - area.top(), Axis::Vertical);
 }
 
 void FitPanelClient(Panel& p) {
@@ -725,8 +758,48 @@ int GetScreenSize(int* height, int* width) {
     const Panel* active = FindPanel(GetActivePanel());
     // The room of a window's client: the available area less the window manager's frame, down to
     // whole layout pixels, so that a window of this size fits with its title bar.
-    const QRect r = AvailableArea(active).marginsRemoved(WindowFrame(active));
+    // The estimate holds until a window is framed and the frame is known: the larger of the two on
+    // each side keeps the size the same once the frame is known (a window sized to the first answer
+    // is not sized again), unless the frame is larger than estimated.
+    const QMargins known = WindowFrame(active), estimate = EstimatedFrame();
+    const QMargins frame(std::max(known.left(), estimate.left()), std::max(known.top(), estimate.top()),
+                         std::max(known.right(), estimate.right()),
+                         std::max(known.bottom(), estimate.bottom()));
+    const QRect r = AvailableArea(active).marginsRemoved(frame);
     *height = static_cast<int>(r.height() / PixelFactor(Axis::Vertical));
     *width = static_cast<int>(r.width() / PixelFactor(Axis::Horizontal));
     return 0;
+}
+
+namespace {
+
+int g_clientDecorations = -1;
+
+// Qt draws a Wayland window's title bar itself unless the compositor decorates (then a shown window
+// has no frame margins) or the environment turns the decorations off.
+bool ClientSideDecorations() {
+    if (g_clientDecorations >= 0) return g_clientDecorations != 0;
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    if (qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) return false;
+    for (const auto& [handle, p] : Panels())
+        if (p->window && !IsTabPage(*p) && p->window->isVisible())
+            if (const QWindow* w = p->window->windowHandle()) return !w->frameMargins().isNull();
+    return true;
+}
+
+}  // namespace
+
+void SetClientSideDecorations(int drawn) {
+    g_clientDecorations = drawn < 0 ? -1 : (drawn != 0 ? 1 : 0);
+}
+
+int GetTitleBarWidth(std::string_view title) {
+    if (!HaveApplication() || !ClientSideDecorations()) return 0;
+    // The title in the title bar's bold font, beside the three buttons (minimise, maximise, close)
+    // with their spacing and the borders on both sides, as Qt's Wayland decoration draws them.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(ToQString(title).trimmed());
+    constexpr int kButtons = 3 * (18 + 5), kBorders = 2 * (3 + 5), kSpare = 8;
+    return FromQt(text + kButtons + kBorders + kSpare, Axis::Horizontal, true);
 }
