@@ -158,6 +158,19 @@ wait_wl_window() {
     echo "$w"
 }
 
+# Picks Parameter > (the item of key $1) on Wayland until a window whose title matches $2 comes: a
+# busy compositor may not have given terv the keyboard yet, so the keys go again until it does.
+wl_menu_window() {
+    local deadline=$((SECONDS + BOUND))
+    while :; do
+        keys alt+p
+        keys "$1"
+        for _ in $(seq 50); do [ -n "$(wl_window "$2")" ] && return; sleep 0.1; done
+        [ $SECONDS -lt $deadline ] || fail "no window '$2' within ${BOUND}s"
+        keys Escape  # the menu may still be open
+    done
+}
+
 # Waits until no window of terv's title matches $1; $2 says what was expected to close it.
 wait_wl_gone() {
     local deadline=$((SECONDS + BOUND))
@@ -931,15 +944,7 @@ case_wayland_message_above_dialog() {
     start_terv demo
     wait_wl_window "$MAIN_TITLE" >/dev/null
     step "opening Parameter > Rampen"
-    # A busy compositor may not have given terv the keyboard yet: the keys again until the window comes.
-    local deadline=$((SECONDS + BOUND))
-    while :; do
-        keys alt+p
-        keys r
-        for _ in $(seq 50); do [ -n "$(wl_window 'Parameter Rampen')" ] && break 2; sleep 0.1; done
-        [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Rampen' within ${BOUND}s"
-        keys Escape  # the menu may still be open
-    done
+    wl_menu_window r 'Parameter Rampen'
     local dx1 dy1 dx2 dy2 mx1 my1 mx2 my2 x y message dialog deadline
     read -r dx1 dy1 dx2 dy2 _ < <(wait_wl_window 'Parameter Rampen')
     step "typing 999 and Tab in the first field"
@@ -1012,15 +1017,8 @@ case_wayland_dropdown_escape() {
     start_terv demo
     wait_wl_window "$MAIN_TITLE" >/dev/null
     step "opening Parameter > Ventile"
-    # A busy compositor may not have given terv the keyboard yet: the keys again until a window comes.
-    local deadline=$((SECONDS + BOUND))
-    while :; do
-        keys alt+p
-        keys v
-        for _ in $(seq 50); do [ -n "$(wl_window 'Parameter Ventile|TERV Best')" ] && break 2; sleep 0.1; done
-        [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Ventile' within ${BOUND}s"
-        keys Escape  # the menu may still be open
-    done
+    wl_menu_window v 'Parameter Ventile|TERV Best'
+    local deadline
     step "Return (Ja) to the questions before the valve parameters"
     deadline=$((SECONDS + BOUND))
     while [ -z "$(wl_window 'Parameter Ventile')" ]; do
