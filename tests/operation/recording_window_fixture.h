@@ -82,8 +82,8 @@ class RecordingWindowTest : public RecordingTest {
 
     // The card records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds;
     // the data set agrees (scale 1/3, offset 0 per channel) and the channels are enabled.
-    void Recorder(int kapazitaet, int kanaele, double takt) {
-        Geraet(devsim::Family::Vl6, 1);
+    void Recorder(int kapazitaet, int kanaele, double takt, devsim::ServeOptions o = {}) {
+        Geraet(devsim::Family::Vl6, 1, o);
         PARAMETER_INITIALISIEREN(1);  // the factors of the signals follow from the defaults
         RekorderEinrichten(*sim, kapazitaet, kanaele, takt);
     }

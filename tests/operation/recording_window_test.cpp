@@ -2,6 +2,8 @@
 // pause, continue, a full recording, New, channel switches, closing while recording, failures,
 // autoscale) and beside a command window through a stand-in of its loop (the stop and restart
 // requests).
+#include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,8 @@
 
 #include "link/search.h"
 #include "operation/live_requests.h"
+#include "platform/gui/gui_internal.h"
+#include "platform/util/clock.h"
 #include "recording_window_fixture.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"
@@ -130,6 +134,57 @@ TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
     EXPECT_GT(iSigAufzAnzahl, vorher);
     EXPECT_EQ(iSigAufzAnzahl, 30);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
+// Input given while the window waits for the card in the middle of a streaming step (held through
+// the exchange) that closes the window: it closes soon after, the stream closed on the card (F2h).
+// A timer looks for the wait; a window still open 10 s after the input (or with no wait to give it
+// in) fails the case and is closed by its close box.
+class RecordingWindowInputInAnExchange : public RecordingWindowTest {
+  protected:
+    void SchliessenImWarten(const std::function<void()>& eingabe) {
+        devsim::ServeOptions gepaced;
+        gepaced.pace = true;
+        Recorder(AUFZ_MAX_MESSPUNKTE, 6, 0.02, gepaced);
+        Klick(SIGAUFZ_START_TASTE);
+        const int f2Vorher = Gezaehlt(0xF2);
+        double gegeben = -1.0;
+        bool nachgeholfen = false;
+        const double beginn = Timer();
+        QTimer suche;
+        suche.setInterval(1);
+        QObject::connect(&suche, &QTimer::timeout, &suche, [&]() {
+            const bool wartet = gui::HoldUserInput(true);
+            gui::HoldUserInput(wartet);
+            if (iSigAufzPanel() <= 0) return;
+            if (gegeben < 0.0 && wartet && iAufzPhase == AUFZ_PHASE_FOLGEND && bAufzStromAktiv &&
+                iSigAufzAnzahl >= 2) {
+                eingabe();
+                gegeben = Timer();
+            } else if (!nachgeholfen && Timer() - std::max(beginn, gegeben) > 10.0) {
+                nachgeholfen = true;
+                ScriptClose(Fenster());
+            }
+        });
+        suche.start();
+        RunSigAufz(0);
+        suche.stop();
+        EXPECT_GE(gegeben, 0.0) << "no exchange to give the input in";
+        EXPECT_FALSE(nachgeholfen) << "the window stayed open";
+        EXPECT_EQ(iSigAufzPanel(), 0);
+        EXPECT_EQ(bAufzStromAktiv, 0);
+        EXPECT_GT(Empfangen(0xF2, f2Vorher + 1), f2Vorher);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Rs232, RecordingWindowInputInAnExchange, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(RecordingWindowInputInAnExchange, CloseClosesTheRunningRecording) {
+    SchliessenImWarten([]() { ScriptCommit(Fenster(), SIGAUFZ_SCHL_TASTE); });
+}
+
+TEST_P(RecordingWindowInputInAnExchange, EscapeClosesTheRunningRecording) {
+    SchliessenImWarten([]() { ScriptKey(Fenster(), SIGAUFZ_KAN[0], VAL_ESC_VKEY); });
 }
 
 TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {

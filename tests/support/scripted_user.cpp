@@ -108,6 +108,15 @@ void NotOnScreen(QWidget* w, const char* what) {
                   << title << "\"): show the panel first";
 }
 
+void OutOfView(QWidget* w, QWidget* clip) {
+    std::string title;
+    if (w && w->window()) title = w->window()->windowTitle().toStdString();
+    ADD_FAILURE() << "The scripted user cannot click a " << w->metaObject()->className()
+                  << " that lies outside the view of its " << clip->metaObject()->className() << " (window \""
+                  << title << "\", " << clip->width() << " x " << clip->height()
+                  << "): it is scrolled away or beyond the window's edge";
+}
+
 }  // namespace
 
 void ScriptMouseEvent(QWidget* w, QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -118,6 +127,19 @@ void ScriptMouseEvent(QWidget* w, QPointF at, QEvent::Type type, Qt::MouseButton
         // A release or move after the press took its window away reaches nothing, as a user's.
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) NotOnScreen(w, "a click");
         return;
+    }
+    // A press where the user cannot see the widget (scrolled out of its panel's view, or beyond
+    // its window's edge) would reach whatever lies there instead: the step cannot be taken.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        QPointF p = at;
+        for (QWidget* o = w; o != nullptr; o = o->parentWidget()) {
+            if (!QRectF(o->rect()).contains(p)) {
+                OutOfView(w, o);
+                return;
+            }
+            if (o->isWindow()) break;
+            p = o->mapToParent(p);
+        }
     }
     const QPointF local = w->mapTo(w->window(), at);
     qt_handleMouseEvent(window, local, window->mapToGlobal(local.toPoint()), buttons, button, type, mods,
