@@ -1,5 +1,7 @@
 // The entry point of a benchmark whose code builds panels: the GUI layer needs an application,
-// offscreen unless the environment names a platform.
+// offscreen on the test programs' screen unless the environment names another platform (Qt's own
+// offscreen screen is too small for the program's wider windows, whose buttons would lie beyond
+// the window's edge).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -8,9 +10,12 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "support/offscreen_screen.h"
+
 inline int GuiBenchmarkMain(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TestScreen screen;
     QApplication app(argc, argv);
+    screen.Read();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
