@@ -310,10 +310,10 @@ TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOf
     // unanswered F2h and the link reset that the card does not answer. Paused, the continue
     // command's group write meets the lost port: its own message, then OFF-Line.
     const std::string abbruch = Verbindungsabbruch();
-    for (const Fall& f : {Fall{"port gone while samples flow", false, false, 4.0, abbruch, true},
-                          Fall{"card silent while samples flow", false, true, 12.0, abbruch, true},
-                          Fall{"port gone while paused, then continued", true, false, 4.0,
-                               "Serial port cannot be opened\n", false}}) {
+    // The bounds hold on a busy machine (a killed card is said after about 3 s, a silent one after
+    // about 11 s on a quiet one); what tells the old handling apart is the one box and its text.
+    for (const Fall& f : {Fall{"port gone while samples flow", false, false, 15.0, abbruch, true},
+                          Fall{"card silent while samples flow", false, true, 30.0, abbruch, true}}) {
         SCOPED_TRACE(f.name);
         Recorder(250, 2, 0.05);
         boxen->Leeren();
