@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/defaults.h"
+#include "operation/choice_popup.h"
 #include "operation/recording_display.h"
 #include "operation/recording_panels.h"
 #include "operation/recording_window.h"
@@ -101,6 +102,15 @@ class RecordingWindowTest : public RecordingTest {
         Tun([control]() { EXPECT_EQ(ScriptCommit(Fenster(), control), 0) << control; });
     }
     void Schliessen() { Klick(SIGAUFZ_SCHL_TASTE); }
+    // After a click on Export: the number format's choice cancelled, the window closed by its button
+    // and its loop run to its end, with every step taken.
+    void ExportAbbrechenUndSchliessen() {
+        Wenn([]() { return iAuswahlPopupPanel() != 0; },
+             []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_ABBR_TASTE), 0); });
+        Schliessen();
+        RunSigAufz(0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    }
 
     static int Gedimmt(int control) {
         int v = 0;

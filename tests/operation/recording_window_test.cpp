@@ -256,12 +256,7 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
                  EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
              },
              60.0);
-        // The export asks for the number format: cancelled there.
-        Wenn([]() { return iAuswahlPopupPanel() != 0; },
-             []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_ABBR_TASTE), 0); });
-        Schliessen();
-        RunSigAufz(0);
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        ExportAbbrechenUndSchliessen();
         EXPECT_EQ(iSigAufzAnzahl, anzahl);
 
         // Back ON-Line: the next opening finds the recording paused with its samples.
@@ -370,12 +365,7 @@ TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOf
                  EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
              },
              60.0);
-        // The export asks for the number format: cancelled there.
-        Wenn([]() { return iAuswahlPopupPanel() != 0; },
-             []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_ABBR_TASTE), 0); });
-        Schliessen();
-        RunSigAufz(0);
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        ExportAbbrechenUndSchliessen();
         EXPECT_EQ(boxen->MitKnoepfen(), 1) << "closing the window adds no box";
         pfStatuszeileSchreiben = nullptr;
         vSigAufzZuruecksetzen();
