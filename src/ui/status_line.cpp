@@ -27,6 +27,11 @@ struct StatusFelder {
     int felder[STATUS_MAX_FELDER] = {};
     int breiten[STATUS_MAX_FELDER] = {};
     int punkte = 0;  // the fields' font size in points
+    // What each field was last given, so that a field is fitted again when its width changes.
+    bool geschrieben[STATUS_MAX_FELDER] = {};
+    std::string texte[STATUS_MAX_FELDER];
+    int textFarben[STATUS_MAX_FELDER] = {};
+    int hintergruende[STATUS_MAX_FELDER] = {};
 };
 
 StatusFelder g_status;
@@ -64,6 +69,43 @@ std::string FeldText(int feld, int* status) {
     z.pop_back();
     z.erase(z.begin());
     return Verbinden(z);
+}
+
+// Shows a field's given text fitted to the field's present width: in the field's own font, or the
+// largest smaller size that holds it whole, else shortened with two dots.
+void FeldZeigen(int feld) {
+    const auto i = static_cast<std::size_t>(feld);
+    const int panel = g_status.panel;
+    const int control = g_status.felder[feld];
+
+    std::vector<std::string> z = Zeichen(" " + g_status.texte[i] + " ");
+    int feldBreite = 0;
+    GetCtrlAttribute(panel, control, ATTR_WIDTH, &feldBreite);
+    int breite = 0;
+    const auto passt = [&]() {
+        return GetCtrlTextWidth(panel, control, Verbinden(z), &breite) != 0 || breite <= feldBreite - 2;
+    };
+    const int kleinste = std::max(1, g_status.punkte * kKleinsteSchriftProzent / 100);
+    int punkte = g_status.punkte;
+    if (punkte > 0) {
+        SetCtrlAttribute(panel, control, ATTR_TEXT_POINT_SIZE, punkte);
+        while (!passt() && punkte > kleinste)
+            SetCtrlAttribute(panel, control, ATTR_TEXT_POINT_SIZE, --punkte);
+    }
+    while (!passt()) {
+        if (z.size() <= 4) {
+            z.clear();
+            break;
+        }
+        z.pop_back();
+        const std::size_t n = z.size();
+        z[n - 3] = ".";
+        z[n - 2] = ".";
+        z[n - 1] = " ";
+    }
+    SetCtrlAttribute(panel, control, ATTR_TEXT_COLOR, StatusFarben[g_status.textFarben[i]]);
+    SetCtrlAttribute(panel, control, ATTR_TEXT_BGCOLOR, StatusFarben[g_status.hintergruende[i]]);
+    ResetTextBox(panel, control, Verbinden(z));
 }
 
 }  // namespace
@@ -132,53 +174,32 @@ void STATUSZEILE_ANORDNEN() {
             SetCtrlAttribute(panel, g_status.felder[i], ATTR_LEFT, i * (w - 2));
             SetCtrlAttribute(panel, g_status.felder[i], ATTR_WIDTH, i == n - 1 ? w + rest + 2 * i : w);
         }
-        return;
+    } else {
+        int x = 0;
+        for (int i = 0; i < n; ++i) {
+            const int w = breite * g_status.breiten[i] / 100;
+            const int links = x == 0 ? 0 : x - 2;
+            x += w;
+            SetCtrlAttribute(panel, g_status.felder[i], ATTR_LEFT, links);
+            SetCtrlAttribute(panel, g_status.felder[i], ATTR_WIDTH, i == n - 1 ? breite - links : w);
+        }
     }
-    int x = 0;
-    for (int i = 0; i < n; ++i) {
-        const int w = breite * g_status.breiten[i] / 100;
-        const int links = x == 0 ? 0 : x - 2;
-        x += w;
-        SetCtrlAttribute(panel, g_status.felder[i], ATTR_LEFT, links);
-        SetCtrlAttribute(panel, g_status.felder[i], ATTR_WIDTH, i == n - 1 ? breite - links : w);
-    }
+    // A text fitted to the old width is fitted again: shortened where the field narrowed, whole again
+    // where it widened.
+    for (int i = 0; i < n; ++i)
+        if (g_status.geschrieben[i]) FeldZeigen(i);
 }
 
 int STATUSZEILE_SCHREIBEN(const char* text, int feld, int textFarbe, int hintergrundFarbe) {
     if (!IstFeld(feld)) return 1;
     if (textFarbe < 0 || textFarbe >= STATUS_FARBEN_ANZAHL) textFarbe = 1;
     if (hintergrundFarbe < 0 || hintergrundFarbe >= STATUS_FARBEN_ANZAHL) hintergrundFarbe = 0;
-    const int panel = g_status.panel;
-    const int control = g_status.felder[feld];
-
-    std::vector<std::string> z = Zeichen(std::string(" ") + (text ? text : "") + " ");
-    int feldBreite = 0;
-    GetCtrlAttribute(panel, control, ATTR_WIDTH, &feldBreite);
-    int breite = 0;
-    const auto passt = [&]() {
-        return GetCtrlTextWidth(panel, control, Verbinden(z), &breite) != 0 || breite <= feldBreite - 2;
-    };
-    // The field's font, or the largest smaller size that holds the whole text.
-    const int kleinste = std::max(1, g_status.punkte * kKleinsteSchriftProzent / 100);
-    int punkte = g_status.punkte;
-    if (punkte > 0) {
-        SetCtrlAttribute(panel, control, ATTR_TEXT_POINT_SIZE, punkte);
-        while (!passt() && punkte > kleinste) SetCtrlAttribute(panel, control, ATTR_TEXT_POINT_SIZE, --punkte);
-    }
-    while (!passt()) {
-        if (z.size() <= 4) {
-            z.clear();
-            break;
-        }
-        z.pop_back();
-        const std::size_t n = z.size();
-        z[n - 3] = ".";
-        z[n - 2] = ".";
-        z[n - 1] = " ";
-    }
-    SetCtrlAttribute(panel, control, ATTR_TEXT_COLOR, StatusFarben[textFarbe]);
-    SetCtrlAttribute(panel, control, ATTR_TEXT_BGCOLOR, StatusFarben[hintergrundFarbe]);
-    ResetTextBox(panel, control, Verbinden(z));
+    const auto i = static_cast<std::size_t>(feld);
+    g_status.geschrieben[i] = true;
+    g_status.texte[i] = text ? text : "";
+    g_status.textFarben[i] = textFarbe;
+    g_status.hintergruende[i] = hintergrundFarbe;
+    FeldZeigen(feld);
     return 0;
 }
 

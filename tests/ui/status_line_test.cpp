@@ -279,8 +279,8 @@ TEST_F(StatusLine, TheMainWindowsTextsShowWholeInANarrowWindow) {
     const struct {
         int feld;
         const char* text;
-    } texte[] = {{0, "TERV State:"}, {1, "COM 2"}, {2, "OFF-Line"}, {3, "Demo"}, {5, "Device State:"},
-                 {6, "Automatic"}, {8, "Remote"}, {8, "Local"}, {10, "Disabled"}, {11, "Ready"}};
+    } texte[] = {{0, "TERV State:"}, {1, "COM 2"},  {2, "OFF-Line"}, {3, "Demo"},      {5, "Device State:"},
+                 {6, "Automatic"},   {8, "Remote"}, {8, "Local"},    {10, "Disabled"}, {11, "Ready"}};
     for (const auto& t : texte) {
         ASSERT_EQ(STATUSZEILE_SCHREIBEN(t.text, t.feld, 1, 0), 0);
         EXPECT_EQ(Lesen(t.feld), t.text);
@@ -316,6 +316,49 @@ TEST_F(StatusLine, AFieldShowsItsLineAndNoScrollBarWhenItsWindowNarrows) {
             EXPECT_EQ(line.layout()->lineCount(), 1) << "the text wrapped";
         }
     }
+}
+
+// A field whose window narrows or widens after the text was written shows the text as a write at the
+// new width would: shortened with two dots (not cut at the field's edge), and whole again once there
+// is room; its colours stay.
+TEST_F(StatusLine, AWrittenTextIsFittedAgainWhenItsFieldChangesWidth) {
+    int breiten[] = {9, 8, 8, 8, 16, 9, 7, 7, 7, 7, 7, 7};
+    const struct {
+        int feld;
+        const char* text;
+        int hintergrund;
+    } texte[] = {
+        {0, "TERV State:", 0}, {2, "OFF-Line", 2}, {4, "Parameter inconsistency", 4}, {10, "Disabled", 2}};
+    const auto gezeigt = [&](int feld, int* groesse, int* farbe) {
+        std::string s;
+        GetCtrlVal(panel_, Feld(feld), &s);
+        GetCtrlAttribute(panel_, Feld(feld), ATTR_TEXT_POINT_SIZE, groesse);
+        GetCtrlAttribute(panel_, Feld(feld), ATTR_TEXT_BGCOLOR, farbe);
+        return s;
+    };
+    SetPanelSize(panel_, 300, 1200);
+    STATUSZEILE_ERSTELLEN(panel_, breiten, 12);
+    for (const auto& t : texte) ASSERT_EQ(STATUSZEILE_SCHREIBEN(t.text, t.feld, 1, t.hintergrund), 0);
+    int gekuerzt = 0;
+    for (int breite : {1200, 700, 450, 300, 1200}) {
+        SetPanelSize(panel_, 300, breite);
+        STATUSZEILE_ANORDNEN();
+        for (const auto& t : texte) {
+            SCOPED_TRACE(std::string(t.text) + " at " + std::to_string(breite));
+            int groesse = 0, farbe = 0;
+            const std::string nachAnordnen = gezeigt(t.feld, &groesse, &farbe);
+            ASSERT_EQ(STATUSZEILE_SCHREIBEN(t.text, t.feld, 1, t.hintergrund), 0);
+            int groesseNeu = 0, farbeNeu = 0;
+            EXPECT_EQ(nachAnordnen, gezeigt(t.feld, &groesseNeu, &farbeNeu));
+            EXPECT_EQ(groesse, groesseNeu);
+            EXPECT_EQ(farbe, StatusFarben[t.hintergrund]);
+            if (nachAnordnen.find("..") != std::string::npos) ++gekuerzt;
+            if (breite == 1200) {
+                EXPECT_EQ(nachAnordnen, " " + std::string(t.text) + " ");
+            }
+        }
+    }
+    EXPECT_GT(gekuerzt, 0) << "no width shortened a text: the case shows nothing";
 }
 
 TEST_F(StatusLine, UmlautsAreCutWhole) {
