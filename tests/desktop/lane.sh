@@ -74,11 +74,13 @@ start_xvfb() {
     local fifo="$WORK/displayfd" number=""
     mkfifo "$fifo"
     # TERV_DESKTOP_DISPLAY names the display to take (a number); without it Xvfb takes a free one.
+    # No key repeat (-r): on a busy machine a key's release may come late, and a repeated key would
+    # choose a second menu entry (Alt+D, then a repeated D picks Datensatz-Info).
     if [ -n "${TERV_DESKTOP_DISPLAY:-}" ]; then
-        Xvfb ":$TERV_DESKTOP_DISPLAY" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+        Xvfb ":$TERV_DESKTOP_DISPLAY" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset -r \
             3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
     else
-        Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fifo" \
+        Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset -r 3>"$fifo" \
             >"$WORK/xvfb.log" 2>&1 &
     fi
     PIDS+=($!)
@@ -110,6 +112,9 @@ start_wayland_desktop() {
 [core]
 idle-time=0
 require-input=false
+
+[keyboard]
+repeat-rate=0
 
 [shell]
 animation=none

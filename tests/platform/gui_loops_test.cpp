@@ -357,7 +357,9 @@ TEST_F(GuiLoops, AWaitRunsTimersAndLiveControlsAndHoldsTheRestOfTheInputBack) {
     InstallCtrlCallback(w.panel, timer, ClickDuringWait, &w);
     DisplayPanel(w.panel);
     g_commits[0] = g_commits[1] = 0;
-    Delay(0.5);
+    // Waits of 50 ms until the timer has fired and the live control has taken its click (on a busy
+    // machine that may take more than one wait).
+    for (const double ende = Timer() + 20.0; (w.ticks < 1 || g_commits[1] < 1) && Timer() < ende;) Delay(0.05);
     EXPECT_GE(w.ticks, 1) << "the timer fired during the wait";
     EXPECT_EQ(g_commits[1], 1) << "the live control took its click";
     EXPECT_EQ(g_commits[0], 0) << "the other control never saw its click";

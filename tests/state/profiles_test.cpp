@@ -549,12 +549,25 @@ TEST_F(ProfileStore, SequenceNumberControlAcceleratesOnValueChangesOnly) {
         EXPECT_EQ(SEQ_NUMMER(panel, control, EVENT_COMMIT, nullptr, 0, 0), 0);
     }
     EXPECT_EQ(inkrement(), 1.0);
-    // Held value changes: 10 after 2 s, 100 after 4 s, never beyond.
+    // Held value changes: 10 after 2 s, 100 after 4 s, never beyond. A change 1 s after the last one
+    // is a pause that starts again from the base: on a busy machine the test itself may be held up
+    // that long between two changes, and such a try shows nothing; it is made again.
     std::vector<double> seen;
-    for (int i = 0; i < 14; ++i) {
-        Delay(0.5);
-        EXPECT_EQ(SEQ_NUMMER(panel, control, EVENT_VAL_CHANGED, nullptr, 0, 0), 0);
-        if (seen.empty() || seen.back() != inkrement()) seen.push_back(inkrement());
+    for (int versuch = 0; versuch < 10; ++versuch) {
+        iTastenBeschleunigung(panel, control, 1, 100, 1);
+        SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, 1.0);
+        seen.clear();
+        bool gehalten = true;
+        double letzte = Timer();
+        for (int i = 0; i < 14 && gehalten; ++i) {
+            Delay(0.5);
+            const double jetzt = Timer();
+            EXPECT_EQ(SEQ_NUMMER(panel, control, EVENT_VAL_CHANGED, nullptr, 0, 0), 0);
+            gehalten = Timer() - letzte < 0.9;
+            letzte = jetzt;
+            if (seen.empty() || seen.back() != inkrement()) seen.push_back(inkrement());
+        }
+        if (gehalten) break;
     }
     EXPECT_EQ(seen, (std::vector<double>{1, 10, 100}));
     DiscardPanel(panel);
@@ -612,7 +625,6 @@ class ProfileStopTime : public Link2Test {
 };
 
 TEST_P(ProfileStopTime, FirstSequenceWithoutStopTimeRunsWithATenthOnTheCard) {
-    SetClockSpeed(4);
     Steuerkarte();
     ASSERT_TRUE(iBefehlVerfuegbar(0xCF));
     ASSERT_EQ(iSetParamWert(182, 0, nullptr, 4, 0.0), 0);
@@ -656,7 +668,6 @@ TEST_P(ProfileStopTime, FirstSequenceWithoutStopTimeRunsWithATenthOnTheCard) {
 }
 
 TEST_P(ProfileStopTime, NothingToDoOffLineOrWithAStopTime) {
-    SetClockSpeed(4);
     Steuerkarte();
     struct Case {
         const char* name;
