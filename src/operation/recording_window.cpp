@@ -273,6 +273,7 @@ void Blinken() {
         SetCtrlAttribute(g.panel, SIGAUFZ_AUFZ, ATTR_TEXT_BGCOLOR, g.blinkFarbe);
     }
     if (!g.blinken) return;
+    const int vorher = g.blinkFarbe;
     if (jetzt > g.blinkEnde) {
         g.blinken = false;
         g.blinkFarbe = g.hintergrund;
@@ -280,7 +281,8 @@ void Blinken() {
         g.blinkFarbe = g.blinkFarbe == kOrange ? g.hintergrund : kOrange;
         g.blinkWechsel = jetzt;
     }
-    SetCtrlAttribute(g.panel, SIGAUFZ_AUFZ, ATTR_TEXT_BGCOLOR, g.blinkFarbe);
+    // Written at the blink's pace only: at every pass it would lay the text out anew each time.
+    if (g.blinkFarbe != vorher) SetCtrlAttribute(g.panel, SIGAUFZ_AUFZ, ATTR_TEXT_BGCOLOR, g.blinkFarbe);
 }
 
 // One acquisition step with the no-data watch, the failure count and the recording status.

@@ -71,6 +71,34 @@ TEST_P(RecordingWindow, RecordPauseContinueUntilFullThenNew) {
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
 }
 
+// While the card streams, the "Recording" text blinks: its ground goes orange and back at the
+// blink's pace, and stays on the window's ground once the recording pauses.
+TEST_P(RecordingWindow, TheRecordingTextBlinksWhileFollowingAndRestsWhenPaused) {
+    Recorder(400, 2, 0.02);  // a recording of 8 s: the blink lasts as long
+    constexpr int kOrange = 0xFFCC99;
+    const auto grund = []() {
+        int farbe = -1;
+        GetCtrlAttribute(Fenster(), SIGAUFZ_AUFZ, ATTR_TEXT_BGCOLOR, &farbe);
+        return farbe;
+    };
+    const auto fenster = []() {
+        int farbe = -1;
+        GetPanelAttribute(Fenster(), ATTR_BACKCOLOR, &farbe);
+        return farbe;
+    };
+    Klick(SIGAUFZ_START_TASTE);
+    const auto folgend = []() { return iAufzPhase == AUFZ_PHASE_FOLGEND; };
+    Wenn([&]() { return folgend() && grund() == kOrange; }, []() {});
+    Wenn([&]() { return folgend() && grund() == fenster(); }, []() {});
+    Wenn([&]() { return folgend() && grund() == kOrange; },
+         []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0); });  // pause
+    Wenn([&]() { return iAufzPhase == AUFZ_PHASE_PAUSIERT && grund() == fenster(); }, []() {});
+    Wenn([]() { return iSigAufzPanel() != 0; }, [&]() { EXPECT_EQ(grund(), fenster()) << "stays at rest"; });
+    Schliessen();
+    RunSigAufz(0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
 TEST_P(RecordingWindow, GermanWindowWithThreeChannels) {
     iSetParamWert(61, 0, nullptr, 0, 0.0);
     Recorder(30, 3, 0.02);

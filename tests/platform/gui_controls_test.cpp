@@ -3,15 +3,19 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/gui/widgets.h"
+#include "platform/util/clock.h"
 #include "support/scripted_user.h"
 
 namespace {
@@ -462,6 +467,84 @@ TEST_F(GuiControls, AnIndicatorSlideIsDrawnAsAProgressBar) {
     SetCtrlAttribute(panel, slide, ATTR_DIMMED, 1);
     bar.setEnabled(false);
     EXPECT_EQ(look(w), look(&bar));
+}
+
+// Counts the paints of a widget and the widgets inside it (a numeric field paints its line edit).
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* w) : widget_(w) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            (o == widget_ || widget_->isAncestorOf(static_cast<QWidget*>(o))))
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+
+  private:
+    QWidget* widget_;
+};
+
+// Runs the event loop until `done` holds or `seconds` of program time have passed.
+bool EventsUntil(const std::function<bool()>& done, double seconds) {
+    const double end = Timer() + seconds;
+    while (!done() && Timer() < end) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// A live value written again unchanged costs no paint (a window that follows a card writes every
+// value at every cycle); a changed value shows at once.
+TEST_F(GuiControls, AValueWrittenAgainUnchangedIsNotRepaintedAChangedOneShows) {
+    struct RepaintCase {
+        const char* name;
+        int style;
+        int mode;
+        const char* first;  // written as text for text kinds, else as a number
+        const char* second;
+        std::function<QString(QWidget*)> shown;
+    };
+    const auto lineText = [](QWidget* w) { return w->findChild<QLineEdit*>()->text(); };
+    const std::vector<RepaintCase> cases = {
+        {"display numeric", CTRL_NUMERIC, 0, "12.5", "13.5", lineText},
+        {"entry numeric", CTRL_NUMERIC, 1, "12.5", "13.5", lineText},
+        {"display string", CTRL_STRING, 0, "(0)", "(1)",
+         [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); }},
+        {"text message", CTRL_TEXT_MSG, 0, "(0)", "(1)",
+         [](QWidget* w) { return static_cast<QLabel*>(w)->text(); }},
+        {"led", CTRL_LED, 0, "0", "1",
+         [](QWidget* w) { return QString::number(static_cast<gui::Led*>(w)->on); }},
+        {"check box", CTRL_CHECK_BOX, 1, "0", "1",
+         [](QWidget* w) { return QString::number(static_cast<QCheckBox*>(w)->isChecked()); }},
+    };
+    DisplayPanel(panel);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int c = NewCtrl(panel, k.style, "Wert", 10, 10);
+        SetCtrlAttribute(panel, c, ATTR_CTRL_MODE, k.mode);
+        if (k.style == CTRL_NUMERIC) SetCtrlAttribute(panel, c, ATTR_DATA_TYPE, VAL_DOUBLE);
+        const bool text = k.style == CTRL_STRING || k.style == CTRL_TEXT_MSG;
+        const auto write = [&](const char* v) {
+            return text ? SetCtrlVal(panel, c, v) : SetCtrlVal(panel, c, std::atof(v));
+        };
+        ASSERT_EQ(write(k.first), 0);
+        QWidget* w = gui::FindControl(panel, c)->widget;
+        ASSERT_TRUE(EventsUntil([&]() { return w->isVisible(); }, 5.0));
+        EventsUntil([]() { return false; }, 0.3);  // the first paints settle
+        PaintCounter counter(w);
+        for (int i = 0; i < 5; ++i) ASSERT_EQ(write(k.first), 0);
+        EventsUntil([&]() { return counter.paints > 0; }, 0.3);
+        EXPECT_EQ(counter.paints, 0) << "the same value was painted again";
+
+        ASSERT_EQ(write(k.second), 0);
+        EXPECT_TRUE(k.shown(w).contains(QString::fromUtf8(k.second).left(3))) << k.shown(w).toStdString();
+        EXPECT_TRUE(EventsUntil([&]() { return counter.paints > 0; }, 5.0))
+            << "the changed value was not painted";
+        DiscardCtrl(panel, c);
+    }
 }
 
 // The colours a ring is given are its own: the entries of its open list keep the desktop's

@@ -449,6 +449,47 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
     return w;
 }
 
+namespace {
+
+// Where a slide's knob stands for its value, in thousandths of its range.
+int SlidePosition(const Control& c) {
+    const double span = c.maxValue - c.minValue;
+    return span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0)) : 0;
+}
+
+}  // namespace
+
+bool WidgetShowsValue(const Control& c) {
+    QWidget* w = c.widget;
+    if (!w) return false;
+    const bool on = c.number != 0;
+    switch (c.style) {
+        case CTRL_NUMERIC:
+            return static_cast<NumericField*>(w)->shows(FormatNumber(c));
+        case CTRL_NUMERIC_SLIDE:
+            return static_cast<Slide*>(w)->value() == SlidePosition(c);
+        case CTRL_STRING:
+            return ToStd(static_cast<QLineEdit*>(w)->text()) == c.text;
+        case CTRL_TEXT_BOX:
+            return ToStd(static_cast<TextBox*>(w)->toPlainText()) == c.text;
+        case CTRL_TEXT_MSG:
+            return static_cast<QLabel*>(w)->text() == ToQString(c.text);
+        case CTRL_LED:
+            return static_cast<Led*>(w)->on == on;
+        case CTRL_CHECK_BOX:
+        case CTRL_RADIO_BUTTON:
+        case CTRL_BINARY_SWITCH:
+        case CTRL_TOGGLE_BUTTON:
+            return static_cast<QAbstractButton*>(w)->isChecked() == on;
+        case CTRL_RING:
+            return static_cast<QComboBox*>(w)->currentIndex() == c.index;
+        case CTRL_LIST_BOX:
+            return static_cast<ListBox*>(w)->currentRow() == c.index;
+        default:
+            return false;  // graphs, charts, tables: their kinds keep their own values
+    }
+}
+
 void SyncWidget(Control& c) {
     QWidget* w = c.widget;
     if (!w) return;
@@ -470,9 +511,7 @@ void SyncWidget(Control& c) {
         case CTRL_NUMERIC_SLIDE: {
             auto* slide = static_cast<Slide*>(w);
             slide->setIndicator(c.mode == 0, c.dimmed);
-            double span = c.maxValue - c.minValue;
-            slide->setValue(span > 0 ? static_cast<int>(std::lround((c.number - c.minValue) / span * 1000.0))
-                                     : 0);
+            slide->setValue(SlidePosition(c));
             slide->setEnabled(!c.dimmed && c.mode != 0);
             // The filled part of the track is drawn in the palette's highlight colour.
             QPalette farben = slide->palette();
@@ -510,7 +549,7 @@ void SyncWidget(Control& c) {
                 edit->setEchoMode(QLineEdit::Normal);
                 edit->setContextMenuPolicy(Qt::DefaultContextMenu);
             }
-            edit->setAlignment(Align(c.justify));
+            if (edit->alignment() != Align(c.justify)) edit->setAlignment(Align(c.justify));  // it repaints
             if (ToStd(edit->text()) != c.text) edit->setText(ToQString(c.text));
             break;
         }
@@ -596,9 +635,13 @@ void SyncWidget(Control& c) {
         }
         case CTRL_LED: {
             auto* led = static_cast<Led*>(w);
-            led->on = c.number != 0;
-            led->onColor = QColor::fromRgb(static_cast<QRgb>(c.onColor & 0xFFFFFF));
-            led->offColor = QColor::fromRgb(static_cast<QRgb>(c.offColor & 0xFFFFFF));
+            const bool on = c.number != 0;
+            const QColor onColor = QColor::fromRgb(static_cast<QRgb>(c.onColor & 0xFFFFFF));
+            const QColor offColor = QColor::fromRgb(static_cast<QRgb>(c.offColor & 0xFFFFFF));
+            if (led->on == on && led->onColor == onColor && led->offColor == offColor) break;
+            led->on = on;
+            led->onColor = onColor;
+            led->offColor = offColor;
             led->update();
             break;
         }

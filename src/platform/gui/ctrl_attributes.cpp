@@ -182,7 +182,8 @@ int SetValue(Control& c, const AnyValue& v) {
     } else {
         return UIE_BAD_CONTROL;  // buttons, frames, pictures, timers and tabs hold no value
     }
-    SyncWidget(c);
+    // A window that follows a card writes every value at every cycle, most of them unchanged.
+    if (!WidgetShowsValue(c)) SyncWidget(c);
     return 0;
 }
 

@@ -259,6 +259,9 @@ void DestroyControlWidgets(Control& ctrl);
 QWidget* CreateWidget(Panel& panel, Control& ctrl);
 // Value and looks from the record into the widget, then its place and size (ApplyCtrlGeometry).
 void SyncWidget(Control& ctrl);
+// Whether the widget already shows the record's value (a value written again unchanged needs no
+// sync: no repaint, no new layout); false for kinds that keep their values in their widgets.
+bool WidgetShowsValue(const Control& ctrl);
 // Places and sizes the control's widget from its record: never below what its text and kind need
 // (a text message sized to its text takes its text's size), then places its label; a panel on
 // screen grows to hold a control that grew.

@@ -89,9 +89,13 @@ class NumericField : public QAbstractSpinBox {
     QString shownText() const { return text(); }
     // Writing the same text again would only lay it out anew and put the cursor at its end.
     void showText(const QString& t) {
-        if (lineEdit()->text() != t) lineEdit()->setText(t);
+        if (!shows(t)) lineEdit()->setText(t);
     }
-    void setAlignmentOfText(Qt::Alignment a) { lineEdit()->setAlignment(a); }
+    bool shows(const QString& t) const { return lineEdit()->text() == t; }
+    // The line edit repaints at every alignment written, the same or not.
+    void setAlignmentOfText(Qt::Alignment a) {
+        if (lineEdit()->alignment() != a) lineEdit()->setAlignment(a);
+    }
 
   protected:
     StepEnabled stepEnabled() const override {
