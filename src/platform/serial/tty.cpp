@@ -196,10 +196,45 @@ int OutQueue(int fd) {
     return n;
 }
 
-int ReadByte(int fd, unsigned char& byte) {
+bool Gone(int fd) {
     for (;;) {
-        ssize_t n = ::read(fd, &byte, 1);
-        if (n == 1) return 1;
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+}
+
+bool ReadAhead::Servable(int fd) {
+    if (Held() == 0) return true;
+    if (!Gone(fd)) return true;
+    Clear();
+    return false;
+}
+
+int ReadAhead::Waiting(int fd) {
+    if (!Servable(fd)) return -1;
+    const int n = InQueue(fd);
+    if (n < 0) {
+        Clear();
+        return -1;
+    }
+    return Held() + n;
+}
+
+bool ReadAhead::Flush(int fd) {
+    Clear();
+    return tcflush(fd, TCIFLUSH) == 0;
+}
+
+int ReadAhead::Fill(int fd) {
+    begin_ = end_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, data_.data(), data_.size());
+        if (n > 0) {
+            end_ = static_cast<int>(n);
+            return 1;
+        }
         if (n == 0) return 0;  // raw mode without a minimum: nothing there
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
@@ -207,10 +242,19 @@ int ReadByte(int fd, unsigned char& byte) {
     }
 }
 
-int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
+int ReadAhead::Read(int fd, unsigned char& byte) {
+    if (begin_ == end_) {
+        const int r = Fill(fd);
+        if (r <= 0) return r;
+    }
+    byte = data_[static_cast<size_t>(begin_++)];
+    return 1;
+}
+
+int ReadAhead::ReadBefore(int fd, unsigned char& byte, double deadline) {
     bool readable = false;
     for (;;) {
-        int r = ReadByte(fd, byte);
+        int r = Read(fd, byte);
         if (r != 0) return r;
         if (readable) return -1;
         switch (WaitReadable(fd, deadline)) {

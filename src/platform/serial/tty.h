@@ -2,6 +2,7 @@
 // open raw, set the line, wait for readiness against a deadline of the program clock.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace serial_tty {
@@ -43,11 +44,44 @@ bool LoopServesThisThread();
 int InQueue(int fd);
 int OutQueue(int fd);
 
-// Reads one byte without waiting: 1 read, 0 nothing there, -1 hangup or error.
-int ReadByte(int fd, unsigned char& byte);
+// True when the line is gone: hung up, its far side closed, or the descriptor failed. Looks once,
+// without waiting.
+bool Gone(int fd);
 
-// Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
-// error (also a line that polls readable but yields nothing, as a hung-up terminal does).
-int ReadByteBefore(int fd, unsigned char& byte, double deadline);
+// The bytes of a terminal's input that a reader has taken from the system ahead of its byte
+// reads: one read() takes all that has come (up to the buffer's size) and the byte reads after it
+// are served from here, instead of a system call for every byte. Whoever holds one keeps it with
+// its descriptor: a flush of the input queue, a close or a hangup drop what it holds, and counts
+// of the bytes waiting include it.
+class ReadAhead {
+  public:
+    // Bytes held.
+    int Held() const { return end_ - begin_; }
+    // Drops what is held (the input queue flushed, the descriptor closed or failed).
+    void Clear() { begin_ = end_ = 0; }
+
+    // Bytes waiting: those held and those in the input queue; -1 on error.
+    int Waiting(int fd);
+    // Whether the bytes held may be served: none are held, or the line is still there. A line
+    // that is gone (hung up, its far side closed) serves no byte it took earlier: they are
+    // dropped, and the caller reports the line's failure.
+    bool Servable(int fd);
+    // Discards the bytes held and those in the input queue. false when the system call fails.
+    bool Flush(int fd);
+
+    // Reads one byte without waiting: 1 read, 0 nothing there, -1 hangup or error.
+    int Read(int fd, unsigned char& byte);
+    // Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
+    // error (also a line that polls readable but yields nothing, as a hung-up terminal does).
+    int ReadBefore(int fd, unsigned char& byte, double deadline);
+
+  private:
+    // One read() of all that has come into the empty buffer: 1 some came, 0 nothing, -1 error.
+    int Fill(int fd);
+
+    std::array<unsigned char, 256> data_{};
+    int begin_ = 0;
+    int end_ = 0;
+};
 
 }  // namespace serial_tty
