@@ -58,19 +58,22 @@ class ReadAhead {
     // Bytes held.
     int Held() const { return end_ - begin_; }
     // Drops what is held (the input queue flushed, the descriptor closed or failed).
-    void Clear() { begin_ = end_ = 0; }
+    void Clear() {
+        begin_ = end_ = 0;
+        dry_ = false;
+    }
 
-    // Bytes waiting: those held and those in the input queue; -1 on error.
+    // Bytes waiting: those held and those in the input queue; -1 on error. With nothing held it
+    // takes what has come (the read that follows needs no system call of its own).
     int Waiting(int fd);
-    // Whether the bytes held may be served: none are held, or the line is still there. A line
-    // that is gone (hung up, its far side closed) serves no byte it took earlier: they are
-    // dropped, and the caller reports the line's failure.
+    // Whether the bytes held may be served: none are held, they are those that the last count
+    // took and reported, or the line is still there. A line that is gone (hung up, its far side
+    // closed) serves none of the bytes a read left over: they are dropped, and the caller reports
+    // the line's failure.
     bool Servable(int fd);
     // Discards the bytes held and those in the input queue. false when the system call fails.
     bool Flush(int fd);
 
-    // Reads one byte without waiting: 1 read, 0 nothing there, -1 hangup or error.
-    int Read(int fd, unsigned char& byte);
     // Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
     // error (also a line that polls readable but yields nothing, as a hung-up terminal does).
     int ReadBefore(int fd, unsigned char& byte, double deadline);
@@ -82,6 +85,10 @@ class ReadAhead {
     std::array<unsigned char, 256> data_{};
     int begin_ = 0;
     int end_ = 0;
+    // The last read() left the buffer room to spare: the input queue was empty then, and a byte
+    // read that finds nothing held waits for the line before it reads, instead of a read() that
+    // would most likely find nothing.
+    bool dry_ = false;
 };
 
 }  // namespace serial_tty
