@@ -215,56 +215,6 @@ TEST(UsbBridge, PseudoBridgeThatVanishesGivesReadErrors) {
     EXPECT_EQ(SI_Open(0, &again), SI_DEVICE_NOT_FOUND);
 }
 
-// A read takes all that has come from the bridge in one go and serves the reads after it from
-// what it took: those bytes count in the receive queue, a flush drops them, and a bridge that
-// vanished serves none of them.
-TEST(UsbBridge, BytesTakenAheadBehaveAsTheReceiveQueue) {
-    FakeUsb usb;
-    for (const char* action : {"flush", "vanish"}) {
-        SCOPED_TRACE(action);
-        auto sim = Serve();
-        ASSERT_TRUE(sim);
-        ScopedEnv env("TERV_USB_BRIDGES", sim->BridgeEntry("S1", "Card"));
-        std::uint32_t n = 0;
-        ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
-        SI_HANDLE h = nullptr;
-        ASSERT_EQ(SI_Open(0, &h), SI_SUCCESS);
-        ASSERT_EQ(SI_SetTimeouts(5000, 5000), SI_SUCCESS);
-        std::uint32_t written = 0, count = 0, status = 0;
-        ASSERT_EQ(SI_Write(h, "\xA0\xA2\xA3", 3, &written), SI_SUCCESS);
-        for (double end = Timer() + 10.0; count < 3 && Timer() < end; Delay(0.005))
-            ASSERT_EQ(SI_CheckRXQueue(h, &count, &status), SI_SUCCESS);
-        ASSERT_EQ(count, 3u);
-        char b = 0;
-        std::uint32_t got = 0;
-        ASSERT_EQ(SI_Read(h, &b, 1, &got), SI_SUCCESS);
-        ASSERT_EQ(static_cast<unsigned char>(b), 0xA0);
-        ASSERT_EQ(SI_CheckRXQueue(h, &count, &status), SI_SUCCESS);
-        EXPECT_EQ(count, 2u);
-        EXPECT_EQ(SI_WaitRXQueue(h, 0, &count), SI_SUCCESS);
-        EXPECT_EQ(count, 2u);
-        if (std::string(action) == "flush") {
-            EXPECT_EQ(SI_FlushBuffers(h, 0, 1), SI_SUCCESS);
-            EXPECT_EQ(SI_CheckRXQueue(h, &count, &status), SI_SUCCESS);
-            EXPECT_EQ(count, 0u);
-            SI_SetTimeouts(50, 50);
-            EXPECT_EQ(SI_Read(h, &b, 1, &got), SI_READ_TIMED_OUT) << "no byte from before the flush";
-        } else {
-            sim->Vanish();
-            // The system tells of the hang-up once the card's side is released.
-            int r = SI_SUCCESS;
-            for (double end = Timer() + 10.0;
-                 (r = SI_CheckRXQueue(h, &count, &status)) == SI_SUCCESS && Timer() < end;)
-                Delay(0.005);
-            EXPECT_EQ(r, SI_DEVICE_IO_FAILED);
-            EXPECT_EQ(SI_Read(h, &b, 1, &got), SI_READ_ERROR) << "no byte of a vanished bridge";
-            EXPECT_EQ(got, 0u);
-        }
-        SI_Close(h);
-        SI_SetTimeouts(1000, 1000);
-    }
-}
-
 // An open that fails says why, as the RS-232 library does for its ports: which bridge, and the
 // reason: held by another program (a second instance of this one claims it the same way), no
 // permission, gone. A successful open and a new enumeration forget it.

@@ -196,6 +196,35 @@ int OutQueue(int fd) {
     return n;
 }
 
+int ReadByte(int fd, unsigned char& byte) {
+    for (;;) {
+        ssize_t n = ::read(fd, &byte, 1);
+        if (n == 1) return 1;
+        if (n == 0) return 0;  // raw mode without a minimum: nothing there
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return -1;
+    }
+}
+
+int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
+    bool readable = false;
+    for (;;) {
+        int r = ReadByte(fd, byte);
+        if (r != 0) return r;
+        if (readable) return -1;
+        switch (WaitReadable(fd, deadline)) {
+            case Wait::Ready:
+                readable = true;
+                break;
+            case Wait::Timeout:
+                return 0;
+            default:
+                return -1;
+        }
+    }
+}
+
 bool Gone(int fd) {
     for (;;) {
         pollfd p{fd, POLLIN, 0};
@@ -215,7 +244,11 @@ bool ReadAhead::Servable(int fd) {
 }
 
 int ReadAhead::Waiting(int fd) {
-    if (!Servable(fd)) return -1;
+    // A count may be asked again and again over bytes it took: it looks at the line each time.
+    if (Held() > 0 && Gone(fd)) {
+        Clear();
+        return -1;
+    }
     if (Held() == 0) {
         const int r = Fill(fd);
         if (r < 0) {

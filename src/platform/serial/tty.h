@@ -44,6 +44,13 @@ bool LoopServesThisThread();
 int InQueue(int fd);
 int OutQueue(int fd);
 
+// Reads one byte without waiting: 1 read, 0 nothing there, -1 hangup or error.
+int ReadByte(int fd, unsigned char& byte);
+
+// Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
+// error (also a line that polls readable but yields nothing, as a hung-up terminal does).
+int ReadByteBefore(int fd, unsigned char& byte, double deadline);
+
 // True when the line is gone: hung up, its far side closed, or the descriptor failed. Looks once,
 // without waiting.
 bool Gone(int fd);
@@ -63,7 +70,8 @@ class ReadAhead {
         dry_ = false;
     }
 
-    // Bytes waiting: those held and those in the input queue; -1 on error. With nothing held it
+    // Bytes waiting: those held and those in the input queue; -1 on error or when the line is gone
+    // (what is held is dropped then). With nothing held it
     // takes what has come (the read that follows needs no system call of its own).
     int Waiting(int fd);
     // Whether the bytes held may be served: none are held, they are those that the last count

@@ -18,15 +18,10 @@ class PseudoBridge : public BridgePort {
 
     int Read(std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& got) override {
         got = 0;
-        // A bridge that vanished serves none of the bytes taken ahead before.
-        if (!in_.Servable(fd_)) return SI_READ_ERROR;
         while (got < n) {
-            int r = in_.ReadBefore(fd_, data[got], deadline);
+            int r = serial_tty::ReadByteBefore(fd_, data[got], deadline);
             if (r == 0) return SI_READ_TIMED_OUT;
-            if (r < 0) {
-                in_.Clear();
-                return SI_READ_ERROR;
-            }
+            if (r < 0) return SI_READ_ERROR;
             ++got;
         }
         return SI_SUCCESS;
@@ -57,12 +52,11 @@ class PseudoBridge : public BridgePort {
     int Flush(bool transmit, bool receive) override {
         int which = transmit && receive ? TCIOFLUSH : transmit ? TCOFLUSH : receive ? TCIFLUSH : -1;
         if (which < 0) return SI_SUCCESS;
-        if (receive) in_.Clear();
         return tcflush(fd_, which) == 0 ? SI_SUCCESS : SI_DEVICE_IO_FAILED;
     }
 
     int RxQueue(std::uint32_t& count, std::uint32_t& status) override {
-        int n = in_.Waiting(fd_);
+        int n = serial_tty::InQueue(fd_);
         if (n < 0) return SI_DEVICE_IO_FAILED;
         count = static_cast<std::uint32_t>(n);
         status = n > 0 ? SI_RX_READY : SI_RX_EMPTY;
@@ -71,10 +65,6 @@ class PseudoBridge : public BridgePort {
 
     int WaitRx(double deadline, std::uint32_t& count) override {
         count = 0;
-        if (in_.Held() > 0) {
-            std::uint32_t status = 0;
-            return RxQueue(count, status);
-        }
         switch (serial_tty::WaitReadable(fd_, deadline)) {
             case serial_tty::Wait::Ready: {
                 std::uint32_t status = 0;
@@ -108,7 +98,6 @@ class PseudoBridge : public BridgePort {
     }
 
     int fd_;
-    serial_tty::ReadAhead in_;  // the input taken from the system ahead of the byte reads
     std::uint32_t baud_ = 9600;
     int dataBits_ = 8, parity_ = 0, stopBits_ = 1;
 };
