@@ -5,8 +5,8 @@
 // the end of A4h's bracket on, each from its first byte's start to its last byte's end, so that the
 // fixed pauses of keeping the profiles (1.0 s after A4h, 0.5 s after success) do not count as line
 // time. The line time is the union of both directions' busy times: the card echoes each byte while
-// the tool still sends the next, and that time is on the line once. Goal: at most 1.2; below 1 the
-// model of the line is wrong.
+// the tool still sends the next, and that time is on the line once. Goal: at most 1.1 for both
+// directions; below 1 the model of the line is wrong.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

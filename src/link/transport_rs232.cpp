@@ -114,6 +114,21 @@ void RestAbwarten(double frist) {
     ShortDelay(std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens}));
 }
 
+// Before the wait for a text of a stream (no request waits for its answer): when fewer bytes than
+// the text is expected to have are there, sleeps the line time of the missing ones, at most
+// kTaktHoechstens and `frist`: they cannot all be there sooner, and the wait after it wakes once
+// for the text instead of once for its first byte and again for the rest. Returns the program
+// seconds slept.
+double TextZeit(double frist) {
+    const int erwartet = Erwartet(kStrom);
+    if (frist <= 0 || erwartet <= 1) return 0.0;
+    const int da = ComWaitInQ(g_port, 0.0);  // takes what has come
+    if (da < 0 || da >= erwartet) return 0.0;
+    const double schlaf = std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens});
+    ShortDelay(schlaf);
+    return schlaf;
+}
+
 // Takes the library's error value into the link status and returns `result`.
 int Merke(int result) {
     SER_STATUS_SETZEN(_GetRs232Err());
@@ -283,8 +298,10 @@ int Rs232AusgangLeeren() {
 }
 
 int Rs232WarteDaten(double seconds) {
-    const double geschlafen = AntwortZeit(seconds);
-    const int n = Merke(ComWaitInQ(Port(), std::max(seconds - geschlafen, 0.0)));
+    const bool strom = g_takt.gesendet < 0 && g_takt.anfrage < 0 && g_takt.erwartet <= 0;
+    Port();
+    const double geschlafen = strom ? TextZeit(seconds) : AntwortZeit(seconds);
+    const int n = Merke(ComWaitInQ(g_port, std::max(seconds - geschlafen, 0.0)));
     g_takt.da = n;
     return n;
 }

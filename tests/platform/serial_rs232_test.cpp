@@ -1,6 +1,8 @@
 // The RS-232 port library against the simulated card on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "devsim/server.h"
 #include "devsim/testing.h"
 #include "platform/serial/rs232.h"
@@ -276,6 +278,74 @@ TEST(Rs232, FlushDiscardsWhatCame) {
     EXPECT_EQ(GetInQLen(kPort), 0);
     EXPECT_EQ(FlushOutQ(kPort), 0);
     EXPECT_EQ(Exchange(0xA2), 0xA2);
+}
+
+// A read takes all that has come from the system in one go and serves the byte reads after it
+// from what it took: those bytes count as waiting, a flush or a close drops them, and a port that
+// vanished serves none of them.
+TEST(Rs232, BytesTakenAheadBehaveAsTheQueue) {
+    struct Case {
+        const char* name;
+        std::function<void(devsim::DevSim&)> then;
+    } cases[] = {
+        {"nothing",
+         [](devsim::DevSim&) {
+             EXPECT_EQ(GetInQLen(kPort), 5) << "\"cdef\" and the NUL";
+             EXPECT_EQ(ComWaitInQ(kPort, 0.0), 5);
+             char text[16] = {};
+             EXPECT_EQ(ComRdTerm(kPort, text, 15, 0), 4);
+             EXPECT_EQ(std::string(text, 4), "cdef");
+             EXPECT_EQ(GetInQLen(kPort), 0);
+         }},
+        {"flush",
+         [](devsim::DevSim&) {
+             EXPECT_EQ(FlushInQ(kPort), 0);
+             EXPECT_EQ(GetInQLen(kPort), 0);
+             EXPECT_EQ(ComWaitInQ(kPort, 0.05), 0);
+             ASSERT_EQ(SetComTime(kPort, 0.05), 0);
+             EXPECT_EQ(ComRdByte(kPort), kRs232Timeout) << "no byte from before the flush";
+         }},
+        {"reopen",
+         [](devsim::DevSim&) {
+             ASSERT_EQ(Open(), 0);
+             EXPECT_EQ(GetInQLen(kPort), 0);
+             EXPECT_EQ(Exchange(0xA2), 0xA2) << "the echo, not a byte from before";
+         }},
+        {"close",
+         [](devsim::DevSim&) {
+             ASSERT_EQ(CloseCom(kPort), 0);
+             EXPECT_EQ(ComRdByte(kPort), kRs232PortNotOpen);
+             ASSERT_EQ(Open(), 0);
+             EXPECT_EQ(GetInQLen(kPort), 0);
+         }},
+        {"vanish",
+         [](devsim::DevSim& sim) {
+             sim.Vanish();
+             // The system tells of the hang-up once the card's side is released.
+             int n = 0;
+             for (double end = Timer() + 10.0; (n = GetInQLen(kPort)) >= 0 && Timer() < end;) Delay(0.005);
+             EXPECT_EQ(n, kRs232IoError);
+             EXPECT_EQ(ComRdByte(kPort), kRs232IoError) << "no byte of a vanished port";
+             char text[16] = {};
+             EXPECT_EQ(ComRdTerm(kPort, text, 15, 0), kRs232IoError);
+             EXPECT_EQ(ComWaitInQ(kPort, 0.0), kRs232IoError);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardOnCom4 card;
+        ASSERT_TRUE(card.sim);
+        card.sim->SetValue(0xD5, 0x21, "abcdef");
+        ASSERT_EQ(Open(), 0);
+        ASSERT_EQ(SetComTime(kPort, 30.0), 0);
+        for (int b : {0xD5, 0xF1, 0x21}) ASSERT_EQ(Exchange(b), b);
+        ASSERT_EQ(ComWrtByte(kPort, 0xF0), 1);
+        ASSERT_EQ(WaitInQ(7), 7);
+        char text[2] = {};
+        ASSERT_EQ(ComRdTerm(kPort, text, 2, 0), 2);
+        ASSERT_EQ(std::string(text, 2), "ab");
+        c.then(*card.sim);
+    }
 }
 
 TEST(Rs232, PortThatVanishesReportsAnIoError) {

@@ -19,6 +19,7 @@ namespace {
 struct Port {
     int fd = -1;
     double timeout = kRs232DefaultTimeout;
+    serial_tty::ReadAhead in;  // the input taken from the system ahead of the byte reads
 };
 
 std::array<Port, kRs232MaxPort + 1> g_ports;
@@ -55,6 +56,7 @@ bool IsComName(const char* name) {
 void CloseFd(Port& p) {
     serial_tty::Close(p.fd);
     p.fd = -1;
+    p.in.Clear();
 }
 
 }  // namespace
@@ -139,7 +141,7 @@ int FlushInQ(int port) {
     Port* p = nullptr;
     int r = Lookup(port, p);
     if (r != 0) return Set(r);
-    return Set(tcflush(p->fd, TCIFLUSH) == 0 ? 0 : kRs232IoError);
+    return Set(p->in.Flush(p->fd) ? 0 : kRs232IoError);
 }
 
 int FlushOutQ(int port) {
@@ -157,7 +159,7 @@ int GetInQLen(int port) {
     Port* p = nullptr;
     int r = Lookup(port, p);
     if (r != 0) return Set(r);
-    int n = serial_tty::InQueue(p->fd);
+    int n = p->in.Waiting(p->fd);
     return Set(n < 0 ? kRs232IoError : n);
 }
 
@@ -167,11 +169,11 @@ int ComWaitInQ(int port, double seconds) {
     Port* p = nullptr;
     int r = Lookup(port, p);
     if (r != 0) return Set(r);
-    int n = serial_tty::InQueue(p->fd);
+    int n = p->in.Waiting(p->fd);
     if (n == 0) {
         switch (serial_tty::WaitReadable(p->fd, Timer() + (seconds > 0 ? seconds : 0))) {
             case serial_tty::Wait::Ready:
-                n = serial_tty::InQueue(p->fd);
+                n = p->in.Waiting(p->fd);
                 // A hung-up line polls readable but holds nothing.
                 if (n == 0) return Set(kRs232IoError);
                 break;
@@ -197,11 +199,13 @@ int GetOutQLen(int port) {
 namespace {
 
 // Reads one byte before the deadline: the byte, or -99 / -4.
-int ReadOne(int fd, double deadline) {
+int ReadOne(Port& p, double deadline) {
     unsigned char b = 0;
-    int r = serial_tty::ReadByteBefore(fd, b, deadline);
+    int r = p.in.ReadBefore(p.fd, b, deadline);
     if (r == 1) return b;
-    return r == 0 ? kRs232Timeout : kRs232IoError;
+    if (r == 0) return kRs232Timeout;
+    p.in.Clear();
+    return kRs232IoError;
 }
 
 // Writes all bytes before the deadline; returns the count written, and the error in `err`.
@@ -241,7 +245,9 @@ int ComRdByte(int port) {
     Port* p = nullptr;
     int r = Lookup(port, p);
     if (r != 0) return Set(r);
-    return Set(ReadOne(p->fd, Timer() + p->timeout));
+    // A port that vanished serves none of the bytes taken ahead before.
+    if (!p->in.Servable(p->fd)) return Set(kRs232IoError);
+    return Set(ReadOne(*p, Timer() + p->timeout));
 }
 
 int ComWrtByte(int port, int byte) {
@@ -265,10 +271,12 @@ int ComRdTerm(int port, char* buffer, int count, int terminationByte) {
     if (r != 0) return Set(r);
     if (count < 0) return Set(kRs232InvalidCount);
     if (!buffer && count > 0) return Set(kRs232NullBuffer);
+    // A port that vanished serves none of the bytes taken ahead before.
+    if (!p->in.Servable(p->fd)) return Set(kRs232IoError);
     double deadline = Timer() + p->timeout;
     int stored = 0;
     while (stored < count) {
-        int b = ReadOne(p->fd, deadline);
+        int b = ReadOne(*p, deadline);
         if (b < 0) {
             g_error.store(b);
             return b == kRs232Timeout ? stored : b;

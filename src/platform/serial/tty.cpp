@@ -225,4 +225,94 @@ int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
     }
 }
 
+bool Gone(int fd) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+}
+
+bool ReadAhead::Servable(int fd) {
+    // Bytes that a count took and no read has served yet are the ones the count reported: the
+    // read that follows it takes them. What a read left over is looked at again.
+    if (Held() == 0 || begin_ == 0) return true;
+    if (!Gone(fd)) return true;
+    Clear();
+    return false;
+}
+
+int ReadAhead::Waiting(int fd) {
+    // A count may be asked again and again over bytes it took: it looks at the line each time.
+    if (Held() > 0 && Gone(fd)) {
+        Clear();
+        return -1;
+    }
+    if (Held() == 0) {
+        const int r = Fill(fd);
+        if (r < 0) {
+            Clear();
+            return -1;
+        }
+        if (dry_) return Held();  // the read took all there was
+    }
+    const int n = InQueue(fd);
+    if (n < 0) {
+        Clear();
+        return -1;
+    }
+    return Held() + n;
+}
+
+bool ReadAhead::Flush(int fd) {
+    Clear();
+    return tcflush(fd, TCIFLUSH) == 0;
+}
+
+int ReadAhead::Fill(int fd) {
+    begin_ = end_ = 0;
+    dry_ = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, data_.data(), data_.size());
+        if (n > 0) {
+            end_ = static_cast<int>(n);
+            dry_ = static_cast<size_t>(n) < data_.size();
+            return 1;
+        }
+        if (n == 0) return 0;  // raw mode without a minimum: nothing there
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        dry_ = false;
+        return -1;
+    }
+}
+
+int ReadAhead::ReadBefore(int fd, unsigned char& byte, double deadline) {
+    bool look = !dry_;  // a read() first: the queue may hold more than the last one took
+    bool readable = false;
+    for (;;) {
+        if (begin_ < end_) {
+            byte = data_[static_cast<size_t>(begin_++)];
+            return 1;
+        }
+        if (look) {
+            const int r = Fill(fd);
+            if (r < 0) return -1;
+            if (r > 0) continue;
+            if (readable) return -1;  // readable but nothing there: hung up
+        }
+        look = true;
+        switch (WaitReadable(fd, deadline)) {
+            case Wait::Ready:
+                readable = true;
+                break;
+            case Wait::Timeout:
+                return 0;
+            default:
+                return -1;
+        }
+    }
+}
+
 }  // namespace serial_tty

@@ -2,6 +2,7 @@
 // open raw, set the line, wait for readiness against a deadline of the program clock.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace serial_tty {
@@ -49,5 +50,53 @@ int ReadByte(int fd, unsigned char& byte);
 // Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
 // error (also a line that polls readable but yields nothing, as a hung-up terminal does).
 int ReadByteBefore(int fd, unsigned char& byte, double deadline);
+
+// True when the line is gone: hung up, its far side closed, or the descriptor failed. Looks once,
+// without waiting.
+bool Gone(int fd);
+
+// The bytes of a terminal's input that a reader has taken from the system ahead of its byte
+// reads: one read() takes all that has come (up to the buffer's size) and the byte reads after it
+// are served from here, instead of a system call for every byte. Whoever holds one keeps it with
+// its descriptor: a flush of the input queue, a close or a hangup drop what it holds, and counts
+// of the bytes waiting include it.
+class ReadAhead {
+  public:
+    // Bytes held.
+    int Held() const { return end_ - begin_; }
+    // Drops what is held (the input queue flushed, the descriptor closed or failed).
+    void Clear() {
+        begin_ = end_ = 0;
+        dry_ = false;
+    }
+
+    // Bytes waiting: those held and those in the input queue; -1 on error or when the line is gone
+    // (what is held is dropped then). With nothing held it
+    // takes what has come (the read that follows needs no system call of its own).
+    int Waiting(int fd);
+    // Whether the bytes held may be served: none are held, they are those that the last count
+    // took and reported, or the line is still there. A line that is gone (hung up, its far side
+    // closed) serves none of the bytes a read left over: they are dropped, and the caller reports
+    // the line's failure.
+    bool Servable(int fd);
+    // Discards the bytes held and those in the input queue. false when the system call fails.
+    bool Flush(int fd);
+
+    // Reads one byte, waiting until the program-clock deadline: 1 read, 0 time-out, -1 hangup or
+    // error (also a line that polls readable but yields nothing, as a hung-up terminal does).
+    int ReadBefore(int fd, unsigned char& byte, double deadline);
+
+  private:
+    // One read() of all that has come into the empty buffer: 1 some came, 0 nothing, -1 error.
+    int Fill(int fd);
+
+    std::array<unsigned char, 256> data_{};
+    int begin_ = 0;
+    int end_ = 0;
+    // The last read() left the buffer room to spare: the input queue was empty then, and a byte
+    // read that finds nothing held waits for the line before it reads, instead of a read() that
+    // would most likely find nothing.
+    bool dry_ = false;
+};
 
 }  // namespace serial_tty

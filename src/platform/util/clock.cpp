@@ -1,5 +1,6 @@
 #include "platform/util/clock.h"
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <atomic>
@@ -40,8 +41,8 @@ double SpeedFromEnvironment() {
 struct Gang {
     std::mutex mutex;
     double speed = SpeedFromEnvironment();
-    double base = 0.0;              // program seconds at `anchor`
-    Steady::duration anchor{};      // real time since Start() of the last change
+    double base = 0.0;          // program seconds at `anchor`
+    Steady::duration anchor{};  // real time since Start() of the last change
 };
 
 Gang& Uhr() {
@@ -122,6 +123,10 @@ void Delay(double seconds) {
 void ShortDelay(double seconds) {
     const auto real = ClockToReal(seconds);
     if (real.count() <= 0) return;
+    // The kernel lets a timed sleep end up to 50 us late by default: on the line time of an
+    // answer of a few bytes (about 1 ms each at 9600 baud) that is lost time in every exchange.
+    thread_local const bool genau = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)genau;
     timespec t{static_cast<time_t>(real.count() / 1000000000), static_cast<long>(real.count() % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
     }
