@@ -207,21 +207,31 @@ int ReadByte(int fd, unsigned char& byte) {
     }
 }
 
+namespace {
+
+// Waits until the line is readable or the deadline has come: 1 readable, 0 time-out, -1 error.
+int AwaitReadable(int fd, double deadline) {
+    switch (WaitReadable(fd, deadline)) {
+        case Wait::Ready:
+            return 1;
+        case Wait::Timeout:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
 int ReadByteBefore(int fd, unsigned char& byte, double deadline) {
     bool readable = false;
     for (;;) {
         int r = ReadByte(fd, byte);
         if (r != 0) return r;
         if (readable) return -1;
-        switch (WaitReadable(fd, deadline)) {
-            case Wait::Ready:
-                readable = true;
-                break;
-            case Wait::Timeout:
-                return 0;
-            default:
-                return -1;
-        }
+        const int w = AwaitReadable(fd, deadline);
+        if (w <= 0) return w;
+        readable = true;
     }
 }
 
@@ -303,15 +313,9 @@ int ReadAhead::ReadBefore(int fd, unsigned char& byte, double deadline) {
             if (readable) return -1;  // readable but nothing there: hung up
         }
         look = true;
-        switch (WaitReadable(fd, deadline)) {
-            case Wait::Ready:
-                readable = true;
-                break;
-            case Wait::Timeout:
-                return 0;
-            default:
-                return -1;
-        }
+        const int w = AwaitReadable(fd, deadline);
+        if (w <= 0) return w;
+        readable = true;
     }
 }
 
