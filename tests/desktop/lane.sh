@@ -236,11 +236,12 @@ frame_extents() {
 }
 
 # The client area of window $1, once it has stopped changing (a window may be resized and moved
-# after it appears, by the program and by the window manager): the same in three looks 0.1 s apart.
+# after it appears, by the program and by the window manager): the same in looks 0.1 s apart for a
+# second (on a busy machine the program's own fit may come some tenths of a second after the frame).
 settled_geometry() {
     local w=$1 before="" now same=0 deadline=$((SECONDS + BOUND))
     now="$(client_geometry "$w") $(frame_extents "$w")"
-    while [ $same -lt 2 ]; do
+    while [ $same -lt 10 ]; do
         [ $SECONDS -lt $deadline ] || fail "window $w keeps changing its geometry"
         before=$now
         sleep 0.1
@@ -881,8 +882,9 @@ card_matches() {
 # exchange show that they hit.
 case_dimmed_click_during_exchange() {
     printf 'DB 20 9\n' >"$WORK/card.mem"  # parameter 41: position control
-    # The card answers each control byte it is sent 450 ms late: the program waits for it.
-    take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=450:code=AA,byte=data
+    # The card answers each control byte it is sent 700 ms late (the program waits 1 s for it): on a
+    # busy machine the click must still find the exchange going.
+    take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=700:code=AA,byte=data
     step "Profile > Generator"
     menu_keys_until r g "[ -n \"\$(find_window '^Profilgenerator')\" ]"
     local gen travels lates enabled lines
@@ -894,7 +896,7 @@ case_dimmed_click_during_exchange() {
     # The window's layout: 560 x 775; Antrieb Freigabe at 38,530 and Ganzes Profil at 72,530
     # (28 x 230), Start at 106,530 (28 x 110).
     step "a click on Antrieb Freigabe, and one on Ganzes Profil while the card answers late"
-    # The place of Ganzes Profil is reckoned before: the half second of the late answer is short.
+    # The place of Ganzes Profil is reckoned before: the late answer's time is short.
     local x y cw ch deadline
     read -r x y cw ch < <(settled_geometry "$gen")
     lines=$(wc -l <"$WORK/card.trace")
