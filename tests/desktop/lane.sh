@@ -906,9 +906,14 @@ case_dimmed_click_during_exchange() {
         [ $SECONDS -lt $deadline ] || fail "no late answer to the enable within ${BOUND}s"
         sleep 0.02
     done
+    # The card's lines up to the click, read just before it (read after it, on a busy machine, they
+    # may already hold the exchange's end that came after the click).
+    local upto
+    upto=$(tail -n +$((lines + 1)) "$WORK/card.trace")
     xdotool mousemove $((x + (2 * 530 + 230) * cw / (2 * 775))) $((y + (2 * 72 + 28) * ch / (2 * 560))) click 1
-    # The exchange ends with F2h, sent once both control bytes came back.
-    tail -n +$((lines + 1)) "$WORK/card.trace" | awk '/command AA/ {aa = 1} aa && /rx F2/ {over = 1} END {exit over}' ||
+    # The exchange ends with F2h, sent once both control bytes came back. (A click that came after
+    # it would take effect: the click on Start below would then send a travel command.)
+    printf '%s\n' "$upto" | awk '/command AA/ {aa = 1} aa && /rx F2/ {over = 1} END {exit over}' ||
         fail "the exchange of the enable was over before the click on Ganzes Profil"
     expect_card_line "control byte 1 = 03" "the drive enabled" "$enabled"
     step "a click on Start: dimmed, as Ganzes Profil stayed off"
