@@ -147,6 +147,9 @@ struct Panel {
     int width = 0;
     QSize shownClient;  // the client size the layer gave the window last (Qt pixels)
     QPoint shownAt;     // where the layer put the window last (Qt pixels)
+    // The window was put by an estimate of its frame, as the window manager had not framed it yet:
+    // once the frame is known, the place where the frame really landed is the window's place.
+    bool placedByEstimate = false;
     bool visible = false;
     bool popup = false;
     int backColor = VAL_NO_COLOR;

@@ -171,24 +171,37 @@ QMargins EstimatedFrame() {
 
 }  // namespace
 
+namespace {
+
+// The window's frame as Qt knows it, or none. Until the window manager has framed the window, Qt
+// takes the frame for none and its pos() is the client area's. While the window manager is still
+// building the frame, Qt may measure it from the window tree before the manager has published its
+// extents, and get a frame without a title bar (seen under openbox on a busy machine: 0, 0, 2, 25
+// for 1, 20, 1, 5). A frame counts only when its top, which holds the title bar, is its tallest
+// side; else the window is taken as not yet framed.
+QMargins KnownFrame(const QWidget& window) {
+    const QWindow* w = window.windowHandle();
+    if (!w) return {};
+    const QMargins m = w->frameMargins();
+    if (m.top() <= 0 || m.top() < std::max({m.left(), m.right(), m.bottom()})) return {};
+    return m;
+}
+
+// Whether Qt knows the window's frame, so that its pos() is the frame's.
+bool FrameKnown(const QWidget& window) {
+    return !KnownFrame(window).isNull();
+}
+
+}  // namespace
+
 QMargins WindowFrame(const Panel* p) {
     static QMargins known;
     if (p && p->window)
-        if (const QWindow* w = p->window->windowHandle()) {
-            const QMargins m = w->frameMargins();
-            if (!m.isNull()) known = m;
-        }
+        if (const QMargins m = KnownFrame(*p->window); !m.isNull()) known = m;
     return known.isNull() ? EstimatedFrame() : known;
 }
 
 namespace {
-
-// Whether Qt knows the window's frame: until the window manager has framed it, Qt takes the frame
-// for none and its pos() is the client area's.
-bool FrameKnown(const QWidget& window) {
-    const QWindow* w = window.windowHandle();
-    return w && !w->frameMargins().isNull();
-}
 
 // The top left corner of the window's frame, where the frame is known; else where the estimate puts
 // it, as the window was placed.
@@ -216,6 +229,9 @@ void EnsureScroller(Panel& p) {
 // record says where it went.
 void PlacePanelWindow(Panel& p) {
     if (!p.window || IsTabPage(p)) return;
+    // A window shown where an estimate of its frame put it stays where it landed: the record takes
+    // that place, so that the window does not jump by the estimate's error at its next placement.
+    if (p.placedByEstimate && p.window->isVisible() && FrameKnown(*p.window)) TrackPanelPlace(p);
     const int bar = MenuBarHeight(p);
     const QRect area = PlacementArea(p);
     const QRect screen = AvailableArea(&p);
@@ -285,7 +301,8 @@ void PlacePanelWindow(Panel& p) {
         p.window->resize(window);
     else
         p.window->setFixedSize(window);
-    if (FrameKnown(*p.window)) {
+    p.placedByEstimate = !FrameKnown(*p.window);
+    if (!p.placedByEstimate) {
         p.window->move(x, y);
     } else {
         // Qt would put the client area at the point given to move(): the client area goes where
@@ -298,6 +315,7 @@ void PlacePanelWindow(Panel& p) {
 void TrackPanelPlace(Panel& p) {
     if (!p.window || IsTabPage(p)) return;
     const QPoint at = FramePosition(p);
+    if (FrameKnown(*p.window)) p.placedByEstimate = false;
     if (at == p.shownAt) return;  // still where it was put
     const QRect area = PlacementArea(p);
     p.shownAt = at;
