@@ -30,7 +30,10 @@ class ParFensterTest : public Link2Test {
   protected:
     void SetUp() override {
         Link2Test::SetUp();
-        SetClockSpeed(4);
+        // Twice real time: the link's one-second wait for an answer stays half a second long, which
+        // a busy machine keeps (at four times it was a quarter of a second, and a late card switched
+        // the program OFF-Line in the middle of a test).
+        SetClockSpeed(2);
         iSetParamWert(61, 0, nullptr, 0, 0.0);  // German
         ParTabMerkerSollGenPQ = ParTabMerkerRegler = ParTabMerkerAllgemein = 0;
         RegSymmetrisch[0] = RegSymmetrisch[1] = 0;

@@ -7,6 +7,7 @@
 // LVDT option; the windows in German and English.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -196,8 +197,10 @@ class ServiceFenster : public KonfigTest {
         });
     }
 
-    // An edit in window `f`, then each way out of it (see EditThenEveryWayOut*).
-    void JederWegHinaus(const Dienst* f);
+    // The ways out of a window: OK, Cancel, a close-all request, OK with a failed keep.
+    enum Ende { kOk, kAbbrechen, kErzwungen, kOkFehler };
+    // An edit in window `f`, then each of the ways out `enden` (see EditThen*).
+    void JederWegHinaus(const Dienst* f, std::initializer_list<Ende> enden);
 
     std::optional<KennwortHelfer> kennwort_;
 };
@@ -207,11 +210,10 @@ class ServiceFenster : public KonfigTest {
 // card back with A5h and keeps a mark set before the window opened; a close-all request closes
 // without A5h (the limit values restore nothing at all); a failed A4h switches OFF-Line and the
 // window still closes.
-// One test per window, so that the windows' runs (each with its keep and restore commands and the
-// resets of a failed keep) go in parallel.
-void ServiceFenster::JederWegHinaus(const Dienst* f) {
-    enum Ende { kOk, kAbbrechen, kErzwungen, kOkFehler };
-    for (Ende ende : {kOk, kAbbrechen, kErzwungen, kOkFehler}) {
+// Two tests per window, the failed keep (with its waits for the card's echo) apart, so that the runs
+// go in parallel.
+void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende> enden) {
+    for (Ende ende : enden) {
         if (ende == kAbbrechen && !f->abbrechen) continue;
         for (int vorherGeaendert : {0, 1}) {
             if (vorherGeaendert && ende != kAbbrechen) continue;
@@ -269,27 +271,21 @@ void ServiceFenster::JederWegHinaus(const Dienst* f) {
         }
     }
 }
-TEST_P(ServiceFenster, EditThenEveryWayOutCharacteristicCorrection) {
-    JederWegHinaus(&kKennlinie);
-}
-TEST_P(ServiceFenster, EditThenEveryWayOutLimitValues) {
-    JederWegHinaus(&kLimiten);
-}
-TEST_P(ServiceFenster, EditThenEveryWayOutLvdt) {
-    JederWegHinaus(&kLvdt);
-}
-TEST_P(ServiceFenster, EditThenEveryWayOutLvdtOption) {
-    JederWegHinaus(&kLvdtListe);
-}
-TEST_P(ServiceFenster, EditThenEveryWayOutManualOperation) {
-    JederWegHinaus(&kHandbedienung);
-}
-TEST_P(ServiceFenster, EditThenEveryWayOutAnalogOutput) {
-    JederWegHinaus(&kAnalogausgang);
-}
-TEST_P(ServiceFenster, EditThenEveryWayOutDigitalInputsAndOutputs) {
-    JederWegHinaus(&kDigEinAus);
-}
+#define WEGE_HINAUS(Fenster, dienst)                                      \
+    TEST_P(ServiceFenster, EditThenOkCancelOrCloseAll##Fenster) {          \
+        JederWegHinaus(&dienst, {kOk, kAbbrechen, kErzwungen});            \
+    }                                                                      \
+    TEST_P(ServiceFenster, EditThenOkWithAFailedKeep##Fenster) {           \
+        JederWegHinaus(&dienst, {kOkFehler});                              \
+    }
+WEGE_HINAUS(CharacteristicCorrection, kKennlinie)
+WEGE_HINAUS(LimitValues, kLimiten)
+WEGE_HINAUS(Lvdt, kLvdt)
+WEGE_HINAUS(LvdtOption, kLvdtListe)
+WEGE_HINAUS(ManualOperation, kHandbedienung)
+WEGE_HINAUS(AnalogOutput, kAnalogausgang)
+WEGE_HINAUS(DigitalInputsAndOutputs, kDigEinAus)
+#undef WEGE_HINAUS
 
 // Each ten reals of the characteristic correction is clamped to its limits and brought onto its
 // step before it is written.
