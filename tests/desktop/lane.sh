@@ -164,13 +164,15 @@ wait_wl_window() {
 }
 
 # Picks Parameter > (the item of key $1) on Wayland until a window whose title matches $2 comes: a
-# busy compositor may not have given terv the keyboard yet, so the keys go again until it does.
+# busy compositor may not have given terv the keyboard yet, so the keys go again until it does. Each
+# try waits ten seconds (a look at weston's scene may itself take a second on a busy machine).
 wl_menu_window() {
-    local deadline=$((SECONDS + BOUND))
+    local deadline=$((SECONDS + BOUND)) try_end
     while :; do
         keys alt+p
         keys "$1"
-        for _ in $(seq 50); do [ -n "$(wl_window "$2")" ] && return; sleep 0.1; done
+        try_end=$((SECONDS + 10))
+        while [ $SECONDS -lt $try_end ]; do [ -n "$(wl_window "$2")" ] && return; sleep 0.1; done
         [ $SECONDS -lt $deadline ] || fail "no window '$2' within ${BOUND}s"
         keys Escape  # the menu may still be open
     done
