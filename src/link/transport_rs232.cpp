@@ -299,9 +299,9 @@ int Rs232AusgangLeeren() {
 
 int Rs232WarteDaten(double seconds) {
     const bool strom = g_takt.gesendet < 0 && g_takt.anfrage < 0 && g_takt.erwartet <= 0;
-    Port();
+    const int port = Port();
     const double geschlafen = strom ? TextZeit(seconds) : AntwortZeit(seconds);
-    const int n = Merke(ComWaitInQ(g_port, std::max(seconds - geschlafen, 0.0)));
+    const int n = Merke(ComWaitInQ(port, std::max(seconds - geschlafen, 0.0)));
     g_takt.da = n;
     return n;
 }

@@ -472,15 +472,27 @@ TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
 }
 
 // A tour of the program in German and English, recorded as screenshots: the main window at start,
-// each window the menu offers on an enhanced controller, and the main window in demo mode.
-class Tour : public MenueTest, public ::testing::WithParamInterface<int> {};
+// each window the menu offers on an enhanced controller, and the main window in demo mode. Each
+// language's tour goes in two halves, which run in parallel: the main window at start and the first
+// half of the windows, then the other half and demo mode.
+struct TourTeil {
+    int sprache;
+    int haelfte;
+};
+void PrintTo(const TourTeil& t, std::ostream* os) {
+    *os << (t.sprache == 0 ? "German" : "English") << ", half " << t.haelfte + 1;
+}
+class Tour : public MenueTest, public ::testing::WithParamInterface<TourTeil> {};
 
 TEST_P(Tour, TourInGermanAndEnglish) {
-    const int sprache = GetParam();
+    const int sprache = GetParam().sprache;
+    const bool erste = GetParam().haelfte == 0;
     const std::string kuerzel = sprache == 0 ? "de" : "en";
     Bereit(2, sprache);
-    Grab("tour_" + kuerzel + "_start.png");
-    for (const Fenster& f : kFenster) {
+    if (erste) Grab("tour_" + kuerzel + "_start.png");
+    const std::size_t mitte = std::size(kFenster) / 2;
+    for (std::size_t i = erste ? 0 : mitte; i < (erste ? mitte : std::size(kFenster)); ++i) {
+        const Fenster& f = kFenster[i];
         if (!Da(f.item) || Gedimmt(f.item)) continue;
         SCOPED_TRACE(f.name);
         if (f.ja[sprache]) boxen->Antwort(TASTE_JA, f.ja[sprache]);
@@ -490,6 +502,7 @@ TEST_P(Tour, TourInGermanAndEnglish) {
     }
     grab.clear();
     Schliessen();
+    if (erste) return;
 
     SET_DEMO(1);
     INITIALISIERUNG(1, 0);
@@ -502,9 +515,11 @@ TEST_P(Tour, TourInGermanAndEnglish) {
     SET_DEMO(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MenueTest, Tour, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                             return std::string(i.param == 0 ? "German" : "English");
+INSTANTIATE_TEST_SUITE_P(MenueTest, Tour,
+                         ::testing::Values(TourTeil{0, 0}, TourTeil{0, 1}, TourTeil{1, 0}, TourTeil{1, 1}),
+                         [](const ::testing::TestParamInfo<TourTeil>& i) {
+                             return std::string(i.param.sprache == 0 ? "German" : "English") +
+                                    (i.param.haelfte == 0 ? "FirstHalf" : "SecondHalf");
                          });
 
 INSTANTIATE_TEST_SUITE_P(Menu, JedeKarte, ::testing::ValuesIn(kKarten),
