@@ -169,10 +169,6 @@ QMargins EstimatedFrame() {
     return QMargins(line / 2, 2 * line, line / 2, line / 2);
 }
 
-}  // namespace
-
-namespace {
-
 // The window's frame as Qt knows it, or none. Until the window manager has framed the window, Qt
 // takes the frame for none and its pos() is the client area's. While the window manager is still
 // building the frame, Qt may measure it from the window tree before the manager has published its
