@@ -889,20 +889,19 @@ case_dimmed_click_during_exchange() {
     take_local_control vl6 2 --memory "$WORK/card.mem" --fault late=700:code=AA,byte=data
     step "Profile > Generator"
     menu_keys_until r g "[ -n \"\$(find_window '^Profilgenerator')\" ]"
-    local gen travels lates enabled lines
+    local gen travels lates enabled lines x y cw ch deadline
     gen=$(wait_window '^Profilgenerator')
-    settled_geometry "$gen" >/dev/null
+    # The window's place, taken once it has settled: both clicks below are reckoned from it, as the
+    # late answer's time is short.
+    read -r x y cw ch < <(settled_geometry "$gen")
     travels=$(card_matches 'write CF/')
     lates=$(card_matches '^ *[0-9.]* fault late')
     enabled=$(card_matches 'control byte 1 = 03')
     # The window's layout: 560 x 775; Antrieb Freigabe at 38,530 and Ganzes Profil at 72,530
     # (28 x 230), Start at 106,530 (28 x 110).
     step "a click on Antrieb Freigabe, and one on Ganzes Profil while the card answers late"
-    # The place of Ganzes Profil is reckoned before: the late answer's time is short.
-    local x y cw ch deadline
-    read -r x y cw ch < <(settled_geometry "$gen")
     lines=$(wc -l <"$WORK/card.trace")
-    click_control "$gen" 560 775 38 530 28 230
+    xdotool mousemove $((x + (2 * 530 + 230) * cw / (2 * 775))) $((y + (2 * 38 + 28) * ch / (2 * 560))) click 1
     deadline=$((SECONDS + BOUND))
     until [ "$(card_matches '^ *[0-9.]* fault late')" -gt "$lates" ]; do
         [ $SECONDS -lt $deadline ] || fail "no late answer to the enable within ${BOUND}s"
