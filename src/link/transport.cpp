@@ -211,6 +211,10 @@ int SER_WARTE_DATEN(double seconds) {
     return GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteDaten(seconds);
 }
 
+int SER_WARTE_TEXTE(int texts, double seconds) {
+    return GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteTexte(texts, seconds);
+}
+
 void LinkZuruecksetzen() {
     Rs232Zuruecksetzen();
     UsbZuruecksetzen();

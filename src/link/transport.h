@@ -99,6 +99,13 @@ int SER_AUSGANG_LEEREN();
 // negative error.
 int SER_WARTE_DATEN(double seconds);
 
+// Before texts of a stream that come together are read (the channels of one sample): waits, at
+// most `seconds`, for their first byte when none is there, then sleeps the line time of the bytes
+// still missing for `texts` texts of the length the stream's texts had so far (at most 50 ms), so
+// that they are read in one go instead of with a wake-up each. Returns the bytes waiting, 0 when
+// none came, or a negative error. USB: the wait for the first byte alone.
+int SER_WARTE_TEXTE(int texts, double seconds);
+
 // ---- USB bridge -------------------------------------------------------------------------------
 
 // Size of each text that USB_GERAETE_INFO writes (terminator included).

@@ -35,6 +35,7 @@ int Rs232LeseText(char* buffer, int maximum, int terminator);
 int Rs232EingangLeeren();
 int Rs232AusgangLeeren();
 int Rs232WarteDaten(double seconds);
+int Rs232WarteTexte(int texte, double seconds);
 void Rs232Zuruecksetzen();
 
 // USB half (beyond the public USB_ functions).

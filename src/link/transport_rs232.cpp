@@ -118,13 +118,16 @@ void RestAbwarten(double frist) {
 // the text is expected to have are there, sleeps the line time of the missing ones, at most
 // kTaktHoechstens and `frist`: they cannot all be there sooner, and the wait after it wakes once
 // for the text instead of once for its first byte and again for the rest. Returns the program
-// seconds slept.
-double TextZeit(double frist) {
+// seconds slept; `da` receives the bytes waiting when a whole text is there already (the wait
+// then has nothing left to do), otherwise -1.
+double TextZeit(double frist, int& da) {
+    da = -1;
     const int erwartet = Erwartet(kStrom);
     if (frist <= 0 || erwartet <= 1) return 0.0;
-    const int da = ComWaitInQ(g_port, 0.0);  // takes what has come
-    if (da < 0 || da >= erwartet) return 0.0;
-    const double schlaf = std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens});
+    const int n = ComWaitInQ(g_port, 0.0);  // takes what has come
+    if (n >= erwartet) da = n;
+    if (n < 0 || n >= erwartet) return 0.0;
+    const double schlaf = std::min({(erwartet - n) * g_takt.byteZeit, frist, kTaktHoechstens});
     ShortDelay(schlaf);
     return schlaf;
 }
@@ -300,10 +303,23 @@ int Rs232AusgangLeeren() {
 int Rs232WarteDaten(double seconds) {
     const bool strom = g_takt.gesendet < 0 && g_takt.anfrage < 0 && g_takt.erwartet <= 0;
     const int port = Port();
-    const double geschlafen = strom ? TextZeit(seconds) : AntwortZeit(seconds);
-    const int n = Merke(ComWaitInQ(port, std::max(seconds - geschlafen, 0.0)));
+    int da = -1;
+    const double geschlafen = strom ? TextZeit(seconds, da) : AntwortZeit(seconds);
+    const int n = da > 0 ? Merke(da) : Merke(ComWaitInQ(port, std::max(seconds - geschlafen, 0.0)));
     g_takt.da = n;
     return n;
+}
+
+int Rs232WarteTexte(int texte, double seconds) {
+    const int port = Port();
+    int da = Merke(ComWaitInQ(port, seconds));
+    g_takt.da = da;
+    const int erwartet = Erwartet(kStrom) * std::max(texte, 0);
+    if (da <= 0 || da >= erwartet) return da;
+    ShortDelay(std::min((erwartet - da) * g_takt.byteZeit, kTaktHoechstens));
+    da = Merke(ComWaitInQ(port, 0.0));
+    g_takt.da = da;
+    return da;
 }
 
 void Rs232Zuruecksetzen() {

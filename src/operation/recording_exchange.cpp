@@ -25,6 +25,9 @@ constexpr int kGruppe = 0x80;
 constexpr int kErstePosition = 0x20;
 constexpr int kZeileMaxZeichen = 14;
 constexpr double kStromZeitlimit = 1.0;  // the port time-out that E0h (SER_BEFEHL_E0) opens the stream with
+// The longest wait for the first byte of a streamed sample: the window's loop runs no events
+// meanwhile, and the user must not notice it.
+constexpr double kMesspunktFrist = 0.02;
 constexpr const char* kFehlerTitel[3] = {"Fehler", "Error", "Erreur"};
 
 // The recording's own communication texts (German, English, French).
@@ -276,6 +279,9 @@ int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int 
             start = 0;
             warten = 1;
         }
+        // In the stream a sample's texts come together: they are waited for as one and then read
+        // in one go, not with a wake-up for each text.
+        if (start == 1) SER_WARTE_TEXTE(kanaele, kMesspunktFrist);
         bool fehlschlag = false;
         bool nichtBereit = false;
         for (int i = start; i <= kanaele && !nichtBereit && !fehlschlag; ++i) {

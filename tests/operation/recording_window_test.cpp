@@ -166,14 +166,15 @@ TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
 
 // Input given while the window waits for the card in the middle of a streaming step (held through
 // the exchange) that closes the window: it closes soon after, the stream closed on the card (F2h).
-// A timer looks for the wait; a window still open 10 s after the input (or with no wait to give it
-// in) fails the case and is closed by its close box.
+// The card takes a sample every 100 ms, so that the line rests between samples and the window waits
+// for the next one. A timer looks for the wait; a window still open 10 s after the input (or with no
+// wait to give it in) fails the case and is closed by its close box.
 class RecordingWindowInputInAnExchange : public RecordingWindowTest {
   protected:
     void SchliessenImWarten(const std::function<void()>& eingabe) {
         devsim::ServeOptions gepaced;
         gepaced.pace = true;
-        Recorder(AUFZ_MAX_MESSPUNKTE, 6, 0.02, gepaced);
+        Recorder(AUFZ_MAX_MESSPUNKTE, 6, 0.1, gepaced);
         Klick(SIGAUFZ_START_TASTE);
         const int f2Vorher = Gezaehlt(0xF2);
         double gegeben = -1.0;
