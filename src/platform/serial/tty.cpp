@@ -245,9 +245,11 @@ bool Gone(int fd) {
 }
 
 bool ReadAhead::Servable(int fd) {
-    // Bytes that a count took and no read has served yet are the ones the count reported: the
-    // read that follows it takes them. What a read left over is looked at again.
-    if (Held() == 0 || begin_ == 0) return true;
+    // Bytes that a count reported (it took them, or it looked at the line over them) are served
+    // to the read that follows it. What a read left over is looked at again.
+    const bool counted = counted_;
+    counted_ = false;
+    if (Held() == 0 || begin_ == 0 || counted) return true;
     if (!Gone(fd)) return true;
     Clear();
     return false;
@@ -265,13 +267,17 @@ int ReadAhead::Waiting(int fd) {
             Clear();
             return -1;
         }
-        if (dry_) return Held();  // the read took all there was
+        if (dry_) {  // the read took all there was
+            counted_ = true;
+            return Held();
+        }
     }
     const int n = InQueue(fd);
     if (n < 0) {
         Clear();
         return -1;
     }
+    counted_ = true;
     return Held() + n;
 }
 

@@ -68,14 +68,15 @@ class ReadAhead {
     void Clear() {
         begin_ = end_ = 0;
         dry_ = false;
+        counted_ = false;
     }
 
     // Bytes waiting: those held and those in the input queue; -1 on error or when the line is gone
     // (what is held is dropped then). With nothing held it
     // takes what has come (the read that follows needs no system call of its own).
     int Waiting(int fd);
-    // Whether the bytes held may be served: none are held, they are those that the last count
-    // took and reported, or the line is still there. A line that is gone (hung up, its far side
+    // Whether the bytes held may be served: none are held, the last count reported them, or the
+    // line is still there. A line that is gone (hung up, its far side
     // closed) serves none of the bytes a read left over: they are dropped, and the caller reports
     // the line's failure.
     bool Servable(int fd);
@@ -97,6 +98,9 @@ class ReadAhead {
     // read that finds nothing held waits for the line before it reads, instead of a read() that
     // would most likely find nothing.
     bool dry_ = false;
+    // The last count looked at the line and reported the bytes held: the read that follows it
+    // serves them without looking again.
+    bool counted_ = false;
 };
 
 }  // namespace serial_tty
