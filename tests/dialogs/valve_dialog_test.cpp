@@ -19,10 +19,10 @@ struct VentilGeraet {
 
 class Ventile : public VentilTest {
   protected:
-    // The window opened on the device in German and in English, grabbed page by page, left with
-    // Cancel.
-    void OeffnenAuf(const VentilGeraet& g) {
-        for (int sprache : {0, 1}) {
+    // The window opened on the device in German (0) or English (1), grabbed page by page, left
+    // with Cancel.
+    void OeffnenAuf(const VentilGeraet& g, int sprache) {
+        {
             SCOPED_TRACE(std::string(g.name) + (sprache ? " in English" : " in German"));
             Ventil(g.karte, g.kurven, g.family);
             Kurve(0, Gerade(0, 10), Gerade(0, 10));
@@ -48,19 +48,23 @@ class Ventile : public VentilTest {
     }
 };
 
-// One test per device, so that each stays short on a busy machine.
-TEST_P(Ventile, OpeningOnTheVl6Amplifier) {
-    OeffnenAuf({"valve_vl6_amplifier", devsim::Family::Vl6, 0, false, 0, 7710, false, false});
-}
-TEST_P(Ventile, OpeningOnTheVl6Controller) {
-    OeffnenAuf({"valve_vl6_controller", devsim::Family::Vl6, 1, true, 3, 7710, true, true});
-}
-TEST_P(Ventile, OpeningOnTheVl6EnhancedController) {
-    OeffnenAuf({"valve_vl6_enhanced", devsim::Family::Vl6, 2, true, 3, 7710, true, true});
-}
-TEST_P(Ventile, OpeningOnTheQmrController) {
-    OeffnenAuf({"valve_qmr_controller", devsim::Family::Qmr, 1, true, 3, 11, true, true});
-}
+// One test per device and language, so that each stays short on a busy machine.
+#define VENTIL_OEFFNEN(Name, ...)      \
+    TEST_P(Ventile, Name##InGerman) {  \
+        OeffnenAuf({__VA_ARGS__}, 0);  \
+    }                                  \
+    TEST_P(Ventile, Name##InEnglish) { \
+        OeffnenAuf({__VA_ARGS__}, 1);  \
+    }
+VENTIL_OEFFNEN(OpeningOnTheVl6Amplifier, "valve_vl6_amplifier", devsim::Family::Vl6, 0, false, 0, 7710, false,
+               false)
+VENTIL_OEFFNEN(OpeningOnTheVl6Controller, "valve_vl6_controller", devsim::Family::Vl6, 1, true, 3, 7710, true,
+               true)
+VENTIL_OEFFNEN(OpeningOnTheVl6EnhancedController, "valve_vl6_enhanced", devsim::Family::Vl6, 2, true, 3, 7710,
+               true, true)
+VENTIL_OEFFNEN(OpeningOnTheQmrController, "valve_qmr_controller", devsim::Family::Qmr, 1, true, 3, 11, true,
+               true)
+#undef VENTIL_OEFFNEN
 
 INSTANTIATE_TEST_SUITE_P(Rs232, Ventile, ::testing::Values(Weg::Rs232), WegName);
 

@@ -320,24 +320,21 @@ std::vector<StatusSchrift> gStatuszeile;
 // speed: within the bound the link's message for a broken connection is the one box (no message of
 // the recording's own, no second box from closing the stream against a card that no longer
 // answers), the status line already says OFF-Line when it shows, and the samples taken stay
-// there to be exported.
-TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOffLine) {
+// there to be exported. One test per case, so that each stays short on a busy machine.
+class RecordingWindowLostCard : public RecordingWindowTest {
+  protected:
     struct Fall {
         const char* name;
-        bool pausieren;       // paused when the card goes, continued afterwards
-        bool stumm;           // the card falls silent; else its port goes
-        double frist;         // seconds from the loss to the message
-        std::string meldung;  // the link's message (its beginning)
-        bool offlineDavor;    // the status line says OFF-Line already when the message shows
+        bool pausieren;  // paused when the card goes, continued afterwards
+        bool stumm;      // the card falls silent; else its port goes
+        double frist;    // seconds from the loss to the message
     };
-    // Silent, the card is missed by the window's 5 s watch for samples, then the closing's one
-    // unanswered F2h and the link reset that the card does not answer. Paused, the continue
-    // command's group write meets the lost port: its own message, then OFF-Line.
-    const std::string abbruch = Verbindungsabbruch();
-    // The bounds hold on a busy machine (a killed card is said after about 3 s, a silent one after
-    // about 11 s on a quiet one); what tells the old handling apart is the one box and its text.
-    for (const Fall& f : {Fall{"port gone while samples flow", false, false, 15.0, abbruch, true},
-                          Fall{"card silent while samples flow", false, true, 30.0, abbruch, true}}) {
+    void KarteVerlieren(const Fall& f) {
+        // Silent, the card is missed by the window's 5 s watch for samples, then the closing's one
+        // unanswered F2h and the link reset that the card does not answer. Paused, the continue
+        // command's group write meets the lost port: its own message, then OFF-Line.
+        const std::string meldung = Verbindungsabbruch();  // the link's message (its beginning)
+        const bool offlineDavor = true;  // the status line says OFF-Line already when the message shows
         SCOPED_TRACE(f.name);
         Recorder(250, 2, 0.05);
         boxen->Leeren();
@@ -374,13 +371,13 @@ TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOf
              [&]() {
                  const auto m = boxen->Meldungen();
                  ASSERT_EQ(m.size(), 1u);
-                 EXPECT_EQ(m[0].text.rfind(f.meldung, 0), 0u) << m[0].text;
+                 EXPECT_EQ(m[0].text.rfind(meldung, 0), 0u) << m[0].text;
                  EXPECT_LE(m[0].zeit - verloren, f.frist);
                  // The status line: OFF-Line when the message shows (or, after the link's group
                  // write, right after it), and nothing else since the card went.
                  std::vector<std::string> zeile;
                  for (const auto& w : gStatuszeile)
-                     if (w.feld == 2 && (!f.offlineDavor || w.zeit <= m[0].zeit)) zeile.push_back(w.text);
+                     if (w.feld == 2 && (!offlineDavor || w.zeit <= m[0].zeit)) zeile.push_back(w.text);
                  EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
                  EXPECT_EQ(GET_ONLINE(), 0);
                  // The samples taken are still there, and Export is offered.
@@ -401,6 +398,17 @@ TEST_P(RecordingWindow, ALostCardIsSaidOnceWithTheLinksMessageAndTheStatusLineOf
         AufzeichnungZuruecksetzen();
         AufzeichnungSchrittZuruecksetzen();
     }
+};
+INSTANTIATE_TEST_SUITE_P(Rs232, RecordingWindowLostCard, ::testing::Values(Weg::Rs232), WegName);
+
+// The bounds hold on a busy machine (a killed card is said after about 3 s, a silent one after
+// about 11 s on a quiet one); what tells the old handling apart is the one box and its text.
+TEST_P(RecordingWindowLostCard, ItsPortGoingWhileSamplesFlowIsSaidOnce) {
+    KarteVerlieren({"port gone while samples flow", false, false, 15.0});
+}
+
+TEST_P(RecordingWindowLostCard, ItFallingSilentWhileSamplesFlowIsSaidOnce) {
+    KarteVerlieren({"card silent while samples flow", false, true, 30.0});
 }
 
 // Beside a command window the card goes while the stream is off the link for the command window's

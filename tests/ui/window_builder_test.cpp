@@ -508,14 +508,18 @@ class DialogFenster {
     bool gebaut_ = false;
 };
 
-class EveryWindow : public ::testing::TestWithParam<Geraet> {
+// Each device state in two halves of the windows (every other one), so that each entry stays short.
+class EveryWindow : public ::testing::TestWithParam<std::tuple<Geraet, int>> {
   protected:
     void SetUp() override {
         ScriptBegin();
         ZustandZuruecksetzen();
         vFensterListeZuruecksetzen();
         iSetLayoutMass(LAYOUT_ALLE, 0);
-        GeraetEinstellen(GetParam());
+        GeraetEinstellen(std::get<0>(GetParam()));
+    }
+    static bool InDieserHaelfte(size_t fenster) {
+        return static_cast<int>(fenster % 2) == std::get<1>(GetParam());
     }
     void TearDown() override {
         vFensterListeZuruecksetzen();
@@ -526,7 +530,9 @@ class EveryWindow : public ::testing::TestWithParam<Geraet> {
 // Every record that the layout places on a built page has a control of its kind, with the value
 // of the data set and the record's dimming; no other record has one.
 TEST_P(EveryWindow, BuildsWithControlsMatchingItsRecords) {
-    for (const Fenster& fenster : kFenster) {
+    for (size_t nr = 0; nr < std::size(kFenster); ++nr) {
+        if (!InDieserHaelfte(nr)) continue;
+        const Fenster& fenster = kFenster[nr];
         SCOPED_TRACE(fenster.code);
         DialogFenster d(fenster);
         ASSERT_EQ(d.Bauen(), 0);
@@ -589,12 +595,13 @@ TEST_P(EveryWindow, BuildsWithControlsMatchingItsRecords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DeviceStates, EveryWindow, ::testing::ValuesIn(kGeraete),
-                         [](const ::testing::TestParamInfo<Geraet>& info) {
-                             std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(DeviceStates, EveryWindow,
+                         ::testing::Combine(::testing::ValuesIn(kGeraete), ::testing::Values(0, 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<Geraet, int>>& info) {
+                             std::string n = std::get<0>(info.param).name;
                              for (char& c : n)
                                  if (c == '-') c = 'm';
-                             return n;
+                             return n + (std::get<1>(info.param) == 0 ? "_EvenWindows" : "_OddWindows");
                          });
 
 // Three windows as the user sees them, for a look by eye.
