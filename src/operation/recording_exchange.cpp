@@ -25,8 +25,8 @@ constexpr int kGruppe = 0x80;
 constexpr int kErstePosition = 0x20;
 constexpr int kZeileMaxZeichen = 14;
 constexpr double kStromZeitlimit = 1.0;  // the port time-out that E0h (SER_BEFEHL_E0) opens the stream with
-// The longest wait for the first byte of a streamed sample: the window's loop runs no events
-// meanwhile, and the user must not notice it.
+// The longest wait for the first byte of a streamed sample: short, so that the window's loop comes
+// round often (the user's input waits meanwhile).
 constexpr double kMesspunktFrist = 0.02;
 constexpr const char* kFehlerTitel[3] = {"Fehler", "Error", "Erreur"};
 
