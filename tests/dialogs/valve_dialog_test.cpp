@@ -22,29 +22,27 @@ class Ventile : public VentilTest {
     // The window opened on the device in German (0) or English (1), grabbed page by page, left
     // with Cancel.
     void OeffnenAuf(const VentilGeraet& g, int sprache) {
-        {
-            SCOPED_TRACE(std::string(g.name) + (sprache ? " in English" : " in German"));
-            Ventil(g.karte, g.kurven, g.family);
-            Kurve(0, Gerade(0, 10), Gerade(0, 10));
-            Kurve(1, Gerade(5, 9), Gerade(0, 8));
-            iSetParamWert(61, 0, nullptr, sprache, 0.0);
-            if (g.family == devsim::Family::Qmr)
-                boxen->Antwort(TASTE_JA, sprache ? "valve parameters" : "Ventil");
-            Tun([&]() {
-                EXPECT_EQ(ParFenster.pFormat->iAnzahlTabs, g.tabs);
-                EXPECT_EQ(ParDialog.iHilfeId, g.hilfe);
-                const ParamEintrag* ist = Haupt(1021);
-                EXPECT_EQ(ist && ist->iCtrl > 0, g.istwert);
-                EXPECT_GE(VentilZustand.iBetaetigungSlot, 0);
-                EXPECT_EQ(Geschrieben(0xC9, 0x20),
-                          g.schreibt221 ? std::vector<std::string>{"0"} : std::vector<std::string>{});
-            });
-            Bilder(std::string(g.name) + (sprache ? "_en" : "_de"), g.tabs);
-            Abbrechen();
-            vParameterVentile();
-            EXPECT_EQ(boxen->OffeneAktionen(), 0);
-            Geschlossen();
-        }
+        SCOPED_TRACE(std::string(g.name) + (sprache ? " in English" : " in German"));
+        Ventil(g.karte, g.kurven, g.family);
+        Kurve(0, Gerade(0, 10), Gerade(0, 10));
+        Kurve(1, Gerade(5, 9), Gerade(0, 8));
+        iSetParamWert(61, 0, nullptr, sprache, 0.0);
+        if (g.family == devsim::Family::Qmr)
+            boxen->Antwort(TASTE_JA, sprache ? "valve parameters" : "Ventil");
+        Tun([&]() {
+            EXPECT_EQ(ParFenster.pFormat->iAnzahlTabs, g.tabs);
+            EXPECT_EQ(ParDialog.iHilfeId, g.hilfe);
+            const ParamEintrag* ist = Haupt(1021);
+            EXPECT_EQ(ist && ist->iCtrl > 0, g.istwert);
+            EXPECT_GE(VentilZustand.iBetaetigungSlot, 0);
+            EXPECT_EQ(Geschrieben(0xC9, 0x20),
+                      g.schreibt221 ? std::vector<std::string>{"0"} : std::vector<std::string>{});
+        });
+        Bilder(std::string(g.name) + (sprache ? "_en" : "_de"), g.tabs);
+        Abbrechen();
+        vParameterVentile();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        Geschlossen();
     }
 };
 
