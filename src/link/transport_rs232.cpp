@@ -98,6 +98,14 @@ void AntwortLaenge(int n) {
     g_takt.erwartet = 0;
 }
 
+// Sleeps the line time of the bytes still missing when `da` of `erwartet` are there, at most
+// `frist` and kTaktHoechstens: they cannot all be there sooner. Returns the program seconds slept.
+double FehlendeAbwarten(int erwartet, int da, double frist) {
+    const double schlaf = std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens});
+    ShortDelay(schlaf);
+    return schlaf;
+}
+
 // Before a text of a stream is read after a wait for data: when the queue held fewer bytes than
 // the text is expected to have, sleeps the line time of the missing ones (they cannot all be there sooner),
 // at most kTaktHoechstens and `frist`, so that the read takes them in one go instead of waking for
@@ -111,7 +119,7 @@ void RestAbwarten(double frist) {
     if (g_takt.erwartet > 0) return;
     const int erwartet = Erwartet(kStrom);
     if (da <= 0 || erwartet <= da) return;
-    ShortDelay(std::min({(erwartet - da) * g_takt.byteZeit, frist, kTaktHoechstens}));
+    FehlendeAbwarten(erwartet, da, frist);
 }
 
 // Before the wait for a text of a stream (no request waits for its answer): when fewer bytes than
@@ -127,9 +135,7 @@ double TextZeit(double frist, int& da) {
     const int n = ComWaitInQ(g_port, 0.0);  // takes what has come
     if (n >= erwartet) da = n;
     if (n < 0 || n >= erwartet) return 0.0;
-    const double schlaf = std::min({(erwartet - n) * g_takt.byteZeit, frist, kTaktHoechstens});
-    ShortDelay(schlaf);
-    return schlaf;
+    return FehlendeAbwarten(erwartet, n, frist);
 }
 
 // Takes the library's error value into the link status and returns `result`.
@@ -316,7 +322,7 @@ int Rs232WarteTexte(int texte, double seconds) {
     g_takt.da = da;
     const int erwartet = Erwartet(kStrom) * std::max(texte, 0);
     if (da <= 0 || da >= erwartet) return da;
-    ShortDelay(std::min((erwartet - da) * g_takt.byteZeit, kTaktHoechstens));
+    FehlendeAbwarten(erwartet, da, kTaktHoechstens);
     da = Merke(ComWaitInQ(port, 0.0));
     g_takt.da = da;
     return da;
