@@ -79,6 +79,35 @@ class ProfilBearbeiten : public ProfilFensterTest {
             if (w[i].group == 0xCF && w[i].position == position) v = w[i].value;
         return v;
     }
+    // An editing step on the generator of a fresh card, and what the card was written.
+    struct Schreibweise {
+        const char* name;
+        std::function<void()> schritte;  // queues the steps before the mark
+        std::function<void()> ausloeser;
+        bool ja;               // the take-over question is answered Yes
+        std::string erwartet;  // the writes, or their start
+        bool ganz;             // the writes are exactly these
+    };
+    void Schreibweisen(const std::vector<Schreibweise>& faelle) {
+        for (const Schreibweise& f : faelle) {
+            SCOPED_TRACE(f.name);
+            ProfilKarte();
+            f.schritte();
+            Marke();
+            if (f.ja) boxen->Antwort(TASTE_JA, "Sequenz");
+            f.ausloeser();
+            Tun([&]() {
+                const std::string w = CF();
+                if (f.ganz)
+                    EXPECT_EQ(w, f.erwartet);
+                else
+                    EXPECT_EQ(w.substr(0, f.erwartet.size()), f.erwartet) << w;
+            });
+            Abbrechen();
+            Generator();
+            EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        }
+    }
     // Every sequence of profile p as (position, speed) pairs.
     static std::vector<std::pair<double, double>> Folge(int p) {
         std::vector<std::pair<double, double>> f;
@@ -88,16 +117,9 @@ class ProfilBearbeiten : public ProfilFensterTest {
     }
 };
 
-TEST_P(ProfilBearbeiten, DeviceWritesOfEachEditingStep) {
-    struct Fall {
-        const char* name;
-        std::function<void()> schritte;  // queues the steps before the mark
-        std::function<void()> ausloeser;
-        bool ja;               // the take-over question is answered Yes
-        std::string erwartet;  // the writes, or their start
-        bool ganz;             // the writes are exactly these
-    };
-    const Fall faelle[] = {
+// The card's writes of each editing step, in two tests so that each stays short on a busy machine.
+TEST_P(ProfilBearbeiten, DeviceWritesOfEachSequenceEdit) {
+    Schreibweisen({
         {"take over a sequence", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
          [this]() { Klick(UEBERNEHM_TASTE); }, false, "21=0 22=1 23=2 24=", false},
         {"take over at the end slot", [this]() { Wert(SEQNR, 5), Wert(GESCHW, 5.0), Wert(SOLLPOS, 400.0); },
@@ -106,31 +128,18 @@ TEST_P(ProfilBearbeiten, DeviceWritesOfEachEditingStep) {
          false},
         {"delete", [this]() { Wert(SEQNR, 3); }, [this]() { Klick(LOESCH_TASTE); }, false, "21=0 22=2 23=0",
          true},
+    });
+}
+
+TEST_P(ProfilBearbeiten, DeviceWritesOfEachChangeOfPlaceAndOfTheProfileEnd) {
+    Schreibweisen({
         {"yes on a profile change", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
          [this]() { Wert(PROFNR, 2); }, true, "21=0 22=1 23=2 24=", false},
         {"yes on a sequence change", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
          [this]() { Wert(SEQNR, 3); }, true, "21=0 22=1 23=2 24=", false},
         {"profile end", []() {}, [this]() { Wert(PROFENDE, 1); }, false, "22=0 2C=0 2D=1", true},
         {"whole profile", [this]() { Klick(FREIG); }, [this]() { Klick(PROFIL_GANZ); }, false, "2A=1", true},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        ProfilKarte();
-        f.schritte();
-        Marke();
-        if (f.ja) boxen->Antwort(TASTE_JA, "Sequenz");
-        f.ausloeser();
-        Tun([&]() {
-            const std::string w = CF();
-            if (f.ganz)
-                EXPECT_EQ(w, f.erwartet);
-            else
-                EXPECT_EQ(w.substr(0, f.erwartet.size()), f.erwartet) << w;
-        });
-        Abbrechen();
-        Generator();
-        EXPECT_EQ(boxen->OffeneAntworten(), 0);
-    }
+    });
 }
 
 TEST_P(ProfilBearbeiten, OkAndCancelAfterAChange) {
