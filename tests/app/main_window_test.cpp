@@ -321,15 +321,21 @@ TEST_F(HauptfensterTest, MenuExistenceFollowsTheDevice) {
 
 // The main window of each family and card type in German and English: picture area empty, menu
 // bar, toolbar and status line whole.
-TEST_F(HauptfensterTest, WindowPictures) {
-    struct Fall {
-        bool vl6;
-        int typ;
-        const char* name;
-    } faelle[] = {
-        {false, 0, "qmr0"}, {false, 1, "qmr1"}, {true, 0, "vl6_0"}, {true, 1, "vl6_1"}, {true, 2, "vl6_2"}};
-    for (const auto& f : faelle) {
-        for (int sprache : {0, 1}) {
+// The main window of each card in one language, grabbed; one test per language, so that each stays
+// short on a busy machine.
+class HauptfensterBilder : public HauptfensterTest {
+  protected:
+    void Bilder(int sprache) {
+        struct Fall {
+            bool vl6;
+            int typ;
+            const char* name;
+        } faelle[] = {{false, 0, "qmr0"},
+                      {false, 1, "qmr1"},
+                      {true, 0, "vl6_0"},
+                      {true, 1, "vl6_1"},
+                      {true, 2, "vl6_2"}};
+        for (const auto& f : faelle) {
             Geraet(f.vl6, f.typ);
             SET_STATUS_VERFUEGBAR(f.vl6 ? 1 : 0);
             iSetParamWert(61, 0, nullptr, sprache, 0.0);
@@ -343,6 +349,14 @@ TEST_F(HauptfensterTest, WindowPictures) {
             Schliessen();
         }
     }
+};
+
+TEST_F(HauptfensterBilder, WindowPicturesInGerman) {
+    Bilder(0);
+}
+
+TEST_F(HauptfensterBilder, WindowPicturesInEnglish) {
+    Bilder(1);
 }
 
 // The hidden button's request adds each service item once, also when asked twice; a rebuild
