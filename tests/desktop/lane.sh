@@ -1132,6 +1132,25 @@ case_main_window_keeps_place() {
 
 case_range_escape() { case_range_close escape; }
 case_range_abbrechen() { case_range_close abbrechen; }
+
+# The recording window takes the user's clicks while its loop waits between its passes (part of the
+# window has a native window of its own, where the window system gives the clicks): a click on Start
+# starts the card's recording, a click on Schliessen closes the window.
+case_recording_clicks() {
+    take_local_control vl6 1 --pace
+    step "Analyse > Signalaufzeichnung"
+    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
+    local w
+    w=$(wait_window 'Signalaufzeichnung')
+    # The window's layout: 500 x 780; Start at 440,20 and Schliessen at 440,680 (28 x 80).
+    step "a click on Start"
+    click_control "$w" 500 780 440 20 28 80
+    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+    step "a click on Schliessen"
+    click_control "$w" 500 780 440 680 28 80
+    wait_gone "$w" "a click on Schliessen"
+    expect_terv_running
+}
 case_fits_screen_96() { case_fits_screen 96; }
 case_fits_screen_144() { case_fits_screen 144; }
 

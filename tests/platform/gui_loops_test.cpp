@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -11,9 +12,14 @@
 #include <vector>
 
 #include "platform/gui/gui.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/panel_desc.h"
 #include "platform/util/clock.h"
 #include "support/scripted_user.h"
+
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -359,7 +365,8 @@ TEST_F(GuiLoops, AWaitRunsTimersAndLiveControlsAndHoldsTheRestOfTheInputBack) {
     g_commits[0] = g_commits[1] = 0;
     // Waits of 50 ms until the timer has fired and the live control has taken its click (on a busy
     // machine that may take more than one wait).
-    for (const double ende = Timer() + 20.0; (w.ticks < 1 || g_commits[1] < 1) && Timer() < ende;) Delay(0.05);
+    for (const double ende = Timer() + 20.0; (w.ticks < 1 || g_commits[1] < 1) && Timer() < ende;)
+        Delay(0.05);
     EXPECT_GE(w.ticks, 1) << "the timer fired during the wait";
     EXPECT_EQ(g_commits[1], 1) << "the live control took its click";
     EXPECT_EQ(g_commits[0], 0) << "the other control never saw its click";
@@ -371,6 +378,42 @@ TEST_F(GuiLoops, AWaitRunsTimersAndLiveControlsAndHoldsTheRestOfTheInputBack) {
     EXPECT_EQ(g_commits[0], 1);
     EXPECT_EQ(KeepCtrlLiveDuringWaits(w.panel, 999, 1), UIE_BAD_CONTROL);
     DiscardPanel(w.panel);
+}
+
+// A click given during a wait in a part of the window that has a native window of its own (the
+// window system gives it to that window, not to the panel's) is held and comes at the next poll,
+// as in the rest of the window.
+TEST_F(GuiLoops, AClickHeldInANativePartOfAWindowComesAfterTheWait) {
+    SetClockSpeed(1);
+    const int panel = NewPanel(0, "Recording", 0, 0, 100, 200);
+    const int button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Start", 40, 20);
+    DisplayPanel(panel);
+    gui::Panel* p = gui::FindPanel(panel);
+    gui::Control* c = gui::FindControl(panel, button);
+    ASSERT_TRUE(p && p->client && c && c->widget);
+    p->client->winId();  // a native window of its own
+    QWindow* fenster = p->client->windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    ASSERT_NE(fenster, p->client->window()->windowHandle());
+    const QPointF an =
+        c->widget->mapTo(p->client, QPointF(c->widget->width() / 2.0, c->widget->height() / 2.0));
+    bool gegeben = false;
+    QTimer::singleShot(10, [&]() {
+        qt_handleMouseEvent(fenster, an, fenster->mapToGlobal(an.toPoint()), Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, Qt::NoModifier, 900000);
+        qt_handleMouseEvent(fenster, an, fenster->mapToGlobal(an.toPoint()), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, Qt::NoModifier, 900001);
+        gegeben = true;
+    });
+    for (const double ende = Timer() + 20.0; !gegeben && Timer() < ende;) Delay(0.05);
+    ASSERT_TRUE(gegeben) << "the click came during a wait";
+    int pp = 0, cc = 0;
+    int event = 0;
+    for (const double ende = Timer() + 10.0; event != EVENT_COMMIT && Timer() < ende;)
+        event = GetUserEvent(0, &pp, &cc);
+    EXPECT_EQ(event, EVENT_COMMIT) << "the held click reached its button";
+    EXPECT_EQ(cc, button);
+    DiscardPanel(panel);
 }
 
 void WaitForOneEvent() {

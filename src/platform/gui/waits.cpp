@@ -79,6 +79,10 @@ Control* OwningControl(QObject* object) {
 QWidget* WidgetOfWindow(QWindow* window) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->windowHandle() == window) return top;
+    // A widget inside a window that has a native window of its own (as a plot's or a panel's
+    // client may): the window system gives the input in it to that window.
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->windowHandle() == window) return w;
     return nullptr;
 }
 
