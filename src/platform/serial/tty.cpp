@@ -267,10 +267,7 @@ int ReadAhead::Waiting(int fd) {
             Clear();
             return -1;
         }
-        if (dry_) {  // the read took all there was
-            counted_ = true;
-            return Held();
-        }
+        if (dry_) return Held();  // the read took all there was (served as taken by this count)
     }
     const int n = InQueue(fd);
     if (n < 0) {
