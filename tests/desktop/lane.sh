@@ -2,7 +2,8 @@
 # The desktop lane: starts the real terv on an Xvfb display of its own with openbox and drives it with
 # real X input (xdotool), as a user at a desk does. One case per run: lane.sh CASE (the cases are at
 # the end of this file). CMake passes the programs in TERV_PROGRAM, TERV_DEVSIM and
-# TERV_DESKTOP_HELPER; TERV_TEST_OUTPUT receives a screenshot and the program's output of a failed case.
+# TERV_DESKTOP_HELPER; TERV_TEST_OUTPUT receives a screenshot, the program's output and the simulated
+# card's trace of a failed case.
 # TERV_DESKTOP_DISPLAY (a number) makes the case take that X display instead of a free one.
 #
 # Windows are awaited by name with a deadline, never by a fixed sleep. Each case ends every process it
@@ -53,6 +54,10 @@ cleanup() {
         kill -9 "${PIDS[i]}" 2>/dev/null || true
     done
     if [ -n "$WORK" ]; then
+        if [ $rc -ne 0 ] && [ -f "$WORK/card.trace" ]; then
+            mkdir -p "$OUT"
+            cp "$WORK/card.trace" "$OUT/$CASE.card.trace"
+        fi
         if [ $rc -ne 0 ] && [ -f "$WORK/terv.log" ]; then
             mkdir -p "$OUT"
             cp "$WORK/terv.log" "$OUT/$CASE.terv.log"

@@ -10,6 +10,7 @@
 // program moves machines, and a lost click is safe where a misapplied one is not.
 #include <poll.h>
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -143,6 +144,7 @@ struct Aim {
 struct Gesture {
     Aim aim;
     bool spoiled = false;  // the program dimmed or hid its widget meanwhile
+    bool pressedBefore = false;  // a click or key whose press went to its widget before the wait
     enum class Fate { Open, Deliver, Drop } fate = Fate::Open;
 };
 
@@ -363,7 +365,9 @@ struct Held {
     int waits = 0;            // waits of the GUI thread in progress
     bool replayPosted = false;
     bool replaying = false;
-    enum class Press { None, Held, Passed } press = Press::None;  // the mouse button held down
+    // The mouse button held down: its press held back, passed on in a wait (a live control) or
+    // given outside a wait (its moves and release that come during one are held with it).
+    enum class Press { None, Held, Passed, Given } press = Press::None;
     bool keyHeld = false;     // the last key press was held back: so is its release
     // The gestures that the held moves and releases, key releases and touch points belong to.
     std::shared_ptr<Gesture> pressGesture, keyGesture, touchGesture;
@@ -558,6 +562,24 @@ class InputGate : public QObject {
                 h.pressGesture.reset();
             }
             if (type == QEvent::KeyRelease) h.keyHeld = false;
+            // A press outside a wait goes to its widget at once. A user's click or key lasts a
+            // tenth of a second: its release may come during a wait that began meanwhile, and is
+            // then held and judged with the press's target as it stood at the press.
+            if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && object->isWindowType()) {
+                auto* window = static_cast<QWindow*>(object);
+                auto g = std::make_shared<Gesture>();
+                g->aim = type == QEvent::KeyPress
+                             ? KeyAim(InputTarget(window, event), static_cast<QKeyEvent*>(event))
+                             : MouseAim(InputTarget(window, event), WidgetOfWindow(window),
+                                        static_cast<QMouseEvent*>(event)->position());
+                g->pressedBefore = true;
+                if (type == QEvent::KeyPress) {
+                    h.keyGesture = std::move(g);
+                } else {
+                    h.press = Held::Press::Given;
+                    h.pressGesture = std::move(g);
+                }
+            }
             return false;
         }
         if (type == QEvent::Shortcut) {  // a menu item's key: its command waits as well
@@ -593,6 +615,8 @@ class InputGate : public QObject {
             if (type == QEvent::MouseButtonPress || h.press == Held::Press::None) {
                 hold = !IsLive(window, event);
                 if (type == QEvent::MouseButtonPress) h.press = hold ? Held::Press::Held : Held::Press::Passed;
+            } else if (h.press == Held::Press::Given) {
+                hold = !IsLive(window, event);
             } else {
                 hold = h.press == Held::Press::Held;
             }
@@ -779,7 +803,23 @@ void ReplayHeldInput() {
         if (g.fate == Gesture::Fate::Open)
             g.fate = !g.spoiled && g.aim.SameAs(AimNow(e.receiver, event.get())) ? Gesture::Fate::Deliver
                                                                                  : Gesture::Fate::Drop;
-        if (g.fate == Gesture::Fate::Drop) continue;
+        if (g.fate == Gesture::Fate::Drop) {
+            // A click or key whose widget took its press before the wait still ends, without acting:
+            // the button is let up (a key), or let go away from the widget (a click), so that it
+            // neither takes the click nor stays pressed and holding the mouse.
+            if (g.pressedBefore && e.type == QEvent::KeyRelease)
+                if (auto* button = qobject_cast<QAbstractButton*>(g.aim.widget.data()); button && button->isDown())
+                    button->setDown(false);
+            if (g.pressedBefore && e.type == QEvent::MouseButtonRelease) {
+                const QPointF away(-1e6, -1e6);
+                QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers,
+                                    e.device);
+                release.setTimestamp(stamp);
+                h.nextStamp = stamp;
+                QCoreApplication::sendEvent(e.receiver, &release);
+            }
+            continue;
+        }
         if (!e.event) h.nextStamp = stamp;
         QCoreApplication::sendEvent(e.receiver, event.get());
     }
