@@ -124,7 +124,6 @@ class Profiles : public Link2Test {
 INSTANTIATE_TEST_SUITE_P(Rs232, Profiles, ::testing::Values(Weg::Rs232), WegName);
 
 TEST_P(Profiles, SevenProfilesSentAndReadBackEqual) {
-    SetClockSpeed(4);  // the 0.5 s after success and the 1.0 s of A4h
     for (bool vierzehn : {false, true}) {
         Karte2(vierzehn);
         vInitProfile();
@@ -159,7 +158,6 @@ TEST_P(Profiles, ListExampleWithMaskFive) {
         if (prozent.size() < 40) boxen->Aktion(ansehen);
     };
     boxen->Aktion(ansehen);
-    SetClockSpeed(4);
     EXPECT_EQ(PROFILDATEN_UEBERTRAGEN(0), 0);
     EXPECT_EQ(Flags(), (std::vector<int>{9, 5, 6, 6, 5, 6}));
     // Seen before each request: 0 at the start, then 0, 33, 66 (profile 1 absent), 66, 100.
@@ -173,7 +171,6 @@ TEST_P(Profiles, ListExampleWithMaskFive) {
 }
 
 TEST_P(Profiles, BadAnswersOfTheCard) {
-    SetClockSpeed(4);
     struct Fall {
         const char* was;
         devsim::ProfileFaults fehler;
@@ -243,7 +240,6 @@ TEST_P(Profiles, NoCardOrNothingToDo) {
 }
 
 TEST_P(Profiles, CancelledOrFailedSendKeepsNothing) {
-    SetClockSpeed(4);
     Karte2(false);
     Profile alt;
     alt[1] = {KartenSequenz(9)};
@@ -281,7 +277,6 @@ TEST_P(Profiles, ProgressPanelPictures) {
     const char* ausgabe = std::getenv("TERV_TEST_OUTPUT");
     if (!ausgabe) GTEST_SKIP() << "TERV_TEST_OUTPUT not set";
     std::filesystem::create_directories(ausgabe);
-    SetClockSpeed(4);
     for (int sprache : {0, 1}) {
         Karte2(false);
         iSetParamWert(61, 0, nullptr, sprache, 0.0);
