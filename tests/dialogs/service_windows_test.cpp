@@ -112,6 +112,29 @@ class ServiceFenster : public KonfigTest {
         kennwort_.reset();
     }
 
+    // The service windows' pictures in one language (a test per language, so that each stays short
+    // on a busy machine).
+    void Bilder(int sprache) {
+        const std::string kuerzel = sprache == 0 ? "de" : "en";
+        for (const Dienst* f : {&kKennlinie, &kLimiten, &kLvdt, &kHandbedienung}) {
+            SCOPED_TRACE(f->name);
+            Karte(*f);
+            Sprache(sprache);
+            if (f->kennwort) Kennwort(f->kennwort);
+            std::string name = std::string("konfig_") + f->name + "_" + kuerzel;
+            for (char& c : name)
+                if (c == ' ') c = '_';
+            Bild(name);
+            if (f == &kLvdt) {
+                Seite(1);
+                Bild(name + "_2");
+            }
+            Ok();
+            f->oeffnen();
+            EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        }
+    }
+
     // The card of window `f`, ON-Line, holding and having kept the data set of what `f` edits.
     void Karte(const Dienst& f) {
         Konfig(f.kartentyp, f.familie, f.kennung ? f.kennung : "", f.faehigkeiten);
@@ -559,27 +582,12 @@ TEST_P(ServiceFenster, ManualOperationValueOutsideItsList) {
     EXPECT_EQ(w[0], GeschriebenElement(601, 4));
 }
 
-TEST_P(ServiceFenster, Pictures) {
-    for (int sprache : {0, 1}) {
-        const std::string kuerzel = sprache == 0 ? "de" : "en";
-        for (const Dienst* f : {&kKennlinie, &kLimiten, &kLvdt, &kHandbedienung}) {
-            SCOPED_TRACE(f->name);
-            Karte(*f);
-            Sprache(sprache);
-            if (f->kennwort) Kennwort(f->kennwort);
-            std::string name = std::string("konfig_") + f->name + "_" + kuerzel;
-            for (char& c : name)
-                if (c == ' ') c = '_';
-            Bild(name);
-            if (f == &kLvdt) {
-                Seite(1);
-                Bild(name + "_2");
-            }
-            Ok();
-            f->oeffnen();
-            EXPECT_EQ(boxen->OffeneAktionen(), 0);
-        }
-    }
+TEST_P(ServiceFenster, PicturesInGerman) {
+    Bilder(0);
+}
+
+TEST_P(ServiceFenster, PicturesInEnglish) {
+    Bilder(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, ServiceFenster, ::testing::Values(Weg::Rs232), WegName);
