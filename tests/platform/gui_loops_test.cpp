@@ -419,105 +419,73 @@ TEST_F(GuiLoops, AClickHeldInANativePartOfAWindowComesAfterTheWait) {
     DiscardPanel(panel);
 }
 
-// A click whose press came between two waits and whose release came during the next one (a
-// user's click lasts a tenth of a second, a loop's wait some milliseconds): the release is held and
-// judged with the press. The button takes the click after the wait, unless the program changed it
-// meanwhile; either way it is up again (a release dropped alone left it down and the click lost).
-TEST_F(GuiLoops, AClickWhosePressCameBeforeAWaitEndsAfterIt) {
+// A click or a space key on a button whose press came between two waits and whose release came
+// during the next one (a user's click or key lasts a tenth of a second, a loop's wait some
+// milliseconds): the release is held and judged with the press. The button takes it after the wait,
+// unless the program changed the button meanwhile; either way the button is up again (a release
+// dropped alone left it down and the click lost).
+TEST_F(GuiLoops, APressBeforeAWaitAndItsReleaseDuringItEndAfterTheWait) {
     SetClockSpeed(1);
-    for (const bool geaendert : {false, true}) {
-        SCOPED_TRACE(geaendert ? "the program relabels the button during the wait" : "the button unchanged");
-        const int panel = NewPanel(0, "Recording", 0, 0, 100, 200);
-        const int button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Start", 40, 20);
-        DisplayPanel(panel);
-        gui::Panel* p = gui::FindPanel(panel);
-        gui::Control* c = gui::FindControl(panel, button);
-        ASSERT_TRUE(p && p->window && c && c->widget);
-        auto* knopf = qobject_cast<QAbstractButton*>(c->widget.data());
-        ASSERT_NE(knopf, nullptr);
-        QWindow* fenster = p->window->windowHandle();
-        ASSERT_NE(fenster, nullptr);
-        const QPointF an =
-            c->widget->mapTo(p->window, QPointF(c->widget->width() / 2.0, c->widget->height() / 2.0));
-        const QPoint global = fenster->mapToGlobal(an.toPoint());
-        qt_handleMouseEvent(fenster, an, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                            Qt::NoModifier, 910000 + 1000 * geaendert);
-        int pp = 0, cc = 0;
-        EXPECT_EQ(GetUserEvent(0, &pp, &cc), 0) << "a press alone commits nothing";
-        EXPECT_TRUE(knopf->isDown()) << "the press went to the button outside the wait";
-        bool losgelassen = false;
-        QTimer::singleShot(10, [&]() {
-            if (geaendert) SetCtrlAttribute(panel, button, ATTR_LABEL_TEXT, "Stop");
-            qt_handleMouseEvent(fenster, an, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                                Qt::NoModifier, 910100 + 1000 * geaendert);
-            losgelassen = true;
-        });
-        for (const double ende = Timer() + 20.0; !losgelassen && Timer() < ende;) Delay(0.05);
-        ASSERT_TRUE(losgelassen) << "the release came during a wait";
-        int event = 0;
-        if (geaendert) {
-            // What must not come: polled for a short while.
-            for (const double ende = Timer() + 0.3; event == 0 && Timer() < ende;)
-                event = GetUserEvent(0, &pp, &cc);
-            EXPECT_EQ(event, 0) << "the changed button took no click";
-        } else {
-            for (const double ende = Timer() + 10.0; event != EVENT_COMMIT && Timer() < ende;)
-                event = GetUserEvent(0, &pp, &cc);
-            EXPECT_EQ(event, EVENT_COMMIT) << "the click reached its button after the wait";
-            EXPECT_EQ(cc, button);
+    for (const bool taste : {false, true})
+        for (const bool geaendert : {false, true}) {
+            SCOPED_TRACE(
+                std::string(taste ? "space key" : "click") +
+                (geaendert ? ", the program relabels the button during the wait" : ", the button unchanged"));
+            const int panel = NewPanel(0, "Recording", 0, 0, 100, 200);
+            const int button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Start", 40, 20);
+            DisplayPanel(panel);
+            gui::Panel* p = gui::FindPanel(panel);
+            gui::Control* c = gui::FindControl(panel, button);
+            ASSERT_TRUE(p && p->window && c && c->widget);
+            auto* knopf = qobject_cast<QAbstractButton*>(c->widget.data());
+            ASSERT_NE(knopf, nullptr);
+            QWindow* fenster = p->window->windowHandle();
+            ASSERT_NE(fenster, nullptr);
+            const QPointF an =
+                c->widget->mapTo(p->window, QPointF(c->widget->width() / 2.0, c->widget->height() / 2.0));
+            const QPoint global = fenster->mapToGlobal(an.toPoint());
+            const auto geben = [&](QEvent::Type art) {
+                if (taste) {
+                    qt_handleKeyEvent(fenster, art, Qt::Key_Space, Qt::NoModifier, " ");
+                } else {
+                    const bool druck = art == QEvent::KeyPress;
+                    qt_handleMouseEvent(fenster, an, global, druck ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::LeftButton,
+                                        druck ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                                        Qt::NoModifier, 910000 + 1000 * geaendert + (druck ? 0 : 100));
+                }
+            };
+            if (taste) {
+                p->window->activateWindow();
+                knopf->setFocus();
+            }
+            geben(QEvent::KeyPress);
+            int pp = 0, cc = 0;
+            EXPECT_EQ(GetUserEvent(0, &pp, &cc), 0) << "a press alone commits nothing";
+            ASSERT_TRUE(knopf->isDown()) << "the press went to the button outside the wait";
+            bool losgelassen = false;
+            QTimer::singleShot(10, [&]() {
+                if (geaendert) SetCtrlAttribute(panel, button, ATTR_LABEL_TEXT, "Stop");
+                geben(QEvent::KeyRelease);
+                losgelassen = true;
+            });
+            for (const double ende = Timer() + 20.0; !losgelassen && Timer() < ende;) Delay(0.05);
+            ASSERT_TRUE(losgelassen) << "the release came during a wait";
+            int event = 0;
+            if (geaendert) {
+                // What must not come: polled for a short while.
+                for (const double ende = Timer() + 0.3; event == 0 && Timer() < ende;)
+                    event = GetUserEvent(0, &pp, &cc);
+                EXPECT_EQ(event, 0) << "the changed button took nothing";
+            } else {
+                for (const double ende = Timer() + 10.0; event != EVENT_COMMIT && Timer() < ende;)
+                    event = GetUserEvent(0, &pp, &cc);
+                EXPECT_EQ(event, EVENT_COMMIT) << "the button took it after the wait";
+                EXPECT_EQ(cc, button);
+            }
+            EXPECT_FALSE(knopf->isDown()) << "the button is up again";
+            DiscardPanel(panel);
         }
-        EXPECT_FALSE(knopf->isDown()) << "the button is up again";
-        DiscardPanel(panel);
-    }
-}
-
-// The same for the space key on a button with the keyboard focus: its release during a wait comes
-// after it and the button takes the key, unless the program changed the button meanwhile; either
-// way the button is up again.
-TEST_F(GuiLoops, ASpaceKeyWhosePressCameBeforeAWaitEndsAfterIt) {
-    SetClockSpeed(1);
-    for (const bool geaendert : {false, true}) {
-        SCOPED_TRACE(geaendert ? "the program relabels the button during the wait" : "the button unchanged");
-        const int panel = NewPanel(0, "Recording", 0, 0, 100, 200);
-        const int button = NewCtrl(panel, CTRL_COMMAND_BUTTON, "Start", 40, 20);
-        DisplayPanel(panel);
-        SetActiveCtrl(panel, button);
-        gui::Panel* p = gui::FindPanel(panel);
-        gui::Control* c = gui::FindControl(panel, button);
-        ASSERT_TRUE(p && p->window && c && c->widget);
-        auto* knopf = qobject_cast<QAbstractButton*>(c->widget.data());
-        ASSERT_NE(knopf, nullptr);
-        QWindow* fenster = p->window->windowHandle();
-        ASSERT_NE(fenster, nullptr);
-        p->window->activateWindow();
-        knopf->setFocus();
-        qt_handleKeyEvent(fenster, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-        int pp = 0, cc = 0;
-        EXPECT_EQ(GetUserEvent(0, &pp, &cc), 0) << "a press alone commits nothing";
-        ASSERT_TRUE(knopf->isDown()) << "the key's press went to the button outside the wait";
-        bool losgelassen = false;
-        QTimer::singleShot(10, [&]() {
-            if (geaendert) SetCtrlAttribute(panel, button, ATTR_LABEL_TEXT, "Stop");
-            qt_handleKeyEvent(fenster, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-            losgelassen = true;
-        });
-        for (const double ende = Timer() + 20.0; !losgelassen && Timer() < ende;) Delay(0.05);
-        ASSERT_TRUE(losgelassen) << "the release came during a wait";
-        int event = 0;
-        if (geaendert) {
-            // What must not come: polled for a short while.
-            for (const double ende = Timer() + 0.3; event == 0 && Timer() < ende;)
-                event = GetUserEvent(0, &pp, &cc);
-            EXPECT_EQ(event, 0) << "the changed button took no key";
-        } else {
-            for (const double ende = Timer() + 10.0; event != EVENT_COMMIT && Timer() < ende;)
-                event = GetUserEvent(0, &pp, &cc);
-            EXPECT_EQ(event, EVENT_COMMIT) << "the key reached its button after the wait";
-            EXPECT_EQ(cc, button);
-        }
-        EXPECT_FALSE(knopf->isDown()) << "the button is up again";
-        DiscardPanel(panel);
-    }
 }
 
 void WaitForOneEvent() {
