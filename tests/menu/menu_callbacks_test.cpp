@@ -38,10 +38,6 @@ const Karte_ kKarten[] = {
     {devsim::Family::Vl6, 1, "vl6_1"}, {devsim::Family::Vl6, 2, "vl6_2"},
 };
 
-void PrintTo(const Karte_& k, std::ostream* os) {
-    *os << k.name;
-}
-
 class MenueTest : public HauptfensterTest {
   protected:
     void SetUp() override {
@@ -159,27 +155,38 @@ const Fenster kFenster[] = {
     {MENU_MENU7_PUNKT4, "identification"},
 };
 
-class JedeKarte : public MenueTest, public ::testing::WithParamInterface<Karte_> {};
+// Each card's windows go in two halves, which run in parallel, so that each stays short on a busy
+// machine.
+struct KartenHaelfte {
+    Karte_ karte;
+    int haelfte;
+};
+void PrintTo(const KartenHaelfte& k, std::ostream* os) {
+    *os << k.karte.name << ", half " << k.haelfte + 1;
+}
+class JedeKarte : public MenueTest, public ::testing::WithParamInterface<KartenHaelfte> {};
 
 TEST_P(JedeKarte, EveryOfferedItemOpensItsWindow) {
-    {
-        const Karte_& k = GetParam();
-        Bereit(k.familie, k.typ);
-        const std::string offline = Text(MENU_MENU1_PUNKT7);
-        int geoeffnet = 0;
-        for (const Fenster& f : kFenster) {
-            if (!Da(f.item) || Gedimmt(f.item)) continue;
-            SCOPED_TRACE(f.name);
-            if (f.ja[1]) boxen->Antwort(TASTE_JA, f.ja[1]);
-            EXPECT_TRUE(Waehlen(f.item));
-            ++geoeffnet;
-            EXPECT_EQ(Oben(), 0);
-            EXPECT_EQ(GET_ONLINE(), 1);
-            EXPECT_EQ(Text(MENU_MENU1_PUNKT7), offline);
-            boxen->Leeren();
-        }
-        // The items every card offers ON-Line, at least.
-        EXPECT_GE(geoeffnet, 6);
+    const Karte_& k = GetParam().karte;
+    const bool erste = GetParam().haelfte == 0;
+    Bereit(k.familie, k.typ);
+    const std::string offline = Text(MENU_MENU1_PUNKT7);
+    int angeboten = 0;
+    for (const Fenster& f : kFenster)
+        if (Da(f.item) && !Gedimmt(f.item)) ++angeboten;
+    // The items every card offers ON-Line, at least.
+    EXPECT_GE(angeboten, 6);
+    const std::size_t mitte = std::size(kFenster) / 2;
+    for (std::size_t i = erste ? 0 : mitte; i < (erste ? mitte : std::size(kFenster)); ++i) {
+        const Fenster& f = kFenster[i];
+        if (!Da(f.item) || Gedimmt(f.item)) continue;
+        SCOPED_TRACE(f.name);
+        if (f.ja[1]) boxen->Antwort(TASTE_JA, f.ja[1]);
+        EXPECT_TRUE(Waehlen(f.item));
+        EXPECT_EQ(Oben(), 0);
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_EQ(Text(MENU_MENU1_PUNKT7), offline);
+        boxen->Leeren();
     }
 }
 
@@ -522,7 +529,16 @@ INSTANTIATE_TEST_SUITE_P(MenueTest, Tour,
                                     (i.param.haelfte == 0 ? "FirstHalf" : "SecondHalf");
                          });
 
-INSTANTIATE_TEST_SUITE_P(Menu, JedeKarte, ::testing::ValuesIn(kKarten),
-                         [](const ::testing::TestParamInfo<Karte_>& i) { return std::string(i.param.name); });
+std::vector<KartenHaelfte> KartenHaelften() {
+    std::vector<KartenHaelfte> v;
+    for (const Karte_& k : kKarten)
+        for (int h : {0, 1}) v.push_back({k, h});
+    return v;
+}
+INSTANTIATE_TEST_SUITE_P(Menu, JedeKarte, ::testing::ValuesIn(KartenHaelften()),
+                         [](const ::testing::TestParamInfo<KartenHaelfte>& i) {
+                             return std::string(i.param.karte.name) +
+                                    (i.param.haelfte == 0 ? "FirstHalf" : "SecondHalf");
+                         });
 
 }  // namespace
