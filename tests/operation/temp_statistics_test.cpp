@@ -176,7 +176,6 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
         ASSERT_TRUE(
             devsim::ParseFault(f.ende == kLesefehler ? "silent:code=DD" : "silent:code=CD", fehler, grund))
             << grund;
-        if (f.ende == kSchreibfehler || f.ende == kLesefehler) SetClockSpeed(4);
         if (f.ende == kSchreibfehler) sim->SetFaults({fehler});
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Vergessen();
