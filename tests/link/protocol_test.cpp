@@ -57,8 +57,10 @@ TEST_P(Protocol, EchoFaultsOfACommandTakeUpToThreeTries) {
         {"no-echo", false, 3},     {"wrong-echo", false, 3}, {"no-echo@2", true, 3},
         {"wrong-echo@1", true, 2}, {"garbage@1", true, 2},
     };
-    SetClockSpeed(4);
     for (const auto& c : cases) {
+        // The clock runs faster only for a card that never echoes: a later try's echo is waited
+        // for only as long as the transport waits for a byte, which must not shrink.
+        SetClockSpeed(std::string(c.fault) == "no-echo" ? 4 : 1);
         devsim::ServeOptions o;
         o.faults = {Fehler(c.fault)};
         Offen(o);
@@ -280,7 +282,6 @@ TEST_P(Protocol, GroupReadWhoseValueNeverComesFails) {
     devsim::ServeOptions o;
     o.faults = {Fehler("silent:code=D5,value=2")};
     Offen(o);
-    SetClockSpeed(4);
     Werte(*sim, kD5, {"1", "22", "333"});
     EXPECT_EQ(SER_LESE_GRUPPE(kD5, 0x20, 3, Antwortpuffer, nullptr), 1);
     EXPECT_EQ(Empfangen(RAHMEN_SENDEN, 4), 4) << "one for the first value, three for the second";
