@@ -30,7 +30,6 @@ using Commands = Link2Test;
 INSTANTIATE_TEST_SUITE_P(Both, Commands, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
 
 TEST_P(Commands, EachDeviceCommandIsSentInsideItsBracket) {
-    SetClockSpeed(4);  // A4h, A5h, A6h and A9h wait 1.0 s for their echo
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     for (int befehl : {BEF_UEBERNEHMEN, BEF_VERWERFEN, BEF_WERKSEINST_LADEN, BEF_WERKSEINST_SPEICHERN,
                        BEF_BUS_WERKSEINST_SPEICHERN}) {

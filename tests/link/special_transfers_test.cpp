@@ -258,11 +258,11 @@ TEST_P(Special, RecordingParametersChannelByChannel) {
 }
 
 TEST_P(Special, RecordingCommandKeepsTheLinkOpenOnlyAfterSuccess) {
-    SetClockSpeed(4);
     Geraet(Family::Vl6, 1);
     EXPECT_EQ(KARTE_BEFEHL_2(BEF_UEBERNEHMEN), 0);
     EXPECT_EQ(bSchnittstelleFrei.load(), 0);
     EXPECT_FALSE(sim->TraceHas("write B5/")) << "no data-set stamp";
+    SetClockSpeed(4);  // the card echoes nothing from here on: its tries wait for what does not come
     sim->SetFaults({Fehler("no-echo")});
     EXPECT_NE(KARTE_BEFEHL_2(BEF_UEBERNEHMEN), 0);
     EXPECT_EQ(bSchnittstelleFrei.load(), 1) << "a failure closes the link";
