@@ -106,7 +106,6 @@ using Transfers = Link2Test;
 INSTANTIATE_TEST_SUITE_P(Both, Transfers, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
 
 TEST_P(Transfers, SearchFindsTheCardOfTheInterface) {
-    SetClockSpeed(4);
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     SET_ONLINE(0);
     EXPECT_EQ(GERAET_SUCHEN(1, 1), 0);
@@ -221,7 +220,7 @@ TEST_P(PortInUse, TheSearchSaysThePortIsHeldByAnotherProgram) {
     EXPECT_EQ(text.rfind("Serial port cannot be opened\nCOM7 (", 0), 0u) << text;
     EXPECT_NE(text.find("): in use by another program"), std::string::npos) << text;
     ::close(halter);
-    SetClockSpeed(4);  // the card answers the search within its time-outs
+    SetClockSpeed(1);  // the card answers the search: its answers must come within their time-outs
     EXPECT_EQ(GERAET_SUCHEN(0, 0), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 1) << "nothing more is said once the port is free";
 }
@@ -542,7 +541,6 @@ TEST_P(Transfers, SearchRefusesAnIdentificationOtherThan11h) {
 
 // A search that finds the card only on the other interface keeps that interface.
 TEST_P(Transfers, SearchThatFindsTheCardOnTheOtherInterfaceKeepsIt) {
-    SetClockSpeed(4);  // the card answers: its echoes must come within their tries
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
     SET_ONLINE(0);
     // The search starts on the interface of the test's parameter, where nothing answers; the card
@@ -563,7 +561,6 @@ TEST_P(Transfers, SearchThatFindsTheCardOnTheOtherInterfaceKeepsIt) {
 // A writer whose value is refused asks the retry question after the resets succeeded; No ends
 // OFF-Line without A3h.
 TEST_P(Transfers, AWriterWhoseGroupFailsAsksAfterSuccessfulResets) {
-    SetClockSpeed(4);  // the card answers: its echoes must come within their tries
     devsim::ServeOptions o;
     o.faults = {Fehler("no-echo:code=C4")};
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
@@ -624,7 +621,6 @@ TEST_P(Transfers, AWriteRepeatedAfterAResetReopensTheBracket) {
              return WERT_SENDEN(1, &wert, 0xC0, 0x20, 0, 1.0);
          }},
     };
-    SetClockSpeed(4);
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0);
