@@ -181,7 +181,6 @@ TEST_P(RecordingExchange, NothingWaitingReturnsAtOnce) {
 }
 
 TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
-    SetClockSpeed(4);
     struct Fall {
         const char* name;
         void (*setzen)(devsim::RecorderFaults&);
@@ -200,6 +199,9 @@ TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
     Abwarten(10);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
     for (const auto& f : faelle) {
+        // A sample that fails twice waits for nothing that must come; one that recovers needs the
+        // card's second answer within its time-outs.
+        SetClockSpeed(f.ergebnis == 3 ? 4 : 1);
         const int vorher = Empfangen('Q');
         const int anzahl = iSigAufzAnzahl;
         RekorderFehler(f.setzen);
@@ -213,7 +215,6 @@ TEST_P(RecordingExchange, SpoiltLinesFailTwiceOrRecover) {
 }
 
 TEST_P(RecordingExchange, MissingLinesFailTheSample) {
-    SetClockSpeed(4);
     Rekorder(10, {0, 1}, 0.01);
     Starten();
     Abwarten(2);
@@ -246,11 +247,11 @@ TEST_P(RecordingExchange, ACardSendingPastTheCapacityWritesNothingBeyondIt) {
 }
 
 TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
-    SetClockSpeed(4);
     Rekorder(10, {0, 1, 2}, 0.01);
     Starten();
     Abwarten(3);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    SetClockSpeed(4);  // the card is gone from here on: nothing that must come is waited for
     sim->SetFaults({Fehler("vanish=4")});  // in the middle of the index and first channel line
     EXPECT_EQ(iLeseMesspunkt(3, SlotFaktor, SlotOffset, 1), 3);
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
@@ -282,7 +283,6 @@ TEST_P(RecordingExchange, OpeningOnAGonePortSaysSoOnceAndGoesOffLine) {
 // A card that takes the closing F2h without echoing it: one try, since nothing at all came back
 // (more tries would only wait), the reset, which the card answers, one try again, then OFF-Line.
 TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
-    SetClockSpeed(4);
     Rekorder(10, {0}, 0.01);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
     RekorderFehler([](devsim::RecorderFaults& f) { f.noEndEcho = -1; });
@@ -309,9 +309,9 @@ TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
 // A card that falls silent with the stream open: the closing sends F2h once, the card does not
 // answer the reset either, and the link's message is the one box.
 TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysTheLinkBroke) {
-    SetClockSpeed(4);
     Rekorder(10, {0}, 0.01);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    SetClockSpeed(4);  // the card is silent from here on: its waits are for what does not come
     sim->SetFaults({Fehler("silent:onward")});
     const int f2 = Empfangen(0xF2);
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
