@@ -217,7 +217,6 @@ TEST_P(RecordingWindowInputInAnExchange, EscapeClosesTheRunningRecording) {
 }
 
 TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {
-    SetClockSpeed(4);
     Recorder(30, 2, 0.05);
     RekorderFehler([](devsim::RecorderFaults& f) { f.overlongLine = -1; });
     Klick(SIGAUFZ_START_TASTE);
@@ -255,7 +254,6 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
     };
     for (const Fall f : {Fall{"port vanishes", false}, Fall{"reopening the stream fails", true}}) {
         SCOPED_TRACE(f.name);
-        SetClockSpeed(4);
         Recorder(30, 2, 0.05);
         boxen->Vergessen();
         Klick(SIGAUFZ_START_TASTE);
@@ -264,11 +262,16 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
                  []() { EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0); });  // pause
             Tun([this]() {
                 EXPECT_EQ(iAufzPhase, AUFZ_PHASE_PAUSIERT);
+                SetClockSpeed(4);  // the stream's opening waits for echoes that do not come
                 sim->SetFaults({Fehler("no-echo:code=E0")});
                 EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), 0);  // continue
             });
         } else {
-            Wenn([]() { return iSigAufzAnzahl >= 1; }, [this]() { sim.reset(); });
+            Wenn([]() { return iSigAufzAnzahl >= 1; },
+                 [this]() {
+                     SetClockSpeed(4);  // the card is gone: nothing that must come is waited for
+                     sim.reset();
+                 });
         }
         int anzahl = 0;
         std::vector<double> puffer;
@@ -289,6 +292,7 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
         EXPECT_EQ(iSigAufzAnzahl, anzahl);
 
         // Back ON-Line: the next opening finds the recording paused with its samples.
+        SetClockSpeed(1);  // the card answers the opening: its answers must come within their time-outs
         Geraet(devsim::Family::Vl6, 1);
         SET_SIGNALAUFZEICHNUNG(1);
         Tun([&]() {
