@@ -226,12 +226,12 @@ TEST_P(BusDiagnosis, EscapeCancels) {
 // Cancel whose discard command A5h fails for good: the card may still hold what the window wrote,
 // so the program goes OFF-Line.
 TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {
-    SetClockSpeed(4);
     BusKarte('C', "125000", "0");
     Tun([this]() {
         devsim::Fault fehler;
         std::string grund;
         ASSERT_TRUE(devsim::ParseFault("silent:code=A5", fehler, grund)) << grund;
+        SetClockSpeed(4);  // the discard's tries wait for an answer that does not come
         sim->SetFaults({fehler});
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
     });
@@ -499,7 +499,7 @@ TEST_P(BusDiagnosis, DataTabLosesTheCard) {
     } faelle[] = {{"card vanishes", "vanish", true}, {"no answer to 36h", "silent:pos=36", false}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
-        SetClockSpeed(4);
+        SetClockSpeed(1);  // the window opens with the card's answers, which must come in time
         BusKarte('B', "1500000", "1");
         Listen(0x90, Steps{{"0"}, {"0", "Druck", "bar", "0", "1"}});
         sim->WithCard([](devsim::Card& c) { devsim::SetFieldbusData(c, {5}, 1, {}); });
@@ -510,6 +510,7 @@ TEST_P(BusDiagnosis, DataTabLosesTheCard) {
             devsim::Fault fehler;
             std::string grund;
             ASSERT_TRUE(devsim::ParseFault(f.fehler, fehler, grund)) << grund;
+            SetClockSpeed(4);  // the card is gone or silent at 36h: its waits are for what does not come
             sim->SetFaults({fehler});
         });
         auto pollsBisher = [this]() {

@@ -218,7 +218,6 @@ TEST_P(LiveData, InconsistencyLeavesAndReentersTheCyclicReadInOnePass) {
 }
 
 TEST_P(LiveData, CardThatStopsAnsweringClosesTheWindowWithoutStopExchange) {
-    SetClockSpeed(4);
     Regler();
     devsim::Fault stumm;
     std::string fehler;
