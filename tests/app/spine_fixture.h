@@ -38,8 +38,9 @@ class SpineTest : public ::testing::Test {
         // the program points at the recording at start.
         vBetriebSeamsSetzen();
         // The program clock four times faster: the resets' pauses and the time-outs of a card that
-        // stays silent pass quickly, while the shortest wait for an answer (an echo over the bridge,
-        // 0.5 s) still lasts 125 ms, far beyond the card's scheduling delay on a busy machine.
+        // stays silent pass quickly. The shortest wait for an answer then lasts 125 ms over the
+        // bridge (an echo, 0.5 s) but only some 37 ms over RS-232 (a byte, 0.15 s), where an answer
+        // that a busy machine delivers later costs the program a try.
         SetClockSpeed(4);
         Zuruecksetzen();
         SetProgramDirectory(dir_.Path());
