@@ -382,66 +382,78 @@ std::string Ausgabe(const std::string& name) {
     return std::string(base) + "/" + name;
 }
 
+// The list with few rows and with more than it shows at once, in German and English; each case on
+// its own, so that each stays short on a busy machine.
+struct ListenFall {
+    int rows, sprache;
+    const char* png;
+    const char* title;
+    const char* text;
+    const char* column5;
+    const char* help;
+};
+const ListenFall kListenFaelle[] = {
+    {4, 0, "correction_list_de_4.png", " Grenzwertfehler", "Folgende Parameter wurden auf den Default Wert gesetzt:",
+     "Default Wert", "Hilfe"},
+    {14, 0, "correction_list_de_14.png", " Grenzwertfehler",
+     "Folgende Parameter wurden auf den Default Wert gesetzt:", "Default Wert", "Hilfe"},
+    {10, 1, "correction_list_en_10.png", " Limiting error", "The following parameters are set to default value:",
+     "Default value", "Help"},
+    {11, 1, "correction_list_en_11.png", " Limiting error", "The following parameters are set to default value:",
+     "Default value", "Help"},
+};
+void PrintTo(const ListenFall& f, std::ostream* os) {
+    *os << f.png;
+}
+class LimitCheckListe : public LimitCheck, public ::testing::WithParamInterface<ListenFall> {};
+
 }  // namespace
 
-TEST_F(LimitCheck, ListShownInBothLanguagesWithAndWithoutScrollBar) {
-    struct Case {
-        int rows, sprache;
-        const char* png;
-        const char* title;
-        const char* text;
-        const char* column5;
-        const char* help;
-    } cases[] = {
-        {4, 0, "correction_list_de_4.png", " Grenzwertfehler",
-         "Folgende Parameter wurden auf den Default Wert gesetzt:", "Default Wert", "Hilfe"},
-        {14, 0, "correction_list_de_14.png", " Grenzwertfehler",
-         "Folgende Parameter wurden auf den Default Wert gesetzt:", "Default Wert", "Hilfe"},
-        {10, 1, "correction_list_en_10.png", " Limiting error",
-         "The following parameters are set to default value:", "Default value", "Help"},
-        {11, 1, "correction_list_en_11.png", " Limiting error",
-         "The following parameters are set to default value:", "Default value", "Help"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.png);
-        iSetParamWert(61, 0, nullptr, c.sprache, 0.0);
-        Liste(c.rows);
-        std::string title, text, column5, help, cell1, cellLast, cellAfter;
-        int scroll = -1, zeilen = 0, cursor = -1;
-        SetWaitCursor(1);
-        boxen->Aktion([&]() {
-            const int p = GetActivePanel();
-            const int t = Tabelle(p);
-            cursor = GetWaitCursorState();
-            GetPanelAttribute(p, ATTR_TITLE, &title);
-            GetCtrlVal(p, P_ERROR_TEXT, &text);
-            GetCtrlAttribute(p, P_ERROR_HILFE, ATTR_LABEL_TEXT, &help);
-            GetCtrlAttribute(p, t, ATTR_SCROLL_BARS, &scroll);
-            GetNumTableRows(p, t, &zeilen);
-            GetTableColumnAttribute(p, t, 5, ATTR_LABEL_TEXT, &column5);
-            GetTableCellVal(p, t, TablePoint{1, 1}, &cell1);
-            GetTableCellVal(p, t, TablePoint{2, c.rows}, &cellLast);
-            GetTableCellVal(p, t, TablePoint{1, c.rows + 1}, &cellAfter);
-            if (const std::string png = Ausgabe(c.png); !png.empty()) {
-                EXPECT_EQ(ScriptGrabPanel(p, png), 0);
-            }
-            ScriptCommit(p, P_ERROR_OK);
-        });
-        EXPECT_EQ(iGrenzwertMeldung(0), 0);
-        EXPECT_EQ(GetWaitCursorState(), 1);
-        SetWaitCursor(0);
-        EXPECT_EQ(cursor, 0);
-        EXPECT_EQ(title, c.title);
-        EXPECT_EQ(text, c.text);
-        EXPECT_NE(help.find(c.help), std::string::npos) << help;
-        EXPECT_EQ(column5, c.column5);
-        EXPECT_EQ(scroll, c.rows > 8 ? 2 : 0);  // every row within reach
-        EXPECT_EQ(zeilen, ANZAHL_PARAMETER);
-        EXPECT_EQ(cell1, " Parameter 1 Überlänge und Umlaute");
-        EXPECT_EQ(cellLast, std::to_string(-c.rows));
-        EXPECT_EQ(cellAfter, "");
-    }
+TEST_P(LimitCheckListe, ListShownWithAndWithoutScrollBar) {
+    const ListenFall& c = GetParam();
+    iSetParamWert(61, 0, nullptr, c.sprache, 0.0);
+    Liste(c.rows);
+    std::string title, text, column5, help, cell1, cellLast, cellAfter;
+    int scroll = -1, zeilen = 0, cursor = -1;
+    SetWaitCursor(1);
+    boxen->Aktion([&]() {
+        const int p = GetActivePanel();
+        const int t = Tabelle(p);
+        cursor = GetWaitCursorState();
+        GetPanelAttribute(p, ATTR_TITLE, &title);
+        GetCtrlVal(p, P_ERROR_TEXT, &text);
+        GetCtrlAttribute(p, P_ERROR_HILFE, ATTR_LABEL_TEXT, &help);
+        GetCtrlAttribute(p, t, ATTR_SCROLL_BARS, &scroll);
+        GetNumTableRows(p, t, &zeilen);
+        GetTableColumnAttribute(p, t, 5, ATTR_LABEL_TEXT, &column5);
+        GetTableCellVal(p, t, TablePoint{1, 1}, &cell1);
+        GetTableCellVal(p, t, TablePoint{2, c.rows}, &cellLast);
+        GetTableCellVal(p, t, TablePoint{1, c.rows + 1}, &cellAfter);
+        if (const std::string png = Ausgabe(c.png); !png.empty()) {
+            EXPECT_EQ(ScriptGrabPanel(p, png), 0);
+        }
+        ScriptCommit(p, P_ERROR_OK);
+    });
+    EXPECT_EQ(iGrenzwertMeldung(0), 0);
+    EXPECT_EQ(GetWaitCursorState(), 1);
+    SetWaitCursor(0);
+    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(text, c.text);
+    EXPECT_NE(help.find(c.help), std::string::npos) << help;
+    EXPECT_EQ(column5, c.column5);
+    EXPECT_EQ(scroll, c.rows > 8 ? 2 : 0);  // every row within reach
+    EXPECT_EQ(zeilen, ANZAHL_PARAMETER);
+    EXPECT_EQ(cell1, " Parameter 1 Überlänge und Umlaute");
+    EXPECT_EQ(cellLast, std::to_string(-c.rows));
+    EXPECT_EQ(cellAfter, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LimitCheckListe, ::testing::ValuesIn(kListenFaelle),
+                         [](const ::testing::TestParamInfo<ListenFall>& i) {
+                             return std::string(i.param.sprache == 0 ? "German" : "English") +
+                                    std::to_string(i.param.rows) + "Rows";
+                         });
 
 // The rows of a damaged data set (every element far below its limits) in German and English: each
 // column is as wide as its widest text and title (with the cell's margins), and the table shows
