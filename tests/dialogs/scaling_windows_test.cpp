@@ -38,6 +38,14 @@ constexpr int kProfil = 7;
 
 class Skalierung : public KonfigTest {
   protected:
+    // The real clock: a change in these windows sends and reads many values that the card must
+    // answer in time, which a busy machine missed at twice real time (the card then kept old
+    // values). Their tests take no longer for it: their time is the windows', not the clock's.
+    void SetUp() override {
+        KonfigTest::SetUp();
+        SetClockSpeed(1);
+    }
+
     // Every parameter either window can show.
     static constexpr std::initializer_list<int> kAlle = {
         131,   132,   133,   134,   191,   1,     135,   136,   137,   138,   192,   3,     197,
