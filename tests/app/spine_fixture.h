@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,9 +171,23 @@ class SpineTest : public ::testing::Test {
         return std::string(base) + "/" + name;
     }
     // Reads the whole group of the card as the program did in a reading: a card read, then OFF-Line.
+    // The read is the set-up here, not what is tested: where a busy machine delivered an answer too
+    // late for the faster clock (above) and the read ended OFF-Line, the card is read once more on
+    // the real clock, its exchange set back first (a read broken off inside a value text leaves the
+    // card taking every later byte as text). A test that still finds no card stops here, also from
+    // inside its helpers: the exception ends the test, where an assertion would only leave this
+    // function and the test would go on OFF-Line, waiting for windows that never come.
     void Gelesen() {
         INITIALISIERUNG(1, 0);
-        ASSERT_EQ(GET_ONLINE(), 1);
+        if (GET_ONLINE() != 1) {
+            sim->WithCard([](devsim::Card& c) { c.BackToCommands(); });
+            boxen->Leeren();
+            const double tempo = ClockSpeed();
+            SetClockSpeed(1);
+            INITIALISIERUNG(1, 0);
+            SetClockSpeed(tempo);
+        }
+        if (GET_ONLINE() != 1) throw std::runtime_error("the card read of the set-up ended OFF-Line");
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Leeren();
     }
