@@ -20,9 +20,13 @@
 //   the live data window's cycle): the same counters as the live data window; for the recording
 //   "wall_per_wire" is the share of the time the card's samples keep the line busy.
 // Goal for the last three: at most 10 us of CPU per byte on the line and 100 wake-ups a second.
+// - the floor under them (BM_BareCyclePacedCard): the live data window's own cycle replayed by a
+//   loop that does nothing but the exchanges, with the same counters, in the same run: what one
+//   wake-up and the system calls of an exchange cost on this machine.
 // The simulated card runs in a thread of this process and stands for the device: its time is not
 // the program's and is not counted.
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -368,6 +372,65 @@ void BM_LiveDataWindowPacedCard(benchmark::State& state) {
     LinkZuruecksetzen();
 }
 BENCHMARK(BM_LiveDataWindowPacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One cycle of the live data window as the card took and answered it (the cycle's end 2Ah the
+// last request): the window opens, runs a few cycles and is closed. Empty when none was whole.
+std::vector<LineExchange> WindowCycle(devsim::DevSim& sim, const MainWindow& main) {
+    Steps steps(main.panel, {[&]() {
+                                 if (AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat) return -1.0;
+                                 return 0.3;
+                             },
+                             [&]() {
+                                 ScriptCommit(AnaDatenFenster.pFormat->iPanel[0],
+                                              AnaDatenFenster.pFormat->iOkButton);
+                                 return 0.0;
+                             }});
+    RunAnaDaten();
+    // Between two answers "1998" ETX lie the exchanges of one whole cycle.
+    const auto trace = sim.Trace();
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < trace.size(); ++i)
+        if (trace[i].ends_with("tx 31 39 39 38 03")) ends.push_back(i);
+    if (ends.size() < 2) return {};
+    return Exchanges(trace, ends[ends.size() - 2] + 1, ends.back() + 1);
+}
+
+// The floor under the live data window's cost on this machine: the window's own cycle against the
+// same card, replayed by a loop that does nothing else (ReplayWait::Sleep: per value a write, one
+// sleep for the line time of request and answer, a read). Its counters are the live data window's:
+// what the window costs above them is the program's own; what this loop costs is what this machine
+// charges for the wake-up and the system calls of one exchange, which the protocol needs per value
+// (each answer must be whole before the next request may go).
+void BM_BareCyclePacedCard(benchmark::State& state) {
+    SetClockSpeed(1);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    auto sim = PacedLiveCard();
+    if (!sim) return state.SkipWithError("no simulated card");
+    OnLine(*sim, devsim::Family::Vl6, 2);
+    SET_PROFILGENERATOR(1);
+    MainWindow main;
+    const std::vector<LineExchange> zyklus = WindowCycle(*sim, main);
+    LinkZuruecksetzen();
+    if (zyklus.empty() || zyklus.back().request != "*")
+        return state.SkipWithError("the window read no whole cycle");
+    const int fd = OpenCardLine(*sim);
+    if (fd < 0) return state.SkipWithError("the card's line did not open");
+    const std::vector<LineExchange> start{{"\xA2", 1, 0xA2}, {"\xE0", 1, 0xE0}};
+    bool gut = Replay(fd, start, ReplayWait::React);
+    LineMeter line(*sim);
+    for (auto _ : state) {
+        line.Start();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWindowSeconds);
+        while (gut && std::chrono::steady_clock::now() < end) gut = Replay(fd, zyklus, ReplayWait::Sleep);
+        line.Stop();
+    }
+    const std::vector<LineExchange> stop{{"\xF2", 1, 0xF2}, {"\xA3", 1, 0xA3}};
+    if (gut) gut = Replay(fd, stop, ReplayWait::React);
+    ::close(fd);
+    if (!gut) return state.SkipWithError("the card did not answer the cycle");
+    line.Report(state);
+}
+BENCHMARK(BM_BareCyclePacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Befehle > Ventil Betätigung, then Analyse > Daten beside it: the dialog's loop runs a cycle of the
 // live data window per pass until its OK; then Close and Yes.

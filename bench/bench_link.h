@@ -2,7 +2,12 @@
 // the line time of the bytes it moved.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -87,4 +92,87 @@ inline LineTime WireTime(const std::vector<devsim::WireByte>& wire, size_t from,
     t.span = last - first;
     t.bytes = static_cast<long>(in.size());
     return t;
+}
+
+// One exchange of a recorded stretch of the line: what the tool sent in one go, and the card's
+// answer to it (its length and last byte: the terminator, or the echo).
+struct LineExchange {
+    std::string request;
+    size_t answer = 0;
+    unsigned char last = 0;
+};
+
+// The exchanges of trace lines [from, to): the bytes the card took ("rx") up to its next answer,
+// and that answer ("tx" lines up to the next byte taken). Other trace lines are passed over.
+inline std::vector<LineExchange> Exchanges(const std::vector<std::string>& trace, size_t from, size_t to) {
+    std::vector<LineExchange> out;
+    bool answering = false;
+    for (size_t i = from; i < std::min(to, trace.size()); ++i) {
+        const std::string& line = trace[i];
+        const bool rx = line.find(" rx ") != std::string::npos;
+        const size_t at = line.find(rx ? " rx " : " tx ");
+        if (at == std::string::npos) continue;
+        std::string bytes;
+        for (size_t p = at + 4; p + 2 <= line.size(); p += 3)
+            bytes.push_back(static_cast<char>(std::stoi(line.substr(p, 2), nullptr, 16)));
+        if (bytes.empty()) continue;
+        if (rx) {
+            if (out.empty() || answering) out.push_back({});
+            out.back().request += bytes;
+            answering = false;
+        } else if (!out.empty()) {
+            out.back().answer += bytes.size();
+            out.back().last = static_cast<unsigned char>(bytes.back());
+            answering = true;
+        }
+    }
+    return out;
+}
+
+// The card's line opened raw at 9600 baud, as the tool's would be; -1 when it does not open.
+inline int OpenCardLine(const devsim::DevSim& sim) {
+    const int fd = ::open(sim.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios t{};
+    if (fd < 0 || tcgetattr(fd, &t) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    cfmakeraw(&t);
+    cfsetspeed(&t, B9600);
+    tcsetattr(fd, TCSANOW, &t);
+    return fd;
+}
+
+// How a replay waits for an answer: `React` polls for every byte as it comes (the shortest
+// reaction, for the wall time), `Sleep` sleeps the line time of request and answer once and then
+// reads what came (the fewest wake-ups, for the CPU time).
+enum class ReplayWait { React, Sleep };
+
+// Sends each exchange's request as soon as the answer to the previous one is whole, and reads its
+// answer: whole at its recorded length or at its recorded last byte (a value may be a character
+// shorter or longer than when it was recorded). Nothing else: no flush, no send-queue check, no
+// check of what came. The reference for what the line and this machine allow an exchange to cost.
+// False when an answer did not come within a second.
+inline bool Replay(int fd, const std::vector<LineExchange>& exchanges, ReplayWait wait) {
+    constexpr double kByte = 10.0 / 9600.0;
+    char buffer[256];
+    for (const LineExchange& e : exchanges) {
+        if (::write(fd, e.request.data(), e.request.size()) != static_cast<ssize_t>(e.request.size()))
+            return false;
+        if (e.answer == 0) continue;
+        if (wait == ReplayWait::Sleep) {
+            const double line = (static_cast<double>(e.request.size() + e.answer) + 0.25) * kByte;
+            timespec ts{0, static_cast<long>(line * 1e9)};
+            clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
+        }
+        size_t n = 0;
+        for (;;) {
+            const ssize_t r = ::read(fd, buffer + n, sizeof buffer - n);
+            if (r > 0) n += static_cast<size_t>(r);
+            if (n >= e.answer || (n > 0 && static_cast<unsigned char>(buffer[n - 1]) == e.last)) break;
+            pollfd p{fd, POLLIN, 0};
+            if (n >= sizeof buffer || poll(&p, 1, 1000) <= 0) return false;
+        }
+    }
+    return true;
 }

@@ -6,7 +6,8 @@
 // fixed pauses of keeping the profiles (1.0 s after A4h, 0.5 s after success) do not count as line
 // time. The line time is the union of both directions' busy times: the card echoes each byte while
 // the tool still sends the next, and that time is on the line once. Goal: at most 1.1 for both
-// directions; below 1 the model of the line is wrong.
+// directions; below 1 the model of the line is wrong. "read_floor_ratio" is the same ratio for the
+// read's exchanges replayed with nothing else done between them (Replay in bench_link.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -93,10 +94,13 @@ void ProfileRoundTrip(benchmark::State& state) {
     }
     const auto trace = sim->Trace();
     const auto wire = sim->Wire();
-    // The send up to A4h; the read from the bracket's end after A4h's pause to its last byte.
+    // The send up to A4h; the read from its first byte, the first the card took after the end of
+    // A4h's bracket, to its last byte. (The echo of that bracket's end is logged after the card's
+    // note of it: counted with the read, the pause of 0.5 s after the send would count as idle line.)
     const size_t a4 = Zeile(trace, "command A4");
+    const size_t leseStart = Zeile(trace, " rx ", Zeile(trace, "transfer-end", a4));
     const LineTime senden = WireTime(wire, 0, a4);
-    const LineTime lesen = WireTime(wire, Zeile(trace, "transfer-end", a4) + 1, trace.size());
+    const LineTime lesen = WireTime(wire, leseStart, trace.size());
     for (const LineTime& t : {senden, lesen})
         if (t.bytes <= 0 || t.busy <= 0) return state.SkipWithError("no exchange on the line");
     state.counters["send_wire_ms"] = senden.busy * 1000;
@@ -106,6 +110,18 @@ void ProfileRoundTrip(benchmark::State& state) {
     iMeldungProfileAktualisieren = MeldungProfileStandard;
     SER_SCHNITTSTELLE(0);
     LinkZuruecksetzen();
+    // The reference: the read's own exchanges replayed by a loop that sends each request the moment
+    // the answer before it is whole, and does nothing else. Its ratio is what the line, the card and
+    // this machine's wake-ups allow; the read's ratio above it is the program's own.
+    const std::vector<LineExchange> lesung = Exchanges(trace, leseStart, trace.size());
+    const int fd = OpenCardLine(*sim);
+    if (fd < 0) return state.SkipWithError("the card's line did not open");
+    const size_t ab = sim->Trace().size();
+    const bool gut = Replay(fd, lesung, ReplayWait::React);
+    ::close(fd);
+    const LineTime boden = WireTime(sim->Wire(), ab, sim->Trace().size());
+    if (!gut || boden.busy <= 0) return state.SkipWithError("the card did not answer the replayed read");
+    state.counters["read_floor_ratio"] = boden.span / boden.busy;
 }
 
 }  // namespace
