@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "link/protocol.h"
 #include "link/transport.h"
 #include "link/transport_intern.h"
 #include "platform/serial/rs232.h"
@@ -31,17 +32,20 @@ int g_port = 0;  // the port of the last operation, kept for the waits that foll
 // unknown length is expected as long as the shorter of the last two answers to the same request byte (a text
 // that comes without a request, in a stream: of the last two such texts): values vary in length, and sleeping
 // past the end of a shorter one would slow the exchange, where waking for the bytes of a longer one only
-// costs a wake-up each.
+// costs a wake-up each. The request for the next value of a group read (F0h) is one byte for every value:
+// its answers are told apart by the position asked for before it, since a group's values differ in
+// length from position to position while each keeps its length from one read to the next.
 struct Takt {
     double byteZeit = 10.0 / 9600.0;
     // Program time at which the last request was on its way (-1: its answer was waited for), the
     // request byte (-1: a text) and the bytes of its answer (0: not known).
     double gesendet = -1.0;
-    int anfrage = -1;
+    int anfrage = -1;  // the slot of its answer's lengths (see Slot)
     int erwartet = 0;
-    // The last two lengths of the answers to each request byte; slot 256 is a text read without a
-    // request.
-    std::array<std::array<unsigned char, 2>, 257> laenge{};
+    int zuvor = -1;  // the byte written before the last one
+    // The last two lengths of the answers to each request byte, then of a text read without a
+    // request (kStrom), then of the next value after each position (kNachPosition + position).
+    std::array<std::array<unsigned char, 2>, 513> laenge{};
     int da = -1;  // the bytes the last wait for data saw in the queue (-1: no wait since the last read)
 };
 Takt g_takt;
@@ -51,6 +55,13 @@ constexpr double kTaktReserve = 0.25;  // of a byte time: the far side's own del
 constexpr double kTaktHoechstens = 0.05;
 
 constexpr size_t kStrom = 256;
+constexpr size_t kNachPosition = 257;
+
+// The slot of the lengths of the answers to request byte `anfrage`, written after `zuvor`.
+int Slot(int anfrage, int zuvor) {
+    if (anfrage == RAHMEN_SENDEN && zuvor >= 0) return static_cast<int>(kNachPosition) + zuvor;
+    return anfrage;
+}
 
 // The length an answer to `anfrage` (kStrom: a text without a request) is expected to have; 0 when
 // none came yet.
@@ -62,8 +73,9 @@ int Erwartet(size_t anfrage) {
 
 void Gesendet(int anfrage, int erwartet) {
     g_takt.gesendet = Timer();
-    g_takt.anfrage = anfrage;
-    if (erwartet <= 0 && anfrage >= 0) erwartet = Erwartet(static_cast<size_t>(anfrage));
+    g_takt.anfrage = anfrage >= 0 ? Slot(anfrage, g_takt.zuvor) : -1;
+    g_takt.zuvor = anfrage;
+    if (erwartet <= 0 && anfrage >= 0) erwartet = Erwartet(static_cast<size_t>(g_takt.anfrage));
     g_takt.erwartet = erwartet;
     g_takt.da = -1;
 }
