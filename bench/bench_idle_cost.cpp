@@ -65,6 +65,8 @@ namespace {
 constexpr auto kWindow = std::chrono::seconds(1);
 constexpr double kWindowSeconds = 2.0;  // the idle time of a dialog run by its steps
 constexpr int kPort = 9;
+// The card's trace line of "1998" ETX, its answer to the end of a live data cycle.
+constexpr const char* kZyklusEnde = "tx 31 39 39 38 03";
 
 double ThreadCpu() {
     timespec t{};
@@ -331,7 +333,7 @@ struct LineMeter {
         wire += t.busy;
         bytes += t.bytes;
         for (size_t i = from; i < trace.size(); ++i)
-            if (trace[i].ends_with("tx 31 39 39 38 03")) ++cycles;  // "1998" ETX, the answer to a cycle's end
+            if (trace[i].ends_with(kZyklusEnde)) ++cycles;
     }
     void Report(benchmark::State& state) const {
         meter.Report(state);
@@ -390,7 +392,7 @@ std::vector<LineExchange> WindowCycle(devsim::DevSim& sim, const MainWindow& mai
     const auto trace = sim.Trace();
     std::vector<size_t> ends;
     for (size_t i = 0; i < trace.size(); ++i)
-        if (trace[i].ends_with("tx 31 39 39 38 03")) ends.push_back(i);
+        if (trace[i].ends_with(kZyklusEnde)) ends.push_back(i);
     if (ends.size() < 2) return {};
     return Exchanges(trace, ends[ends.size() - 2] + 1, ends.back() + 1);
 }
@@ -413,20 +415,20 @@ void BM_BareCyclePacedCard(benchmark::State& state) {
     LinkZuruecksetzen();
     if (zyklus.empty() || zyklus.back().request != "*")
         return state.SkipWithError("the window read no whole cycle");
-    const int fd = OpenCardLine(*sim);
-    if (fd < 0) return state.SkipWithError("the card's line did not open");
+    devsim::RawClient linie(sim->Path());
+    if (!linie.Ok()) return state.SkipWithError("the card's line did not open");
     const std::vector<LineExchange> start{{"\xA2", 1, 0xA2}, {"\xE0", 1, 0xE0}};
-    bool gut = Replay(fd, start, ReplayWait::React);
+    bool gut = Replay(linie.Fd(), start, ReplayWait::React);
     LineMeter line(*sim);
     for (auto _ : state) {
         line.Start();
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWindowSeconds);
-        while (gut && std::chrono::steady_clock::now() < end) gut = Replay(fd, zyklus, ReplayWait::Sleep);
+        while (gut && std::chrono::steady_clock::now() < end)
+            gut = Replay(linie.Fd(), zyklus, ReplayWait::Sleep);
         line.Stop();
     }
     const std::vector<LineExchange> stop{{"\xF2", 1, 0xF2}, {"\xA3", 1, 0xA3}};
-    if (gut) gut = Replay(fd, stop, ReplayWait::React);
-    ::close(fd);
+    if (gut) gut = Replay(linie.Fd(), stop, ReplayWait::React);
     if (!gut) return state.SkipWithError("the card did not answer the cycle");
     line.Report(state);
 }

@@ -2,10 +2,8 @@
 // the line time of the bytes it moved.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 
 #include "devsim/live_values.h"
 #include "devsim/server.h"
+#include "devsim/testing.h"
 #include "link/transport.h"
 #include "platform/serial/usb_bridge.h"
 #include "state/parameters.h"
@@ -127,20 +126,6 @@ inline std::vector<LineExchange> Exchanges(const std::vector<std::string>& trace
         }
     }
     return out;
-}
-
-// The card's line opened raw at 9600 baud, as the tool's would be; -1 when it does not open.
-inline int OpenCardLine(const devsim::DevSim& sim) {
-    const int fd = ::open(sim.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    termios t{};
-    if (fd < 0 || tcgetattr(fd, &t) != 0) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-    cfmakeraw(&t);
-    cfsetspeed(&t, B9600);
-    tcsetattr(fd, TCSANOW, &t);
-    return fd;
 }
 
 // How a replay waits for an answer: `React` polls for every byte as it comes (the shortest

@@ -114,11 +114,10 @@ void ProfileRoundTrip(benchmark::State& state) {
     // the answer before it is whole, and does nothing else. Its ratio is what the line, the card and
     // this machine's wake-ups allow; the read's ratio above it is the program's own.
     const std::vector<LineExchange> lesung = Exchanges(trace, leseStart, trace.size());
-    const int fd = OpenCardLine(*sim);
-    if (fd < 0) return state.SkipWithError("the card's line did not open");
+    devsim::RawClient linie(sim->Path());
+    if (!linie.Ok()) return state.SkipWithError("the card's line did not open");
     const size_t ab = sim->Trace().size();
-    const bool gut = Replay(fd, lesung, ReplayWait::React);
-    ::close(fd);
+    const bool gut = Replay(linie.Fd(), lesung, ReplayWait::React);
     const LineTime boden = WireTime(sim->Wire(), ab, sim->Trace().size());
     if (!gut || boden.busy <= 0) return state.SkipWithError("the card did not answer the replayed read");
     state.counters["read_floor_ratio"] = boden.span / boden.busy;

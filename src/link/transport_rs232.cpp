@@ -38,9 +38,9 @@ int g_port = 0;  // the port of the last operation, kept for the waits that foll
 struct Takt {
     double byteZeit = 10.0 / 9600.0;
     // Program time at which the last request was on its way (-1: its answer was waited for), the
-    // request byte (-1: a text) and the bytes of its answer (0: not known).
+    // slot of its answer's lengths (see Slot; -1: a text) and the bytes of its answer (0: not known).
     double gesendet = -1.0;
-    int anfrage = -1;  // the slot of its answer's lengths (see Slot)
+    int anfrage = -1;
     int erwartet = 0;
     int zuvor = -1;  // the byte written before the last one
     // The last two lengths of the answers to each request byte, then of a text read without a

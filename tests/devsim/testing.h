@@ -44,6 +44,8 @@ class RawClient {
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
     bool Ok() const { return fd_ >= 0; }
+    // The line's descriptor, for a caller that paces its own reads and writes.
+    int Fd() const { return fd_; }
     bool Write(const std::string& bytes);
     // Reads until `count` bytes came or `seconds` of program time passed; a hang-up or error ends
     // the read early and sets Failed().
