@@ -17,6 +17,7 @@
 #include "platform/util/charset.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/native_check.h"
 
 namespace {
 
@@ -217,6 +218,18 @@ TEST_F(HauptfensterTest, ShownWindowKeepsPlaceAndSize) {
 
 // The title joins program, file, card type and family and is cut to 81 characters, a character
 // never split.
+// The main window is the only native window of its widgets: its menu bar and client area are
+// drawn into it, also while a window of its own (as each dialog is) is open over it.
+TEST_F(HauptfensterTest, OnlyTheWindowIsNative) {
+    Oeffnen();
+    ExpectOnlyWindowsNative("the main window");
+    const int dialog = NewPanel(iHauptPanel, "Dialog", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 200, 300);
+    ASSERT_GT(dialog, 0);
+    DisplayPanel(dialog);
+    ExpectOnlyWindowsNative("the main window with a window of its own");
+    DiscardPanel(dialog);
+}
+
 TEST_F(HauptfensterTest, TitleCutAt81Characters) {
     Geraet(true, 2);
     Oeffnen();

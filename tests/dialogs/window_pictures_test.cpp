@@ -1,6 +1,7 @@
 // Every window of the Parameter menu built against the simulated card in German and English and
 // grabbed to TERV_TEST_OUTPUT, each tab page on its own, for a person to look at.
 #include "par_fixture.h"
+#include "support/native_check.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ class WindowPictures : public ParFensterTest {
                 }
                 Seite(0);
             }
+            Tun([name]() { ExpectOnlyWindowsNative(name); });
             Abbrechen();
             a.oeffnen();
             EXPECT_EQ(boxen->OffeneAktionen(), 0);

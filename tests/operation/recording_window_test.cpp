@@ -15,6 +15,7 @@
 #include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
 #include "recording_window_fixture.h"
+#include "support/native_check.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"
 
@@ -114,6 +115,7 @@ TEST_P(RecordingWindow, GermanWindowWithThreeChannels) {
              SetCtrlVal(Fenster(), SIGAUFZ_NUMERIC, 0.1);
              iSetCursorPos(Fenster(), 0);
              Bild(Fenster(), "recording_window_de");
+             ExpectOnlyWindowsNative("the recording window");
          });
     Schliessen();
     RunSigAufz(0);

@@ -18,6 +18,7 @@
 #include "platform/util/clock.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/native_check.h"
 #include "support/scripted_user.h"
 
 namespace {
@@ -310,6 +311,22 @@ TEST_F(MessageBox, InformationBoxWithoutEscape) {
     EXPECT_EQ(box_.escDimmed, 1);
     // The close box acts as the escape control, so it does nothing either.
     EXPECT_EQ(Show(MELDUNG_JA_NEIN, MELDUNG_INFO, 0, "", "?", -1, Then(CloseBox(), Press(TASTE_JA))), 2);
+}
+
+// A box over the main window is a window of its own, and neither window has a native child.
+TEST_F(MessageBox, OnlyTheWindowsAreNative) {
+    static int haupt = 0;
+    haupt = NewPanel(0, "Haupt", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 300, 400);
+    ASSERT_GT(haupt, 0);
+    DisplayPanel(haupt);
+    int (*vorher)() = pfHauptPanel;
+    pfHauptPanel = []() { return haupt; };
+    Show(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", "?", -1, []() {
+        ExpectOnlyWindowsNative("a question over the main window");
+        ScriptCommit(0, TASTE_NEIN);
+    });
+    pfHauptPanel = vorher;
+    DiscardPanel(haupt);
 }
 
 TEST_F(MessageBox, IconKindsChooseIconAndDefaultTitle) {

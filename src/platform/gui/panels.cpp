@@ -77,6 +77,18 @@ void ActivateWindowOnTop() {
     }
 }
 
+// Creates the native window of a top-level window now and gives it. A child widget gets none: Qt
+// would make it, its ancestors and their siblings native, and on Wayland each native child is a
+// subsurface that does not repaint with its window. createWinId(), never winId(): winId() marks the
+// widget as native for good, which makes every child of its parent widget native (a child panel's
+// window makes its parent window's menu bar and client area native) and keeps a window that becomes
+// a child later (a panel made a tab page) native there.
+QWindow* CreateNativeWindow(QWidget* window) {
+    if (!window->isWindow()) return nullptr;
+    window->createWinId();
+    return window->windowHandle();
+}
+
 // Makes a popup's window the transient child of the window on top, so that the window system keeps
 // it above that window (a compositor keeps a window above its own parent only: a message that
 // belonged to the main window would fall behind the dialog it came from at a click on that
@@ -85,8 +97,7 @@ void ActivateWindowOnTop() {
 void KeepAbove(Panel& p, QWidget* owner) {
     if (!owner || owner == p.window)
         owner = p.window->parentWidget() ? p.window->parentWidget()->window() : nullptr;
-    p.window->winId();  // the native window, whose owner is set before it is shown
-    QWindow* self = p.window->windowHandle();
+    QWindow* self = CreateNativeWindow(p.window);  // its owner is set before it is shown
     QWindow* target = owner ? owner->windowHandle() : nullptr;
     if (!self) return;
     for (QWindow* w = target; w; w = w->transientParent())
@@ -291,8 +302,7 @@ void PlacePanelWindow(Panel& p) {
     const QSize window(shown.width(), shown.height() + bar);
     // The native window first: Qt keeps a place given before it as the frame's and shifts the window
     // by the frame some time after the window manager has framed it.
-    // (The offscreen platform of headless runs knows its frames at once and needs none.)
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) p.window->winId();
+    CreateNativeWindow(p.window);
     if (Sizable(p))
         p.window->resize(window);
     else
