@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/hooks.h"
 #include "app/startup.h"
 #include "menu/menu_callbacks.h"
 #include "operation/seams.h"
+#include "platform/gui/application_end.h"
 #include "platform/util/clock.h"
 #include "ui/password_command.h"
 
@@ -56,5 +58,6 @@ int main(int argc, char** argv) {
     vHooksSetzen();
     vBetriebSeamsSetzen();
     vMenueCallbacksSetzen();
-    return iProgrammLauf(befehle);
+    const int code = iProgrammLauf(befehle);
+    return EndApplication(std::move(anwendung), code);
 }
