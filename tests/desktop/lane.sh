@@ -109,7 +109,10 @@ start_desktop() {
 
 WAYLAND_SOCKET_NAME=""
 
-# Starts Xvfb and weston on it (without a window manager) and waits for weston's panel.
+# Starts Xvfb and weston on it (without a window manager) and waits for weston's desktop. weston runs
+# without its panel, whose launcher starts a terminal at a click that lands there (weston's pointer
+# can sit about 100 px from the X pointer), and without an input method, whose on-screen keyboard
+# would cover fields and take their keys.
 start_wayland_desktop() {
     start_xvfb
     step "starting weston"
@@ -127,14 +130,17 @@ close-animation=none
 startup-animation=none
 focus-animation=none
 locking=false
-panel-position=top
+panel-position=none
+
+[input-method]
+path=
 INI
     WAYLAND_SOCKET_NAME=terv-wayland
     XDG_RUNTIME_DIR="$WORK/runtime" weston --backend=x11-backend.so --use-pixman --width="$SCREEN_W" \
         --height="$SCREEN_H" --socket="$WAYLAND_SOCKET_NAME" --config="$WORK/weston.ini" --debug \
         >"$WORK/weston.log" 2>&1 &
     PIDS+=($!)
-    wait_for "weston's panel" "scene | grep -q 'panel for output'"
+    wait_for "weston's desktop" "scene | grep -q 'background for output'"
     # Keys go to the X window under the pointer (no window manager): weston's.
     xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
 }
@@ -168,19 +174,25 @@ wait_wl_window() {
     echo "$w"
 }
 
-# Picks Parameter > (the item of key $1) on Wayland until a window whose title matches $2 comes: a
-# busy compositor may not have given terv the keyboard yet, so the keys go again until it does. Each
-# try waits ten seconds (a look at weston's scene may itself take a second on a busy machine).
-wl_menu_window() {
+# Picks (the menu of key $1) > (the item of key $2) on Wayland until a window whose title matches $3
+# comes: a busy compositor may not have given terv the keyboard yet, so the keys go again until it
+# does. Each try waits ten seconds (a look at weston's scene may itself take a second on a busy
+# machine).
+wl_menu_pick() {
     local deadline=$((SECONDS + BOUND)) try_end
     while :; do
-        keys alt+p
-        keys "$1"
+        keys "alt+$1"
+        keys "$2"
         try_end=$((SECONDS + 10))
-        while [ $SECONDS -lt $try_end ]; do [ -n "$(wl_window "$2")" ] && return; sleep 0.1; done
-        [ $SECONDS -lt $deadline ] || fail "no window '$2' within ${BOUND}s"
+        while [ $SECONDS -lt $try_end ]; do [ -n "$(wl_window "$3")" ] && return; sleep 0.1; done
+        [ $SECONDS -lt $deadline ] || fail "no window '$3' within ${BOUND}s"
         keys Escape  # the menu may still be open
     done
+}
+
+# Picks Parameter > (the item of key $1) on Wayland until a window whose title matches $2 comes.
+wl_menu_window() {
+    wl_menu_pick p "$1" "$2"
 }
 
 # Waits until no window of terv's title matches $1; $2 says what was expected to close it.
@@ -937,19 +949,19 @@ case_dimmed_click_during_exchange() {
     expect_terv_running
 }
 
-# On Wayland the main window fits the desktop that weston's top panel leaves (a client cannot see it,
-# nor place its windows).
+# On Wayland the main window fits the screen below a desktop's top panel (a client can see neither the
+# panel nor the screen's free area, nor place its windows): the lane's weston has no panel, so the
+# window must leave the room of a top panel of 40 px.
 case_wayland_main_window_fits() {
     start_wayland_desktop
     start_terv demo
     step "the main window on weston"
-    local x1 y1 x2 y2 panel
+    local x1 y1 x2 y2 panel=40
     read -r x1 y1 x2 y2 _ < <(wait_wl_window "$MAIN_TITLE")
-    panel=$(scene | awk '/panel for output/ {p = 1} p && /position:/ {gsub(/[(),>-]/, " "); print $5; exit}')
-    echo "main window from $x1,$y1 to $x2,$y2; weston's panel to y $panel"
-    # weston places a new window where it likes: what must hold is that it fits below the panel.
+    echo "main window from $x1,$y1 to $x2,$y2"
+    # weston places a new window where it likes: what must hold is that it fits below such a panel.
     [ $((x2 - x1)) -le $SCREEN_W ] && [ $((y2 - y1)) -le $((SCREEN_H - panel)) ] ||
-        fail "the main window of $((x2 - x1)) x $((y2 - y1)) does not fit the ${SCREEN_W}x${SCREEN_H} screen below the panel (to y $panel)"
+        fail "the main window of $((x2 - x1)) x $((y2 - y1)) does not fit the ${SCREEN_W}x${SCREEN_H} screen below a panel of $panel px"
     expect_terv_running
 }
 
@@ -1082,6 +1094,43 @@ case_wayland_dropdown_escape() {
     keys Escape
     wait_wl_gone 'Parameter Ventile' "Escape"
     expect_terv_running
+}
+
+# On Wayland the program ends after Datei > Beenden and Ja, ten times from a fresh start: the end of
+# main must not wait for ever on Qt's Wayland connection (its event thread) once the windows are gone.
+case_wayland_quit_ends() {
+    start_wayland_desktop
+    local run gone
+    for run in $(seq 10); do
+        start_terv demo
+        wait_wl_window "$MAIN_TITLE" >/dev/null
+        step "quit $run of 10: Datei > Beenden"
+        wl_menu_pick d b 'TERV Mitt'
+        step "quit $run of 10: Return (Ja) to the quit question"
+        keys Return
+        wait_wl_gone "$MAIN_TITLE" "Ja to the quit question"
+        gone=$SECONDS
+        expect_wl_terv_ends
+        echo "terv $run of 10 ended $((SECONDS - gone)) s after its main window went"
+    done
+}
+
+# As expect_terv_ends on Wayland, where Qt's Wayland client keeps the objects of its connection's
+# globals for good: a leak report that names only blocks of libwayland-client counts as an end with
+# exit code 0.
+expect_wl_terv_ends() {
+    step "waiting for terv to end"
+    local rc=0
+    wait_for "end of terv after Ja" "! terv_alive"
+    wait "$TERV_PID" || rc=$?
+    TERV_PID=""
+    [ $rc -eq 0 ] && return
+    awk '/ERROR: LeakSanitizer/ {leaks = 1}
+         /ERROR: AddressSanitizer|runtime error|Sanitizer: (SEGV|ABRT|deadly)/ {other = 1}
+         /^(Direct|Indirect) leak/ {frame = ""}
+         /^ +#1 / && frame == "" {frame = $0; if ($0 !~ /libwayland-client/) other = 1}
+         END {exit !(leaks && !other)}' "$WORK/terv.log" ||
+        fail "terv ended with exit code $rc"
 }
 
 # The main window's frame on the screen, once settled: "x y width height" of the frame's outer edge.
