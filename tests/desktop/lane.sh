@@ -1112,6 +1112,8 @@ case_wayland_quit_ends() {
         gone=$SECONDS
         expect_wl_terv_ends
         echo "terv $run of 10 ended $((SECONDS - gone)) s after its main window went"
+        # The program's bound on Qt's teardown ended it: the connection's wait did come.
+        grep -h "did not close within" "$WORK/terv.log" || true
     done
 }
 
