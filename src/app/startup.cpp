@@ -82,7 +82,11 @@ int iProgrammLauf(const Befehlszeile& b) {
         INITIALISIERUNG(2, noshow);
         OFFLINE_SCHALTEN();
         std::vector<char> name = Puffer(b.ladeDatei);
-        if (!iParameterLaden(name.data(), kNameGrenze, PROGRAMM_TITEL, SOFTWARE_VERSION, 1))
+        // Without a window the list of a damaged file goes to standard error and nobody answers it:
+        // such a file counts as not loaded, so that no default standing in for a lost value reaches
+        // the card.
+        if (!iParameterLaden(name.data(), kNameGrenze, PROGRAMM_TITEL, SOFTWARE_VERSION, 1) ||
+            (noshow && iParameterUnvollstaendig()))
             SET_PROGRAMMSTATUS(4);
         else if (b.senden)
             DATENSATZ_SENDEN(2);

@@ -15,8 +15,11 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
+#include "app/initialisation.h"
+#include "app/param_files.h"
 #include "app/startup.h"
 #include "spine_fixture.h"
 #include "state/addressing.h"
@@ -208,6 +211,135 @@ TEST_F(NoshowTest, FileJobs) {
     }
 }
 
+// The program's own file loads back as it was: the demo data set or the card of every family and
+// card type saved by one run, loaded by another as the command line loads (OFF-Line) and saved
+// again: no list of a damaged file, nothing for the limit check to correct, the same values but for
+// date, time and name. A card of an older firmware writes fewer parameters than the load expects of
+// the newest: its file is no damaged file either.
+TEST_F(NoshowTest, OwnFileLoadsBackAsItWas) {
+    struct Fall {
+        Family familie;
+        int kartentyp;
+        bool demo;
+        const char* firmware;  // "" the newest
+    } faelle[] = {
+        {Family::Qmr, 0, true, ""},  {Family::Qmr, 1, true, ""},         {Family::Vl6, 0, true, ""},
+        {Family::Vl6, 1, true, ""},  {Family::Vl6, 2, true, ""},         {Family::Qmr, 0, false, ""},
+        {Family::Qmr, 1, false, ""}, {Family::Vl6, 0, false, ""},        {Family::Vl6, 1, false, ""},
+        {Family::Vl6, 2, false, ""}, {Family::Qmr, 1, false, "1.2.2.4"}, {Family::Vl6, 2, false, "1.1.1.0"},
+    };
+    for (const auto& f : faelle) {
+        const bool vl6 = f.familie == Family::Vl6;
+        SCOPED_TRACE(std::string(vl6 ? "VL6" : "QMR") + " card type " + std::to_string(f.kartentyp) +
+                     (f.demo ? ", demo" : ", card ") + f.firmware);
+        const std::string erste = dir_.File("first.par"), zweite = dir_.File("second.par");
+        std::filesystem::remove(erste);
+        std::filesystem::remove(zweite);
+        Zuruecksetzen();
+        if (f.demo) {
+            sim.reset();
+            OhneKarte();
+            Konfig(devsim::DefaultIdent(f.familie, f.kartentyp), vl6);
+            ASSERT_EQ(Lauf({"noshow", "demo", "save", erste}), 0);
+        } else {
+            devsim::ServeOptions o;
+            o.card.firmware = f.firmware;
+            Karte(f.familie, f.kartentyp, {}, o);
+            ASSERT_EQ(Lauf({"noshow", "save", erste}), 0);
+        }
+
+        Zuruecksetzen();
+        boxen->Leeren();
+        ::testing::internal::CaptureStderr();
+        const int code = Lauf({"noshow", "load", erste});
+        const std::string fehler = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(fehler.find("Damaged parameter file"), std::string::npos) << fehler;
+        EXPECT_EQ(iGrenzwertPruefung("p", 0), 0);
+        for (const auto& z : GrenzwertListe)
+            ADD_FAILURE() << "corrected " << z.iParamNummer << "[" << z.iElement << "] " << z.sAktWert
+                          << " -> " << z.sDefaultWert;
+        if (*f.firmware) continue;  // the load takes the newest firmware's parameters with their defaults
+        std::vector<char> name(zweite.begin(), zweite.end());
+        name.push_back('\0');
+        ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
+        EXPECT_EQ(ParWerte(zweite), ParWerte(erste));
+    }
+}
+
+// A noshow run sends no damaged file: a file of the current format cut short, or holding a line
+// that cannot be read, is not loaded (code 4, its list on standard error, the card untouched). A
+// file of an older version that lacks what later versions added is sent as it is, and so is a whole
+// file (code 0, the changed value on the card).
+TEST_F(NoshowTest, DamagedFileIsNotSent) {
+    const std::string datei = dir_.File("card.par");
+    Karte(Family::Qmr, 0);
+    ASSERT_EQ(Lauf({"noshow", "save", datei}), 0);
+    const Aenderbar a = AenderbarSuchen();
+    ASSERT_NE(a.nr, 0);
+    ASSERT_TRUE(WertInDatei(datei, a.nr, a.neu)) << a.nr;
+    std::string ganz;
+    {
+        std::ifstream in(datei, std::ios::binary);
+        ganz.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> zeilen;
+    {
+        std::istringstream in(ganz);
+        for (std::string z; std::getline(in, z);) zeilen.push_back(z + "\n");
+    }
+    ASSERT_GT(zeilen.size(), 40u);
+    const std::size_t haelfte = zeilen.size() / 2;
+    ASSERT_EQ(zeilen[1], "1.5.1.6\r\n");
+    std::string gekuerzt, muell, aelter;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        if (i < haelfte) gekuerzt += zeilen[i];
+        muell += zeilen[i];
+        if (i == 6) muell += "garbage\r\n";
+        if (i < haelfte) aelter += i == 1 ? std::string("1.5.1.5\r\n") : zeilen[i];
+    }
+    // Cut in the middle of a line.
+    gekuerzt += zeilen[haelfte].substr(0, zeilen[haelfte].size() / 2);
+    ASSERT_NE(ganz.substr(0, gekuerzt.size()).find(" " + std::to_string(a.nr) + " 0!"), std::string::npos)
+        << "the changed value stands before the cut";
+
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        int code;
+    } faelle[] = {
+        {"cut short", gekuerzt, 4},
+        {"a line that cannot be read", muell, 4},
+        {"an older version lacking what later versions added", aelter, 0},
+        {"whole", ganz, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string pfad = dir_.File("send.par");
+        std::ofstream(pfad, std::ios::binary) << f.inhalt;
+        Zuruecksetzen();
+        Karte(Family::Qmr, 0);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        const std::string speicher = sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); });
+        boxen->Leeren();
+        ListeSchliessen();
+        ::testing::internal::CaptureStderr();
+        const int code = Lauf({"noshow", "load", pfad, "send"});
+        const std::string fehler = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, f.code);
+        const auto s = Schritte();
+        if (f.code == 4) {
+            EXPECT_NE(fehler.find(" Damaged parameter file\n"), std::string::npos) << fehler;
+            EXPECT_FALSE(Hat(s, "write")) << Liste(s);
+            EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); }), speicher);
+        } else {
+            EXPECT_TRUE(Hat(s, "cmd A4")) << Liste(s);
+            EXPECT_EQ(sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); }),
+                      std::to_string(a.neu));
+        }
+    }
+}
+
 // The program itself with no display at all: messages on standard error, every question answered
 // as Escape, the job ends with its exit code; an unknown word after noshow ends the run at once.
 struct ProgrammFall {
@@ -305,4 +437,3 @@ INSTANTIATE_TEST_SUITE_P(NoshowTest, OhneAnzeige, ::testing::ValuesIn(kProgrammF
                          });
 
 }  // namespace
-
