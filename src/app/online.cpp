@@ -186,22 +186,42 @@ int Uebertragen(int option) {
     return e;
 }
 
+std::string Text(int nr) {
+    char text[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamText(nr, 0, text, sizeof text);
+    return text;
+}
+
+// The card type an ident names (character 10), -1 for one too short.
+int Kartentyp(const std::string& kennung) {
+    return kennung.size() > 10 ? kennung[10] - '0' : -1;
+}
+
 // The sending ("program the card"). Returns its result; `online` receives the final state.
 int Senden(int mode, int& online) {
     const std::string kennung = GET_GERAETEKENNUNG(0);
     const int familie = GET_VL6_FAMILIE();
+    // The card's type text and firmware version are read over the data set's; its ident is read
+    // aside. A card of another family or card type is refused before its evaluation could change
+    // the data set's family, ident, capabilities or values: the data set stays as it was.
+    const std::string typVorher = Text(541);
+    const std::string firmwareVorher = Text(542);
     int e = GRUPPEN_LESEN(0xB2, 2, 0x20, nullptr, nullptr, 0);
+    char kartenKennung[PARAM_TEXT_MAX_BYTES] = "";
+    if (e == 0) e = PARAMETER_LESEN(544, 0, kartenKennung);
     if (e == 0) {
-        char typ[PARAM_TEXT_MAX_BYTES] = "";
-        iGetParamText(541, 0, typ, sizeof typ);
-        e = KENNUNG_AUSWERTEN(typ, 0, 1);
-        if (e == 0 &&
-            ((kennung.size() > 10 && kennung[10] - '0' != GET_KARTENTYP()) || familie != GET_VL6_FAMILIE())) {
+        const std::string typ = Text(541);
+        // A type text of no family and an ident too short are the evaluation's to refuse.
+        const int kartenFamilie = iTyptextFamilie(typ.c_str());
+        const int kartenTyp = Kartentyp(kartenKennung);
+        if (kartenFamilie >= 0 && kartenTyp >= 0 &&
+            (kartenFamilie != familie || kartenTyp != Kartentyp(kennung))) {
+            iSetParamWert(541, 0, typVorher.c_str(), 0, 0.0);
+            iSetParamWert(542, 0, firmwareVorher.c_str(), 0, 0.0);
             MELDUNG(MELDUNG_OK, MELDUNG_OHNE_SYMBOL, 1, "", T(kTypFalsch), -1);
-            SET_GERAETEKENNUNG(kennung.c_str());
-            KENNUNG_AUSWERTEN("-2", 1, 0);
             return 1;
         }
+        e = KENNUNG_AUSWERTEN(typ.c_str(), 0, 1);
     }
     if (e != 0) {
         online = 0;
