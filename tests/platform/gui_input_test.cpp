@@ -1026,19 +1026,25 @@ TEST_F(GuiInput, HeldInputForATableCellActsOnlyOnTheCellAsTheUserSawIt) {
         {"the cell written with its own text",
          [&](const Profile& p) { SetTableCellVal(p.panel, p.table, cell, "2/2"); }, true},
     };
-    for (const bool typing : {false, true}) {
+    // What the user does during the wait: a click on the cell, typing into the active cell, or both
+    // (the keys then go to the cell the click made the active one).
+    struct Input {
+        const char* name;
+        bool click, typing;
+    };
+    const Input inputs[] = {
+        {"a click", true, false}, {"typing", false, true}, {"a click, then typing", true, true}};
+    for (const Input& in : inputs) {
         for (const Change& k : changes) {
-            SCOPED_TRACE(std::string(typing ? "typing, " : "a click, ") + k.name);
+            SCOPED_TRACE(std::string(in.name) + ", " + k.name);
             const Profile p = NewProfile();
             g_acted.clear();
             g_cellClicks.clear();
-            if (typing) SetActiveTableCell(p.panel, p.table, cell);
+            SetActiveTableCell(p.panel, p.table, in.click ? TablePoint{1, 1} : cell);
             DuringWait d;
             d.act = [&]() {
-                if (typing)
-                    TypeIntoCell(p);
-                else
-                    ClickCell(p, cell);
+                if (in.click) ClickCell(p, cell);
+                if (in.typing) TypeIntoCell(p);
                 k.program(p);
             };
             StartTimer(p.panel, &d);
@@ -1054,17 +1060,14 @@ TEST_F(GuiInput, HeldInputForATableCellActsOnlyOnTheCellAsTheUserSawIt) {
             for (int row = 1; row <= rows; ++row)
                 for (int column = 1; column <= 2; ++column)
                     after.push_back(CellText(p, TablePoint{column, row}));
-            if (typing) {
-                EXPECT_EQ(g_acted, k.acts ? std::vector<int>{p.table} : std::vector<int>{});
-                if (k.acts) before[2 * (cell.y - 1) + (cell.x - 1)] = "7";
-                EXPECT_EQ(after, before);
-            } else {
-                EXPECT_EQ(g_cellClicks.size(), k.acts ? 1u : 0u);
-                if (k.acts && g_cellClicks.size() == 1) {
-                    EXPECT_TRUE(g_cellClicks[0].x == cell.x && g_cellClicks[0].y == cell.y);
-                }
-                EXPECT_EQ(after, before);
+            const bool clicked = k.acts && in.click, typed = k.acts && in.typing;
+            EXPECT_EQ(g_cellClicks.size(), clicked ? 1u : 0u);
+            if (clicked && g_cellClicks.size() == 1) {
+                EXPECT_TRUE(g_cellClicks[0].x == cell.x && g_cellClicks[0].y == cell.y);
             }
+            EXPECT_EQ(g_acted, typed ? std::vector<int>{p.table} : std::vector<int>{});
+            if (typed) before[2 * (cell.y - 1) + (cell.x - 1)] = "7";
+            EXPECT_EQ(after, before);
             DiscardPanel(p.panel);
         }
     }
