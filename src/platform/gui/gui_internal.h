@@ -319,8 +319,10 @@ bool HoldUserInput(bool hold);
 // Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
 void WakeIdleSleep();
 // Delivers the input held back during waits, in its order, once no wait runs any more: each click,
-// key or wheel turn only to the control (or menu item) it was given to, and only when that was
-// enabled and shown then and still is and the program changed none of it since; the rest is dropped.
+// key, wheel turn or shortcut only to the control (menu item, table cell) it was given to, and only
+// when that was enabled and shown then and still is, the program changed none of it since, and its
+// window takes the user's input as it did then (no modal window over it, still the active window if
+// it was); the rest is dropped.
 void ReplayHeldInput();
 
 // Popup stack.
