@@ -265,14 +265,21 @@ struct MainLoop {
 };
 MainLoop g_main;
 
-// When the last poll without waiting found nothing (real time; invalid after an event).
-QElapsedTimer& LastEmptyPoll() {
-    static QElapsedTimer t;
-    return t;
+// The last poll without waiting that found nothing: when (real time; invalid after an event), and
+// the bytes the GUI thread had moved on a line by then.
+struct EmptyPoll {
+    QElapsedTimer at;
+    unsigned long traffic = 0;
+};
+EmptyPoll& LastEmptyPoll() {
+    static EmptyPoll last;
+    return last;
 }
 
-// A caller that polls again within this time did no work of its own in between: it only waits for
-// the user, and its poll may sleep.
+// A caller that polls again within this time, and moved no byte on a line since, did no work of its
+// own in between: it only waits for the user, and its poll may sleep. A card that answers at once
+// takes less than this for an exchange: a progress bar polled after every value read is no idle
+// loop.
 constexpr qint64 kBusyPollNs = 1'000'000;
 // The longest such sleep, in program seconds. What a waiting dialog reacts to ends the sleep
 // early: the user's input, every callback and every tick of a timer control (its next due tick
@@ -428,8 +435,8 @@ using namespace gui;
 // found nothing: then it did nothing else in between, and the poll sleeps in the event loop until
 // the layer hands the program something (at most kIdleSlice), so that a dialog that waits for its
 // user costs no processor time while timers, repaints and callbacks keep their pace. A poll after real work
-// between calls (a card exchange, a Delay) returns at once. Under a stand-in user a waiting call
-// with nothing left to do returns 0 when the stand-in says it ran dry.
+// between calls (a card exchange, however fast the card answered, or a Delay) returns at once. Under a
+// stand-in user a waiting call with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
     UserLoop userLoop;
@@ -442,12 +449,14 @@ int GetUserEvent(int wait, int* panel, int* control) {
         ResolveReturnPress();
         if (TakeUserEvent(&event, &p, &c)) break;
         if (!wait) {
-            QElapsedTimer& last = LastEmptyPoll();
-            if (!acted && last.isValid() && last.nsecsElapsed() < kBusyPollNs) {
+            EmptyPoll& last = LastEmptyPoll();
+            if (!acted && last.at.isValid() && last.at.nsecsElapsed() < kBusyPollNs &&
+                last.traffic == LineTraffic()) {
                 SleepUntilEvent(IdleSliceMs());
                 if (TakeUserEvent(&event, &p, &c)) break;
             }
-            last.start();
+            last.at.start();
+            last.traffic = LineTraffic();
             return 0;
         }
         if (acted) {
@@ -458,7 +467,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         if (StandInActive() && StandInRanDry(idle.elapsed())) return 0;
         SleepUntilEvent(StandInActive() ? 10 : 1000);
     }
-    LastEmptyPoll().invalidate();
+    LastEmptyPoll().at.invalidate();
     if (panel) *panel = p;
     if (control) *control = c;
     return event;
