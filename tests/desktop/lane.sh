@@ -1159,6 +1159,52 @@ case_recording_clicks() {
 case_fits_screen_96() { case_fits_screen 96; }
 case_fits_screen_144() { case_fits_screen 144; }
 
+# ---- the card given back as the program ends or goes OFF-Line ----
+
+# The values of control byte 1 that the card took, in their order, on one line.
+control_bytes_1() {
+    sed -n 's/.*control byte 1 = \([0-9A-F][0-9A-F]\).*/\1/p' "$WORK/card.trace" | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Fails unless the card took the values $1 of control byte 1, in this order, since its start.
+expect_control_bytes_1() {
+    [ "$(control_bytes_1)" = "$1" ] || fail "control byte 1 taken by the card: '$(control_bytes_1)', not '$1'"
+}
+
+# Datei > Beenden > Ja while terv holds Local Control and the enable: the enable is taken back (01h),
+# then Local Control (00h), before the program ends.
+case_quit_gives_card_back() {
+    take_control qmr 0
+    expect_control_bytes_1 "01 03"
+    local box
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitteilung')
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "01 03 01 00"
+}
+
+# Datei > Off Line gehen > OK while terv holds Local Control and the enable: the enable is taken back
+# (01h), then Local Control (00h), as the program goes OFF-Line.
+case_offline_gives_card_back() {
+    take_control qmr 0
+    expect_control_bytes_1 "01 03"
+    local box
+    step "Datei > Off Line gehen"
+    menu_keys d o
+    box=$(wait_window 'TERV Best')
+    step "OK in the OFF-Line question"
+    keys alt+o
+    wait_gone "$box" "Alt+O"
+    expect_card_line "control byte 1 = 00" "Local Control given back"
+    expect_control_bytes_1 "01 03 01 00"
+    expect_terv_running
+}
+
 # ---- the run ----
 
 fn="case_$CASE"
