@@ -1171,12 +1171,21 @@ expect_control_bytes_1() {
     [ "$(control_bytes_1)" = "$1" ] || fail "control byte 1 taken by the card: '$(control_bytes_1)', not '$1'"
 }
 
+# The values of control byte 1 since the card's start once terv holds Local Control and the enable
+# (the reading writes 00h before the toggles write 01h and 03h).
+held_control_bytes_1() {
+    local held
+    held=$(control_bytes_1)
+    [ "${held% 01 03}" != "$held" ] || fail "control byte 1 taken by the card: '$held', not ending with '01 03'"
+    echo "$held"
+}
+
 # Datei > Beenden > Ja while terv holds Local Control and the enable: the enable is taken back (01h),
 # then Local Control (00h), before the program ends.
 case_quit_gives_card_back() {
     take_control qmr 0
-    expect_control_bytes_1 "01 03"
-    local box
+    local box held
+    held=$(held_control_bytes_1)
     step "Datei > Beenden"
     menu_keys d b
     box=$(wait_window 'TERV Mitteilung')
@@ -1185,23 +1194,25 @@ case_quit_gives_card_back() {
     wait_gone "$box" "Alt+J"
     expect_terv_ends
     step "the control bytes cleared before the end"
-    expect_control_bytes_1 "01 03 01 00"
+    expect_control_bytes_1 "$held 01 00"
 }
 
 # Datei > Off Line gehen > OK while terv holds Local Control and the enable: the enable is taken back
 # (01h), then Local Control (00h), as the program goes OFF-Line.
 case_offline_gives_card_back() {
     take_control qmr 0
-    expect_control_bytes_1 "01 03"
-    local box
+    local box held
+    held=$(held_control_bytes_1)
     step "Datei > Off Line gehen"
+    # Its letter O is also that of Software Download, further down: O selects it, Return chooses it.
     menu_keys d o
+    keys Return
     box=$(wait_window 'TERV Best')
     step "OK in the OFF-Line question"
     keys alt+o
     wait_gone "$box" "Alt+O"
-    expect_card_line "control byte 1 = 00" "Local Control given back"
-    expect_control_bytes_1 "01 03 01 00"
+    wait_for "Local Control given back (control byte 1 = 00 after the enable's 01)" \
+        "[ \"\$(control_bytes_1)\" = '$held 01 00' ]"
     expect_terv_running
 }
 
