@@ -1197,6 +1197,19 @@ case_quit_gives_card_back() {
     expect_control_bytes_1 "$held 01 00"
 }
 
+# SIGTERM while terv holds Local Control and the enable: the same end without a question, the enable
+# taken back (01h), then Local Control (00h), before the program ends.
+case_sigterm_gives_card_back() {
+    take_control qmr 0
+    local held
+    held=$(held_control_bytes_1)
+    step "SIGTERM to terv"
+    kill -TERM "$TERV_PID"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "$held 01 00"
+}
+
 # Datei > Off Line gehen > OK while terv holds Local Control and the enable: the enable is taken back
 # (01h), then Local Control (00h), as the program goes OFF-Line.
 case_offline_gives_card_back() {
