@@ -29,5 +29,5 @@ void PROGRAMM_BEENDEN();
 // The same end without any question, when the window system ends the program (the session ends, a
 // signal).
 void vBeendenAngefordert();
-// 1 when the last PROGRAMM_BEENDEN ended the program, 0 when it stays.
+// 1 when the last PROGRAMM_BEENDEN (or vBeendenAngefordert) ended the program, 0 when it stays.
 int iBeendenBestaetigt();

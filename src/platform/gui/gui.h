@@ -160,8 +160,8 @@ int QuitUserInterface(int code);
 // SIGHUP or SIGINT. `callback` then runs once (per installation) on the GUI thread, as the user's
 // input would: never inside the signal handler and never in the middle of a wait. A second signal
 // takes its default action (the way out of an end that hangs). nullptr removes the callback and
-// gives the signals their former actions back. Returns 0, UIE_NO_APPLICATION, or UIE_IO_ERROR when the signals cannot be
-// watched.
+// gives the signals their former actions back. Returns 0, UIE_NO_APPLICATION, or UIE_IO_ERROR when
+// the signals cannot be watched.
 int InstallQuitRequestCallback(void (*callback)());
 // Inside a key-press callback: replaces the key being delivered (eventData2 of the event).
 // Returns 0, or UIE_BAD_STATE outside a key-press callback.
