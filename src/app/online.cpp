@@ -75,6 +75,10 @@ constexpr TextZeile kNichtGleich = {
     "Les paramètres dans le TERV ne sont pas les mêmes que les paramètres sur la Morvelan-éléctronique!", ""};
 constexpr TextZeile kBeenden = {"Wollen Sie TERV beenden?", "Do you want to quit TERV?",
                                 "Voulez-vous terminer TERV?", ""};
+// The line that the quit and OFF-Line questions add while the program holds the card.
+constexpr TextZeile kZurueckgeben = {"Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.",
+                                     "The enable will be taken back and the TERV Control ended.",
+                                     "L'activation sera retirée et l'opération TERV terminée.", ""};
 
 constexpr int kAllgKeineKommunikation = 11;
 constexpr int kAllgDatenSpeichern = 12;
@@ -86,6 +90,27 @@ int gBeendenBestaetigt = 0;
 
 const char* T(const TextZeile& zeile) {
     return pTextWahl(&zeile, GET_SPRACHE());
+}
+
+// A question before the link ends: its text, with the line on giving the card back while the
+// program holds it.
+std::string VorTrennung(const TextZeile& frage) {
+    std::string text = T(frage);
+    if (iKarteGehalten()) text += std::string("\n") + T(kZurueckgeben);
+    return text;
+}
+
+// The end once decided: the command windows end (their motion stopped first), the card is given
+// back, the configuration written, the toolbar and the recording buffer freed, the event loop ends.
+void Beenden() {
+    gBeendenBestaetigt = 1;
+    if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
+    SuspendTimerCallbacks();
+    vKarteZurueckgeben();
+    KONFIG_SCHREIBEN();
+    TOOLBAR_LOESCHEN();
+    vSigAufzPufferFreigeben();
+    QuitUserInterface(0);
 }
 
 int Lesen(int gruppe) {
@@ -272,8 +297,9 @@ void DATENSATZ_SENDEN(int mode) {
     gSendeErgebnis = 0;
 
     if (warOnline && mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", T(kTrennen), -1) == 2) {
-            if (GET_TEMPERATUR()) {
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", VorTrennung(kTrennen).c_str(), -1) == 2) {
+            vKarteZurueckgeben();
+            if (GET_ONLINE() && GET_TEMPERATUR()) {
                 SET_UEBERTRAGUNG_2(1);
                 Lesen(0xDD);
                 SET_UEBERTRAGUNG_2(0);
@@ -355,22 +381,24 @@ void PROGRAMM_BEENDEN() {
     // timer's quiet tick); leaving, the exit goes on, staying, the loss is told once afterwards.
     const int online = GET_ONLINE();
     vStatusabfrageStill(1);
-    gBeendenBestaetigt = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kBeenden), -1) == 2 ? 1 : 0;
-    if (gBeendenBestaetigt && GET_DATEN_GEAENDERT()) {
+    gBeendenBestaetigt = 0;
+    int bestaetigt =
+        MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", VorTrennung(kBeenden).c_str(), -1) == 2 ? 1 : 0;
+    if (bestaetigt && GET_DATEN_GEAENDERT()) {
         const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_WARNUNG, 1, "",
                               pTextAllg(kAllgDatenSpeichern, GET_SPRACHE()), -1);
-        if (a == 0 || (a == 2 && !Sichern())) gBeendenBestaetigt = 0;
+        if (a == 0 || (a == 2 && !Sichern())) bestaetigt = 0;
     }
     vStatusabfrageStill(0);
-    if (!gBeendenBestaetigt) {
+    if (gBeendenBestaetigt) return;  // the window system ended the program meanwhile
+    if (!bestaetigt) {
         if (online && !GET_ONLINE())
             MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgOfflineAktiv, GET_SPRACHE()), 0);
         return;
     }
-    if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
-    SuspendTimerCallbacks();
-    KONFIG_SCHREIBEN();
-    TOOLBAR_LOESCHEN();
-    vSigAufzPufferFreigeben();
-    QuitUserInterface(0);
+    Beenden();
+}
+
+void vBeendenAngefordert() {
+    Beenden();
 }

@@ -368,13 +368,19 @@ int STATUS_LESEN_E1(int codes[]) {
     return 0;
 }
 
-int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
+namespace {
+
+// The status exchange of STATUSBYTES_TRANSFER. `einmal`: one attempt without reset or retry and
+// without any message or status-line change (the release as the program goes).
+int Statusaustausch(int direction, int command, int count, unsigned char bytes[], bool einmal) {
     if (!GET_ONLINE()) return -1;
     Erreichbarkeit erreichbar;
     int r = SER_SCHNITTSTELLE(1);
     if (r != 0) {
-        erreichbar.Verloren();
-        KOMMUNIKATION_FEHLERTEXT(1, r);
+        if (!einmal) {
+            erreichbar.Verloren();
+            KOMMUNIKATION_FEHLERTEXT(1, r);
+        }
     } else {
         auto versuch = [&]() {
             int e = SER_BEFEHL(BEF_OEFFNEN);
@@ -384,7 +390,7 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
             if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
             return e;
         };
-        r = ZweiVersuche(versuch, [&erreichbar]() { erreichbar.Verloren(); });
+        r = einmal ? versuch() : ZweiVersuche(versuch, [&erreichbar]() { erreichbar.Verloren(); });
         if (r != 0) r = 1;
     }
     SER_SCHNITTSTELLE(0);
@@ -394,10 +400,40 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
     return r;
 }
 
-int STEUERBYTES_SENDEN(int byte1, int byte2) {
+// STEUERBYTES_SENDEN, with one attempt only when `einmal`.
+int Steuerbytes(int byte1, int byte2, bool einmal) {
     unsigned char bytes[2] = {static_cast<unsigned char>(byte1), static_cast<unsigned char>(byte2)};
-    const int r = STATUSBYTES_TRANSFER(0, BEF_STEUERBYTES, 2, bytes);
+    const int r = Statusaustausch(0, BEF_STEUERBYTES, 2, bytes, einmal);
     if (r == 0) SET_STEUERBYTE(1, bytes[0]);
     SET_STEUERBYTE(2, bytes[1]);
     return r;
+}
+
+}  // namespace
+
+int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
+    return Statusaustausch(direction, command, count, bytes, false);
+}
+
+int STEUERBYTES_SENDEN(int byte1, int byte2) {
+    return Steuerbytes(byte1, byte2, false);
+}
+
+int iSteuerbitSenden(int bit, int setzen, int einmal) {
+    const int byte = GET_STEUERBYTE(1) & 0xFF;
+    return Steuerbytes(setzen ? (byte | bit) : (byte & ~bit), 0, einmal != 0);
+}
+
+int iKarteGehalten() {
+    return GET_ONLINE() && (GET_FREIGABE() || GET_LOCAL_CONTROL()) ? 1 : 0;
+}
+
+void vKarteZurueckgeben() {
+    // A transfer that holds the link (a window's cyclic mode) ends first: the caller comes again
+    // once it has.
+    if (!iKarteGehalten() || (!GET_DEMO() && !bSchnittstelleFrei)) return;
+    int r = 0;
+    if (GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
+    if (r == 0 && GET_LOCAL_CONTROL()) r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
+    if (r != 0) OFFLINE_SCHALTEN();
 }

@@ -553,24 +553,12 @@ int iHandbetrieb() {
 
 // ---- Local Control and enable ----
 
-namespace {
-
-// Flips `bit` of control byte 1 and sends both control bytes (the second 0); the stored control
-// byte follows only what the card took.
-void SteuerbitUmschalten(int bit, bool gesetzt) {
-    int byte = GET_STEUERBYTE(1) & 0xFF;
-    byte = gesetzt ? (byte & ~bit) : (byte | bit);
-    STEUERBYTES_SENDEN(byte, 0);
-}
-
-}  // namespace
-
 void vLocalControlUmschalten() {
-    SteuerbitUmschalten(0x01, GET_LOCAL_CONTROL() != 0);
+    iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, GET_LOCAL_CONTROL() == 0);
 }
 
 void vFreigabeUmschalten() {
-    SteuerbitUmschalten(0x02, GET_FREIGABE() != 0);
+    iSteuerbitSenden(STEUERBIT_FREIGABE, GET_FREIGABE() == 0);
 }
 
 int iVentilBetPanel() {

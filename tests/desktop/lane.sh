@@ -1159,6 +1159,76 @@ case_recording_clicks() {
 case_fits_screen_96() { case_fits_screen 96; }
 case_fits_screen_144() { case_fits_screen 144; }
 
+# ---- the card given back as the program ends or goes OFF-Line ----
+
+# The values of control byte 1 that the card took, in their order, on one line.
+control_bytes_1() {
+    sed -n 's/.*control byte 1 = \([0-9A-F][0-9A-F]\).*/\1/p' "$WORK/card.trace" | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Fails unless the card took the values $1 of control byte 1, in this order, since its start.
+expect_control_bytes_1() {
+    [ "$(control_bytes_1)" = "$1" ] || fail "control byte 1 taken by the card: '$(control_bytes_1)', not '$1'"
+}
+
+# The values of control byte 1 since the card's start once terv holds Local Control and the enable
+# (the reading writes 00h before the toggles write 01h and 03h).
+held_control_bytes_1() {
+    local held
+    held=$(control_bytes_1)
+    [ "${held% 01 03}" != "$held" ] || fail "control byte 1 taken by the card: '$held', not ending with '01 03'"
+    echo "$held"
+}
+
+# Datei > Beenden > Ja while terv holds Local Control and the enable: the enable is taken back (01h),
+# then Local Control (00h), before the program ends.
+case_quit_gives_card_back() {
+    take_control qmr 0
+    local box held
+    held=$(held_control_bytes_1)
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitteilung')
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "$held 01 00"
+}
+
+# SIGTERM while terv holds Local Control and the enable: the same end without a question, the enable
+# taken back (01h), then Local Control (00h), before the program ends.
+case_sigterm_gives_card_back() {
+    take_control qmr 0
+    local held
+    held=$(held_control_bytes_1)
+    step "SIGTERM to terv"
+    kill -TERM "$TERV_PID"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "$held 01 00"
+}
+
+# Datei > Off Line gehen > OK while terv holds Local Control and the enable: the enable is taken back
+# (01h), then Local Control (00h), as the program goes OFF-Line.
+case_offline_gives_card_back() {
+    take_control qmr 0
+    local box held
+    held=$(held_control_bytes_1)
+    step "Datei > Off Line gehen"
+    # Its letter O is also that of Software Download, further down: O selects it, Return chooses it.
+    menu_keys d o
+    keys Return
+    box=$(wait_window 'TERV Best')
+    step "OK in the OFF-Line question"
+    keys alt+o
+    wait_gone "$box" "Alt+O"
+    wait_for "Local Control given back (control byte 1 = 00 after the enable's 01)" \
+        "[ \"\$(control_bytes_1)\" = '$held 01 00' ]"
+    expect_terv_running
+}
+
 # ---- the run ----
 
 fn="case_$CASE"

@@ -155,6 +155,14 @@ int ProcessSystemEvents();
 // Runs the main event loop until QuitUserInterface; returns its code.
 int RunUserInterface();
 int QuitUserInterface(int code);
+// The window system's request to end the program: the session ends (the session manager asks the
+// program to commit its data, or the application is about to quit) or the process gets SIGTERM,
+// SIGHUP or SIGINT. `callback` then runs once (per installation) on the GUI thread, as the user's
+// input would: never inside the signal handler and never in the middle of a wait. A second signal
+// takes its default action (the way out of an end that hangs). nullptr removes the callback and
+// gives the signals their former actions back. Returns 0, UIE_NO_APPLICATION, or UIE_IO_ERROR when
+// the signals cannot be watched.
+int InstallQuitRequestCallback(void (*callback)());
 // Inside a key-press callback: replaces the key being delivered (eventData2 of the event).
 // Returns 0, or UIE_BAD_STATE outside a key-press callback.
 int SetKeyPressEventKey(int eventData2, int keyCode);
