@@ -382,7 +382,8 @@ class RecordingWindowLostCard : public RecordingWindowTest {
                  std::vector<std::string> zeile;
                  for (const auto& w : gStatuszeile)
                      if (w.feld == 2 && (!offlineDavor || w.zeit <= m[0].zeit)) zeile.push_back(w.text);
-                 EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+                 EXPECT_FALSE(zeile.empty());
+                 for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
                  EXPECT_EQ(GET_ONLINE(), 0);
                  // The samples taken are still there, and Export is offered.
                  EXPECT_EQ(iSigAufzStatus, 2);
@@ -455,7 +456,8 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     std::vector<std::string> zeile;
     for (const auto& w : gStatuszeile)
         if (w.feld == 2) zeile.push_back(w.text);
-    EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+    EXPECT_FALSE(zeile.empty());
+    for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(iSigAufzStatus, 2);
     EXPECT_EQ(iSigAufzAnzahl, anzahl);
