@@ -155,6 +155,7 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         if (r == 0) {
             Auswerten(first, count, numbers, key);
             g_zyklusFehler = 0;
+            vKarteErreicht();
             return 0;
         }
         ++g_zyklusFehler;
@@ -203,24 +204,6 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
     return 3;
 }
 
-// The status line of a status exchange that meets a card not answering: OFF-Line from the first
-// failure on, before any box about it, since the card is out of reach while the boxes are up; a
-// retry that reaches it again shows the program's state again.
-class Erreichbarkeit {
-  public:
-    void Verloren() {
-        if (verloren_) return;
-        verloren_ = true;
-        vOfflineAnzeigen();
-    }
-    void Ergebnis(int r) const {
-        if (verloren_ && r == 0) vMenueAktualisieren(0);
-    }
-
-  private:
-    bool verloren_ = false;
-};
-
 // An attempt of a device command, status bytes or control bytes, with one retry after a reset.
 // `versuch` runs one attempt; `fehlschlag` runs after each failed attempt.
 template <typename Versuch, typename Fehlschlag>
@@ -228,7 +211,10 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
     int zaehler = 0;
     for (;;) {
         const int r = versuch();
-        if (r == 0) return 0;
+        if (r == 0) {
+            vKarteErreicht();
+            return 0;
+        }
         fehlschlag();
         ++zaehler;
         if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
@@ -322,23 +308,20 @@ int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count) {
 int STATUS_LESEN_E1(int codes[]) {
     int zaehler = 0;
     if (!GET_ONLINE()) return -1;
-    Erreichbarkeit erreichbar;
     const int offen = SER_SCHNITTSTELLE(1);
     if (offen != 0) {
-        erreichbar.Verloren();
         KOMMUNIKATION_FEHLERTEXT(1, offen);
         OFFLINE_SCHALTEN();
         SetWaitCursor(0);
         return 3;
     }
-    auto klammer = [&zaehler, &erreichbar](int befehl) {
+    auto klammer = [&zaehler](int befehl) {
         for (;;) {
             const int r = SER_BEFEHL(befehl);
             if (r == 0) {
                 zaehler = 0;
                 return true;
             }
-            erreichbar.Verloren();
             ++zaehler;
             if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
             if (KARTE_RESET(1) != 0 || zaehler >= 2) {
@@ -364,7 +347,7 @@ int STATUS_LESEN_E1(int codes[]) {
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
     if (!zu) return 1;
     SER_SCHNITTSTELLE(0);
-    erreichbar.Ergebnis(0);
+    vKarteErreicht();
     return 0;
 }
 
@@ -374,13 +357,9 @@ namespace {
 // without any message or status-line change (the release as the program goes).
 int Statusaustausch(int direction, int command, int count, unsigned char bytes[], bool einmal) {
     if (!GET_ONLINE()) return -1;
-    Erreichbarkeit erreichbar;
     int r = SER_SCHNITTSTELLE(1);
     if (r != 0) {
-        if (!einmal) {
-            erreichbar.Verloren();
-            KOMMUNIKATION_FEHLERTEXT(1, r);
-        }
+        if (!einmal) KOMMUNIKATION_FEHLERTEXT(1, r);
     } else {
         auto versuch = [&]() {
             int e = SER_BEFEHL(BEF_OEFFNEN);
@@ -390,11 +369,10 @@ int Statusaustausch(int direction, int command, int count, unsigned char bytes[]
             if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
             return e;
         };
-        r = einmal ? versuch() : ZweiVersuche(versuch, [&erreichbar]() { erreichbar.Verloren(); });
+        r = einmal ? versuch() : ZweiVersuche(versuch, [] {});
         if (r != 0) r = 1;
     }
     SER_SCHNITTSTELLE(0);
-    erreichbar.Ergebnis(r);
     if (count >= 1 && !GET_VL6_FAMILIE() && !GET_TEMPERATUR()) bytes[0] &= 0x7F;
     if (count >= 2 && !GET_FEATURE_BUSTYP()) bytes[1] &= 0x7F;
     return r;

@@ -101,7 +101,17 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* 
 // A numeric control that the user left with text that is no number keeps its value and still sends
 // value changed and commit, so that the window's range check runs. Returns 1 once after such an
 // entry (a later entry, arrow step or SetCtrlVal clears it), else 0; UIE_BAD_PANEL, UIE_BAD_CONTROL.
-int TakeRefusedCtrlEntry(int panel, int control);
+// `typed` (may be null) receives the text that was refused, "" when the result is not 1.
+int TakeRefusedCtrlEntry(int panel, int control, std::string* typed = nullptr);
+
+// How a text that the user types into a numeric field or cell reads: a point or a comma as the
+// decimal separator, blanks around it ignored. TYPED_NUMBER: one value, in *value. TYPED_NO_NUMBER:
+// no finite number, or both a point and a comma, or more than one comma. TYPED_THOUSANDS_COMMA: a
+// comma followed by exactly three digits (and no point), which may as well separate thousands
+// ("1,000": one, or a thousand); *value holds the reading with a decimal comma, *thousands the one
+// without the comma. Only TYPED_NUMBER is taken by a field or cell. `value`, `thousands` may be null.
+enum TypedNumberKind { TYPED_NUMBER = 0, TYPED_NO_NUMBER = 1, TYPED_THOUSANDS_COMMA = 2 };
+int ReadTypedNumber(std::string_view text, double* value, double* thousands = nullptr);
 
 // ---------------- List items (ring and list box) ----------------
 // index -1 appends. Returns the item's index, UIE_BAD_INDEX, UIE_BAD_CONTROL for a non-list control.

@@ -96,9 +96,10 @@ struct Control {
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;
-    bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
-    bool syncing = false;      // set while the layer writes the widget (no events then)
+    bool liveInWaits = false;   // takes the user's input also while the GUI thread waits
+    bool syncing = false;       // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
+    std::string refusedText;    // numeric: that text
     unsigned refusals = 0;      // numeric: how often the user's text was no number
     // Changes by the program of what the user sees of the control and what input does to it (its
     // value, items, dimming, visibility, mode, texts): input held back during a wait that was given
@@ -292,8 +293,10 @@ void TrackPanelPlace(Panel& panel);
 // Fits the client area (and its scroll area) to the panel's size after a resize.
 void FitPanelClient(Panel& panel);
 QString ToQString(std::string_view text);
-// A number the user typed into a numeric field or cell: a point or a comma as the decimal
-// separator, blanks around it ignored. False (value untouched) for text that is no finite number.
+// ReadTypedNumber (gui.h) on the text of a widget.
+int ReadTypedNumber(const QString& text, double* value, double* thousands);
+// A number the user typed into a numeric field or cell, taken only when it reads as one value
+// (ReadTypedNumber gives TYPED_NUMBER). False (value untouched) for anything else.
 bool ParseTypedNumber(const QString& text, double* value);
 std::string ToStd(const QString& text);
 int ControlDefaultHeight(int style);
