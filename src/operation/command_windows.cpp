@@ -426,15 +426,15 @@ int iVentilBetaetigung() {
                 }
                 break;
             case kAusgang:
-                // Escape or the close box: first the Stop, then what Close does, when it can be
-                // used (not beside an analysis window).
+            case P_VENTBET_ABBR_TASTE:
+                // Close, Escape and the close box: first the Stop, so that nothing is driven while
+                // the question waits, then the question, when Close can be used (not beside an
+                // analysis window) and the card took the Stop.
                 if (ToggleWert(panel, P_VENTBET_START)) {
                     SetCtrlVal(panel, P_VENTBET_START, 0);
                     stoppen();
                 }
                 if (a.bGedimmt || ToggleWert(panel, P_VENTBET_START)) break;
-                [[fallthrough]];
-            case P_VENTBET_ABBR_TASTE:
                 if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
                             T(kWarnung, sprache), 0) == 2) {
                     DirektAus(0);
