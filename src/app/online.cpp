@@ -210,8 +210,7 @@ int Senden(int mode, int& online) {
         return e;
     }
     if (mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) !=
-                2 ||
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) != 2 ||
             (GET_VL6_FAMILIE() == 0 && VENTILPARAMETER_LESEN(1) != 0)) {
             HILFEDATEIEN_SETZEN();
             return 0;
@@ -252,7 +251,7 @@ void DATENSATZ_SENDEN(int mode) {
     gSendeErgebnis = 0;
 
     if (warOnline && mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", T(kTrennen), -1) == 2) {
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "", T(kTrennen), -1) == 2) {
             if (GET_TEMPERATUR()) {
                 SET_UEBERTRAGUNG_2(1);
                 Lesen(0xDD);
@@ -272,8 +271,8 @@ void DATENSATZ_SENDEN(int mode) {
             if (mode != 2) vMenueAktualisieren(1);
             break;
         }
-        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kAllgUebertragungsfehler, sprache), -1) !=
-            2) {
+        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                    pTextAllg(kAllgUebertragungsfehler, sprache), -1) != 2) {
             MELDUNG(MELDUNG_OK_HILFE, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgKeineKommunikation, sprache),
                     GET_VL6_FAMILIE() ? HILFE_KOMMUNIKATION_VL6 : HILFE_KOMMUNIKATION_QMR);
             break;  // nothing sent: the search has left program status 1
@@ -288,7 +287,8 @@ void DATENSATZ_SENDEN(int mode) {
         }
         if (wahl == 2) {
             if (GET_DATEN_GEAENDERT()) {
-                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_INFO, 1, "", T(kUeberschreiben), -1);
+                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                                      T(kUeberschreiben), -1);
                 if (a == 0) continue;
                 if (a == 1) SET_DATEN_GEAENDERT(0);
                 if (a == 2 && !Sichern()) continue;
@@ -307,10 +307,12 @@ void DATENSATZ_SENDEN(int mode) {
 
 char INKONSISTENZ_BEHANDELN() {
     const int hilfe = GET_VL6_FAMILIE() ? HILFE_INKONSISTENZ_VL6 : HILFE_INKONSISTENZ_QMR;
-    if (MELDUNG(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) == 2) {
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) ==
+        2) {
         if (pfStatusTimer) pfStatusTimer(2.0, 0);
         while (GET_DATEN_GEAENDERT()) {
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) == 2) {
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) ==
+                2) {
                 if (Sichern()) break;
             } else {
                 SET_DATEN_GEAENDERT(0);
@@ -335,9 +337,10 @@ void PROGRAMM_BEENDEN() {
     // timer's quiet tick); leaving, the exit goes on, staying, the loss is told once afterwards.
     const int online = GET_ONLINE();
     vStatusabfrageStill(1);
-    gBeendenBestaetigt = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kBeenden), -1) == 2 ? 1 : 0;
+    gBeendenBestaetigt =
+        MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kBeenden), -1) == 2 ? 1 : 0;
     if (gBeendenBestaetigt && GET_DATEN_GEAENDERT()) {
-        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_WARNUNG, 1, "",
+        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_WARNUNG, 1, "",
                               pTextAllg(kAllgDatenSpeichern, GET_SPRACHE()), -1);
         if (a == 0 || (a == 2 && !Sichern())) gBeendenBestaetigt = 0;
     }

@@ -357,8 +357,7 @@ void vVentilBetLabels(int panel, int mode, int sprache) {
 
 int iVentilBetaetigung() {
     const int sprache = Sprache();
-    if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2)
-        return 0;
+    if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2) return 0;
     static int hilfe = 30;
     hilfe = GET_VL6_FAMILIE() == 1 ? 7910 : 30;
     const int panel = FensterOeffnen(
@@ -435,8 +434,7 @@ int iVentilBetaetigung() {
                     stoppen();
                 }
                 if (a.bGedimmt || ToggleWert(panel, P_VENTBET_START)) break;
-                if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
-                            T(kWarnung, sprache), 0) == 2) {
+                if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) == 2) {
                     DirektAus(0);
                     offen = false;
                 }
