@@ -910,6 +910,25 @@ case_manual_escape_close_box() {
     expect_terv_running
 }
 
+# Befehle > Handbetrieb opens with the keyboard focus on Schliessen, which moves nothing: a Space
+# pressed at once closes the window (the manual mode left, word 0), and no direction button takes it
+# (no word 5, "Vorwärts" slow).
+case_manual_space_at_opening() {
+    # Parameter 41 (read group DB, position 20h) 9: position control, a closed-loop mode.
+    printf 'DB 20 9\n' >"$WORK/card.mem"
+    take_control vl6 2 --memory "$WORK/card.mem"
+    local hand
+    step "Befehle > Handbetrieb"
+    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
+    hand=$(wait_window 'Handbetrieb')
+    expect_manual_words "1" "the manual mode entered"
+    step "Space in Handbetrieb"
+    keys space
+    wait_gone "$hand" "Space, which Schliessen takes"
+    expect_manual_words "1 0" "the manual mode left by Schliessen without any motion"
+    expect_terv_running
+}
+
 # How often the card's trace holds a line matching the regular expression $1.
 card_matches() {
     grep -c -e "$1" "$WORK/card.trace" || true

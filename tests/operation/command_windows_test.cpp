@@ -231,6 +231,46 @@ TEST_P(CommandWindows, DirectActuationCloseEscapeAndTheCloseBoxStopThenAsk) {
     }
 }
 
+// The windows whose buttons move the valve or the axis open with the keyboard focus on Close, which
+// moves nothing: a Space pressed at once closes the window (direct actuation: after Close's
+// question, answered Yes) and starts nothing.
+TEST_P(CommandWindows, MotionWindowsOpenWithTheFocusOnClose) {
+    const auto offen = [](int panel) {
+        ADD_FAILURE() << "Space left the window open";
+        EXPECT_EQ(
+            ScriptCommit(panel, panel == iHandBetrPanel() ? P_HANDBETR_ABBR_TASTE : P_VENTBET_ABBR_TASTE), 0);
+    };
+    Geraet(2, devsim::Family::Vl6);
+    size_t ab = sim->Trace().size();
+    int fokus = 0;
+    Hand([&]() {
+        fokus = GetActiveCtrl(iHandBetrPanel());
+        ScriptKey(iHandBetrPanel(), 0, ' ');
+    });
+    Hand([&]() { offen(iHandBetrPanel()); });
+    iHandbetrieb();
+    boxen->AktionenVerwerfen();
+    EXPECT_EQ(fokus, P_HANDBETR_ABBR_TASTE);
+    EXPECT_EQ(Geschrieben(0xBD, ab), (std::vector<std::string>{"20=1", "20=0"}));  // no motion word
+    EXPECT_EQ(iFensterAnzahl(), 0);
+
+    Geraet(0, devsim::Family::Qmr);
+    ab = sim->Trace().size();
+    fokus = 0;
+    boxen->Antwort(TASTE_JA, "uncontrolled");
+    Ventil([&]() {
+        fokus = GetActiveCtrl(iVentilBetPanel());
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        ScriptKey(iVentilBetPanel(), 0, ' ');
+    });
+    Ventil([&]() { offen(iVentilBetPanel()); });
+    iVentilBetaetigung();
+    boxen->AktionenVerwerfen();
+    EXPECT_EQ(fokus, P_VENTBET_ABBR_TASTE);
+    EXPECT_EQ(Geschrieben(0xB0, ab), (std::vector<std::string>{"20=0", "21=0", "20=1", "21=0", "22=0"}));
+    EXPECT_EQ(iFensterAnzahl(), 0);
+}
+
 TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
     struct Fall {
         const char* name;

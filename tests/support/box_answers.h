@@ -70,6 +70,8 @@ class BoxWaechter {
         });
     }
     int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
+    // Drops the steps no wait has run (a guard step for a dialog that was to end before it).
+    void AktionenVerwerfen() { aktionen_.clear(); }
     // Planned answers that no box has taken yet.
     int OffeneAntworten() const { return static_cast<int>(plan_.size()); }
     const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }

@@ -221,8 +221,9 @@ void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& tex
     QWindow* window = ShownWindowOf(w);
     if (!window) return NotOnScreen(w, "a key");
     QPointer<QWindow> handle(window);
+    // The user puts the focus on the widget first, as with a click into it.
     if (w->focusPolicy() != Qt::NoFocus && w->window()->focusWidget() != w && !w->isAncestorOf(w->window()->focusWidget()))
-        w->setFocus(Qt::OtherFocusReason);
+        w->setFocus(Qt::MouseFocusReason);
     qt_handleKeyEvent(handle, QEvent::KeyPress, key, mods, text);
     if (handle) qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text);
 }

@@ -96,8 +96,9 @@ struct Control {
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;
-    bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
-    bool syncing = false;      // set while the layer writes the widget (no events then)
+    bool liveInWaits = false;   // takes the user's input also while the GUI thread waits
+    bool userFocus = false;     // the user moved the keyboard focus here (a click, Tab, a shortcut)
+    bool syncing = false;       // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
     unsigned refusals = 0;      // numeric: how often the user's text was no number
     // Changes by the program of what the user sees of the control and what input does to it (its
@@ -252,6 +253,11 @@ void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
 void ClearUserEvents();
 int SetPendingKey(int token, int key);
+// Whether operating the control moves the machine (ATTR_MOVES_MACHINE).
+bool MovesMachine(const Control& ctrl);
+// Moves the keyboard focus of `p` off a control that moves the machine and that the user did not
+// give the focus to: onto the first control of the tab order that takes the focus and moves nothing.
+void KeepFocusOffMotion(Panel& p);
 // Installs the layer's event filter (focus, mouse, keys, close, resize) on a widget of a control
 // (control 0: the panel's window).
 void WatchWidget(QWidget* widget, int panel, int control);
