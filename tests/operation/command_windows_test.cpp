@@ -338,7 +338,17 @@ TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
         EXPECT_EQ(std::vector<std::string>(alle.begin(), alle.begin() + 2),
                   (std::vector<std::string>{"20=0", "21=0"}));  // direct actuation entered
         EXPECT_EQ(std::vector<std::string>(alle.begin() + 2, alle.end() - schluss.size()), f.writes);
-        EXPECT_EQ(schluss, (std::vector<std::string>{"20=1", "21=0", "22=0"}));
+        // Close stops a running actuation first (the values 0 from 21h, up to the solenoid B's where
+        // it was chosen), then leaves it.
+        bool laeuft = false, magnetB = false;
+        for (const auto& schritt : f.schritte) {
+            if (schritt.control == P_VENTBET_START) laeuft = schritt.wert == 1;
+            if (schritt.control == P_VENTBET_MAGNET_AB) magnetB = schritt.wert == 1;
+        }
+        std::vector<std::string> ende{"20=1", "21=0", "22=0"};
+        if (laeuft && magnetB) ende.insert(ende.begin(), {"21=0", "22=0"});
+        if (laeuft && !magnetB) ende.insert(ende.begin(), "21=0");
+        EXPECT_EQ(schluss, ende);
         EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
         EXPECT_EQ(iFensterAnzahl(), 0);
         EXPECT_EQ(boxen->Anzahl("could not"), 0);
