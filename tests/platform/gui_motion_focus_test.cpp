@@ -152,15 +152,16 @@ TEST_F(MotionFocus, KeysOperateAMotionControlOnlyWhereTheUserPutTheFocus) {
     }
 }
 
-// The focus mark shows from the start, before the keyboard has moved the focus: the focused Close
-// looks other than the same Close without the focus.
+// The focus mark shows from the start, before the keyboard has moved the focus: a direction toggle
+// with the focus looks other than the same toggle without it.
 TEST_F(MotionFocus, TheFocusMarkAlwaysShows) {
     Show();
+    SetActiveCtrl(panel_, vor_);
+    ASSERT_EQ(Focus(), Widget(vor_));
+    const QImage mitFokus = Widget(vor_)->grab().toImage();
+    SetActiveCtrl(panel_, close_);
     ASSERT_EQ(Focus(), Widget(close_));
-    const QImage mitFokus = Widget(close_)->grab().toImage();
-    SetActiveCtrl(panel_, rueck_);
-    ASSERT_NE(Focus(), Widget(close_));
-    const QImage ohneFokus = Widget(close_)->grab().toImage();
+    const QImage ohneFokus = Widget(vor_)->grab().toImage();
     EXPECT_NE(mitFokus, ohneFokus);
 }
 

@@ -130,6 +130,10 @@ Control* SafeFocus(const Panel& p) {
 // Gives the focus to the panel's active control once the panel is on screen. A window that opens
 // gives it to a control that moves nothing where it holds controls that move the machine.
 void FocusActive(Panel& p, bool opening) {
+    // The styles draw the focus mark only in a window where the keyboard moved the focus, and Qt
+    // forgets that when it shows the window: here the mark always shows, so that the user sees
+    // which control a key operates.
+    if (p.window) p.window->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     Control* c = FindControl(p.handle, p.activeCtrl);
     if (opening && (!c || MovesMachine(*c))) {
         if (Control* sicher = SafeFocus(p)) {
@@ -432,9 +436,6 @@ int NewPanel(int parent, std::string_view title, int top, int left, int height, 
     QWidget* qtParent = parentPanel ? parentPanel->window.data() : nullptr;
     p->window = new QWidget(qtParent, parentPanel ? Qt::Dialog : Qt::Window);
     p->window->setAttribute(Qt::WA_DeleteOnClose, false);
-    // The styles draw the focus mark only in a window where the keyboard moved the focus: here it
-    // always shows, so that the user sees which control a key operates.
-    p->window->setAttribute(Qt::WA_KeyboardFocusChange);
     p->window->setWindowTitle(ToQString(title));
     p->client = new QWidget(p->window);
     p->client->setAutoFillBackground(true);
