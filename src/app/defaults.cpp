@@ -155,8 +155,9 @@ int NEUER_DATENSATZ(int ask, int choose) {
 
     if (GET_DATEN_GEAENDERT() && ask != 0) {
         const std::string frage = Utf8Cut(pTextAllg(GET_DATEI_ZUGEORDNET() ? 13 : 12, GET_SPRACHE()), 79);
-        const int antwort = MELDUNG(ask == 1 ? MELDUNG_JA_NEIN : MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_FRAGE, 1,
-                                    "", frage.c_str(), -1);
+        const int antwort =
+            MELDUNG((ask == 1 ? MELDUNG_JA_NEIN : MELDUNG_JA_NEIN_ABBRECHEN) | MELDUNG_JA_VORGABE,
+                    MELDUNG_FRAGE, 1, "", frage.c_str(), -1);
         if (antwort == 0) return 0;
         if (antwort == 1) {
             SET_DATEN_GEAENDERT(0);

@@ -255,8 +255,7 @@ int Senden(int mode, int& online) {
         return e;
     }
     if (mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) !=
-                2 ||
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) != 2 ||
             (GET_VL6_FAMILIE() == 0 && VENTILPARAMETER_LESEN(1) != 0)) {
             HILFEDATEIEN_SETZEN();
             return 0;
@@ -297,7 +296,8 @@ void DATENSATZ_SENDEN(int mode) {
     gSendeErgebnis = 0;
 
     if (warOnline && mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", VorTrennung(kTrennen).c_str(), -1) == 2) {
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                    VorTrennung(kTrennen).c_str(), -1) == 2) {
             vKarteZurueckgeben();
             if (GET_ONLINE() && GET_TEMPERATUR()) {
                 SET_UEBERTRAGUNG_2(1);
@@ -318,8 +318,8 @@ void DATENSATZ_SENDEN(int mode) {
             if (mode != 2) vMenueAktualisieren(1);
             break;
         }
-        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kAllgUebertragungsfehler, sprache), -1) !=
-            2) {
+        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                    pTextAllg(kAllgUebertragungsfehler, sprache), -1) != 2) {
             MELDUNG(MELDUNG_OK_HILFE, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgKeineKommunikation, sprache),
                     GET_VL6_FAMILIE() ? HILFE_KOMMUNIKATION_VL6 : HILFE_KOMMUNIKATION_QMR);
             break;  // nothing sent: the search has left program status 1
@@ -334,7 +334,8 @@ void DATENSATZ_SENDEN(int mode) {
         }
         if (wahl == 2) {
             if (GET_DATEN_GEAENDERT()) {
-                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_INFO, 1, "", T(kUeberschreiben), -1);
+                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                                      T(kUeberschreiben), -1);
                 if (a == 0) continue;
                 if (a == 1) SET_DATEN_GEAENDERT(0);
                 if (a == 2 && !Sichern()) continue;
@@ -353,10 +354,12 @@ void DATENSATZ_SENDEN(int mode) {
 
 char INKONSISTENZ_BEHANDELN() {
     const int hilfe = GET_VL6_FAMILIE() ? HILFE_INKONSISTENZ_VL6 : HILFE_INKONSISTENZ_QMR;
-    if (MELDUNG(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) == 2) {
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) ==
+        2) {
         if (pfStatusTimer) pfStatusTimer(2.0, 0);
         while (GET_DATEN_GEAENDERT()) {
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) == 2) {
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) ==
+                2) {
                 if (Sichern()) break;
             } else {
                 SET_DATEN_GEAENDERT(0);
@@ -382,10 +385,12 @@ void PROGRAMM_BEENDEN() {
     const int online = GET_ONLINE();
     vStatusabfrageStill(1);
     gBeendenBestaetigt = 0;
-    int bestaetigt =
-        MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", VorTrennung(kBeenden).c_str(), -1) == 2 ? 1 : 0;
+    int bestaetigt = MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "",
+                             VorTrennung(kBeenden).c_str(), -1) == 2
+                         ? 1
+                         : 0;
     if (bestaetigt && GET_DATEN_GEAENDERT()) {
-        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_WARNUNG, 1, "",
+        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_WARNUNG, 1, "",
                               pTextAllg(kAllgDatenSpeichern, GET_SPRACHE()), -1);
         if (a == 0 || (a == 2 && !Sichern())) bestaetigt = 0;
     }

@@ -783,8 +783,8 @@ int iParameterLaden(char* name, int nameLimit, const char* title, const char* ve
     };
 
     if (GET_DATEN_GEAENDERT() && !silent) {
-        const int antwort =
-            MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_FRAGE, 1, "", Wahl(kAenderungenSpeichern), -1);
+        const int antwort = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "",
+                                    Wahl(kAenderungenSpeichern), -1);
         if (antwort == 0) return nichtGeladen();
         if (antwort == 2 && !iParameterSpeichern(1, name, nameLimit, title, version)) return nichtGeladen();
     }

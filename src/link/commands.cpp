@@ -3,9 +3,9 @@
 #include "link/commands.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,7 +162,8 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
         bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
         while (!reset) {
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1) != 2) {
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                        pTextAllg(kRetryFrage, Sprache()), -1) != 2) {
                 AllgemeinerFehler(r);
                 OFFLINE_SCHALTEN();
                 return 1;

@@ -112,7 +112,7 @@ int Versuch(char showMessages) {
         for (;;) {
             if (iFehlerZaehler != 2 && KARTE_RESET(showMessages) == 0) break;  // identify again
             if (!showMessages) return 1;
-            const int antwort = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "",
+            const int antwort = MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
                                         pTextAllg(kRetryFrage, iSprachIndexZeile()), -1);
             if (antwort != 2) {
                 char text[ALLG_FEHLERTEXT_GROESSE];

@@ -182,12 +182,16 @@ TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
         faults.push_back(f);
     }
     sim->SetFaults(faults);
+    int fokus = 0;
     if (ja) {
-        boxen->Antwort(TASTE_JA, "repeat the process");
+        // The link's repeat question is harmless: its Yes has the focus.
+        boxen->Antwort(TASTE_JA, "repeat the process",
+                       [&fokus]() { fokus = GetActiveCtrl(iMeldungPanel()); });
     }
     INITIALISIERUNG(1, 0);
     const auto alle = sim->Steps();
     if (ja) {
+        EXPECT_EQ(fokus, TASTE_JA);
         EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}), "")
             << Liste(alle);
         EXPECT_EQ(GET_ONLINE(), 1);

@@ -255,4 +255,24 @@ TEST_F(KarteGehaltenTest, SigtermGivesTheCardBackAndEnds) {
     EXPECT_EQ(Schritte(), (std::vector<std::string>{"cmd AA 01 00", "cmd AA 00 00"})) << Liste(Schritte());
 }
 
+// Every question defaults to No, but those whose Yes is harmless say otherwise: the notice before
+// going OFF-Line, the quit question and the save question after it have their first button
+// focused, so that Return answers it (the save question is then cancelled here).
+TEST_F(OnlineTest, HarmlessQuestionsHaveTheirFirstButtonFocused) {
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
+    Vl6Typ2();
+    Gelesen();
+    std::vector<int> fokus;
+    const auto gesehen = [&fokus]() { fokus.push_back(GetActiveCtrl(iMeldungPanel())); };
+    boxen->Antwort(TASTE_NEIN, "broken off", gesehen);  // Cancel
+    DATENSATZ_SENDEN(0);
+    SET_DATEN_GEAENDERT(1);
+    boxen->Antwort(TASTE_JA, "quit", gesehen);
+    boxen->Antwort(TASTE_ABBR, "save the data", gesehen);
+    PROGRAMM_BEENDEN();
+    EXPECT_EQ(iBeendenBestaetigt(), 0);
+    EXPECT_EQ(fokus, (std::vector<int>{TASTE_JA, TASTE_JA, TASTE_JA}));
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+}
+
 }  // namespace

@@ -35,6 +35,38 @@ EventWatcher& Watcher() {
 bool g_replacingKey = false;
 int g_lastKeyResult = 0;
 
+// Set while a Tab key of the user is delivered: the focus that it moves is the user's. Qt moves
+// the focus with the same reason when the focused control is dimmed or hidden.
+bool g_tabKey = false;
+
+// Whether a focus that came for `reason` was given by the user; `before` is what the control had
+// (a window that is activated again gives the focus back where it was).
+bool UserFocus(Qt::FocusReason reason, bool before) {
+    switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            return true;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            return g_tabKey;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            return before;
+        default:
+            return false;
+    }
+}
+
+// A key that operates the control it goes to (Space, Return, arrows, typing); not Tab, Escape, the
+// function keys nor a combination with Ctrl, Alt or Meta.
+bool OperatingKey(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const int k = key.key();
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Escape) return false;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35) return false;
+    return k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta;
+}
+
 // A key that an open drop-down list took (Escape closes it, Return picks an item): its time stamp
 // and key. On Wayland the window keeps the keyboard, the list closes while Qt checks the key for
 // shortcuts, and the press itself then goes to the ring: there it must not act a second time on
@@ -134,11 +166,19 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         case QEvent::FocusIn:
             if (control) {
                 if (Panel* p = FindPanel(panel)) p->activeCtrl = control;
+                if (Control* c = FindControl(panel, control))
+                    c->userFocus = UserFocus(static_cast<QFocusEvent*>(event)->reason(), c->userFocus);
                 DispatchCtrlEvent(panel, control, EVENT_GOT_FOCUS, 0, 0);
             }
             return false;
         case QEvent::FocusOut:
-            if (control) DispatchCtrlEvent(panel, control, EVENT_LOST_FOCUS, 0, 0);
+            if (control) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (Control* c = FindControl(panel, control);
+                    c && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    c->userFocus = false;
+                DispatchCtrlEvent(panel, control, EVENT_LOST_FOCUS, 0, 0);
+            }
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -167,6 +207,15 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             if (g_replacingKey) return false;
             auto* key = static_cast<QKeyEvent*>(event);
             if (TakenByList(*key)) return true;
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                g_tabKey = true;  // until this key has been delivered
+                QTimer::singleShot(0, []() { g_tabKey = false; });
+            }
+            // A control that moves the machine takes keys only where the user put the focus: a
+            // focus that the program or the window system left there operates nothing.
+            if (const Control* c = control ? FindControl(panel, control) : nullptr;
+                c && MovesMachine(*c) && !c->userFocus && OperatingKey(*key))
+                return true;
             int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
             if (code == 0) return false;
             // A key that the first widget did not take travels on to its parents (a spin box, the

@@ -186,7 +186,7 @@ int ResumeTimerCallbacks();
 
 // ---------------- Popups ----------------
 int MessagePopup(std::string_view title, std::string_view message);
-// Yes/No question: 1 Yes, 0 No.
+// Yes/No question: 1 Yes, 0 No. No has the focus; Escape and the close box answer No.
 int ConfirmPopup(std::string_view title, std::string_view message);
 // Up to three buttons (empty labels are left out); returns 1, 2, 3, or VAL_NO_BUTTON when closed.
 int GenericMessagePopup(std::string_view title, std::string_view message, std::string_view button1,

@@ -97,6 +97,7 @@ struct Control {
     void* callbackData = nullptr;
     bool inTick = false;
     bool liveInWaits = false;   // takes the user's input also while the GUI thread waits
+    bool userFocus = false;     // the user moved the keyboard focus here (a click, Tab, a shortcut)
     bool syncing = false;       // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
     std::string refusedText;    // numeric: that text
@@ -253,6 +254,11 @@ void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
 void ClearUserEvents();
 int SetPendingKey(int token, int key);
+// Whether operating the control moves the machine (ATTR_MOVES_MACHINE).
+bool MovesMachine(const Control& ctrl);
+// Moves the keyboard focus of `p` off a control that moves the machine and that the user did not
+// give the focus to: onto the first control of the tab order that takes the focus and moves nothing.
+void KeepFocusOffMotion(Panel& p);
 // Installs the layer's event filter (focus, mouse, keys, close, resize) on a widget of a control
 // (control 0: the panel's window).
 void WatchWidget(QWidget* widget, int panel, int control);
