@@ -310,7 +310,9 @@ TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
     for (int kartentyp = 0; kartentyp <= 2; ++kartentyp) {
         for (Start start : {kDemo, kOhneKarte, kKarte}) {
             SCOPED_TRACE("VL6 card type " + std::to_string(kartentyp) +
-                         (start == kDemo ? ", demo" : start == kOhneKarte ? ", no card" : ", card"));
+                         (start == kDemo        ? ", demo"
+                          : start == kOhneKarte ? ", no card"
+                                                : ", card"));
             const std::string datei = dir_.File("set.par");
             std::filesystem::remove(datei);
             Zuruecksetzen();
