@@ -123,6 +123,11 @@ void vSetGrenzwertPruefung(GrenzwertPruefungFunktion funktion) {
     gGrenzwertPruefung = funktion ? funktion : OhneGrenzwertPruefung;
 }
 
+void vFirmwareTexteSetzen() {
+    iSetParamWert(542, 0, pFirmwareMaximum(GET_VL6_FAMILIE()), 0, 0.0);
+    iSetParamWert(543, 0, "1.0", 0, 0.0);
+}
+
 void vFaktorPegelSetzen() {
     dFaktorPegel = 2.0 * Wert(521);
 }
@@ -139,10 +144,7 @@ void PARAMETER_INITIALISIEREN(int mode) {
     iEingangZuordnungPruefen(0, 0, 1);
     if (GET_REGLERART() != 0) iEingangZuordnungPruefen(0, 0, 2);
 
-    if (mode == 0 || mode == 2) {
-        iSetParamWert(542, 0, pFirmwareMaximum(GET_VL6_FAMILIE()), 0, 0.0);
-        iSetParamWert(543, 0, "1.0", 0, 0.0);
-    }
+    if (mode == 0 || mode == 2) vFirmwareTexteSetzen();
     vFaktorPegelSetzen();
     gBusTabellenInit();
     piSetParamSatz(0);

@@ -18,11 +18,13 @@
 #include <sstream>
 #include <thread>
 
+#include "app/frame_values.h"
 #include "app/initialisation.h"
 #include "app/param_files.h"
 #include "app/startup.h"
 #include "spine_fixture.h"
 #include "state/addressing.h"
+#include "state/factors.h"
 #include "state/limits.h"
 #include "state/window_codes.h"
 
@@ -264,6 +266,79 @@ TEST_F(NoshowTest, OwnFileLoadsBackAsItWas) {
         name.push_back('\0');
         ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
         EXPECT_EQ(ParWerte(zweite), ParWerte(erste));
+    }
+}
+
+// The scaling of a VL6 data set that the start makes without a card, in demo or when no card answers,
+// is that of the card its configuration names: the device factors, the factors and decimals shown for
+// the command value (522) and the solenoid currents (521), and the level factor are those that the
+// card gives and that its saved file has again once a new run has loaded it.
+TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
+    struct Skalierung {
+        std::vector<double> werte;
+        std::vector<int> stellen;
+    };
+    const auto Lesen = [] {
+        Skalierung s;
+        // 526 and 528 are left out: the load computes them again from the signal scaling.
+        for (int nr : {520, 521, 522, 523, 524, 525, 527, 529, 530, 531, 532, 533, 534, 535, 536}) {
+            double wert = 0.0;
+            int ganz = 0;
+            char text[PARAM_TEXT_MAX_BYTES];
+            iGetParamWert(nr, 0, text, &ganz, &wert);
+            s.werte.push_back(wert);
+        }
+        for (int nr : {1, 2, 11, 12, 13, 14}) {
+            double faktor = 0.0;
+            int stellen = 0;
+            iGetParamAnzeigeFaktor(&faktor, nr);
+            iGetParamNachkomma(&stellen, nr);
+            s.werte.push_back(faktor);
+            s.stellen.push_back(stellen);
+        }
+        s.werte.push_back(dFaktorPegel);
+        return s;
+    };
+    const auto Zeigen = [](const Skalierung& s) {
+        std::ostringstream o;
+        for (double w : s.werte) o << w << " ";
+        o << "decimals";
+        for (int n : s.stellen) o << " " << n;
+        return o.str();
+    };
+    enum Start { kDemo, kOhneKarte, kKarte };
+    for (int kartentyp = 0; kartentyp <= 2; ++kartentyp) {
+        for (Start start : {kDemo, kOhneKarte, kKarte}) {
+            SCOPED_TRACE("VL6 card type " + std::to_string(kartentyp) +
+                         (start == kDemo        ? ", demo"
+                          : start == kOhneKarte ? ", no card"
+                                                : ", card"));
+            const std::string datei = dir_.File("set.par");
+            std::filesystem::remove(datei);
+            Zuruecksetzen();
+            if (start == kKarte) {
+                Karte(Family::Vl6, kartentyp);
+                ASSERT_EQ(Lauf({"noshow"}), 0);
+            } else {
+                sim.reset();
+                OhneKarte();
+                Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
+                ASSERT_EQ(Lauf(start == kDemo ? std::vector<std::string>{"noshow", "demo"}
+                                              : std::vector<std::string>{"noshow"}),
+                          start == kDemo ? 0 : 2);
+            }
+            const Skalierung gemacht = Lesen();
+            std::vector<char> name(datei.begin(), datei.end());
+            name.push_back('\0');
+            ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
+
+            Zuruecksetzen();
+            sim.reset();
+            OhneKarte();
+            Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
+            ASSERT_EQ(Lauf({"noshow", "load", datei}), 0);
+            EXPECT_EQ(Zeigen(gemacht), Zeigen(Lesen()));
+        }
     }
 }
 
