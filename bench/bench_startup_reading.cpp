@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/hooks.h"
 #include "app/ident.h"
@@ -85,6 +87,75 @@ void BM_InitialReading(benchmark::State& state) {
     state.counters["ratio"] = elapsed / (line + pauses);
 }
 BENCHMARK(BM_InitialReading)->Unit(benchmark::kSecond)->Iterations(2);
+
+// The same reading from a card that answers at once (as a USB bridge hands over a whole short
+// answer, and as the simulated card starts by hand), as the program reads it at start with its
+// window: a progress panel polled for its Cancel after every value. Argument 0 over RS-232, 1 over
+// the pseudo bridge. The reference, measured in the same run: the reading's own exchanges replayed
+// by a loop that sends each request the moment the answer before it is whole and does nothing else
+// (Replay in bench_link.h), plus the same fixed waits as above. "ratio" is the reading's time over
+// that reference; "longest_pause_s" is the tool's longest pause after a value the card sent. No
+// scripted user: under one, every poll for the user's input sleeps 1 ms at most, and a poll that
+// sleeps for longer is what this measures (the plausible card asks no question).
+void BM_InitialReadingAtOnce(benchmark::State& state) {
+    const bool usb = state.range(0) == 1;
+    std::string ident = devsim::DefaultIdent(devsim::Family::Vl6, 2);
+    ident[9] = 'C';
+    devsim::TempDir dir;
+    devsim::ServeOptions o;
+    o.card.family = devsim::Family::Vl6;
+    o.card.cardType = 2;
+    o.card.ident = ident;
+    o.plausible = true;
+    std::string error;
+    auto sim = devsim::DevSim::Start(o, error);
+    if (!sim) return state.SkipWithError(error.c_str());
+    setenv("TERV_COM7", sim->Path().c_str(), 1);
+    setenv("TERV_USB_BRIDGES", sim->BridgeEntry("SIM0001", "Bench").c_str(), 1);
+    SetProgramDirectory(dir.Path());
+    std::ofstream(dir.File("konfig.kon")) << "1\n7\n" << ident << "\n0\n" << (usb ? 1 : 0) << "\n1\n";
+    double elapsed = 0, replayed = 0, pauses = 0;
+    double longest = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        LinkZuruecksetzen();
+        ZustandZuruecksetzen();
+        vKennungAuswertungZuruecksetzen();
+        const std::size_t vorher = sim->Trace().size();
+        const int keeps = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
+        const long holds = lFortschrittHalteAnzahl();
+        const auto start = std::chrono::steady_clock::now();
+        INITIALISIERUNG(1, 0);
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!GET_ONLINE()) return state.SkipWithError("the reading failed");
+        const int keepsNeu = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); }) - keeps;
+        const long holdsNeu = lFortschrittHalteAnzahl() - holds;
+        pauses += keepsNeu * kNachSpeichern + static_cast<double>(holdsNeu) * FORTSCHRITT_HALTEZEIT;
+        const auto trace = sim->Trace();
+        const std::vector<std::string> lesung(trace.begin() + static_cast<std::ptrdiff_t>(vorher),
+                                              trace.end());
+        longest = std::max(longest, devsim::LongestPauseAfterValues(lesung).seconds);
+        // The reference: the port let go, the same exchanges replayed on the card's line.
+        SER_SCHNITTSTELLE(0);
+        LinkZuruecksetzen();
+        const std::vector<LineExchange> austausch = Exchanges(trace, vorher, trace.size());
+        devsim::RawClient linie(sim->Path());
+        if (!linie.Ok()) return state.SkipWithError("the card's line did not open");
+        const auto ab = std::chrono::steady_clock::now();
+        if (!Replay(linie.Fd(), austausch, ReplayWait::React))
+            return state.SkipWithError("the card did not answer the replayed reading");
+        replayed += std::chrono::duration<double>(std::chrono::steady_clock::now() - ab).count();
+        ++runs;
+    }
+    SetProgramDirectory("");
+    unsetenv("TERV_USB_BRIDGES");
+    const double n = static_cast<double>(runs);
+    state.counters["replay_s"] = replayed / n;
+    state.counters["pauses_s"] = pauses / n;
+    state.counters["longest_pause_s"] = longest;
+    state.counters["ratio"] = elapsed / (replayed + pauses);
+}
+BENCHMARK(BM_InitialReadingAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 

@@ -123,6 +123,11 @@ void vSetGrenzwertPruefung(GrenzwertPruefungFunktion funktion) {
     gGrenzwertPruefung = funktion ? funktion : OhneGrenzwertPruefung;
 }
 
+void vFirmwareTexteSetzen() {
+    iSetParamWert(542, 0, pFirmwareMaximum(GET_VL6_FAMILIE()), 0, 0.0);
+    iSetParamWert(543, 0, "1.0", 0, 0.0);
+}
+
 void vFaktorPegelSetzen() {
     dFaktorPegel = 2.0 * Wert(521);
 }
@@ -139,10 +144,7 @@ void PARAMETER_INITIALISIEREN(int mode) {
     iEingangZuordnungPruefen(0, 0, 1);
     if (GET_REGLERART() != 0) iEingangZuordnungPruefen(0, 0, 2);
 
-    if (mode == 0 || mode == 2) {
-        iSetParamWert(542, 0, pFirmwareMaximum(GET_VL6_FAMILIE()), 0, 0.0);
-        iSetParamWert(543, 0, "1.0", 0, 0.0);
-    }
+    if (mode == 0 || mode == 2) vFirmwareTexteSetzen();
     vFaktorPegelSetzen();
     gBusTabellenInit();
     piSetParamSatz(0);
@@ -155,8 +157,9 @@ int NEUER_DATENSATZ(int ask, int choose) {
 
     if (GET_DATEN_GEAENDERT() && ask != 0) {
         const std::string frage = Utf8Cut(pTextAllg(GET_DATEI_ZUGEORDNET() ? 13 : 12, GET_SPRACHE()), 79);
-        const int antwort = MELDUNG(ask == 1 ? MELDUNG_JA_NEIN : MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_FRAGE, 1,
-                                    "", frage.c_str(), -1);
+        const int antwort =
+            MELDUNG((ask == 1 ? MELDUNG_JA_NEIN : MELDUNG_JA_NEIN_ABBRECHEN) | MELDUNG_JA_VORGABE,
+                    MELDUNG_FRAGE, 1, "", frage.c_str(), -1);
         if (antwort == 0) return 0;
         if (antwort == 1) {
             SET_DATEN_GEAENDERT(0);

@@ -10,6 +10,10 @@
 // texts only, mode 1 neither. Parameters without a default (53, 61, 541 to 547 ...) keep their value.
 void PARAMETER_INITIALISIEREN(int mode);
 
+// Sets the firmware texts of a data set without a card: 542 to the newest firmware of the current
+// family, 543 to "1.0".
+void vFirmwareTexteSetzen();
+
 // Sets the level factor dFaktorPegel (app/frame_values.h) to 2 x the value of parameter 521.
 void vFaktorPegelSetzen();
 

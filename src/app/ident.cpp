@@ -157,6 +157,12 @@ int Eingangsart(bool bedingung) {
     return 0;
 }
 
+// The position selection (parameter 601) as far as family, card type and firmware allow it; the
+// link decides the rest.
+bool Positionswahl() {
+    return GET_VL6_FAMILIE() == 1 && GET_KARTENTYP() == 0 && Ab(Firmware(), "1.1.1.6");
+}
+
 void FlagsSetzen(const char* typeText, bool minus) {
     const bool vl6 = GET_VL6_FAMILIE() == 1;
     const bool qmr = !vl6;
@@ -172,7 +178,7 @@ void FlagsSetzen(const char* typeText, bool minus) {
 
     SET_FEATURE_60(vl6 && (k15 & 0x20));
     SET_BUSDIAGNOSE(qmr && bus == 'C' && (k8 & 0x08));
-    SET_FEATURE_57(vl6 && kt == 0 && Ab(v, "1.1.1.6") && (!online || typ3Ist2));
+    SET_FEATURE_57(Positionswahl() && (!online || typ3Ist2));
     SET_SOLLWERTVORGABE(vl6 && Ab(v, "1.1.1.6"));
     SET_PARAMETERSATZ_2(kt == 2 && Ab(v, "1.1.3.0"));
     SET_FEATURE_59(kt == 2 && Ab(v, "1.1.2.3"));
@@ -282,6 +288,17 @@ void vKennungAuswertungZuruecksetzen() {
     gEingangsart = {};
 }
 
+int iTyptextFamilie(const char* typeText) {
+    if (!typeText) return -1;
+    if (std::strstr(typeText, "PX8")) return 0;
+    if (std::strstr(typeText, "VL6")) return 1;
+    return -1;
+}
+
+void vPositionswahlNachDatei(int fileHasIt) {
+    SET_FEATURE_57(Positionswahl() && fileHasIt);
+}
+
 int iKennungKartentypPruefen(const char* kennung, int family) {
     const int typ = (kennung && std::strlen(kennung) > 10 ? kennung[10] : 0) - '0';
     const int vorher = GET_VL6_FAMILIE();
@@ -307,10 +324,9 @@ int KENNUNG_AUSWERTEN(const char* typeText, int mode, int notify) {
             return KENNUNG_ABGELEHNT;
         }
     } else {
-        if (std::strstr(typeText, "PX8")) {
-            SET_VL6_FAMILIE(0);
-        } else if (std::strstr(typeText, "VL6")) {
-            SET_VL6_FAMILIE(1);
+        const int familie = iTyptextFamilie(typeText);
+        if (familie >= 0) {
+            SET_VL6_FAMILIE(familie);
         } else {
             if (std::strstr(typeText, "VL7")) {
                 VL7_NICHT_UNTERSTUETZT();

@@ -20,6 +20,16 @@ constexpr int KENNUNG_UNGUELTIG = 2;
 // 2 the ident read from the card is invalid (the default ident is stored, message shown).
 int KENNUNG_AUSWERTEN(const char* typeText, int mode, int notify);
 
+// The family a device's type text names, as the evaluation reads it: 0 for "PX8", 1 for "VL6"
+// (searched in that order), -1 for a text that names neither.
+int iTyptextFamilie(const char* typeText);
+
+// After a parameter file's ident was evaluated: the position selection of family two's amplifier
+// (parameter 601, GET_FEATURE_57) exists exactly when the evaluation allows it and the file holds
+// it. The evaluation alone assumes it OFF-Line and refuses it ON-Line without a device answer; the
+// file shows what the device it was written for had.
+void vPositionswahlNachDatei(int fileHasIt);
+
 // The evaluation's card-type check for an ident that is not stored (a file's): 0 when `family`
 // (0 or 1) has the card type of `kennung` (character 10), else 1 after the evaluation's message
 // that the type is not supported. Changes nothing.

@@ -69,6 +69,12 @@ int Frage(const char* text, int symbol) {
     return MELDUNG(MELDUNG_JA_NEIN, symbol, 1, "", text, -1);
 }
 
+// The link's repeat question ("Übertragungsfehler! ... wiederholen?"): Yes only repeats the read.
+int Wiederholen() {
+    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                   pTextAllg(kAllgUebertragungsfehler, GET_SPRACHE()), -1);
+}
+
 // A whole group read into the data set.
 int Lesen(int gruppe) {
     return GRUPPEN_LESEN(gruppe, 1, 0, nullptr, nullptr, 0);
@@ -249,7 +255,7 @@ void INITIALISIERUNG(int mode, char noshow) {
             bool weiter = true;
             if (mode == 1) {
                 while (GERAET_SUCHEN(0, 1) != 0) {
-                    if (Frage(pTextAllg(kAllgUebertragungsfehler, GET_SPRACHE()), MELDUNG_INFO) != 2) {
+                    if (Wiederholen() != 2) {
                         OFFLINE_SCHALTEN();
                         e = 1;
                         weiter = false;
@@ -261,7 +267,7 @@ void INITIALISIERUNG(int mode, char noshow) {
             while (weiter) {
                 e = Lesedurchgang(mode, noshow);
                 if (e == 1) {
-                    if (Frage(pTextAllg(kAllgUebertragungsfehler, GET_SPRACHE()), MELDUNG_INFO) != 2) {
+                    if (Wiederholen() != 2) {
                         OFFLINE_SCHALTEN();
                         NEUER_DATENSATZ(0, 0);
                         break;

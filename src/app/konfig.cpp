@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/defaults.h"
 #include "app/ident.h"
 #include "platform/util/charset.h"
 #include "platform/util/files.h"
@@ -63,6 +64,7 @@ int KONFIG_LESEN() {
         SET_REGLER(0);
         SET_USB(0);
         SET_VL6_FAMILIE(0);
+        vFirmwareTexteSetzen();
         KENNUNG_AUSWERTEN("-1", 1, 0);
         MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", kEinrichtFehler[0], -1);
         return 0;
@@ -79,6 +81,10 @@ int KONFIG_LESEN() {
     if (Passt(werte.regler, 0, 2)) SET_REGLER(static_cast<int>(werte.regler));
     if (Passt(werte.usb, 0, 1)) SET_USB(static_cast<int>(werte.usb));
     if (Passt(werte.familie, 0, 1)) SET_VL6_FAMILIE(static_cast<int>(werte.familie));
+    // No parameter has a value yet: without a firmware text every capability that follows the
+    // version would stay clear, and the defaults computed next (the scaling factors among them)
+    // would be those of no card at all.
+    vFirmwareTexteSetzen();
     KENNUNG_AUSWERTEN("-1", -1, 0);
     return 1;
 }

@@ -9,7 +9,9 @@
 constexpr const char* KONFIG_DATEI = "konfig.kon";
 
 // Reads the file and stores what the setters take (family first, then the ident check; an invalid
-// ident becomes the configured family's default), then evaluates the ident. Returns 1 when the file
+// ident becomes the configured family's default), then evaluates the ident with the firmware texts
+// of a data set without a card (app/defaults.h), so that the capabilities that follow the firmware
+// version are already those of the default data set that the start makes. Returns 1 when the file
 // was read; 0 when it is missing or has fewer than four lines: the defaults are taken and the
 // set-up error is shown in German.
 int KONFIG_LESEN();

@@ -75,6 +75,10 @@ constexpr TextZeile kNichtGleich = {
     "Les paramètres dans le TERV ne sont pas les mêmes que les paramètres sur la Morvelan-éléctronique!", ""};
 constexpr TextZeile kBeenden = {"Wollen Sie TERV beenden?", "Do you want to quit TERV?",
                                 "Voulez-vous terminer TERV?", ""};
+// The line that the quit and OFF-Line questions add while the program holds the card.
+constexpr TextZeile kZurueckgeben = {"Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.",
+                                     "The enable will be taken back and the TERV Control ended.",
+                                     "L'activation sera retirée et l'opération TERV terminée.", ""};
 
 constexpr int kAllgKeineKommunikation = 11;
 constexpr int kAllgDatenSpeichern = 12;
@@ -86,6 +90,27 @@ int gBeendenBestaetigt = 0;
 
 const char* T(const TextZeile& zeile) {
     return pTextWahl(&zeile, GET_SPRACHE());
+}
+
+// A question before the link ends: its text, with the line on giving the card back while the
+// program holds it.
+std::string VorTrennung(const TextZeile& frage) {
+    std::string text = T(frage);
+    if (iKarteGehalten()) text += std::string("\n") + T(kZurueckgeben);
+    return text;
+}
+
+// The end once decided: the command windows end (their motion stopped first), the card is given
+// back, the configuration written, the toolbar and the recording buffer freed, the event loop ends.
+void Beenden() {
+    gBeendenBestaetigt = 1;
+    if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
+    SuspendTimerCallbacks();
+    vKarteZurueckgeben();
+    KONFIG_SCHREIBEN();
+    TOOLBAR_LOESCHEN();
+    vSigAufzPufferFreigeben();
+    QuitUserInterface(0);
 }
 
 int Lesen(int gruppe) {
@@ -186,22 +211,42 @@ int Uebertragen(int option) {
     return e;
 }
 
+std::string Text(int nr) {
+    char text[PARAM_TEXT_MAX_BYTES] = "";
+    iGetParamText(nr, 0, text, sizeof text);
+    return text;
+}
+
+// The card type an ident names (character 10), -1 for one too short.
+int Kartentyp(const std::string& kennung) {
+    return kennung.size() > 10 ? kennung[10] - '0' : -1;
+}
+
 // The sending ("program the card"). Returns its result; `online` receives the final state.
 int Senden(int mode, int& online) {
     const std::string kennung = GET_GERAETEKENNUNG(0);
     const int familie = GET_VL6_FAMILIE();
+    // The card's type text and firmware version are read over the data set's; its ident is read
+    // aside. A card of another family or card type is refused before its evaluation could change
+    // the data set's family, ident, capabilities or values: the data set stays as it was.
+    const std::string typVorher = Text(541);
+    const std::string firmwareVorher = Text(542);
     int e = GRUPPEN_LESEN(0xB2, 2, 0x20, nullptr, nullptr, 0);
+    char kartenKennung[PARAM_TEXT_MAX_BYTES] = "";
+    if (e == 0) e = PARAMETER_LESEN(544, 0, kartenKennung);
     if (e == 0) {
-        char typ[PARAM_TEXT_MAX_BYTES] = "";
-        iGetParamText(541, 0, typ, sizeof typ);
-        e = KENNUNG_AUSWERTEN(typ, 0, 1);
-        if (e == 0 &&
-            ((kennung.size() > 10 && kennung[10] - '0' != GET_KARTENTYP()) || familie != GET_VL6_FAMILIE())) {
+        const std::string typ = Text(541);
+        // A type text of no family and an ident too short are the evaluation's to refuse.
+        const int kartenFamilie = iTyptextFamilie(typ.c_str());
+        const int kartenTyp = Kartentyp(kartenKennung);
+        if (kartenFamilie >= 0 && kartenTyp >= 0 &&
+            (kartenFamilie != familie || kartenTyp != Kartentyp(kennung))) {
+            iSetParamWert(541, 0, typVorher.c_str(), 0, 0.0);
+            iSetParamWert(542, 0, firmwareVorher.c_str(), 0, 0.0);
             MELDUNG(MELDUNG_OK, MELDUNG_OHNE_SYMBOL, 1, "", T(kTypFalsch), -1);
-            SET_GERAETEKENNUNG(kennung.c_str());
-            KENNUNG_AUSWERTEN("-2", 1, 0);
             return 1;
         }
+        e = KENNUNG_AUSWERTEN(typ.c_str(), 0, 1);
     }
     if (e != 0) {
         online = 0;
@@ -210,8 +255,7 @@ int Senden(int mode, int& online) {
         return e;
     }
     if (mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) !=
-                2 ||
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kSicher), -1) != 2 ||
             (GET_VL6_FAMILIE() == 0 && VENTILPARAMETER_LESEN(1) != 0)) {
             HILFEDATEIEN_SETZEN();
             return 0;
@@ -252,8 +296,10 @@ void DATENSATZ_SENDEN(int mode) {
     gSendeErgebnis = 0;
 
     if (warOnline && mode == 0) {
-        if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", T(kTrennen), -1) == 2) {
-            if (GET_TEMPERATUR()) {
+        if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                    VorTrennung(kTrennen).c_str(), -1) == 2) {
+            vKarteZurueckgeben();
+            if (GET_ONLINE() && GET_TEMPERATUR()) {
                 SET_UEBERTRAGUNG_2(1);
                 Lesen(0xDD);
                 SET_UEBERTRAGUNG_2(0);
@@ -272,8 +318,8 @@ void DATENSATZ_SENDEN(int mode) {
             if (mode != 2) vMenueAktualisieren(1);
             break;
         }
-        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kAllgUebertragungsfehler, sprache), -1) !=
-            2) {
+        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                    pTextAllg(kAllgUebertragungsfehler, sprache), -1) != 2) {
             MELDUNG(MELDUNG_OK_HILFE, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgKeineKommunikation, sprache),
                     GET_VL6_FAMILIE() ? HILFE_KOMMUNIKATION_VL6 : HILFE_KOMMUNIKATION_QMR);
             break;  // nothing sent: the search has left program status 1
@@ -288,7 +334,8 @@ void DATENSATZ_SENDEN(int mode) {
         }
         if (wahl == 2) {
             if (GET_DATEN_GEAENDERT()) {
-                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_INFO, 1, "", T(kUeberschreiben), -1);
+                const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                                      T(kUeberschreiben), -1);
                 if (a == 0) continue;
                 if (a == 1) SET_DATEN_GEAENDERT(0);
                 if (a == 2 && !Sichern()) continue;
@@ -307,10 +354,12 @@ void DATENSATZ_SENDEN(int mode) {
 
 char INKONSISTENZ_BEHANDELN() {
     const int hilfe = GET_VL6_FAMILIE() ? HILFE_INKONSISTENZ_VL6 : HILFE_INKONSISTENZ_QMR;
-    if (MELDUNG(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) == 2) {
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kInkonsistenz), hilfe) ==
+        2) {
         if (pfStatusTimer) pfStatusTimer(2.0, 0);
         while (GET_DATEN_GEAENDERT()) {
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) == 2) {
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kUeberschreiben), -1) ==
+                2) {
                 if (Sichern()) break;
             } else {
                 SET_DATEN_GEAENDERT(0);
@@ -335,22 +384,26 @@ void PROGRAMM_BEENDEN() {
     // timer's quiet tick); leaving, the exit goes on, staying, the loss is told once afterwards.
     const int online = GET_ONLINE();
     vStatusabfrageStill(1);
-    gBeendenBestaetigt = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kBeenden), -1) == 2 ? 1 : 0;
-    if (gBeendenBestaetigt && GET_DATEN_GEAENDERT()) {
-        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_WARNUNG, 1, "",
+    gBeendenBestaetigt = 0;
+    int bestaetigt = MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "",
+                             VorTrennung(kBeenden).c_str(), -1) == 2
+                         ? 1
+                         : 0;
+    if (bestaetigt && GET_DATEN_GEAENDERT()) {
+        const int a = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_WARNUNG, 1, "",
                               pTextAllg(kAllgDatenSpeichern, GET_SPRACHE()), -1);
-        if (a == 0 || (a == 2 && !Sichern())) gBeendenBestaetigt = 0;
+        if (a == 0 || (a == 2 && !Sichern())) bestaetigt = 0;
     }
     vStatusabfrageStill(0);
-    if (!gBeendenBestaetigt) {
+    if (gBeendenBestaetigt) return;  // the window system ended the program meanwhile
+    if (!bestaetigt) {
         if (online && !GET_ONLINE())
             MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgOfflineAktiv, GET_SPRACHE()), 0);
         return;
     }
-    if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
-    SuspendTimerCallbacks();
-    KONFIG_SCHREIBEN();
-    TOOLBAR_LOESCHEN();
-    vSigAufzPufferFreigeben();
-    QuitUserInterface(0);
+    Beenden();
+}
+
+void vBeendenAngefordert() {
+    Beenden();
 }

@@ -6,10 +6,10 @@
 constexpr int HILFE_INKONSISTENZ_VL6 = 7300;
 constexpr int HILFE_INKONSISTENZ_QMR = 102;
 
-// Mode 0 toggles ON-Line and OFF-Line (going ON-Line offers to take over the card's data or to
-// program the card); mode 1 programs the card and leaves the program OFF-Line; mode 2 programs it
-// after a command-line load and leaves it ON-Line on success. No result: the outcome is the
-// ON-Line flag and, for a failed send, program status 3.
+// Mode 0 toggles ON-Line and OFF-Line (going OFF-Line gives the card back first, going ON-Line
+// offers to take over the card's data or to program the card); mode 1 programs the card and leaves
+// the program OFF-Line; mode 2 programs it after a command-line load and leaves it ON-Line on
+// success. No result: the outcome is the ON-Line flag and, for a failed send, program status 3.
 void DATENSATZ_SENDEN(int mode);
 
 // The result of the last sending of DATENSATZ_SENDEN (0 success or nothing sent, else the failing
@@ -21,8 +21,13 @@ int iSendeErgebnis();
 // reading or sending succeeds).
 char INKONSISTENZ_BEHANDELN();
 
-// Asks whether to quit and, with a modified data set, whether to save it; when confirmed writes the
-// configuration, discards the toolbar, frees the recording buffer and quits the event loop.
+// Asks whether to quit (saying that the card is given back while the program holds it) and, with a
+// modified data set, whether to save it; when confirmed ends the command windows, gives the card
+// back (vKarteZurueckgeben), writes the configuration, discards the toolbar, frees the recording
+// buffer and quits the event loop.
 void PROGRAMM_BEENDEN();
-// 1 when the last PROGRAMM_BEENDEN ended the program, 0 when it stays.
+// The same end without any question, when the window system ends the program (the session ends, a
+// signal).
+void vBeendenAngefordert();
+// 1 when the last PROGRAMM_BEENDEN (or vBeendenAngefordert) ended the program, 0 when it stays.
 int iBeendenBestaetigt();

@@ -82,6 +82,9 @@ T3 kUmbenannt = {"Die Datei wurde vermutlich umbenannt,\nursprünglicher Name:",
 T3 kNichtGespeichert = {"Die Datei konnte nicht gespeichert werden:", "The file could not be saved:",
                         "Le fichier n'a pas pu être enregistré:"};
 
+// The last load took a file of the current format that lacked values or held unreadable lines.
+bool gUnvollstaendig = false;
+
 // A parameter file is a few ten kilobytes; anything far larger is not one.
 constexpr std::streamsize kMaxDateiGroesse = 4 * 1024 * 1024;
 
@@ -130,6 +133,23 @@ bool Gespeichert(int nr) {
 
 // --- writing --------------------------------------------------------------------------------------
 
+// Significant digits of a real's shortest exact text up to which it came from a text (a file, an
+// entry) rather than from a conversion, whose noise fills the 16 or 17 digits of a double.
+constexpr int kKurzeStellen = 12;
+
+// The significant digits of a number text (its digits without the leading zeros).
+int GueltigeStellen(const std::string& text) {
+    int n = 0;
+    bool begonnen = false;
+    for (const char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        begonnen = begonnen || c != '0';
+        if (begonnen) ++n;
+    }
+    return n;
+}
+
 // A real as the shortest fixed-point text that reads back to the same value, with a point; one of
 // extreme magnitude, whose fixed-point text would not fit a line, in exponent form (the reader
 // takes both).
@@ -148,8 +168,10 @@ std::string RealGenau(double wert) {
 // A real of parameter `nr` in fixed-point notation with a point, with the decimals the parameter
 // shows, or more where the card's step of the value is finer: a value read from the card (a
 // multiple of that step, with the noise of its conversion) is written as the user sees it and
-// comes back to the same step. A value those decimals would move to another step, or change on a
-// parameter without a step, keeps its exact text.
+// comes back to the same step. A value those decimals would change keeps its exact text when that
+// text is short (a value a file or an entry gave: the steps of this session follow the card's
+// scaling, which a file does not hold, so a file saved again holds the value it gave), and also
+// when they would move it to another step or change it on a parameter without a step.
 std::string RealText(int nr, double wert) {
     if (!std::isfinite(wert)) return RealGenau(wert);
     double faktor = 1.0;
@@ -168,11 +190,13 @@ std::string RealText(int nr, double wert) {
     double zurueck = 0.0;
     std::from_chars(t.data(), t.data() + t.size(), zurueck);
     if (zurueck == wert) return t;
+    const std::string genau = RealGenau(wert);
+    if (GueltigeStellen(genau) <= kKurzeStellen) return genau;
     if (linear) {
         const double a = wert / schritt, b = zurueck / schritt;
         if (std::abs(a) < 1e15 && std::llround(a) == std::llround(b)) return t;
     }
-    return RealGenau(wert);
+    return genau;
 }
 
 class Schreiber {
@@ -205,7 +229,8 @@ class Schreiber {
 // Walks every element that a file of the current format holds, in file order, with its parameter
 // set and solenoid row selected: f(nr, typ, element, satz, magnet), typ the storage's type of the
 // parameter. A parameter with two sets gives set 1 then set 2 per element; the rows of 223 and 224
-// follow the solenoids. The selections are restored afterwards.
+// follow the solenoids. The selections are restored afterwards. The writer writes these elements,
+// and a load expects those of them that a file shows (DateiBefund).
 template <typename F>
 void DateiElemente(F f) {
     for (int i = 0; i < ANZAHL_PARAMETER; ++i) {
@@ -282,6 +307,44 @@ std::string DateiInhalt(const char* title, const char* version) {
 }
 
 // --- reading --------------------------------------------------------------------------------------
+
+// What a file shows of the device it was written for, beyond its family and ident. Which elements
+// a file holds follows the ident and, for some parameters, capabilities of the device that the file
+// does not name (its firmware version, its link): the load evaluates the ident as for the newest
+// firmware. A file that holds a line of a parameter decided by a capability (the class rule) shows
+// that capability; likewise a second-set line the second set, and an element beyond the first of
+// an array its further elements.
+struct DateiBefund {
+    std::set<int> regeln;
+    std::set<int> mehrereElemente;
+    bool zweiterSatz = false;
+};
+
+// Taken from the value lines in the state the load evaluated.
+DateiBefund BefundAus(const ParInhalt& inhalt) {
+    DateiBefund b;
+    for (const ParWertZeile& z : inhalt.werte) {
+        const int position = iParamListenPosition(z.nummer);
+        if (position < 0) continue;
+        b.regeln.insert(iGetParamKlassenRegel(z.nummer));
+        int zweiter = 0;
+        if (ParameterTypen[position] != 0 && iGetParamSatzAnzahl(z.nummer, &zweiter) > 1) {
+            if (z.index == 1) b.zweiterSatz = true;
+        } else if (z.index > 0) {
+            b.mehrereElemente.insert(z.nummer);
+        }
+    }
+    return b;
+}
+
+// An element of the file description (DateiElemente) that the file should hold: its parameter's
+// class is fixed for the ident or its capability shows, and so do its set and element.
+bool Erwartet(const DateiBefund& b, int nr, int e, int satz) {
+    const int regel = iGetParamKlassenRegel(nr);
+    if (regel != 0 && !b.regeln.count(regel)) return false;
+    if (satz != 0 && !b.zweiterSatz) return false;
+    return e == 0 || b.mehrereElemente.count(nr) != 0;
+}
 
 // `Fremd`: something that is no parameter file whatever it holds (a folder, a device, a FIFO, a
 // file far too large); it is looked at, never read.
@@ -439,12 +502,13 @@ constexpr std::size_t kLueckenZeichen = 30;
 // The rows of the list: the lines that could not be read, in file order, then every element the
 // file should hold and did not give, once per parameter element (in list order), with the value
 // that now stands in for it.
-std::vector<std::vector<std::string>> LueckenZeilen(const Uebernahme& u) {
+std::vector<std::vector<std::string>> LueckenZeilen(const Uebernahme& u, const DateiBefund& befund) {
     std::vector<std::vector<std::string>> zeilen;
     for (const ParZeilenFehler& f : u.unlesbar)
         zeilen.push_back({Wahl(kZeile) + std::to_string(f.zeile), Utf8Cut(f.text, kLueckenZeichen), ""});
     std::set<std::pair<int, int>> genannt;
     DateiElemente([&](int nr, int, int e, int satz, int magnet) {
+        if (!Erwartet(befund, nr, e, satz)) return;
         if (u.gesetzt.count({nr, satz, magnet, e}) || !genannt.insert({nr, e}).second) return;
         zeilen.push_back({sGrenzwertName(nr, e), Wahl(kFehlt), sGrenzwertDefaultText(nr, e)});
     });
@@ -505,9 +569,9 @@ void UmbenanntMelden(const std::string& altName) {
 
 enum class Ladung { Geladen, Abgelehnt };
 
-// Step 3.7 on of one file of the current format.
+// Step 3.7 on of one file of the current format; `version` is the format this program writes.
 Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int nameLimit, const char* title,
-                    bool silent, std::string& altName) {
+                    const char* version, bool silent, std::string& altName) {
     const std::string aktuell = sKennungDateiform();
     if (!silent) {
         if (inhalt.familie != GET_VL6_FAMILIE()) {
@@ -532,10 +596,14 @@ Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int n
         SET_USB(usbVorher);
         return Ladung::Abgelehnt;
     }
+    vPositionswahlNachDatei(std::any_of(inhalt.werte.begin(), inhalt.werte.end(),
+                                        [](const ParWertZeile& z) { return z.nummer == 601; }));
     const Uebernahme uebernahme = WerteSetzen(inhalt, pfad, altName);
     if (GET_KARTENTYP() == 2) ProfileSetzen(inhalt);
     // Named before the drive values and their limit check, with the values that stand in.
-    LueckenMelden(LueckenZeilen(uebernahme), pfad);
+    const auto luecken = LueckenZeilen(uebernahme, BefundAus(inhalt));
+    LueckenMelden(luecken, pfad);
+    gUnvollstaendig = !luecken.empty() && !ParVersionAelter(inhalt.version, version);
     ANTRIEB_PARAMETER_LESEN();
     SET_DATENVERZEICHNIS(pfad);
     NameAusgeben(name, nameLimit, pfad);
@@ -705,7 +773,9 @@ int iParameterSpeichern(int mode, char* name, int nameLimit, const char* title, 
 
 int iParameterLaden(char* name, int nameLimit, const char* title, const char* version, char silent) {
     SatzMerker satz;
+    gUnvollstaendig = false;
     if (!title) title = GET_PROGRAMMTITEL();
+    if (!version) version = "";
     const auto nichtGeladen = [] {
         SET_DATEI_ZUGEORDNET(0);
         SET_PROGRAMMSTATUS(4);
@@ -713,8 +783,8 @@ int iParameterLaden(char* name, int nameLimit, const char* title, const char* ve
     };
 
     if (GET_DATEN_GEAENDERT() && !silent) {
-        const int antwort =
-            MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN, MELDUNG_FRAGE, 1, "", Wahl(kAenderungenSpeichern), -1);
+        const int antwort = MELDUNG(MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "",
+                                    Wahl(kAenderungenSpeichern), -1);
         if (antwort == 0) return nichtGeladen();
         if (antwort == 2 && !iParameterSpeichern(1, name, nameLimit, title, version)) return nichtGeladen();
     }
@@ -746,14 +816,18 @@ int iParameterLaden(char* name, int nameLimit, const char* title, const char* ve
         std::string altName;
         if (inhalt.art == ParArt::Fremd) {
             KeineDatei(title);
-        } else if (AktuellLaden(inhalt, pfad.c_str(), name, nameLimit, title, silent != 0, altName) ==
-                   Ladung::Geladen) {
+        } else if (AktuellLaden(inhalt, pfad.c_str(), name, nameLimit, title, version, silent != 0,
+                                altName) == Ladung::Geladen) {
             SET_DATEI_ZUGEORDNET(1);
             if (!silent && !altName.empty()) UmbenanntMelden(altName);
             return 1;
         }
         if (silent) return nichtGeladen();
     }
+}
+
+int iParameterUnvollstaendig() {
+    return gUnvollstaendig ? 1 : 0;
 }
 
 int iParameterLadenAlt(char* name, int nameLimit, const char* title, const char* path) {

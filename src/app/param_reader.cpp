@@ -116,10 +116,16 @@ bool ParReal(std::string_view text, double& wert) {
     return true;
 }
 
-bool ParVersionAlt(std::string_view version) {
+bool ParVersionAelter(std::string_view version, std::string_view than) {
     char v[8] = {};
-    std::memcpy(v, version.data(), std::min<std::size_t>(version.size(), 7));
-    return strncasecmp(v, PAR_VERSION_8_ZEILEN, 7) < 0;
+    char t[8] = {};
+    version.copy(v, 7);
+    than.copy(t, 7);
+    return strncasecmp(v, t, 7) < 0;
+}
+
+bool ParVersionAlt(std::string_view version) {
+    return ParVersionAelter(version, PAR_VERSION_8_ZEILEN);
 }
 
 bool ParWertZeileZerlegen(std::string_view zeile, ParWertZeile& aus) {

@@ -82,8 +82,10 @@ ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel);
 // One value line (UTF-8, without line end) taken apart; false when it does not have the shape.
 bool ParWertZeileZerlegen(std::string_view zeile, ParWertZeile& aus);
 
-// A version below 1.5.1.6 (first seven characters, bytewise, letters without case) has six lines
-// per profile sequence.
+// A version below `than` (first seven characters, bytewise, letters without case).
+bool ParVersionAelter(std::string_view version, std::string_view than);
+
+// A version below 1.5.1.6 (ParVersionAelter) has six lines per profile sequence.
 bool ParVersionAlt(std::string_view version);
 
 // Replaces every blank of `line` (of `length` bytes, or up to its terminator) except the last three

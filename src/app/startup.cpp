@@ -10,6 +10,7 @@
 #include "app/initialisation.h"
 #include "app/online.h"
 #include "app/param_files.h"
+#include "link/commands.h"
 #include "link/search.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
@@ -82,7 +83,11 @@ int iProgrammLauf(const Befehlszeile& b) {
         INITIALISIERUNG(2, noshow);
         OFFLINE_SCHALTEN();
         std::vector<char> name = Puffer(b.ladeDatei);
-        if (!iParameterLaden(name.data(), kNameGrenze, PROGRAMM_TITEL, SOFTWARE_VERSION, 1))
+        // Without a window the list of a damaged file goes to standard error and nobody answers it:
+        // such a file counts as not loaded, so that no default standing in for a lost value reaches
+        // the card.
+        if (!iParameterLaden(name.data(), kNameGrenze, PROGRAMM_TITEL, SOFTWARE_VERSION, 1) ||
+            (noshow && iParameterUnvollstaendig()))
             SET_PROGRAMMSTATUS(4);
         else if (b.senden)
             DATENSATZ_SENDEN(2);
@@ -109,7 +114,12 @@ int iProgrammLauf(const Befehlszeile& b) {
         if (pfStatusTimer) pfStatusTimer(2.0, 1);
         pfKartenStatus(iHauptPanel, 0, EVENT_NONE, nullptr, 0, 0);
         ResumeTimerCallbacks();
+        InstallQuitRequestCallback(vBeendenAngefordert);
         RunUserInterface();
+        InstallQuitRequestCallback(nullptr);
+        // The end may have come from inside a window's cyclic mode, which held the link: the card
+        // is given back now that every window has ended (nothing when it was given back already).
+        vKarteZurueckgeben();
         DiscardPanel(iHauptPanel);
         iHauptPanel = 0;
         return 0;

@@ -63,7 +63,8 @@ void StatusbytesLesen(unsigned char bytes[2]) {
     if (STATUSBYTES_TRANSFER(1, kStatusBefehl, 2, bytes) == 0) return;
     for (;;) {
         const int sprache = Sprache();
-        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(25, sprache), 0) != 2) {
+        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "", pTextAllg(25, sprache), 0) !=
+            2) {
             MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(16, sprache), 0);
             OFFLINE_SCHALTEN();
             MENUE_AKTUALISIEREN(1);

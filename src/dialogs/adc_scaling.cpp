@@ -287,8 +287,7 @@ class AdcDialog : public ModalDialog {
 
 void vKonfigADCSkalierung() {
     const int sprache = GET_SPRACHE();
-    if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 0, "",
-                pTextWahl(&kWarnung, sprache), ADC_HILFE) != 2)
+    if (MELDUNG(MELDUNG_JA_NEIN_HILFE, MELDUNG_WARNUNG, 0, "", pTextWahl(&kWarnung, sprache), ADC_HILFE) != 2)
         return;
     iSkalierungDateiRegistrieren();
     const int panel = LoadPanel(pfHauptPanel(), SKALIERUNG_DATEI, P_ADC_SKAL);

@@ -118,10 +118,9 @@ int LoeschBefehlSenden() {
 
 void vLadeWerkseinstellungen() {
     const int sprache = GET_SPRACHE();
-    if (!Ja(MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
-                    pTextWahl(&kFrage1, sprache), 0)))
-        return;
-    if (Ja(MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", pTextWahl(&kFrage2, sprache), 0))) {
+    if (!Ja(MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", pTextWahl(&kFrage1, sprache), 0))) return;
+    if (Ja(MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 0, "", pTextWahl(&kFrage2, sprache),
+                   0))) {
         char name[PARAM_TEXT_MAX_BYTES] = {};
         iGetParamText(kDateiName, 0, name, sizeof name);
         const int gespeichert =
@@ -173,8 +172,7 @@ void vSpeichereBusWerkseinstellungen() {
 void vLoescheEEPROM() {
     TimerHalt halt;
     if (iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, GET_SPRACHE()) == 0) return;
-    if (!Ja(MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 0, "", kLoeschenFrage, 0)))
-        return;
+    if (!Ja(MELDUNG(MELDUNG_JA_NEIN, MELDUNG_WARNUNG, 0, "", kLoeschenFrage, 0))) return;
     const int ergebnis = LoeschBefehlSenden();
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", ergebnis == 0 ? kGeloescht : kAbgebrochen, 0);
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", kOfflineHinweis, 0);

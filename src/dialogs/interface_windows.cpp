@@ -153,13 +153,15 @@ void vKonfigSchnittstelleRS232() {
             if (onlineAlt) {
                 // The new port takes effect only now: until the user agreed, the status reads of
                 // the open connection stay on the port in use.
-                if (MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_INFO, 1, "", Text(kSchliessenFrage), 0) != 2)
+                if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                            Text(kSchliessenFrage), 0) != 2)
                     return false;
                 OFFLINE_SCHALTEN();
                 if (gewaehlt > 0) SET_COMPORT(gewaehlt);
                 return true;
             }
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", Text(kTestFrage), 0) != 2) return true;
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", Text(kTestFrage), 0) != 2)
+                return true;
             if (GERAET_SUCHEN(0, 0) == 0) {
                 MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", Text(kTestGut), 0);
                 return true;

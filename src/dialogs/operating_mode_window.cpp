@@ -58,8 +58,8 @@ class BetriebsartDialog : public KonfigFensterDialog {
   protected:
     bool Einlesen(int i) override {
         ParamEintrag& e = ParFenster.pEintraege[i];
-        if (e.iNummer == 252 && MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
-                                        pKonfigText(kVentiltypFrage), 0) != 2) {
+        if (e.iNummer == 252 &&
+            MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", pKonfigText(kVentiltypFrage), 0) != 2) {
             // The valve type stays: its control shows the stored value again.
             if (e.pWert[0]) SetCtrlVal(e.iPanel, e.iCtrl, *static_cast<int*>(e.pWert[0]));
             return false;

@@ -218,8 +218,8 @@ class SkalierungDialog : public KonfigFensterDialog {
     // the profiles go again, if the user wants it so; else the window stays open.
     int OkRegel(bool& offenLassen) override {
         if (!GET_ONLINE() || !referenzGeaendert_) return 0;
-        if (MELDUNG(MELDUNG_JA_NEIN_HILFE | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
-                    pKonfigText(kReferenzFrage), iParHilfeId(0, kFrageHilfeQmr)) != 2) {
+        if (MELDUNG(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 0, "", pKonfigText(kReferenzFrage),
+                    iParHilfeId(0, kFrageHilfeQmr)) != 2) {
             offenLassen = true;
             return 0;
         }

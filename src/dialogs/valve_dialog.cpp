@@ -351,8 +351,7 @@ class VentilDialog : public ParFensterDialog {
 
     bool AbschlussFreigeben(bool fragen, bool erzwungen) override {
         if (!V.iBetaetigung) return true;
-        if (fragen && MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
-                              Text(kBewegungFrage), 0) != 2)
+        if (fragen && MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", Text(kBewegungFrage), 0) != 2)
             return false;
         // Off first; a forced close then shows its notice with the request cleared, so that it waits.
         if (BetaetigungAus(erzwungen) && erzwungen) {
@@ -374,7 +373,7 @@ class VentilDialog : public ParFensterDialog {
         int neu = 0;
         GetCtrlVal(e.iPanel, e.iCtrl, &neu);
         neu = neu ? 1 : 0;
-        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
+        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "",
                     Text(V.iBetaetigung ? kBewegungFrage : kBetaetigungEin), 0) != 2) {
             BetaetigungZeigen();
             return true;
@@ -637,8 +636,8 @@ void vParameterVentile() {
     V.iOnlineAlt = GET_ONLINE();
     vKennlinienZuruecksetzen();
     vKennlinienPanelsRegistrieren();
-    const bool weiter =
-        GET_VL6_FAMILIE() == 1 || MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", Text(kFamilieFrage), 0) == 2;
+    const bool weiter = GET_VL6_FAMILIE() == 1 || MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO,
+                                                          1, "", Text(kFamilieFrage), 0) == 2;
     if (weiter && Oeffnen()) {
         VentilDialog dialog;
         const ModalKnoepfe knoepfe{ParFenster.pFormat->iPanel[0], ParFenster.pFormat->iOkButton,

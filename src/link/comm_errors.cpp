@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "link/search.h"
 #include "platform/serial/rs232.h"
 #include "platform/serial/usb_bridge.h"
 #include "state/device_ident.h"
@@ -191,6 +192,8 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
 }
 
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number) {
+    // The card is out of reach: the status line says so before the box.
+    vKarteNichtErreicht();
     iSprachIndex = GET_SPRACHE();
     char text[256];
     const int modus = KommunikationFehlerTextBauen(text, sizeof text, kind, number);

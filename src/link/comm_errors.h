@@ -49,7 +49,8 @@ std::string SchnittstelleOeffnenText(int zeile);
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 
 // Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;
-// returns when the user has closed it.
+// returns when the user has closed it. ON-Line the status line says OFF-Line first
+// (vKarteNichtErreicht).
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
 
 // With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.

@@ -3,9 +3,9 @@
 #include "link/commands.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,13 +155,15 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         if (r == 0) {
             Auswerten(first, count, numbers, key);
             g_zyklusFehler = 0;
+            vKarteErreicht();
             return 0;
         }
         ++g_zyklusFehler;
         if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
         bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
         while (!reset) {
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, Sprache()), -1) != 2) {
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                        pTextAllg(kRetryFrage, Sprache()), -1) != 2) {
                 AllgemeinerFehler(r);
                 OFFLINE_SCHALTEN();
                 return 1;
@@ -203,24 +205,6 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
     return 3;
 }
 
-// The status line of a status exchange that meets a card not answering: OFF-Line from the first
-// failure on, before any box about it, since the card is out of reach while the boxes are up; a
-// retry that reaches it again shows the program's state again.
-class Erreichbarkeit {
-  public:
-    void Verloren() {
-        if (verloren_) return;
-        verloren_ = true;
-        vOfflineAnzeigen();
-    }
-    void Ergebnis(int r) const {
-        if (verloren_ && r == 0) vMenueAktualisieren(0);
-    }
-
-  private:
-    bool verloren_ = false;
-};
-
 // An attempt of a device command, status bytes or control bytes, with one retry after a reset.
 // `versuch` runs one attempt; `fehlschlag` runs after each failed attempt.
 template <typename Versuch, typename Fehlschlag>
@@ -228,7 +212,10 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
     int zaehler = 0;
     for (;;) {
         const int r = versuch();
-        if (r == 0) return 0;
+        if (r == 0) {
+            vKarteErreicht();
+            return 0;
+        }
         fehlschlag();
         ++zaehler;
         if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
@@ -322,23 +309,20 @@ int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count) {
 int STATUS_LESEN_E1(int codes[]) {
     int zaehler = 0;
     if (!GET_ONLINE()) return -1;
-    Erreichbarkeit erreichbar;
     const int offen = SER_SCHNITTSTELLE(1);
     if (offen != 0) {
-        erreichbar.Verloren();
         KOMMUNIKATION_FEHLERTEXT(1, offen);
         OFFLINE_SCHALTEN();
         SetWaitCursor(0);
         return 3;
     }
-    auto klammer = [&zaehler, &erreichbar](int befehl) {
+    auto klammer = [&zaehler](int befehl) {
         for (;;) {
             const int r = SER_BEFEHL(befehl);
             if (r == 0) {
                 zaehler = 0;
                 return true;
             }
-            erreichbar.Verloren();
             ++zaehler;
             if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
             if (KARTE_RESET(1) != 0 || zaehler >= 2) {
@@ -364,17 +348,19 @@ int STATUS_LESEN_E1(int codes[]) {
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
     if (!zu) return 1;
     SER_SCHNITTSTELLE(0);
-    erreichbar.Ergebnis(0);
+    vKarteErreicht();
     return 0;
 }
 
-int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
+namespace {
+
+// The status exchange of STATUSBYTES_TRANSFER. `einmal`: one attempt without reset or retry and
+// without any message or status-line change (the release as the program goes).
+int Statusaustausch(int direction, int command, int count, unsigned char bytes[], bool einmal) {
     if (!GET_ONLINE()) return -1;
-    Erreichbarkeit erreichbar;
     int r = SER_SCHNITTSTELLE(1);
     if (r != 0) {
-        erreichbar.Verloren();
-        KOMMUNIKATION_FEHLERTEXT(1, r);
+        if (!einmal) KOMMUNIKATION_FEHLERTEXT(1, r);
     } else {
         auto versuch = [&]() {
             int e = SER_BEFEHL(BEF_OEFFNEN);
@@ -384,20 +370,49 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
             if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
             return e;
         };
-        r = ZweiVersuche(versuch, [&erreichbar]() { erreichbar.Verloren(); });
+        r = einmal ? versuch() : ZweiVersuche(versuch, [] {});
         if (r != 0) r = 1;
     }
     SER_SCHNITTSTELLE(0);
-    erreichbar.Ergebnis(r);
     if (count >= 1 && !GET_VL6_FAMILIE() && !GET_TEMPERATUR()) bytes[0] &= 0x7F;
     if (count >= 2 && !GET_FEATURE_BUSTYP()) bytes[1] &= 0x7F;
     return r;
 }
 
-int STEUERBYTES_SENDEN(int byte1, int byte2) {
+// STEUERBYTES_SENDEN, with one attempt only when `einmal`.
+int Steuerbytes(int byte1, int byte2, bool einmal) {
     unsigned char bytes[2] = {static_cast<unsigned char>(byte1), static_cast<unsigned char>(byte2)};
-    const int r = STATUSBYTES_TRANSFER(0, BEF_STEUERBYTES, 2, bytes);
+    const int r = Statusaustausch(0, BEF_STEUERBYTES, 2, bytes, einmal);
     if (r == 0) SET_STEUERBYTE(1, bytes[0]);
     SET_STEUERBYTE(2, bytes[1]);
     return r;
+}
+
+}  // namespace
+
+int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
+    return Statusaustausch(direction, command, count, bytes, false);
+}
+
+int STEUERBYTES_SENDEN(int byte1, int byte2) {
+    return Steuerbytes(byte1, byte2, false);
+}
+
+int iSteuerbitSenden(int bit, int setzen, int einmal) {
+    const int byte = GET_STEUERBYTE(1) & 0xFF;
+    return Steuerbytes(setzen ? (byte | bit) : (byte & ~bit), 0, einmal != 0);
+}
+
+int iKarteGehalten() {
+    return GET_ONLINE() && (GET_FREIGABE() || GET_LOCAL_CONTROL()) ? 1 : 0;
+}
+
+void vKarteZurueckgeben() {
+    // A transfer that holds the link (a window's cyclic mode) ends first: the caller comes again
+    // once it has.
+    if (!iKarteGehalten() || (!GET_DEMO() && !bSchnittstelleFrei)) return;
+    int r = 0;
+    if (GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
+    if (r == 0 && GET_LOCAL_CONTROL()) r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
+    if (r != 0) OFFLINE_SCHALTEN();
 }

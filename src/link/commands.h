@@ -53,3 +53,23 @@ int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char by
 // them, so the stored bytes say what the card holds; after a failure control byte 2 is stored as
 // left and control byte 1 keeps its value. Returns as STATUSBYTES_TRANSFER.
 int STEUERBYTES_SENDEN(int byte1, int byte2);
+
+// The bits of control byte 1 that the Befehle toggles set: Local Control (TERV Bedienung) and the
+// enable (Freigabe).
+constexpr int STEUERBIT_LOCAL_CONTROL = 0x01;
+constexpr int STEUERBIT_FREIGABE = 0x02;
+
+// The write of a Befehle toggle: `bit` of control byte 1 set (`setzen` 1) or cleared, sent with
+// control byte 2 as 0 (STEUERBYTES_SENDEN). `einmal` 1: one exchange without reset, retry or
+// message. Returns as STEUERBYTES_SENDEN.
+int iSteuerbitSenden(int bit, int setzen, int einmal = 0);
+
+// 1 when the program holds the card: ON-Line with the enable or Local Control taken.
+int iKarteGehalten();
+
+// Gives the card back as the program ends or goes OFF-Line: the enable taken back, then Local
+// Control given back (the toggles' writes, each only when held), one exchange each without reset,
+// retry or message. A card that does not take a write gets no second one: the program switches
+// OFF-Line, so that nothing waits for that card again. Does nothing while a transfer holds the link
+// (a window's cyclic mode): the caller comes again once that has ended.
+void vKarteZurueckgeben();

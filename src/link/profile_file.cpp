@@ -35,6 +35,12 @@ CtrlDesc Abbrechen(int id, int top, int left, int width) {
 CtrlDesc Schalter(int id, int top, int left, int width) {
     return CtrlDesc{id, CTRL_TOGGLE_BUTTON, "", top, left, 28, width, nullptr, {}, {}, {}};
 }
+// A switch whose operation enables or moves the axis.
+CtrlDesc Antrieb(int id, int top, int left, int width) {
+    CtrlDesc schalter = Schalter(id, top, left, width);
+    schalter.attributes.push_back(AttrInt(ATTR_MOVES_MACHINE, 1));
+    return schalter;
+}
 // A key of the diagram-type popup, operated by its shortcut only: frameless, transparent, one pixel.
 CtrlDesc Taste(int id, int taste) {
     return CtrlDesc{id,
@@ -72,10 +78,10 @@ PanelDesc Generator() {
             {},
             {}},
         Text(TEXTANTR, 15, rechts),
-        Schalter(FREIG, 38, rechts, 230),
-        Schalter(PROFIL_GANZ, 72, rechts, 230),
-        Schalter(START, 106, rechts, 110),
-        Schalter(HOME, 106, rechts + 120, 110),
+        Antrieb(FREIG, 38, rechts, 230),
+        Antrieb(PROFIL_GANZ, 72, rechts, 230),
+        Antrieb(START, 106, rechts, 110),
+        Antrieb(HOME, 106, rechts + 120, 110),
         Zahl(ISTPOS, 168, rechts, 120, 3),
         Text(ISTWERT_EINH, 171, rechts + 128),
         Knopf(DIAGRAMM, "", 208, rechts, 230),

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <string>
+#include <utility>
 
 #include "link/comm_errors.h"
 #include "link/fieldbus_lists.h"
@@ -15,6 +16,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "ui/message_box.h"
+#include "ui/modeless.h"
 #include "ui/texts.h"
 
 StatuszeileFunktion pfStatuszeileSchreiben = nullptr;
@@ -110,7 +112,7 @@ int Versuch(char showMessages) {
         for (;;) {
             if (iFehlerZaehler != 2 && KARTE_RESET(showMessages) == 0) break;  // identify again
             if (!showMessages) return 1;
-            const int antwort = MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "",
+            const int antwort = MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
                                         pTextAllg(kRetryFrage, iSprachIndexZeile()), -1);
             if (antwort != 2) {
                 char text[ALLG_FEHLERTEXT_GROESSE];
@@ -124,6 +126,8 @@ int Versuch(char showMessages) {
 }
 
 long gNeustarts = 0;  // resets the card answered
+// The status line says OFF-Line for a card that did not answer, the program still ON-Line.
+bool gNichtErreicht = false;
 
 }  // namespace
 
@@ -131,6 +135,21 @@ void vOfflineAnzeigen() {
     if (!pfStatuszeileSchreiben) return;
     pfStatuszeileSchreiben("OFF-Line", 2, 1, 2);
     for (int feld : {4, 8, 9, 10, 11}) pfStatuszeileSchreiben("", feld, 1, 0);
+}
+
+void vKarteNichtErreicht() {
+    if (!GET_ONLINE()) return;
+    gNichtErreicht = true;
+    vOfflineAnzeigen();
+}
+
+void vKarteErreicht() {
+    if (!std::exchange(gNichtErreicht, false)) return;
+    if (GET_ONLINE()) vMenueAktualisieren(0);
+}
+
+void vNichtErreichtVergessen() {
+    gNichtErreicht = false;
 }
 
 void OFFLINE_SCHALTEN() {
@@ -144,6 +163,7 @@ void OFFLINE_SCHALTEN() {
     SET_STATUSBYTE(2, 0);
     SET_STEUERBYTE(1, 0);
     SET_STEUERBYTE(2, 0);
+    gNichtErreicht = false;
     vOfflineAnzeigen();
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
@@ -151,6 +171,8 @@ void OFFLINE_SCHALTEN() {
 }
 
 int KARTE_RESET(char showMessages) {
+    // A reset follows a card that did not answer: the status line says so before any box.
+    vKarteNichtErreicht();
     iSprachIndex = GET_SPRACHE();
     int r = SER_SCHNITTSTELLE(2);
     char fehler[RS232_TEXT_GROESSE];

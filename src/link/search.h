@@ -9,10 +9,20 @@ void OFFLINE_SCHALTEN();
 // The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
 // while the card does not answer and the boxes about it are up, before the switch itself.
 void vOfflineAnzeigen();
+// The card did not answer while the program is ON-Line: the status line says OFF-Line (before any
+// box about it: every window shows a lost card alike, since the card is out of reach while the
+// boxes are up). The link reset and the communication error boxes call it first; nothing while
+// OFF-Line.
+void vKarteNichtErreicht();
+// An exchange reached the card: after vKarteNichtErreicht (and no switch OFF-Line since), the
+// status line shows the program's state again (the menu refresh). Nothing otherwise.
+void vKarteErreicht();
+// Forgets a card that did not answer, without a refresh (LinkZuruecksetzen, between tests).
+void vNichtErreichtVergessen();
 
 // Re-opens the link and resets the card (A8h after 2.0 s, then A0h after 1.0 s) under a please-
-// wait box. Returns the transfer result of the last step (0 success); with `showMessages` a
-// failure is also reported.
+// wait box, the status line OFF-Line from its start (vKarteNichtErreicht). Returns the transfer
+// result of the last step (0 success); with `showMessages` a failure is also reported.
 int KARTE_RESET(char showMessages);
 // How many resets the card has answered since the program started. Each one restarted the card,
 // which then left what the tool had it do (direct actuation, manual operation, the preset value):

@@ -63,8 +63,8 @@ bool KlasseHat(int nr, const char* kartentyp) {
 
 // The question whether to interrupt the communication; true for Yes.
 bool AbbrechenFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", pTextAllg(kAbbrechenFrage, SprachZeileSetzen()),
-                   -1) == 2;
+    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "",
+                   pTextAllg(kAbbrechenFrage, SprachZeileSetzen()), -1) == 2;
 }
 
 // Updates the progress panel; after a Cancel asks whether to stop and, on Yes, says that the card

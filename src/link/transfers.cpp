@@ -233,8 +233,8 @@ Auswahl Auswaehlen(int group, int count, int first, int ersteGruppeAlle) {
 
 // The retry question; true for Yes.
 bool RetryFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextAllg(kRetryFrage, iSprachIndexZeile()), -1) ==
-           2;
+    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                   pTextAllg(kRetryFrage, iSprachIndexZeile()), -1) == 2;
 }
 
 // Opening and closing the bracket; an exchange inside the bracket (the writes); an exchange

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "link/device_notify.h"
+#include "link/search.h"
 #include "link/transport_intern.h"
 #include "platform/util/clock.h"
 #include "state/program_state.h"
@@ -220,6 +221,7 @@ void LinkZuruecksetzen() {
     UsbZuruecksetzen();
     LockReset();
     DEVNOTIFY_ZURUECKSETZEN();
+    vNichtErreichtVergessen();
     g_status = 0;
     bSchnittstelleFrei = 0;
 }

@@ -418,7 +418,9 @@ int ListenLesen(int neuAufbauen) {
 }
 
 int ListenNeuLaden(int fragen) {
-    if (fragen == 1 && MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kNeuLaden), -1) != 2) return -2;
+    if (fragen == 1 &&
+        MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kNeuLaden), -1) != 2)
+        return -2;
     return ListenLesen(1);
 }
 
@@ -529,7 +531,8 @@ void ZustandZeigen(int modus) {
         }
     } else if (r < 0) {
         KeineKommunikation();
-    } else if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kKeineZustaende), -1) != 2) {
+    } else if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kKeineZustaende), -1) !=
+               2) {
         F.zustandErlaubt = false;
     }
 }
@@ -571,7 +574,7 @@ void DatenZeigen(int modus) {
         }
     } else if (r < 0) {
         KeineKommunikation();
-    } else if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 1, "", T(kKeinePzd), -1) != 2) {
+    } else if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 1, "", T(kKeinePzd), -1) != 2) {
         F.datenErlaubt = false;
     }
 }

@@ -357,8 +357,7 @@ void vVentilBetLabels(int panel, int mode, int sprache) {
 
 int iVentilBetaetigung() {
     const int sprache = Sprache();
-    if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2)
-        return 0;
+    if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2) return 0;
     static int hilfe = 30;
     hilfe = GET_VL6_FAMILIE() == 1 ? 7910 : 30;
     const int panel = FensterOeffnen(
@@ -426,17 +425,16 @@ int iVentilBetaetigung() {
                 }
                 break;
             case kAusgang:
-                // Escape or the close box: first the Stop, then what Close does, when it can be
-                // used (not beside an analysis window).
+            case P_VENTBET_ABBR_TASTE:
+                // Close, Escape and the close box: first the Stop, so that nothing is driven while
+                // the question waits, then the question, when Close can be used (not beside an
+                // analysis window) and the card took the Stop.
                 if (ToggleWert(panel, P_VENTBET_START)) {
                     SetCtrlVal(panel, P_VENTBET_START, 0);
                     stoppen();
                 }
                 if (a.bGedimmt || ToggleWert(panel, P_VENTBET_START)) break;
-                [[fallthrough]];
-            case P_VENTBET_ABBR_TASTE:
-                if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_FRAGE, 0, "",
-                            T(kWarnung, sprache), 0) == 2) {
+                if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) == 2) {
                     DirektAus(0);
                     offen = false;
                 }
@@ -553,24 +551,12 @@ int iHandbetrieb() {
 
 // ---- Local Control and enable ----
 
-namespace {
-
-// Flips `bit` of control byte 1 and sends both control bytes (the second 0); the stored control
-// byte follows only what the card took.
-void SteuerbitUmschalten(int bit, bool gesetzt) {
-    int byte = GET_STEUERBYTE(1) & 0xFF;
-    byte = gesetzt ? (byte & ~bit) : (byte | bit);
-    STEUERBYTES_SENDEN(byte, 0);
-}
-
-}  // namespace
-
 void vLocalControlUmschalten() {
-    SteuerbitUmschalten(0x01, GET_LOCAL_CONTROL() != 0);
+    iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, GET_LOCAL_CONTROL() == 0);
 }
 
 void vFreigabeUmschalten() {
-    SteuerbitUmschalten(0x02, GET_FREIGABE() != 0);
+    iSteuerbitSenden(STEUERBIT_FREIGABE, GET_FREIGABE() == 0);
 }
 
 int iVentilBetPanel() {

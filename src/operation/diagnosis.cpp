@@ -58,7 +58,8 @@ bool ZeileLesen(const std::string& text, std::size_t& pos, std::string& zeile, s
     const std::size_t weiter = ende == std::string::npos ? text.size() : ende + 1;
     if (ende == std::string::npos) ende = text.size();
     // The CR of a CR LF is the line end's; a CR anywhere else belongs to the line.
-    else if (ende > pos && text[ende - 1] == '\r') --ende;
+    else if (ende > pos && text[ende - 1] == '\r')
+        --ende;
     zeile.assign(text, pos, std::min(ende - pos, zeichen));
     pos = weiter;
     return true;
@@ -136,7 +137,8 @@ void RunAnaDiagnose() {
 
     bool ende = false;
     while (!ende && STATUS_LESEN_E1(codes) != 0) {
-        if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_INFO, 1, "", pTextWahl(&kWiederholen, sprache), -1) != 2) {
+        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                    pTextWahl(&kWiederholen, sprache), -1) != 2) {
             OFFLINE_SCHALTEN();
             ende = true;
         } else {

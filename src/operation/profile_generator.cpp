@@ -341,11 +341,9 @@ void Freigabe() {
     }
     GetCtrlVal(iProfilPanel, FREIG, &g->bFreigabe);
     g->bStart = g->bHome = 0;
-    int byte = GET_STEUERBYTE(1);
-    byte = g->bFreigabe ? (byte | 2) : (byte & ~2);
     // Stored as control byte 1 only when the card took it; after a failure (reported by the link)
     // the window shows the enable that the card still holds.
-    if (STEUERBYTES_SENDEN(byte & 0xFF, 0) != 0) g->bFreigabe = (GET_STEUERBYTE(1) & 2) != 0 ? 1 : 0;
+    if (iSteuerbitSenden(STEUERBIT_FREIGABE, g->bFreigabe) != 0) g->bFreigabe = GET_FREIGABE() != 0 ? 1 : 0;
     g->iDialogZustand = g->bFreigabe ? 0 : -1;
     Zustand();
 }

@@ -207,13 +207,7 @@ void vSigAufzPanelSetup(int panel, int zuordPanel, int* schalter, int modus) {
             SetCtrlAttribute(panel, SIGAUFZ_VAL_KAN[c], ATTR_TEXT_COLOR, KanalAktiv[c] ? VAL_BLACK : kGrau);
         }
 
-        // Buttons by the recording status.
-        const int status = iSigAufzStatus;
-        SetCtrlAttribute(panel, SIGAUFZ_DRUCK_TASTE, ATTR_DIMMED, status < 2);
-        SetCtrlAttribute(panel, SIGAUFZ_EXPORT_TASTE, ATTR_DIMMED, status < 2);
-        const int dunkel = status <= 0 ? 1 : GET_DEMO() ? 0 : GET_ONLINE() ? 0 : 1;
-        SetCtrlAttribute(panel, SIGAUFZ_START_TASTE, ATTR_DIMMED, dunkel || status == 3);
-        SetCtrlAttribute(panel, SIGAUFZ_NEU_TASTE, ATTR_DIMMED, dunkel);
+        vSigAufzTastenSperren(panel);
         Kanalzeilen(panel, zuordPanel, 1);
     } else if (modus == 2) {
         Kanalzeilen(panel, zuordPanel, AUFZ_KANAELE);
@@ -225,6 +219,19 @@ void vSigAufzPanelSetup(int panel, int zuordPanel, int* schalter, int modus) {
             SetCtrlAttribute(panel, SIGAUFZ_VAL_KAN[c], ATTR_TEXT_COLOR, KanalAktiv[c] ? VAL_BLACK : kGrau);
         }
     }
+}
+
+bool bAufzKarteDa() {
+    return GET_DEMO() || GET_ONLINE();
+}
+
+void vSigAufzTastenSperren(int panel) {
+    const int status = iSigAufzStatus;
+    SetCtrlAttribute(panel, SIGAUFZ_DRUCK_TASTE, ATTR_DIMMED, status < 2);
+    SetCtrlAttribute(panel, SIGAUFZ_EXPORT_TASTE, ATTR_DIMMED, status < 2);
+    const bool dunkel = status <= 0 || !bAufzKarteDa();
+    SetCtrlAttribute(panel, SIGAUFZ_START_TASTE, ATTR_DIMMED, dunkel || status == 3);
+    SetCtrlAttribute(panel, SIGAUFZ_NEU_TASTE, ATTR_DIMMED, dunkel);
 }
 
 void vKanalTexte(const char* name, const char* einheit, double skala, char* kanalText, int kanalGroesse,

@@ -18,6 +18,14 @@ extern int ZusatzListe[6];
 // schalter[6] and the readout colours. Other modes do nothing.
 void vSigAufzPanelSetup(int panel, int zuordPanel, int* schalter, int modus);
 
+// Whether a recording can be taken: ON-Line, or in demo mode. Without the card Start and New are
+// dimmed, as the main menu's rules dim what needs the card.
+bool bAufzKarteDa();
+// The buttons by the recording status and the card (part of mode 0's set-up): Print and Export
+// dimmed without samples (status below 2), New without the card or without a buffer (status 0 or
+// below), Start as New and also with the buffer full (status 3).
+void vSigAufzTastenSperren(int panel);
+
 // Composes the channel text (short name, "(n)" of the supplementary choice, scale per division
 // with its unit) and the readout label (name and unit) of one channel.
 void vKanalBeschriftung(int zuordPanel, int panel, int kanal);

@@ -55,6 +55,7 @@ struct Zustand {
     bool offen = false;
     bool ersterDurchgang = false;
     int startTaste = 0;  // the start toggle, kept across openings
+    bool karte = false;  // the card was there at the last look (bAufzKarteDa)
     int statusGesehen = 0;
     double letzterFortschritt = 0.0;
     int fehlschlaege = 0;
@@ -128,7 +129,7 @@ void Neu() {
     Befehl(AUFZ_ANFRAGE_STOP);
     SetCtrlAttribute(g.panel, SIGAUFZ_DRUCK_TASTE, ATTR_DIMMED, 1);
     SetCtrlAttribute(g.panel, SIGAUFZ_EXPORT_TASTE, ATTR_DIMMED, 1);
-    SetCtrlAttribute(g.panel, SIGAUFZ_START_TASTE, ATTR_DIMMED, 0);
+    SetCtrlAttribute(g.panel, SIGAUFZ_START_TASTE, ATTR_DIMMED, bAufzKarteDa() ? 0 : 1);
 }
 
 void Zuordnung() {
@@ -339,8 +340,19 @@ int Erfassen() {
     return ergebnis;
 }
 
+// The card gone while the window is open (a lost link, or OFF-Line by another way): the buttons
+// that need it are dimmed at once, as at an opening without the card, before the user can click
+// a Start that would do nothing.
+void KarteVerfolgen() {
+    const bool da = bAufzKarteDa();
+    if (da == g.karte) return;
+    g.karte = da;
+    vSigAufzTastenSperren(g.panel);
+}
+
 // One pass of the window's loop.
 void Durchgang() {
+    KarteVerfolgen();
     if (iAutoskalSenden == 0) AutoskalierungSenden();
     int p = 0, c = 0, ereignis = 0;
     if (iAutoskalSenden == -1) {
@@ -380,9 +392,10 @@ void Durchgang() {
         return;
     }
     int r = 0;
-    if (iAutoskalSenden == -1)
+    if (iAutoskalSenden == -1) {
         r = Erfassen();
-    else if (iAutoskalSenden == 1)
+        KarteVerfolgen();
+    } else if (iAutoskalSenden == 1)
         iAutoskalSenden = 0;
     vAnzeigeAktualisieren(g.panel);
     // Modal and idle: give the machine a rest instead of spinning.
@@ -424,6 +437,7 @@ bool Einrichten() {
     GetPanelAttribute(g.panel, ATTR_BACKCOLOR, &g.hintergrund);
     g.blinkFarbe = g.hintergrund;
     vSigAufzPanelSetup(g.panel, g.zuord, KanalSchalter, 0);
+    g.karte = bAufzKarteDa();
     Skalieren();
     vZuordnungPanelSetup(g.zuord, g.panel, SignalTabelle, 0);
     std::copy(std::begin(KanalAktiv), std::end(KanalAktiv), KanalSchalter);

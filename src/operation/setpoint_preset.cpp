@@ -231,6 +231,11 @@ int iSollwertVorgabe() {
         gOffen = &z;
         a.iKnoepfe[0] = z.f->iOkButton;
         a.iKnoepfe[1] = z.f->iAbbrechenButton;
+        // The enable, the command values and their step buttons drive the axis: keys operate them
+        // only where the user put the focus.
+        for (int nr : {504, 505, 509, 510, 511, 514, 515})
+            if (const ParamEintrag* e = Eintrag(z, nr); e && e->iCtrl > 0)
+                SetCtrlAttribute(e->iPanel, e->iCtrl, ATTR_MOVES_MACHINE, 1);
         // The step buttons side by side below the values.
         ParamEintrag* auf = Eintrag(z, 509);
         ParamEintrag* ab = Eintrag(z, 510);

@@ -64,8 +64,8 @@ class TempStatDialog : public ParFensterDialog {
     // The Reset button.
     void Ok(ModalZustand& /*zustand*/) override {
         const int panel = ParFenster.pFormat->iPanel[0];
-        const int antwort = MELDUNG(MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE, MELDUNG_WARNUNG, 1, "",
-                                    pTextWahl(&kFrage, ParDialog.iSprache), -1);
+        const int antwort =
+            MELDUNG(MELDUNG_JA_NEIN, MELDUNG_WARNUNG, 1, "", pTextWahl(&kFrage, ParDialog.iSprache), -1);
         if (antwort == 2 && muster_) Zuruecksetzen();
         SetActiveCtrl(panel, ParFenster.pFormat->iAbbrechenButton);
     }

@@ -283,3 +283,10 @@ void iGetParamKlasse(char* text, int nr) {
     const Klassenbereich* k = BereichSuchen(kKlassen, nr);
     Schreiben(text, k ? Klasse(*k) : "?");
 }
+
+static_assert(kFest == 0, "a fixed class string is rule 0");
+
+int iGetParamKlassenRegel(int nr) {
+    const Klassenbereich* k = BereichSuchen(kKlassen, nr);
+    return k ? static_cast<int>(k->regel) : -1;
+}

@@ -178,6 +178,20 @@ const char* const kKleinerAls[4] = {"muss kleiner sein als", "has to be less tha
 const char* const kGroesserAls[4] = {"muss grösser sein als", "has to be greater than", "doit être plus que",
                                      nullptr};
 const char* const kEinstellbereich[4] = {"Einstellbereich:", "Setting range:", "Plage de réglage:", nullptr};
+const char* const kMehrdeutig[4] = {
+    "ist nicht eindeutig: ein Komma vor drei Ziffern kann auch Tausender trennen.\nBitte schreiben Sie",
+    "is ambiguous: a comma before three digits can also separate thousands.\nPlease write",
+    "est ambigu: une virgule devant trois chiffres peut aussi séparer les milliers.\nVeuillez écrire",
+    nullptr};
+const char* const kOder[4] = {"oder", "or", "ou", nullptr};
+
+// The shortest text that reads back as the value, "." as the point, -0 written as 0.
+std::string KurzText(double wert) {
+    std::array<char, 64> text{};
+    auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert + 0.0);
+    if (fehler != std::errc()) return "";
+    return std::string(text.data(), ende);
+}
 const char* const kGrenzwerteSetzen[4] = {
     "Bitte setzen Sie die Grenzwerte im Menü\n'Parameter Antrieb Begrenzungen'",
     "Please set limits in menu 'Drive Parameters limits'",
@@ -195,6 +209,12 @@ std::string sEinstellbereichReal(double minimum, double maximum, int dezimalen, 
     if (dezimalen < 1 || dezimalen > 6) dezimalen = 0;
     return std::string(pTextWahl(&kEinstellbereich, sprache)) + " " + FixedText(minimum, dezimalen) + " - " +
            FixedText(maximum, dezimalen);
+}
+
+std::string sTausenderKommaMeldung(const std::string& getippt, double dezimal, double tausender,
+                                   int sprache) {
+    return "'" + getippt + "' " + pTextWahl(&kMehrdeutig, sprache) + " " + KurzText(tausender) + " " +
+           pTextWahl(&kOder, sprache) + " " + KurzText(dezimal) + ".";
 }
 
 std::string sEinstellbereichInt(int minimum, int maximum, int sprache) {

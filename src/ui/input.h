@@ -70,6 +70,12 @@ std::string sGrenzeMeldung(int ergebnis, const char* eigenesLabel, const char* a
 // both with `dezimalen` decimals when that is 1 to 6, else with none.
 std::string sEinstellbereichReal(double minimum, double maximum, int dezimalen, int sprache);
 
+// The message for a typed number whose comma may as well separate thousands (ReadTypedNumber): the
+// text as typed in quotes, that it is ambiguous and why, and the two ways to write what it may
+// mean, the reading without the comma first ("'1,000' is ambiguous: ... Please write 1000 or 1.").
+std::string sTausenderKommaMeldung(const std::string& getippt, double dezimal, double tausender,
+                                   int sprache);
+
 // The range message of an integer control: the label, a blank, minimum, " - ", maximum.
 std::string sEinstellbereichInt(int minimum, int maximum, int sprache);
 

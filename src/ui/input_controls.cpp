@@ -1,5 +1,6 @@
 // Validated numeric input from the controls of a window, and fitting a panel onto the screen.
 #include <algorithm>
+#include <string>
 
 #include "platform/gui/gui.h"
 #include "platform/util/clock.h"
@@ -48,6 +49,15 @@ void BereichZeigen(const std::string& text) {
     MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", text.c_str(), 0);
 }
 
+// A refused entry whose comma may as well separate thousands: true after its message, which says
+// how to write the number, in the same kind of box as the range message.
+bool MehrdeutigGezeigt(const std::string& getippt) {
+    double dezimal = 0.0, tausender = 0.0;
+    if (ReadTypedNumber(getippt, &dezimal, &tausender) != TYPED_THOUSANDS_COMMA) return false;
+    BereichZeigen(sTausenderKommaMeldung(getippt, dezimal, tausender, GET_SPRACHE()));
+    return true;
+}
+
 }  // namespace
 
 double dRealEingabe(int panel, int control, int* aus, double minimum, double maximum, int rundung,
@@ -70,13 +80,16 @@ double dRealEingabe(int panel, int control, int* aus, double minimum, double max
     double wert = Beruhigen<double>(panel, control, kRealRuhe, [] {});
 
     // Text that was no number left the old value in the control: it is answered like a value
-    // outside the range, with the range the control takes.
-    if (TakeRefusedCtrlEntry(panel, control) == 1 || wert < minimum || wert > maximum) {
+    // outside the range, with the range the control takes, or with how to write a number whose
+    // comma may as well separate thousands.
+    std::string getippt;
+    if (TakeRefusedCtrlEntry(panel, control, &getippt) == 1 || wert < minimum || wert > maximum) {
         if (aus) *aus = 1;
         wert = std::clamp(wert, std::min(minimum, maximum), maximum);
         int dezimalen = 0;
         GetCtrlAttribute(panel, control, ATTR_PRECISION, &dezimalen);
-        BereichZeigen(sEinstellbereichReal(minimum, maximum, dezimalen, GET_SPRACHE()));
+        if (!MehrdeutigGezeigt(getippt))
+            BereichZeigen(sEinstellbereichReal(minimum, maximum, dezimalen, GET_SPRACHE()));
         SetActivePanel(panel);
         SetActiveCtrl(panel, control);
         zurueck = 0;
@@ -107,10 +120,12 @@ int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int 
     });
     if (hatInkrement) SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, inkrement);
 
-    if (TakeRefusedCtrlEntry(panel, control) == 1 || wert < minimum || wert > maximum) {
+    std::string getippt;
+    if (TakeRefusedCtrlEntry(panel, control, &getippt) == 1 || wert < minimum || wert > maximum) {
         if (aus) *aus = 1;
         const int sprache = GET_SPRACHE();
-        if (zeigen) {
+        // How to write the number is said also where the range is not shown.
+        if (!MehrdeutigGezeigt(getippt) && zeigen) {
             BereichZeigen(sEinstellbereichInt(minimum, maximum, sprache));
             if (minimum == maximum) BereichZeigen(pGrenzwerteSetzenText(sprache));
         }

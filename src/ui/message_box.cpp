@@ -183,8 +183,10 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
         const unsigned bits = static_cast<unsigned>(modus);
         fokus = (bits & 0x80000000u) ? 1 : (bits & 0x40000000u) ? 2 : (bits & 0x20000000u) ? 3 : 0;
         modus = static_cast<int>(bits & 0x0FFFFFFFu);
-        // Only where the second button says No or Cancel (not OK alone, not OK/Help).
-        neinVorgabe = (bits & static_cast<unsigned>(MELDUNG_NEIN_VORGABE)) != 0 && KnopfAnzahl(modus) > 1 &&
+        // Only where the second button says No or Cancel (not OK alone, not OK/Help), and unless the
+        // caller chose the first button or another focus.
+        const bool jaVorgabe = (bits & static_cast<unsigned>(MELDUNG_JA_VORGABE)) != 0;
+        neinVorgabe = !jaVorgabe && FokusKnopf(fokus, modus) == 0 && KnopfAnzahl(modus) > 1 &&
                       HilfeKnopf(modus) != TASTE_NEIN;
         if (neinVorgabe) {
             fokus = 2;
@@ -276,7 +278,8 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
         SetCtrlAttribute(panel, knoepfe[i], ATTR_LEFT, knopfLinks[i]);
         SetCtrlAttribute(panel, knoepfe[i], ATTR_LABEL_TEXT, pTextAllg(texte[i], sprache));
     }
-    // Without a flag the first shown button has the focus, as the panel's tab order gives it.
+    // No focus chosen above (the default No, a flag): the first shown button, as the panel's tab
+    // order gives it.
     int fokusKnopf = FokusKnopf(fokus, modus);
     for (int i = 0; i < 3 && fokusKnopf == 0; ++i)
         if (knopfLinks[i] >= 0) fokusKnopf = knoepfe[i];
@@ -335,7 +338,7 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
         int p = 0, c = 0;
         const int event = GetUserEvent(0, &p, &c);
         if (zustand.geschlossen) {
-            ergebnis = neinVorgabe ? 1 : 0;
+            ergebnis = neinVorgabe && modus != MELDUNG_JA_NEIN_ABBRECHEN ? 1 : 0;
             break;
         }
         if (event != EVENT_COMMIT || p != panel || (hilfe != 0 && c == hilfe)) continue;
@@ -343,8 +346,8 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
             ergebnis = 2;
         else if (c == TASTE_NEIN)
             ergebnis = 1;
-        else if (c == TASTE_ESC)
-            ergebnis = neinVorgabe ? 1 : 0;  // as the focused No button
+        else if (c == TASTE_ESC)  // No, or Cancel where the box shows it
+            ergebnis = neinVorgabe && modus != MELDUNG_JA_NEIN_ABBRECHEN ? 1 : 0;
         else if (c == TASTE_ABBR)
             ergebnis = 0;
     }

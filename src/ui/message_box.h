@@ -3,7 +3,8 @@
 // parent (top-level windows when there is none). Main thread only.
 #pragma once
 
-// Buttons modes of MELDUNG. A mode of 0 and above may carry one focus flag in its top bits.
+// Buttons modes of MELDUNG. A mode of 0 and above may carry one focus flag or MELDUNG_JA_VORGABE in
+// its top bits.
 constexpr int MELDUNG_OK = 0;                  // OK alone
 constexpr int MELDUNG_OK_ABBRECHEN = 1;        // OK, Cancel
 constexpr int MELDUNG_JA_NEIN = 2;             // Yes, No
@@ -12,13 +13,15 @@ constexpr int MELDUNG_OK_HILFE = 4;            // OK, Help
 constexpr int MELDUNG_JA_NEIN_HILFE = 5;       // Yes, No, Help (6 is the same)
 constexpr int MELDUNG_WARTEN_ZEIGEN = -1;      // a box without buttons that stays on screen
 constexpr int MELDUNG_WARTEN_SCHLIESSEN = -2;  // removes the box of MELDUNG_WARTEN_ZEIGEN
+// Every box that shows No (Cancel beside OK) defaults to it: that button has the focus, so a stray
+// or repeated Return answers No, and Escape and the close box answer No (Cancel where the box shows
+// one), whatever `escape` says. A question whose first button is harmless (quitting, saving, a
+// notice, the link's repeat question) says so with MELDUNG_JA_VORGABE or a focus flag: the first
+// button (or the flagged one) then has the focus and Escape answers as `escape` says.
 constexpr int MELDUNG_FOKUS_ERSTER = static_cast<int>(0x80000000u);
 constexpr int MELDUNG_FOKUS_ZWEITER = 0x40000000;
 constexpr int MELDUNG_FOKUS_DRITTER = 0x20000000;
-// For a question whose Yes (or OK) moves the valve or the axis or overwrites what the card keeps:
-// the No button (Cancel in the OK/Cancel box) has the focus, and Escape and the close box answer
-// as that button does, whatever `escape` says. A stray or repeated Return then answers No.
-constexpr int MELDUNG_NEIN_VORGABE = 0x10000000;
+constexpr int MELDUNG_JA_VORGABE = 0x10000000;
 
 // Icon kinds of MELDUNG: 0 and 2 none, 1 (and any unknown kind) question, 3 information,
 // 4 warning, 5 error.
@@ -33,7 +36,7 @@ constexpr int MELDUNG_MAX_ZEILEN = 10;
 constexpr int MELDUNG_MAX_TITEL = 55;
 
 // Shows a modal message box and waits until a button, the Escape key (when `escape` is not 0),
-// the close box (as Escape) or the close-all-dialogs request ends it (MELDUNG_NEIN_VORGABE: see there). An
+// the close box (as Escape) or the close-all-dialogs request ends it (the default No: see above). An
 // empty or null title gives the icon kind's default title; the message may hold "\n" line breaks; a Help
 // button opens help topic `hilfeId` when it is 0 or above and leaves the box open. Returns 2 for the first
 // button (Yes, OK), 1 for No, 0 for Cancel (Escape and the close-all request count as Cancel, in

@@ -325,7 +325,8 @@ int MAGNETANZAHL_AUSWAHL(char* solenoid) {
 }
 
 int KARTENTYP_AUSWAHL(int currentCardType, char* solenoid) {
-    if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", Wahl(kFrageBeibehalten), -1) != 1) return -1;
+    if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 0, "", Wahl(kFrageBeibehalten), -1) != 1)
+        return -1;
     const int familieVorher = GET_VL6_FAMILIE();
     GERAETETYP_AUSWAHL();
     int ergebnis = -1;

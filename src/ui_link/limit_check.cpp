@@ -219,7 +219,8 @@ int Senden(int anzahl) {
         ergebnis = 1;
         if (FORTSCHRITT(2, "", i * 100 / anzahl, 0) == 1) {
             const int sprache = GET_SPRACHE();
-            if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", pTextAllg(17, sprache), 0) == 2) {
+            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_FRAGE, 0, "", pTextAllg(17, sprache),
+                        0) == 2) {
                 MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pTextAllg(18, sprache), 0);
                 ergebnis = 0;
                 break;

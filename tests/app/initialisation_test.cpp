@@ -56,6 +56,26 @@ TEST_F(SpineTest, ReadingOfAnEnhancedControllerInOrder) {
     SET_MAGNET(0);
 }
 
+// The reading of a card that answers at once (as a USB bridge hands over a whole short answer, and
+// as the simulated card starts by hand), with its progress panels on the screen, over RS-232 and
+// the bridge: each value is asked for as soon as the last one came.
+class ReadingAtOnce : public SpineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadingAtOnce, AsksForEachValueAsSoonAsTheLastCame) {
+    SetClockSpeed(1);  // the card must answer
+    Vl6Typ2();
+    Konfig(Vl6Typ2Kennung(), true, GetParam());
+    INITIALISIERUNG(1, 0);
+    ASSERT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(GET_USB(), GetParam() ? 1 : 0);
+    const devsim::ValuePause pause = devsim::LongestPauseAfterValues(sim->Trace());
+    EXPECT_FALSE(pause.after.empty()) << "values were read";
+    EXPECT_LT(pause.seconds, devsim::kLongestValuePause) << "after " << pause.after;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingTest, ReadingAtOnce, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Usb" : "Rs232"; });
+
 }  // namespace
 
 namespace {
@@ -162,12 +182,16 @@ TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
         faults.push_back(f);
     }
     sim->SetFaults(faults);
+    int fokus = 0;
     if (ja) {
-        boxen->Antwort(TASTE_JA, "repeat the process");
+        // The link's repeat question is harmless: its Yes has the focus.
+        boxen->Antwort(TASTE_JA, "repeat the process",
+                       [&fokus]() { fokus = GetActiveCtrl(iMeldungPanel()); });
     }
     INITIALISIERUNG(1, 0);
     const auto alle = sim->Steps();
     if (ja) {
+        EXPECT_EQ(fokus, TASTE_JA);
         EXPECT_EQ(InFolge(alle, {"cmd AA 00 C0", "cmd A8", "read B2 20-23", "read DB", "cmd AA 00 00"}), "")
             << Liste(alle);
         EXPECT_EQ(GET_ONLINE(), 1);

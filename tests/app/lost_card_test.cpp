@@ -14,6 +14,8 @@
 #include "app/online.h"
 #include "link/transport.h"
 #include "main_window_fixture.h"
+#include "operation/live_data.h"
+#include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
@@ -73,6 +75,7 @@ class VerloreneKarte : public HauptfensterTest {
         GetCtrlVal(panel, TEXTMSG, &k.text);
         k.zustand = Feld(2);
         kaesten.push_back(k);
+        geraete.push_back(Feld(10));
         if (!bild.empty()) Grab(panel, bild + "_" + std::to_string(kaesten.size()) + ".png");
         if (beiKasten) beiKasten(k.text);
         bool ja = false;
@@ -103,6 +106,7 @@ class VerloreneKarte : public HauptfensterTest {
         ScriptEnd();
         ResumeTimerCallbacks();
         kaesten.clear();
+        geraete.clear();
         erledigt_.clear();
         beiKasten = nullptr;
         jaFuer.clear();
@@ -116,6 +120,7 @@ class VerloreneKarte : public HauptfensterTest {
     }
 
     std::vector<Kasten> kaesten;
+    std::vector<std::string> geraete;  // status field 10 (the card's state) while each box was up
     std::function<void(const std::string&)> beiKasten;
     std::vector<std::string> jaFuer;
     std::string bild;  // when set, each box is grabbed to this name with its number (TERV_TEST_OUTPUT)
@@ -164,6 +169,50 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
         Tick();
         Tick();
         EXPECT_EQ(kaesten.size(), soll.size());
+        Abbauen();
+    }
+}
+
+// Lost while the live data window follows the card, on either interface, its port gone or the card
+// silent: the status line says OFF-Line, the card's state cleared, from the first box on, as after
+// a card lost while the main window idles; the window closes and the program is OFF-Line. The card
+// answers on the real clock until it is lost.
+TEST_F(VerloreneKarte, LostWhileTheLiveDataWindowIsOpen) {
+    struct Fall {
+        const char* name;
+        Family familie;
+        bool stumm;  // the card falls silent; else its port goes
+    } faelle[] = {
+        {"RS-232, port gone", Family::Qmr, false},
+        {"RS-232, card silent", Family::Qmr, true},
+        {"USB, bridge gone", Family::Vl6, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verbunden(f.familie);
+        TickInJedemKasten();
+        SetClockSpeed(1);
+        std::string vorher;  // fields 2 and 10 when the card went
+        int durchgaenge = 0;
+        ScriptSetLoopHook([&, this] {
+            if (vorher.empty() && !AnaDatenFenster.bGeschlossen && ++durchgaenge >= 5) {
+                vorher = Feld(2) + " / " + Feld(10);
+                SetClockSpeed(4);  // nothing that must come is waited for from here on
+                if (f.stumm)
+                    Fehler("silent:onward");
+                else
+                    sim->Vanish();
+            }
+            Schleife();
+        });
+        RunAnaDaten();
+        EXPECT_EQ(vorher, "ON-Line / Active");
+        // The repeat question after the reset that found no card, then the broken connection.
+        Erwartet({{kFrage, kAus}, {kOffline, kAus}});
+        EXPECT_EQ(geraete, (std::vector<std::string>{"", ""}));  // "Active" gone with the card
+        EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Feld(2), kAus);
         Abbauen();
     }
 }

@@ -15,11 +15,16 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
+#include "app/frame_values.h"
+#include "app/initialisation.h"
+#include "app/param_files.h"
 #include "app/startup.h"
 #include "spine_fixture.h"
 #include "state/addressing.h"
+#include "state/factors.h"
 #include "state/limits.h"
 #include "state/window_codes.h"
 
@@ -208,6 +213,208 @@ TEST_F(NoshowTest, FileJobs) {
     }
 }
 
+// The program's own file loads back as it was: the demo data set or the card of every family and
+// card type saved by one run, loaded by another as the command line loads (OFF-Line) and saved
+// again: no list of a damaged file, nothing for the limit check to correct, the same values but for
+// date, time and name. A card of an older firmware writes fewer parameters than the load expects of
+// the newest: its file is no damaged file either.
+TEST_F(NoshowTest, OwnFileLoadsBackAsItWas) {
+    struct Fall {
+        Family familie;
+        int kartentyp;
+        bool demo;
+        const char* firmware;  // "" the newest
+    } faelle[] = {
+        {Family::Qmr, 0, true, ""},  {Family::Qmr, 1, true, ""},         {Family::Vl6, 0, true, ""},
+        {Family::Vl6, 1, true, ""},  {Family::Vl6, 2, true, ""},         {Family::Qmr, 0, false, ""},
+        {Family::Qmr, 1, false, ""}, {Family::Vl6, 0, false, ""},        {Family::Vl6, 1, false, ""},
+        {Family::Vl6, 2, false, ""}, {Family::Qmr, 1, false, "1.2.2.4"}, {Family::Vl6, 2, false, "1.1.1.0"},
+    };
+    for (const auto& f : faelle) {
+        const bool vl6 = f.familie == Family::Vl6;
+        SCOPED_TRACE(std::string(vl6 ? "VL6" : "QMR") + " card type " + std::to_string(f.kartentyp) +
+                     (f.demo ? ", demo" : ", card ") + f.firmware);
+        const std::string erste = dir_.File("first.par"), zweite = dir_.File("second.par");
+        std::filesystem::remove(erste);
+        std::filesystem::remove(zweite);
+        Zuruecksetzen();
+        if (f.demo) {
+            sim.reset();
+            OhneKarte();
+            Konfig(devsim::DefaultIdent(f.familie, f.kartentyp), vl6);
+            ASSERT_EQ(Lauf({"noshow", "demo", "save", erste}), 0);
+        } else {
+            devsim::ServeOptions o;
+            o.card.firmware = f.firmware;
+            Karte(f.familie, f.kartentyp, {}, o);
+            ASSERT_EQ(Lauf({"noshow", "save", erste}), 0);
+        }
+
+        Zuruecksetzen();
+        boxen->Leeren();
+        ::testing::internal::CaptureStderr();
+        const int code = Lauf({"noshow", "load", erste});
+        const std::string fehler = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(fehler.find("Damaged parameter file"), std::string::npos) << fehler;
+        EXPECT_EQ(iGrenzwertPruefung("p", 0), 0);
+        for (const auto& z : GrenzwertListe)
+            ADD_FAILURE() << "corrected " << z.iParamNummer << "[" << z.iElement << "] " << z.sAktWert
+                          << " -> " << z.sDefaultWert;
+        if (*f.firmware) continue;  // the load takes the newest firmware's parameters with their defaults
+        std::vector<char> name(zweite.begin(), zweite.end());
+        name.push_back('\0');
+        ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
+        EXPECT_EQ(ParWerte(zweite), ParWerte(erste));
+    }
+}
+
+// The scaling of a VL6 data set that the start makes without a card, in demo or when no card answers,
+// is that of the card its configuration names: the device factors, the factors and decimals shown for
+// the command value (522) and the solenoid currents (521), and the level factor are those that the
+// card gives and that its saved file has again once a new run has loaded it.
+TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
+    struct Skalierung {
+        std::vector<double> werte;
+        std::vector<int> stellen;
+    };
+    const auto Lesen = [] {
+        Skalierung s;
+        // 526 and 528 are left out: the load computes them again from the signal scaling.
+        for (int nr : {520, 521, 522, 523, 524, 525, 527, 529, 530, 531, 532, 533, 534, 535, 536}) {
+            double wert = 0.0;
+            int ganz = 0;
+            char text[PARAM_TEXT_MAX_BYTES];
+            iGetParamWert(nr, 0, text, &ganz, &wert);
+            s.werte.push_back(wert);
+        }
+        for (int nr : {1, 2, 11, 12, 13, 14}) {
+            double faktor = 0.0;
+            int stellen = 0;
+            iGetParamAnzeigeFaktor(&faktor, nr);
+            iGetParamNachkomma(&stellen, nr);
+            s.werte.push_back(faktor);
+            s.stellen.push_back(stellen);
+        }
+        s.werte.push_back(dFaktorPegel);
+        return s;
+    };
+    const auto Zeigen = [](const Skalierung& s) {
+        std::ostringstream o;
+        for (double w : s.werte) o << w << " ";
+        o << "decimals";
+        for (int n : s.stellen) o << " " << n;
+        return o.str();
+    };
+    enum Start { kDemo, kOhneKarte, kKarte };
+    for (int kartentyp = 0; kartentyp <= 2; ++kartentyp) {
+        for (Start start : {kDemo, kOhneKarte, kKarte}) {
+            SCOPED_TRACE("VL6 card type " + std::to_string(kartentyp) +
+                         (start == kDemo        ? ", demo"
+                          : start == kOhneKarte ? ", no card"
+                                                : ", card"));
+            const std::string datei = dir_.File("set.par");
+            std::filesystem::remove(datei);
+            Zuruecksetzen();
+            if (start == kKarte) {
+                Karte(Family::Vl6, kartentyp);
+                ASSERT_EQ(Lauf({"noshow"}), 0);
+            } else {
+                sim.reset();
+                OhneKarte();
+                Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
+                ASSERT_EQ(Lauf(start == kDemo ? std::vector<std::string>{"noshow", "demo"}
+                                              : std::vector<std::string>{"noshow"}),
+                          start == kDemo ? 0 : 2);
+            }
+            const Skalierung gemacht = Lesen();
+            std::vector<char> name(datei.begin(), datei.end());
+            name.push_back('\0');
+            ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
+
+            Zuruecksetzen();
+            sim.reset();
+            OhneKarte();
+            Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
+            ASSERT_EQ(Lauf({"noshow", "load", datei}), 0);
+            EXPECT_EQ(Zeigen(gemacht), Zeigen(Lesen()));
+        }
+    }
+}
+
+// A noshow run sends no damaged file: a file of the current format cut short, or holding a line
+// that cannot be read, is not loaded (code 4, its list on standard error, the card untouched). A
+// file of an older version that lacks what later versions added is sent as it is, and so is a whole
+// file (code 0, the changed value on the card).
+TEST_F(NoshowTest, DamagedFileIsNotSent) {
+    const std::string datei = dir_.File("card.par");
+    Karte(Family::Qmr, 0);
+    ASSERT_EQ(Lauf({"noshow", "save", datei}), 0);
+    const Aenderbar a = AenderbarSuchen();
+    ASSERT_NE(a.nr, 0);
+    ASSERT_TRUE(WertInDatei(datei, a.nr, a.neu)) << a.nr;
+    std::string ganz;
+    {
+        std::ifstream in(datei, std::ios::binary);
+        ganz.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> zeilen;
+    {
+        std::istringstream in(ganz);
+        for (std::string z; std::getline(in, z);) zeilen.push_back(z + "\n");
+    }
+    ASSERT_GT(zeilen.size(), 40u);
+    const std::size_t haelfte = zeilen.size() / 2;
+    ASSERT_EQ(zeilen[1], "1.5.1.6\r\n");
+    std::string gekuerzt, muell, aelter;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        if (i < haelfte) gekuerzt += zeilen[i];
+        muell += zeilen[i];
+        if (i == 6) muell += "garbage\r\n";
+        if (i < haelfte) aelter += i == 1 ? std::string("1.5.1.5\r\n") : zeilen[i];
+    }
+    // Cut in the middle of a line.
+    gekuerzt += zeilen[haelfte].substr(0, zeilen[haelfte].size() / 2);
+    ASSERT_NE(ganz.substr(0, gekuerzt.size()).find(" " + std::to_string(a.nr) + " 0!"), std::string::npos)
+        << "the changed value stands before the cut";
+
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        int code;
+    } faelle[] = {
+        {"cut short", gekuerzt, 4},
+        {"a line that cannot be read", muell, 4},
+        {"an older version lacking what later versions added", aelter, 0},
+        {"whole", ganz, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string pfad = dir_.File("send.par");
+        std::ofstream(pfad, std::ios::binary) << f.inhalt;
+        Zuruecksetzen();
+        Karte(Family::Qmr, 0);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        const std::string speicher = sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); });
+        boxen->Leeren();
+        ListeSchliessen();
+        ::testing::internal::CaptureStderr();
+        const int code = Lauf({"noshow", "load", pfad, "send"});
+        const std::string fehler = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, f.code);
+        const auto s = Schritte();
+        if (f.code == 4) {
+            EXPECT_NE(fehler.find(" Damaged parameter file\n"), std::string::npos) << fehler;
+            EXPECT_FALSE(Hat(s, "write")) << Liste(s);
+            EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); }), speicher);
+        } else {
+            EXPECT_TRUE(Hat(s, "cmd A4")) << Liste(s);
+            EXPECT_EQ(sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); }),
+                      std::to_string(a.neu));
+        }
+    }
+}
+
 // The program itself with no display at all: messages on standard error, every question answered
 // as Escape, the job ends with its exit code; an unknown word after noshow ends the run at once.
 struct ProgrammFall {
@@ -305,4 +512,3 @@ INSTANTIATE_TEST_SUITE_P(NoshowTest, OhneAnzeige, ::testing::ValuesIn(kProgrammF
                          });
 
 }  // namespace
-

@@ -2,7 +2,12 @@
 // against the simulated card.
 #include "app/online.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "app/frame_hooks.h"
+#include "link/commands.h"
+#include "operation/command_windows.h"
 #include "platform/gui/gui.h"
 #include "spine_fixture.h"
 #include "state/device_ident.h"
@@ -13,6 +18,28 @@ namespace {
 using devsim::Family;
 
 using OnlineTest = SpineTest;
+
+// The line that the quit and OFF-Line questions add while the program holds the card.
+constexpr const char* kZurueckZeile = "The enable will be taken back and the TERV Control ended.";
+
+// A read card under the program's Local Control (TERV Bedienung) and, with `freigabe`, its enable
+// (Freigabe), taken with the Befehle toggles; the card's log cleared afterwards.
+class KarteGehaltenTest : public SpineTest {
+  protected:
+    void Gehalten(bool freigabe) {
+        Vl6Typ2();
+        Gelesen();
+        vLocalControlUmschalten();
+        if (freigabe) vFreigabeUmschalten();
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, freigabe ? 3 : 1);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+    }
+    void TearDown() override {
+        ResumeTimerCallbacks();  // a confirmed end suspends them for good
+        SpineTest::TearDown();
+    }
+};
 
 // The going-ON-Line choice names what each button does, in German and English.
 TEST_F(OnlineTest, GoingOnLineChoiceCaptions) {
@@ -144,6 +171,108 @@ TEST_F(OnlineTest, Exit) {
     // The confirmed exit stopped the timers for good; the tests after this one in the same process
     // need them.
     ResumeTimerCallbacks();
+}
+
+// Quitting or going OFF-Line while the program holds the card: the question says that the card is
+// given back, and Yes (OK) takes the enable back, then gives Local Control back, before the program
+// ends or goes OFF-Line; No (Cancel) writes nothing. Without a hold nothing is written or said.
+TEST_F(KarteGehaltenTest, QuitAndOffLineGiveTheCardBack) {
+    struct Fall {
+        const char* name;
+        int gehalten;  // 0 nothing, 1 Local Control, 3 with the enable
+        bool beenden;  // quit, else OFF-Line
+        std::vector<std::string> schritte;
+    } faelle[] = {
+        {"quit, enable and Local Control", 3, true, {"cmd AA 01 00", "cmd AA 00 00"}},
+        {"quit, Local Control", 1, true, {"cmd AA 00 00"}},
+        {"quit, nothing held", 0, true, {}},
+        {"OFF-Line, enable and Local Control", 3, false, {"cmd AA 01 00", "cmd AA 00 00"}},
+        {"OFF-Line, Local Control", 1, false, {"cmd AA 00 00"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.gehalten != 0) {
+            Gehalten(f.gehalten == 3);
+        } else {
+            Vl6Typ2();
+            Gelesen();
+        }
+        const char* frage = f.beenden ? "quit" : "broken off";
+        auto ausgang = [&f]() {
+            if (f.beenden)
+                PROGRAMM_BEENDEN();
+            else
+                DATENSATZ_SENDEN(0);
+        };
+        boxen->Antwort(TASTE_NEIN, frage);
+        ausgang();
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_EQ(Schritte(), std::vector<std::string>{});
+        boxen->Antwort(TASTE_JA, frage);
+        ausgang();
+        EXPECT_EQ(boxen->Anzahl(frage), 2);
+        EXPECT_EQ(boxen->Anzahl(kZurueckZeile), f.gehalten != 0 ? 2 : 0);
+        if (f.beenden) {
+            EXPECT_EQ(iBeendenBestaetigt(), 1);
+        } else {
+            EXPECT_EQ(GET_ONLINE(), 0);
+        }
+        std::vector<std::string> schritte;
+        for (const auto& s : Schritte())
+            if (s.rfind("cmd AA", 0) == 0) schritte.push_back(s);
+        EXPECT_EQ(schritte, f.schritte) << Liste(Schritte());
+        EXPECT_EQ(GET_STEUERBYTE(1), 0);
+        ResumeTimerCallbacks();
+    }
+}
+
+// A card that no longer answers does not hold up the end: one exchange (the bracket that it does
+// not open), no reset, no repeat question, no further box; the program ends OFF-Line.
+TEST_F(KarteGehaltenTest, SilentCardDelaysTheQuitByOneExchange) {
+    Gehalten(true);
+    Fehler("silent");
+    boxen->Antwort(TASTE_JA, "quit");
+    PROGRAMM_BEENDEN();
+    EXPECT_EQ(iBeendenBestaetigt(), 1);
+    EXPECT_TRUE(Hat(sim->Steps(), "cmd A2")) << "no exchange tried to give the card back";
+    EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
+    ASSERT_EQ(boxen->Kaesten().size(), 1u);
+    EXPECT_NE(boxen->Kaesten()[0].text.find(kZurueckZeile), std::string::npos);
+    EXPECT_EQ(GET_ONLINE(), 0);
+}
+
+// SIGTERM while the program runs its main loop: the orderly end without a question, the enable
+// taken back, then Local Control, before the loop ends.
+TEST_F(KarteGehaltenTest, SigtermGivesTheCardBackAndEnds) {
+    Gehalten(true);
+    ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+    boxen->Aktion([]() { ::kill(::getpid(), SIGTERM); });
+    EXPECT_EQ(RunUserInterface(), 0);
+    InstallQuitRequestCallback(nullptr);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    EXPECT_EQ(iBeendenBestaetigt(), 1);
+    EXPECT_EQ(Schritte(), (std::vector<std::string>{"cmd AA 01 00", "cmd AA 00 00"})) << Liste(Schritte());
+}
+
+// Every question defaults to No, but those whose Yes is harmless say otherwise: the notice before
+// going OFF-Line, the quit question and the save question after it have their first button
+// focused, so that Return answers it (the save question is then cancelled here).
+TEST_F(OnlineTest, HarmlessQuestionsHaveTheirFirstButtonFocused) {
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
+    Vl6Typ2();
+    Gelesen();
+    std::vector<int> fokus;
+    const auto gesehen = [&fokus]() { fokus.push_back(GetActiveCtrl(iMeldungPanel())); };
+    boxen->Antwort(TASTE_NEIN, "broken off", gesehen);  // Cancel
+    DATENSATZ_SENDEN(0);
+    SET_DATEN_GEAENDERT(1);
+    boxen->Antwort(TASTE_JA, "quit", gesehen);
+    boxen->Antwort(TASTE_ABBR, "save the data", gesehen);
+    PROGRAMM_BEENDEN();
+    EXPECT_EQ(iBeendenBestaetigt(), 0);
+    EXPECT_EQ(fokus, (std::vector<int>{TASTE_JA, TASTE_JA, TASTE_JA}));
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
 }
 
 }  // namespace

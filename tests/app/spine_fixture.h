@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,31 @@ class SpineTest : public ::testing::Test {
         if (GET_ONLINE() != 1) throw std::runtime_error("the card read of the set-up ended OFF-Line");
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Leeren();
+    }
+    // The lines of a parameter file as values: without the date, time and name (641 to 643) that
+    // each save stamps anew, and a real (type 2 or 4) as the number its text gives, whatever
+    // decimals the writer chose under the scaling of the moment.
+    static std::vector<std::string> ParWerte(const std::string& pfad) {
+        std::ifstream in(pfad, std::ios::binary);
+        std::vector<std::string> werte;
+        for (std::string z; std::getline(in, z);) {
+            if (!z.empty() && z.back() == '\r') z.pop_back();
+            const auto b3 = z.rfind(' '), b2 = b3 == std::string::npos || b3 == 0 ? b3 : z.rfind(' ', b3 - 1),
+                       b1 = b2 == std::string::npos || b2 == 0 ? b2 : z.rfind(' ', b2 - 1);
+            if (b1 == std::string::npos || z.back() != '!') {
+                werte.push_back(z);
+                continue;
+            }
+            const std::string typ = z.substr(b1 + 1, b2 - b1 - 1), nr = z.substr(b2 + 1, b3 - b2 - 1);
+            if (nr == "641" || nr == "642" || nr == "643") continue;
+            if (typ == "2" || typ == "4") {
+                char wert[32];
+                std::snprintf(wert, sizeof wert, "%.17g", std::strtod(z.substr(0, b1).c_str(), nullptr));
+                z = wert + z.substr(b1);
+            }
+            werte.push_back(z);
+        }
+        return werte;
     }
     static bool Hat(const std::vector<std::string>& ist, const std::string& praefix) {
         for (const auto& s : ist)

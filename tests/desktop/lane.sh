@@ -842,6 +842,40 @@ case_valve_escape_close_box() {
     expect_terv_running
 }
 
+# Schliessen in Ventil Betätigung stops the running actuation (B0/21 '0') before its warning shows;
+# Nein keeps the window open and stopped: the card's solenoid stays at 0 and the switch shows Start
+# (its next click starts the actuation again).
+case_valve_schliessen_stops_first() {
+    take_control qmr 0
+    local box ventil stops starts
+    step "Befehle > Ventil Betätigung and Alt+J in its warning"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    box=$(wait_window 'TERV Mitt')
+    keys alt+j
+    ventil=$(wait_window 'Ventil Bet')
+    # The window's layout: 230 x 380; the Start/Stop switch at 130,206 (28 x 150), Schliessen at
+    # 188,60 (28 x 110).
+    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
+    expect_card_line "write B0/21 '1'" "the actuation running"
+    stops=$(card_lines "write B0/21 '0'")
+    step "one click on Schliessen"
+    click_control "$ventil" 230 380 188 60 28 110
+    box=$(wait_window 'TERV Mitt')
+    [ "$(card_lines "write B0/21 '0'")" -gt "$stops" ] ||
+        fail "Schliessen's warning showed before the card had the solenoid value 0"
+    step "Alt+N in Schliessen's warning"
+    keys alt+n
+    wait_gone "$box" "Alt+N"
+    [ -n "$(find_window 'Ventil Bet')" ] || fail "Nein to the warning closed Ventil Betätigung"
+    [ "$(card_lines "write B0/20 '1'")" -eq 0 ] || fail "Nein to the warning left the direct actuation"
+    [ "$(sed -n "s/.*write B0\/21 '\([0-9]*\)'.*/\1/p" "$WORK/card.trace" | tail -n 1)" = 0 ] ||
+        fail "the solenoid is driven after Nein"
+    starts=$(card_lines "write B0/21 '1'")
+    click_and_expect_b0 "$ventil" "the switch, which shows Start" 230 380 130 206 28 150
+    expect_card_line "write B0/21 '1'" "the actuation started again by the switch" "$starts"
+    expect_terv_running
+}
+
 # The manual-operation words (BD/20) the card has taken, in their order.
 manual_words() {
     sed -n "s/.*write BD\/20 '\(-\?[0-9]*\)'.*/\1/p" "$WORK/card.trace" | tr '\n' ' ' | sed 's/ $//'
@@ -885,6 +919,25 @@ case_manual_escape_close_box() {
     click_close_button "$hand"
     wait_gone "$hand" "a click on its close box"
     expect_manual_words "1 7 3 0 1 11 3 0" "the motion stopped and the manual mode left after the close box"
+    expect_terv_running
+}
+
+# Befehle > Handbetrieb opens with the keyboard focus on Schliessen, which moves nothing: a Space
+# pressed at once closes the window (the manual mode left, word 0), and no direction button takes it
+# (no word 5, "Vorwärts" slow).
+case_manual_space_at_opening() {
+    # Parameter 41 (read group DB, position 20h) 9: position control, a closed-loop mode.
+    printf 'DB 20 9\n' >"$WORK/card.mem"
+    take_control vl6 2 --memory "$WORK/card.mem"
+    local hand
+    step "Befehle > Handbetrieb"
+    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
+    hand=$(wait_window 'Handbetrieb')
+    expect_manual_words "1" "the manual mode entered"
+    step "Space in Handbetrieb"
+    keys space
+    wait_gone "$hand" "Space, which Schliessen takes"
+    expect_manual_words "1 0" "the manual mode left by Schliessen without any motion"
     expect_terv_running
 }
 
@@ -1209,6 +1262,76 @@ case_recording_clicks() {
 }
 case_fits_screen_96() { case_fits_screen 96; }
 case_fits_screen_144() { case_fits_screen 144; }
+
+# ---- the card given back as the program ends or goes OFF-Line ----
+
+# The values of control byte 1 that the card took, in their order, on one line.
+control_bytes_1() {
+    sed -n 's/.*control byte 1 = \([0-9A-F][0-9A-F]\).*/\1/p' "$WORK/card.trace" | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Fails unless the card took the values $1 of control byte 1, in this order, since its start.
+expect_control_bytes_1() {
+    [ "$(control_bytes_1)" = "$1" ] || fail "control byte 1 taken by the card: '$(control_bytes_1)', not '$1'"
+}
+
+# The values of control byte 1 since the card's start once terv holds Local Control and the enable
+# (the reading writes 00h before the toggles write 01h and 03h).
+held_control_bytes_1() {
+    local held
+    held=$(control_bytes_1)
+    [ "${held% 01 03}" != "$held" ] || fail "control byte 1 taken by the card: '$held', not ending with '01 03'"
+    echo "$held"
+}
+
+# Datei > Beenden > Ja while terv holds Local Control and the enable: the enable is taken back (01h),
+# then Local Control (00h), before the program ends.
+case_quit_gives_card_back() {
+    take_control qmr 0
+    local box held
+    held=$(held_control_bytes_1)
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitteilung')
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "$held 01 00"
+}
+
+# SIGTERM while terv holds Local Control and the enable: the same end without a question, the enable
+# taken back (01h), then Local Control (00h), before the program ends.
+case_sigterm_gives_card_back() {
+    take_control qmr 0
+    local held
+    held=$(held_control_bytes_1)
+    step "SIGTERM to terv"
+    kill -TERM "$TERV_PID"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "$held 01 00"
+}
+
+# Datei > Off Line gehen > OK while terv holds Local Control and the enable: the enable is taken back
+# (01h), then Local Control (00h), as the program goes OFF-Line.
+case_offline_gives_card_back() {
+    take_control qmr 0
+    local box held
+    held=$(held_control_bytes_1)
+    step "Datei > Off Line gehen"
+    # Its letter O is also that of Software Download, further down: O selects it, Return chooses it.
+    menu_keys d o
+    keys Return
+    box=$(wait_window 'TERV Best')
+    step "OK in the OFF-Line question"
+    keys alt+o
+    wait_gone "$box" "Alt+O"
+    wait_for "Local Control given back (control byte 1 = 00 after the enable's 01)" \
+        "[ \"\$(control_bytes_1)\" = '$held 01 00' ]"
+    expect_terv_running
+}
 
 # ---- the run ----
 

@@ -120,4 +120,27 @@ std::string Feed(Card& card, const std::string& in) {
     return out;
 }
 
+ValuePause LongestPauseAfterValues(const std::vector<std::string>& trace) {
+    ValuePause longest;
+    std::string value;  // the value whose answer is awaited or was sent last
+    double sent = -1;   // when its answer's last bytes went out (-1: not yet)
+    for (const std::string& line : trace) {
+        char* end = nullptr;
+        const double at = std::strtod(line.c_str(), &end);
+        if (end == line.c_str()) continue;
+        std::string rest(end);
+        rest.erase(0, rest.find_first_not_of(' '));
+        if (rest.rfind("read ", 0) == 0 && rest.size() > 7 && rest[7] == '/') {
+            value = rest;
+            sent = -1;
+        } else if (rest.rfind("tx ", 0) == 0 && !value.empty()) {
+            sent = at;
+        } else if (rest.rfind("rx ", 0) == 0 && !value.empty() && sent >= 0) {
+            if (at - sent > longest.seconds) longest = {at - sent, value};
+            value.clear();
+        }
+    }
+    return longest;
+}
+
 }  // namespace devsim

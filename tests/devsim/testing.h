@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devsim/card.h"
 
@@ -67,5 +68,19 @@ std::string Feed(Card& card, const std::string& in);
 
 // One text value written at (group, position) inside its transfer bracket, as the program sends it.
 std::string WriteValue(int group, int position, const std::string& text);
+
+// The tool's longest pause after a value that the card sent in a group read: from the end of that
+// answer to the next byte the card took (the request for the next value, or the group's end), in
+// program seconds, with the trace line of the value ("read GG/PP 'text'"). A value with nothing
+// after it counts no pause; none read gives 0 and "".
+struct ValuePause {
+    double seconds = 0;
+    std::string after;
+};
+ValuePause LongestPauseAfterValues(const std::vector<std::string>& trace);
+// The longest such pause where the card answers at once: well above what a busy machine takes to
+// store a value and repaint a progress panel, well below the half second that a poll for the
+// user's input sleeps when it takes the tool for a dialog that only waits.
+constexpr double kLongestValuePause = 0.25;
 
 }  // namespace devsim

@@ -248,9 +248,9 @@ TEST_P(ReglerModus, RuleForTheMode) {
         void (*faehigkeiten)();
         void (*vorher)();
         int modus;
-        int antwort;                                   // to the first question; 0 the guard's answer
-        const char* frage;                             // the text of that question
-        int modusDanach;                               // 41 after the edit
+        int antwort;        // to the first question (a button or VAL_ENTER_VKEY); 0 the guard's answer
+        const char* frage;  // the text of that question
+        int modusDanach;    // 41 after the edit
         std::vector<std::pair<int, int>> reihenfolge;  // (number, element) written in this order
         std::vector<std::pair<int, int>> ungeschrieben;
         void (*danach)();
@@ -359,6 +359,25 @@ TEST_P(ReglerModus, RuleForTheMode) {
              EXPECT_EQ(Int(171, 1), 3);
              EXPECT_EQ(iFeldbusListenNeuLesen, 0) << "no mode change";
          }},
+        // The question's Yes changes what drives the axis while the set-point simulation runs: a
+        // stray Return answers No.
+        {"analog output 2, open-loop mode, Return: as No",
+         Analogausgang,
+         []() {
+             SetzeInt(41, -9);
+             SetzeInt(1198, 2);
+             SetzeInt(171, 3, 1);
+         },
+         kOffen,
+         VAL_ENTER_VKEY,
+         "Signal Analogausgang",
+         -9,
+         {{41, 0}},
+         {{1198, 0}, {1199, 0}, {171, 1}},
+         []() {
+             EXPECT_EQ(Int(1198), 2);
+             EXPECT_EQ(iFeldbusListenNeuLesen, 0) << "no mode change";
+         }},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -366,7 +385,10 @@ TEST_P(ReglerModus, RuleForTheMode) {
         KlassenNachSignaltyp();
         f.vorher();
         KarteHaeltDatensatz(Vorhandene());
-        if (f.antwort) boxen->Antwort(f.antwort, f.frage);
+        if (f.antwort == VAL_ENTER_VKEY)
+            boxen->Taste(f.antwort, f.frage);
+        else if (f.antwort)
+            boxen->Antwort(f.antwort, f.frage);
         Waehlen(41, f.modus);
         Tun([&]() {
             int v = 0;

@@ -512,6 +512,22 @@ TEST_P(Protocol, ProgressPanelFollowsTheValues) {
     EXPECT_TRUE(g_panel.empty()) << "progress off";
 }
 
+// A card that answers at once (as a USB bridge hands over a whole short answer) is asked for each
+// value of a group read as soon as the last one came, also with the progress panel on the screen
+// polled for its Cancel after every value: the panel's poll takes the exchange between two polls
+// for work, not for a dialog that idles, and never sleeps in the event loop.
+TEST_P(Protocol, GroupReadWithTheProgressPanelAsksForEachValueAsSoonAsTheLastCame) {
+    Offen();
+    constexpr int kWerte = ANTWORT_SLOTS - 1;
+    for (int p = 0; p < kWerte; ++p) sim->SetValue(kD5, 0x20 + p, p % 2 ? "1" : "-2.5");
+    SER_SET_FORTSCHRITT(1, "Lesen");
+    ANTWORTPUFFER_FUELLEN(Antwortpuffer, 1);
+    ASSERT_EQ(SER_LESE_GRUPPE(kD5, 0x20, kWerte, Antwortpuffer, nullptr), 0);
+    EXPECT_EQ(Slot(kWerte), (kWerte - 1) % 2 ? "1" : "-2.5");
+    const devsim::ValuePause pause = devsim::LongestPauseAfterValues(sim->Trace());
+    EXPECT_LT(pause.seconds, devsim::kLongestValuePause) << "after " << pause.after;
+}
+
 TEST_P(Protocol, CyclicReadEndsWith1998) {
     Offen();
     sim->SetValue(BEF_ZYKLUS, 0x20, "11.5");

@@ -133,7 +133,7 @@ TEST_P(CommandWindows, DirectActuationNoAtTheQuestionOpensAndSendsNothing) {
 }
 
 // The warning focuses No: a stray Return (or Escape) at the opening question opens nothing; at the
-// Close it keeps the window open and the actuation as it was.
+// Close it keeps the window open, with the actuation stopped before the question.
 TEST_P(CommandWindows, DirectActuationWarningAnswersNoToReturnAndEscape) {
     for (int taste : {VAL_ENTER_VKEY, VAL_ESC_VKEY}) {
         SCOPED_TRACE(taste);
@@ -153,8 +153,8 @@ TEST_P(CommandWindows, DirectActuationWarningAnswersNoToReturnAndEscape) {
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
         Ventil([&]() {
-            EXPECT_TRUE(Geschrieben(0xB0, ab).empty());
-            EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_START), 1);
+            EXPECT_EQ(Geschrieben(0xB0, ab), (std::vector<std::string>{"21=0"}));
+            EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_START), 0);
             boxen->Antwort(TASTE_JA, "uncontrolled");
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
@@ -166,10 +166,10 @@ TEST_P(CommandWindows, DirectActuationWarningAnswersNoToReturnAndEscape) {
     }
 }
 
-// Escape and the close box stop the running actuation as Stop does (both values 0, direct
-// actuation kept) and then ask Close's question: Yes leaves the direct actuation, No keeps the
+// Close, Escape and the close box stop the running actuation as Stop does (both values 0, direct
+// actuation kept) before they ask Close's question: Yes leaves the direct actuation, No keeps the
 // window open and stopped.
-TEST_P(CommandWindows, DirectActuationEscapeAndTheCloseBoxStopThenClose) {
+TEST_P(CommandWindows, DirectActuationCloseEscapeAndTheCloseBoxStopThenAsk) {
     struct Fall {
         const char* name;
         int (*ausgang)(int panel);
@@ -179,23 +179,31 @@ TEST_P(CommandWindows, DirectActuationEscapeAndTheCloseBoxStopThenClose) {
     // The window takes the Escape key (1: a callback swallowed it).
     const auto escape = [](int panel) { return ScriptKey(panel, 0, VAL_ESC_VKEY) == 1 ? 0 : 1; };
     const auto schliessen = [](int panel) { return ScriptClose(panel); };
+    const auto knopf = [](int panel) { return ScriptCommit(panel, P_VENTBET_ABBR_TASTE); };
     const Fall faelle[] = {
         {"Escape, Yes", escape, TASTE_JA, {"21=0", "20=1", "21=0", "22=0"}},
         {"close box, Yes", schliessen, TASTE_JA, {"21=0", "20=1", "21=0", "22=0"}},
+        {"Close, Yes", knopf, TASTE_JA, {"21=0", "20=1", "21=0", "22=0"}},
         {"Escape, No", escape, TASTE_NEIN, {"21=0"}},
         {"close box, No", schliessen, TASTE_NEIN, {"21=0"}},
+        {"Close, No", knopf, TASTE_NEIN, {"21=0"}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Geraet(0, devsim::Family::Qmr);
         size_t ab = 0;
+        std::vector<std::string> vorDerFrage;
+        int schalterBeiDerFrage = -1;
         boxen->Antwort(TASTE_JA, "uncontrolled");
         Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 30), 0); });
         Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); });
         Ventil([&]() {
             EXPECT_EQ(sim->Value(0xB0, 0x21), "300");
             ab = sim->Trace().size();
-            boxen->Antwort(f.antwort, "uncontrolled");
+            boxen->Antwort(f.antwort, "uncontrolled", [&]() {
+                vorDerFrage = Geschrieben(0xB0, ab);
+                schalterBeiDerFrage = ToggleWert(iVentilBetPanel(), P_VENTBET_START);
+            });
             EXPECT_EQ(f.ausgang(iVentilBetPanel()), 0);
         });
         if (f.antwort == TASTE_NEIN) {
@@ -209,6 +217,9 @@ TEST_P(CommandWindows, DirectActuationEscapeAndTheCloseBoxStopThenClose) {
         }
         iVentilBetaetigung();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        // The solenoid was at 0 and the switch showed it stopped while the question waited.
+        EXPECT_EQ(vorDerFrage, (std::vector<std::string>{"21=0"}));
+        EXPECT_EQ(schalterBeiDerFrage, 0);
         EXPECT_EQ(boxen->Anzahl("uncontrolled"), f.antwort == TASTE_JA ? 2 : 3);
         if (f.antwort == TASTE_JA) {
             EXPECT_EQ(Geschrieben(0xB0, ab), f.writes);
@@ -218,6 +229,46 @@ TEST_P(CommandWindows, DirectActuationEscapeAndTheCloseBoxStopThenClose) {
         EXPECT_EQ(iFensterAnzahl(), 0);
         boxen->Leeren();
     }
+}
+
+// The windows whose buttons move the valve or the axis open with the keyboard focus on Close, which
+// moves nothing: a Space pressed at once closes the window (direct actuation: after Close's
+// question, answered Yes) and starts nothing.
+TEST_P(CommandWindows, MotionWindowsOpenWithTheFocusOnClose) {
+    const auto offen = [](int panel) {
+        ADD_FAILURE() << "Space left the window open";
+        EXPECT_EQ(
+            ScriptCommit(panel, panel == iHandBetrPanel() ? P_HANDBETR_ABBR_TASTE : P_VENTBET_ABBR_TASTE), 0);
+    };
+    Geraet(2, devsim::Family::Vl6);
+    size_t ab = sim->Trace().size();
+    int fokus = 0;
+    Hand([&]() {
+        fokus = GetActiveCtrl(iHandBetrPanel());
+        ScriptKey(iHandBetrPanel(), 0, ' ');
+    });
+    Hand([&]() { offen(iHandBetrPanel()); });
+    iHandbetrieb();
+    boxen->AktionenVerwerfen();
+    EXPECT_EQ(fokus, P_HANDBETR_ABBR_TASTE);
+    EXPECT_EQ(Geschrieben(0xBD, ab), (std::vector<std::string>{"20=1", "20=0"}));  // no motion word
+    EXPECT_EQ(iFensterAnzahl(), 0);
+
+    Geraet(0, devsim::Family::Qmr);
+    ab = sim->Trace().size();
+    fokus = 0;
+    boxen->Antwort(TASTE_JA, "uncontrolled");
+    Ventil([&]() {
+        fokus = GetActiveCtrl(iVentilBetPanel());
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        ScriptKey(iVentilBetPanel(), 0, ' ');
+    });
+    Ventil([&]() { offen(iVentilBetPanel()); });
+    iVentilBetaetigung();
+    boxen->AktionenVerwerfen();
+    EXPECT_EQ(fokus, P_VENTBET_ABBR_TASTE);
+    EXPECT_EQ(Geschrieben(0xB0, ab), (std::vector<std::string>{"20=0", "21=0", "20=1", "21=0", "22=0"}));
+    EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
 TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
@@ -287,7 +338,17 @@ TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
         EXPECT_EQ(std::vector<std::string>(alle.begin(), alle.begin() + 2),
                   (std::vector<std::string>{"20=0", "21=0"}));  // direct actuation entered
         EXPECT_EQ(std::vector<std::string>(alle.begin() + 2, alle.end() - schluss.size()), f.writes);
-        EXPECT_EQ(schluss, (std::vector<std::string>{"20=1", "21=0", "22=0"}));
+        // Close stops a running actuation first (the values 0 from 21h, up to the solenoid B's where
+        // it was chosen), then leaves it.
+        bool laeuft = false, magnetB = false;
+        for (const auto& schritt : f.schritte) {
+            if (schritt.control == P_VENTBET_START) laeuft = schritt.wert == 1;
+            if (schritt.control == P_VENTBET_MAGNET_AB) magnetB = schritt.wert == 1;
+        }
+        std::vector<std::string> ende{"20=1", "21=0", "22=0"};
+        if (laeuft && magnetB) ende.insert(ende.begin(), {"21=0", "22=0"});
+        if (laeuft && !magnetB) ende.insert(ende.begin(), "21=0");
+        EXPECT_EQ(schluss, ende);
         EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
         EXPECT_EQ(iFensterAnzahl(), 0);
         EXPECT_EQ(boxen->Anzahl("could not"), 0);

@@ -37,6 +37,26 @@ TEST_P(ProfilFenster, OpensOnLineAndCancelsWithoutChange) {
     }
 }
 
+// The drive's switches (enable, whole profile, start, home) move the axis: the window opens with
+// the keyboard focus on a control that moves nothing, so a stray Space or Return starts nothing.
+TEST_P(ProfilFenster, OpensWithTheFocusOffTheDriveSwitches) {
+    ProfilKarte();
+    Tun([]() {
+        const int aktiv = GetActiveCtrl(iProfilPanel);
+        EXPECT_NE(aktiv, 0);
+        int bewegt = -1;
+        GetCtrlAttribute(iProfilPanel, aktiv, ATTR_MOVES_MACHINE, &bewegt);
+        EXPECT_EQ(bewegt, 0) << aktiv;
+        for (int c : {FREIG, PROFIL_GANZ, START, HOME}) {
+            GetCtrlAttribute(iProfilPanel, c, ATTR_MOVES_MACHINE, &bewegt);
+            EXPECT_EQ(bewegt, 1) << c;
+        }
+    });
+    Abbrechen();
+    Generator();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+}
+
 TEST_P(ProfilFenster, OpensOffLineWithTheTravelButtonsDimmed) {
     ProfilKarte();
     SET_ONLINE(0);

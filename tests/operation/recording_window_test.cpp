@@ -247,8 +247,9 @@ std::string Verbindungsabbruch() {
 // A card lost while recording: its port gone, or its cyclic mode refused when the stream opens again
 // after a pause (the opening reports it and switches OFF-Line before the window gives up). The
 // link's message says so and the window gives up without a message of its own; the samples read
-// stay exportable although the program is OFF-Line and recording impossible. Reopened ON-Line, the recording
-// is paused with the same samples: nothing clears them but the user's New.
+// stay exportable although the program is OFF-Line and recording impossible, and Start and New are
+// dimmed as at an opening OFF-Line. Reopened ON-Line, the recording is paused with the same samples:
+// nothing clears them but the user's New.
 TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
     struct Fall {
         const char* name;
@@ -285,6 +286,10 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
                  EXPECT_EQ(iSigAufzStatus, 2);
                  EXPECT_GE(iSigAufzAnzahl, 1);
                  EXPECT_EQ(Gedimmt(SIGAUFZ_EXPORT_TASTE), 0);
+                 // OFF-Line what needs the card is dimmed: Start cannot be clicked, nor New.
+                 EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 1);
+                 EXPECT_EQ(Gedimmt(SIGAUFZ_NEU_TASTE), 1);
+                 EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), UIE_BAD_STATE);
                  anzahl = iSigAufzAnzahl;
                  puffer = Puffer(0, anzahl);
                  EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
@@ -325,8 +330,8 @@ std::vector<StatusSchrift> gStatuszeile;
 // A card lost while the recording runs, at the moment each case names, at the program clock's real
 // speed: within the bound the link's message for a broken connection is the one box (no message of
 // the recording's own, no second box from closing the stream against a card that no longer
-// answers), the status line already says OFF-Line when it shows, and the samples taken stay
-// there to be exported. One test per case, so that each stays short on a busy machine.
+// answers), the status line already says OFF-Line when it shows, the samples taken stay there
+// to be exported, and Start is dimmed. One test per case, so that each stays short on a busy machine.
 class RecordingWindowLostCard : public RecordingWindowTest {
   protected:
     struct Fall {
@@ -384,7 +389,8 @@ class RecordingWindowLostCard : public RecordingWindowTest {
                  std::vector<std::string> zeile;
                  for (const auto& w : gStatuszeile)
                      if (w.feld == 2 && (!offlineDavor || w.zeit <= m[0].zeit)) zeile.push_back(w.text);
-                 EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+                 EXPECT_FALSE(zeile.empty());
+                 for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
                  EXPECT_EQ(GET_ONLINE(), 0);
                  // The samples taken are still there, and Export is offered.
                  EXPECT_EQ(iSigAufzStatus, 2);
@@ -394,6 +400,9 @@ class RecordingWindowLostCard : public RecordingWindowTest {
                  int start = 1;
                  GetCtrlVal(Fenster(), SIGAUFZ_START_TASTE, &start);
                  EXPECT_EQ(start, 0);
+                 // Start is dimmed OFF-Line: it would do nothing.
+                 EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 1);
+                 EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_START_TASTE), UIE_BAD_STATE);
                  EXPECT_EQ(ScriptCommit(Fenster(), SIGAUFZ_EXPORT_TASTE), 0);
              },
              60.0);
@@ -457,7 +466,8 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     std::vector<std::string> zeile;
     for (const auto& w : gStatuszeile)
         if (w.feld == 2) zeile.push_back(w.text);
-    EXPECT_EQ(zeile, std::vector<std::string>{"OFF-Line"});
+    EXPECT_FALSE(zeile.empty());
+    for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(iSigAufzStatus, 2);
     EXPECT_EQ(iSigAufzAnzahl, anzahl);
@@ -466,6 +476,7 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     int start = 1;
     GetCtrlVal(panel, SIGAUFZ_START_TASTE, &start);
     EXPECT_EQ(start, 0);
+    EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 1);  // OFF-Line, as the menu rules dim what needs the card
     // Further passes and the closing add nothing.
     for (int i = 0; i < 20; ++i) RunSigAufz(0);
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);

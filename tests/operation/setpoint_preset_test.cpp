@@ -118,6 +118,30 @@ TEST_P(SetpointPreset, EnablingUndimsAndOkSwitchesThePresetOffAndKeeps) {
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
+// The enable, the command values and their step buttons drive the axis: the window opens with the
+// keyboard focus on a control that moves nothing.
+TEST_P(SetpointPreset, OpensWithTheFocusOffTheControlsThatDriveTheAxis) {
+    Tun([]() {
+        const int panel = iSollwertPanel();
+        const int aktiv = GetActiveCtrl(panel);
+        EXPECT_NE(aktiv, 0);
+        int bewegt = -1;
+        GetCtrlAttribute(panel, aktiv, ATTR_MOVES_MACHINE, &bewegt);
+        EXPECT_EQ(bewegt, 0) << aktiv;
+        for (int nr : {504, 505, 509, 510}) {
+            int p = 0, c = 0;
+            ASSERT_TRUE(Kontrolle(nr, &p, &c)) << nr;
+            GetCtrlAttribute(p, c, ATTR_MOVES_MACHINE, &bewegt);
+            EXPECT_EQ(bewegt, 1) << nr;
+            EXPECT_NE(c, aktiv) << nr;
+        }
+        Knopf(false);
+    });
+    iSollwertVorgabe();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Karte504(), "0");
+}
+
 // The card falls silent at the end of a write and is found again after the link reset, which
 // restarted it: the preset is off in the card. The window switches it off (504 = 0), shows its
 // values dimmed again and says why.

@@ -240,6 +240,7 @@ TEST_F(GuiTable, UserEditsSendEventsByTheCellsMode) {
         {"hot, above the range is clamped", VAL_CELL_HOT, "99", 0, "10.00", 2},
         {"validate, above the range is refused", VAL_CELL_VALIDATE, "11", 0, "10.00", 0},
         {"not a number", VAL_CELL_HOT, "x", 0, "10.00", 0},
+        {"a comma that may separate thousands", VAL_CELL_HOT, "1,000", 0, "10.00", 0},
         {"indicator", VAL_CELL_INDICATOR, "3", UIE_BAD_STATE, "10.00", 0},
     };
     for (const Case& tc : cases) {

@@ -825,3 +825,250 @@ TEST_F(GuiInput, ReturnInAFieldOfATabPageOperatesTheWindowsReturnControl) {
     RemovePopup(0);
     DiscardPanel(window);
 }
+
+namespace {
+
+// A profile window of the cases below: "S__tart" (Alt+T), "Weiter" (F5), the menu item Datei >
+// Senden (Ctrl+S) and a table of three rows of two text cells, with the keyboard on the table.
+struct Profile {
+    int panel = 0, start = 0, next = 0, table = 0, bar = 0, item = 0;
+};
+std::vector<TablePoint> g_cellClicks;  // the active cell at each click on the table
+int LogTable(int panel, int control, int event, void*, int, int) {
+    if (event == EVENT_LEFT_CLICK) {
+        TablePoint at;
+        GetActiveTableCell(panel, control, &at);
+        g_cellClicks.push_back(at);
+    }
+    if (event == EVENT_COMMIT) g_acted.push_back(control);
+    return 0;
+}
+
+Profile NewProfile() {
+    Profile p;
+    p.panel = NewPanel(0, "Profil", 40, 40, 260, 360);
+    p.bar = NewMenuBar(p.panel);
+    const int menu = NewMenu(p.bar, "__Datei", -1);
+    p.item = NewMenuItem(p.bar, menu, -1, "Senden", CountPick, nullptr);
+    SetMenuBarAttribute(p.bar, p.item, ATTR_ITEM_SHORTCUT, 's' | VAL_MENUKEY_MODIFIER);
+    p.start = NewCtrl(p.panel, CTRL_COMMAND_BUTTON, "S__tart", 200, 20);
+    p.next = NewCtrl(p.panel, CTRL_COMMAND_BUTTON, "Weiter", 200, 120);
+    SetCtrlAttribute(p.panel, p.next, ATTR_SHORTCUT_KEY, VAL_F1_VKEY + (4 << 8));
+    for (int c : {p.start, p.next}) InstallCtrlCallback(p.panel, c, LogCommit, nullptr);
+    p.table = NewCtrl(p.panel, CTRL_TABLE, "", 20, 20);
+    SetCtrlAttribute(p.panel, p.table, ATTR_WIDTH, 300);
+    SetCtrlAttribute(p.panel, p.table, ATTR_HEIGHT, 160);
+    InsertTableColumns(p.panel, p.table, -1, 2, VAL_CELL_STRING);
+    InsertTableRows(p.panel, p.table, -1, 3);
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 1; column <= 2; ++column)
+            SetTableCellVal(p.panel, p.table, TablePoint{column, row},
+                            std::to_string(column) + "/" + std::to_string(row));
+    InstallCtrlCallback(p.panel, p.table, LogTable, nullptr);
+    DisplayPanel(p.panel);
+    SetActiveCtrl(p.panel, p.table);
+    return p;
+}
+
+// A click on a cell of the table, through the window system.
+void ClickCell(const Profile& p, TablePoint cell) {
+    auto* t = static_cast<QAbstractItemView*>(gui::FindControl(p.panel, p.table)->widget.data());
+    const QPointF at = QRectF(t->visualRect(t->model()->index(cell.y - 1, cell.x - 1))).center();
+    const quint64 stamp = ScriptNextStamp();
+    ScriptMouseEvent(t->viewport(), at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier, stamp);
+    ScriptMouseEvent(t->viewport(), at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier, stamp);
+}
+
+// "7" and Enter typed into the table's active cell.
+void TypeIntoCell(const Profile& p) {
+    ScriptKey(p.panel, 0, '7');
+    ScriptKey(p.panel, 0, VAL_ENTER_VKEY);
+}
+
+std::string CellText(const Profile& p, TablePoint cell) {
+    std::string text;
+    GetTableCellVal(p.panel, p.table, cell, &text);
+    return text;
+}
+
+// Polls the window's loop until `done`, at most `bound` seconds of the program clock.
+bool PollUntil(const std::function<bool()>& done, double bound) {
+    const double end = Timer() + bound;
+    int panel = 0, control = 0;
+    while (!done() && Timer() < end) GetUserEvent(0, &panel, &control);
+    return done();
+}
+
+}  // namespace
+
+// Input of every kind held during a wait acts after it only while its window takes the user's
+// input as it did then: never behind a modal box that came over the window after the wait (inside
+// the box's loop, nor once the box is gone), nor in a window that is no longer the active one.
+TEST_F(GuiInput, HeldInputOfEveryKindActsOnlyWhileItsWindowTakesTheUsersInput) {
+    const TablePoint cell{2, 2};
+    struct Kind {
+        const char* name;
+        std::function<void(const Profile&)> before;  // the user, before the wait
+        std::function<void(const Profile&)> during;  // the user, during the wait
+        std::function<bool(const Profile&)> acted;
+    };
+    auto none = [](const Profile&) {};
+    const std::vector<Kind> kinds = {
+        {"a button's mnemonic", none,
+         [](const Profile& p) { ScriptKey(p.panel, 0, 't' | VAL_UNDERLINE_MODIFIER); },
+         [](const Profile& p) { return g_acted == std::vector<int>{p.start}; }},
+        {"a control's shortcut key", none,
+         [](const Profile& p) { ScriptKey(p.panel, 0, VAL_F1_VKEY + (4 << 8)); },
+         [](const Profile& p) { return g_acted == std::vector<int>{p.next}; }},
+        {"a menu item's key", none,
+         [](const Profile& p) { ScriptKey(p.panel, 0, 's' | VAL_MENUKEY_MODIFIER); },
+         [](const Profile&) { return g_picks == 1; }},
+        {"a click on a cell", none, [&](const Profile& p) { ClickCell(p, cell); },
+         [&](const Profile&) {
+             return g_cellClicks.size() == 1 && g_cellClicks[0].x == 2 && g_cellClicks[0].y == 2;
+         }},
+        {"typing into a cell", [&](const Profile& p) { SetActiveTableCell(p.panel, p.table, cell); },
+         TypeIntoCell,
+         [&](const Profile& p) { return g_acted == std::vector<int>{p.table} && CellText(p, cell) == "7"; }},
+    };
+    struct Situation {
+        const char* name;
+        bool acts;
+        std::function<int()> during;  // the program, after the user, during the wait: a window it showed
+        bool box;                     // the program shows a modal box after the wait
+    };
+    const std::vector<Situation> situations = {
+        {"the window as it was", true, []() { return 0; }, false},
+        {"a modal box after the wait", false, []() { return 0; }, true},
+        {"another window made active during the wait", false,
+         []() {
+             const int other = NewPanel(0, "Info", 60, 300, 80, 160);
+             DisplayPanel(other);
+             gui::FindPanel(other)->window->activateWindow();
+             return other;
+         },
+         false},
+    };
+    for (const Situation& s : situations) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + ", " + s.name);
+            const Profile p = NewProfile();
+            g_acted.clear();
+            g_picks = 0;
+            g_cellClicks.clear();
+            k.before(p);
+            int other = 0;
+            DuringWait d;
+            d.act = [&]() {
+                k.during(p);
+                other = s.during();
+            };
+            StartTimer(p.panel, &d);
+            DelayUntilDone(d);
+            EXPECT_FALSE(k.acted(p)) << "nothing acts in the middle of the wait";
+            if (other != 0) {
+                ASSERT_EQ(QGuiApplication::focusWindow(), gui::FindPanel(other)->window->windowHandle());
+            }
+            int box = 0;
+            if (s.box) {
+                box = NewPanel(0, "Warnung", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+                InstallPopup(box);
+            }
+            if (s.acts) {
+                EXPECT_TRUE(PollUntil([&]() { return k.acted(p); }, 10.0));
+            } else {
+                PollUntil([&]() { return k.acted(p); }, 0.5);
+                if (box != 0) {
+                    DiscardPanel(box);
+                    PollUntil([&]() { return k.acted(p); }, 0.5);
+                }
+                EXPECT_FALSE(k.acted(p));
+                EXPECT_TRUE(g_acted.empty() && g_picks == 0 && g_cellClicks.empty())
+                    << "nothing else acts either";
+            }
+            if (other != 0) DiscardPanel(other);
+            DiscardPanel(p.panel);
+        }
+    }
+}
+
+// A click or typing held for a cell of a table acts after the wait only on that cell as the user
+// saw it: not when the program rewrote, dimmed or undimmed it meanwhile, nor when rows inserted or
+// removed before it moved it (the click would meet another cell, the keys the cell in another row).
+TEST_F(GuiInput, HeldInputForATableCellActsOnlyOnTheCellAsTheUserSawIt) {
+    const TablePoint cell{2, 2};
+    struct Change {
+        const char* name;
+        std::function<void(const Profile&)> program;  // during the wait, after the user
+        bool acts;
+    };
+    const std::vector<Change> changes = {
+        {"none", [](const Profile&) {}, true},
+        {"the cell rewritten", [&](const Profile& p) { SetTableCellVal(p.panel, p.table, cell, "neu"); },
+         false},
+        {"the cell dimmed and undimmed",
+         [&](const Profile& p) {
+             SetTableCellAttribute(p.panel, p.table, cell, ATTR_CELL_MODE, VAL_CELL_INDICATOR);
+             SetTableCellAttribute(p.panel, p.table, cell, ATTR_CELL_MODE, VAL_CELL_HOT);
+         },
+         false},
+        {"a row inserted before it", [](const Profile& p) { InsertTableRows(p.panel, p.table, 1, 1); },
+         false},
+        {"a row removed before it", [](const Profile& p) { DeleteTableRows(p.panel, p.table, 1, 1); }, false},
+        {"a row appended after it", [](const Profile& p) { InsertTableRows(p.panel, p.table, -1, 1); }, true},
+        {"another cell rewritten",
+         [](const Profile& p) {
+             SetTableCellVal(p.panel, p.table, TablePoint{1, 3}, "neu");
+         },
+         true},
+        {"the cell written with its own text",
+         [&](const Profile& p) { SetTableCellVal(p.panel, p.table, cell, "2/2"); }, true},
+    };
+    // What the user does during the wait: a click on the cell, typing into the active cell, or both
+    // (the keys then go to the cell the click made the active one).
+    struct Input {
+        const char* name;
+        bool click, typing;
+    };
+    const Input inputs[] = {
+        {"a click", true, false}, {"typing", false, true}, {"a click, then typing", true, true}};
+    for (const Input& in : inputs) {
+        for (const Change& k : changes) {
+            SCOPED_TRACE(std::string(in.name) + ", " + k.name);
+            const Profile p = NewProfile();
+            g_acted.clear();
+            g_cellClicks.clear();
+            SetActiveTableCell(p.panel, p.table, in.click ? TablePoint{1, 1} : cell);
+            DuringWait d;
+            d.act = [&]() {
+                if (in.click) ClickCell(p, cell);
+                if (in.typing) TypeIntoCell(p);
+                k.program(p);
+            };
+            StartTimer(p.panel, &d);
+            DelayUntilDone(d);
+            std::vector<std::string> before;  // the table's texts after the wait
+            int rows = 0;
+            GetNumTableRows(p.panel, p.table, &rows);
+            for (int row = 1; row <= rows; ++row)
+                for (int column = 1; column <= 2; ++column)
+                    before.push_back(CellText(p, TablePoint{column, row}));
+            PollAll();
+            std::vector<std::string> after;
+            for (int row = 1; row <= rows; ++row)
+                for (int column = 1; column <= 2; ++column)
+                    after.push_back(CellText(p, TablePoint{column, row}));
+            const bool clicked = k.acts && in.click, typed = k.acts && in.typing;
+            EXPECT_EQ(g_cellClicks.size(), clicked ? 1u : 0u);
+            if (clicked && g_cellClicks.size() == 1) {
+                EXPECT_TRUE(g_cellClicks[0].x == cell.x && g_cellClicks[0].y == cell.y);
+            }
+            EXPECT_EQ(g_acted, typed ? std::vector<int>{p.table} : std::vector<int>{});
+            if (typed) before[2 * (cell.y - 1) + (cell.x - 1)] = "7";
+            EXPECT_EQ(after, before);
+            DiscardPanel(p.panel);
+        }
+    }
+}

@@ -3,9 +3,11 @@
 // that runs meanwhile cannot use the line, and the read still ends as soon as its byte came.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devsim/server.h"
 #include "devsim/testing.h"
@@ -125,6 +127,78 @@ TEST_F(LinkWaitsOnGuiThread, BridgeReadRunsTheLoopAndEndsWhenItsByteCame) {
     ExpectLoopRanAndInputWaited(w, SI_INVALID_HANDLE);
     SI_SetTimeouts(100, 100);
     EXPECT_EQ(SI_Close(h), SI_SUCCESS);
+}
+
+// A dialog that polls without waiting sleeps between two polls that come close together with
+// nothing done in between (see GetUserEvent). A caller that moved a byte on a line between them did
+// work, however quickly the card answered: a progress panel polled after every value that a card
+// answered at once must not sleep. The real idle path: no scripted user, whose loops sleep 1 ms only.
+class PollAfterLineTraffic : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ScriptEnd();
+        SetClockSpeed(1);
+    }
+    // Polls until nothing is pending, does `work`, and gives how long the next poll took.
+    static std::chrono::steady_clock::duration PollAfter(const std::function<void()>& work) {
+        int p = 0, c = 0;
+        while (GetUserEvent(0, &p, &c) != 0) {
+        }
+        work();
+        const auto start = std::chrono::steady_clock::now();
+        GetUserEvent(0, &p, &c);
+        return std::chrono::steady_clock::now() - start;
+    }
+};
+
+TEST_F(PollAfterLineTraffic, APollAfterAByteWrittenOrReadReturnsAtOnce) {
+    std::string error;
+    auto sim = devsim::DevSim::Start({}, error);
+    ASSERT_TRUE(sim) << error;
+    ScopedEnv com("TERV_COM" + std::to_string(kPort), sim->Path());
+    ScopedEnv bridges("TERV_USB_BRIDGES", sim->BridgeEntry("SIM", "Card"));
+    const int panel = NewPanel(0, "Progress", 40, 40, 100, 200);
+    DisplayPanel(panel);
+    const std::uint8_t command = 0xA2;  // echoed by the card
+    std::uint32_t done = 0;
+    SI_HANDLE h = nullptr;
+    // Each line's byte: written, then its echo (already there) read.
+    struct Case {
+        const char* name;
+        std::function<void()> open, write, awaitEcho, read, close;
+    };
+    const std::vector<Case> cases = {
+        {"RS-232", [] { ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0); },
+         [&] { EXPECT_EQ(ComWrtByte(kPort, command), 1); }, [] { EXPECT_EQ(ComWaitInQ(kPort, 5.0), 1); },
+         [&] { EXPECT_EQ(ComRdByte(kPort), command); }, [] { CloseCom(kPort); }},
+        {"USB bridge",
+         [&] {
+             std::uint32_t n = 0;
+             ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+             ASSERT_EQ(SI_Open(n - 1, &h), SI_SUCCESS);
+         },
+         [&] { EXPECT_EQ(SI_Write(h, &command, 1, &done), SI_SUCCESS); },
+         [&] {
+             std::uint32_t count = 0;
+             EXPECT_EQ(SI_WaitRXQueue(h, 5000, &count), SI_SUCCESS);
+             EXPECT_EQ(count, 1u);
+         },
+         [&] {
+             std::uint8_t b = 0;
+             EXPECT_EQ(SI_Read(h, &b, 1, &done), SI_SUCCESS);
+             EXPECT_EQ(b, command);
+         },
+         [&] { SI_Close(h); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.open();
+        EXPECT_LT(PollAfter(k.write), std::chrono::milliseconds(200)) << "the poll after a write slept";
+        k.awaitEcho();
+        EXPECT_LT(PollAfter(k.read), std::chrono::milliseconds(200)) << "the poll after a read slept";
+        k.close();
+    }
+    DiscardPanel(panel);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Events and loops: modal dialogs run by a scripted user, callbacks, keys, timers in loops.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -381,6 +383,39 @@ TEST_F(GuiLoops, AWaitRunsTimersAndLiveControlsAndHoldsTheRestOfTheInputBack) {
     EXPECT_EQ(g_commits[0], 1);
     EXPECT_EQ(KeepCtrlLiveDuringWaits(w.panel, 999, 1), UIE_BAD_CONTROL);
     DiscardPanel(w.panel);
+}
+
+namespace {
+
+bool g_inWartezeit = false;  // the test's wait runs
+int g_endeAnfragen = 0;      // calls of the end request
+bool g_endeInWartezeit = false;
+
+void EndeAngefragt() {
+    ++g_endeAnfragen;
+    g_endeInWartezeit = g_endeInWartezeit || g_inWartezeit;
+}
+
+}  // namespace
+
+// SIGTERM asks the program to end: its callback runs once on the GUI thread, never inside the
+// wait during which the signal came, but at the next poll after it.
+TEST_F(GuiLoops, ASignalToEndComesAfterTheWaitItCameIn) {
+    SetClockSpeed(1);
+    g_endeAnfragen = 0;
+    g_endeInWartezeit = false;
+    ASSERT_EQ(InstallQuitRequestCallback(EndeAngefragt), 0);
+    QTimer::singleShot(10, []() { ::kill(::getpid(), SIGTERM); });
+    g_inWartezeit = true;
+    Delay(0.3);
+    g_inWartezeit = false;
+    for (const double ende = Timer() + 20.0; g_endeAnfragen == 0 && Timer() < ende;) {
+        int p = 0, c = 0;
+        GetUserEvent(0, &p, &c);
+    }
+    EXPECT_EQ(g_endeAnfragen, 1);
+    EXPECT_FALSE(g_endeInWartezeit) << "the request came in the middle of the wait";
+    EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
 }
 
 // A click given during a wait in a part of the window that has a native window of its own (the

@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -223,6 +225,32 @@ TEST(GuiFileDialog, ListsAFolderWithAFifoWithoutOpeningItsFiles) {
     }
     ::close(watch);
     EXPECT_TRUE(opened.empty()) << opened.front();
+}
+
+// The question's No has the focus, so that a Return that was meant for something else answers No.
+TEST(GuiConfirm, ReturnAnswersNo) {
+    QString fokus;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        QWidget* box = QApplication::activeModalWidget();
+        QWidget* knopf = box ? box->focusWidget() : nullptr;
+        auto* taste = qobject_cast<QPushButton*>(knopf);
+        if (!taste) return;
+        poll.stop();
+        fokus = taste->text();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(taste, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(taste, &release);
+    });
+    poll.start();
+    // A box that the key left open is closed after a bound, so that the test ends.
+    QTimer::singleShot(20000, []() {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    EXPECT_EQ(ConfirmPopup("Frage", "Weiterfahren?"), 0);
+    EXPECT_EQ(fokus, QStringLiteral("&No"));
 }
 
 TEST_F(GuiPopups, WaitCursorState) {

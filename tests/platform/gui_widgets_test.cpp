@@ -87,11 +87,11 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         bool events;
         bool refused;  // no number: the value stays, and the window hears of the entry
     };
-    const std::vector<Case> cases = {{"12", 12, true, false},     {"500", 100, true, false},
-                                     {"abc", 100, true, true},    {"100", 100, false, false},
-                                     {" 12,4 ", 12, true, false}, {"1.000,5", 12, true, true},
-                                     {"1,000.5", 12, true, true}, {"1,2,3", 12, true, true},
-                                     {",", 12, true, true},       {"", 12, true, true}};
+    const std::vector<Case> cases = {
+        {"12", 12, true, false},     {"500", 100, true, false},   {"abc", 100, true, true},
+        {"100", 100, false, false},  {" 12,4 ", 12, true, false}, {"1.000,5", 12, true, true},
+        {"1,000.5", 12, true, true}, {"1,2,3", 12, true, true},   {"1,000", 12, true, true},
+        {"5,0000", 5, true, false},  {",", 5, true, true},        {"", 5, true, true}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.typed);
         g_events.clear();
@@ -102,7 +102,9 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         EXPECT_EQ(v, tc.expected);
         EXPECT_EQ(edit->text().toStdString(), std::to_string(tc.expected));  // shows the kept value
         EXPECT_EQ(g_events.size(), tc.events ? 2u : 0u);                     // value changed, then commit
-        EXPECT_EQ(TakeRefusedCtrlEntry(panel, n), tc.refused ? 1 : 0);
+        std::string typed = "?";
+        EXPECT_EQ(TakeRefusedCtrlEntry(panel, n, &typed), tc.refused ? 1 : 0);
+        EXPECT_EQ(typed, tc.refused ? tc.typed : "");  // what was refused, for the window's message
         EXPECT_EQ(TakeRefusedCtrlEntry(panel, n), 0);  // said once
     }
     // A refused entry that nobody asked about is gone once the program sets a value.

@@ -40,11 +40,16 @@ class BoxWaechter {
 
     // Queues the press of TASTE_JA, TASTE_NEIN or TASTE_ABBR for the next box with buttons whose
     // text holds `teil` (any box for the empty text).
-    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil), 0}); }
+    void Antwort(int knopf, std::string teil = {}) { plan_.push_back({knopf, std::move(teil), 0, {}}); }
+    // As Antwort, and `gesehen` runs when the box is there, before the answer: to look at what was
+    // done before the question.
+    void Antwort(int knopf, std::string teil, std::function<void()> gesehen) {
+        plan_.push_back({knopf, std::move(teil), 0, std::move(gesehen)});
+    }
     // Queues a key (VAL_ENTER_VKEY, VAL_ESC_VKEY) for the next box with buttons whose text holds
     // `teil`: pressed where the box has its keyboard focus, as a user's. A box the key leaves open
     // fails the running test and is answered No (OK) at the next wait.
-    void Taste(int taste, std::string teil = {}) { plan_.push_back({0, std::move(teil), taste}); }
+    void Taste(int taste, std::string teil = {}) { plan_.push_back({0, std::move(teil), taste, {}}); }
     // Queues the OK of the next box that shows OK alone (its second button).
     void AntwortOk() { Antwort(TASTE_NEIN); }
     // Queues a step of the user in a dialog: it runs at a loop wait while no message box is open,
@@ -65,6 +70,8 @@ class BoxWaechter {
         });
     }
     int OffeneAktionen() const { return static_cast<int>(aktionen_.size()); }
+    // Drops the steps no wait has run (a guard step for a dialog that was to end before it).
+    void AktionenVerwerfen() { aktionen_.clear(); }
     // Planned answers that no box has taken yet.
     int OffeneAntworten() const { return static_cast<int>(plan_.size()); }
     const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
@@ -143,7 +150,9 @@ class BoxWaechter {
         if (!plan_.empty() && k.text.find(plan_.front().teil) != std::string::npos) {
             knopf = plan_.front().knopf;
             const int taste = plan_.front().taste;
+            const auto gesehen = std::move(plan_.front().gesehen);
             plan_.pop_front();
+            if (gesehen) gesehen();
             if (taste != 0) {
                 tasteOffen_ = panel;
                 ScriptKey(panel, 0, taste);
@@ -165,6 +174,7 @@ class BoxWaechter {
         int knopf;
         std::string teil;
         int taste;  // a key instead of the button (0: the button)
+        std::function<void()> gesehen;
     };
     std::deque<Geplant> plan_;
     struct Schritt {

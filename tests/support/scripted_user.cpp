@@ -221,8 +221,13 @@ void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& tex
     QWindow* window = ShownWindowOf(w);
     if (!window) return NotOnScreen(w, "a key");
     QPointer<QWindow> handle(window);
-    if (w->focusPolicy() != Qt::NoFocus && w->window()->focusWidget() != w && !w->isAncestorOf(w->window()->focusWidget()))
-        w->setFocus(Qt::OtherFocusReason);
+    // The user puts the focus on the widget first, as with a click into it. Where the offscreen
+    // platform left the window inactive no focus event tells the layer that the focus is the user's.
+    if (w->focusPolicy() != Qt::NoFocus && w->window()->focusWidget() != w && !w->isAncestorOf(w->window()->focusWidget())) {
+        w->setFocus(Qt::MouseFocusReason);
+        if (gui::Control* c = gui::FindControl(w->property("terv_panel").toInt(), w->property("terv_ctrl").toInt()))
+            c->userFocus = true;
+    }
     qt_handleKeyEvent(handle, QEvent::KeyPress, key, mods, text);
     if (handle) qt_handleKeyEvent(handle, QEvent::KeyRelease, key, mods, text);
 }

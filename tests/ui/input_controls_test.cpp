@@ -126,6 +126,84 @@ TEST_F(InputControls, DecimalCommaIsTakenAndTextThatIsNoNumberGetsTheRangeMessag
     EXPECT_EQ(boxen_->Meldungen()[0].text, "Einstellbereich: 0 - 200");
 }
 
+// A comma before exactly three digits may as well separate thousands ("1,000" typed in an English
+// session for a thousand): such a number is refused in every language with a message that says how
+// to write either value, in real and integer fields alike, and the field keeps its value. A comma
+// before fewer or more digits stays a decimal comma; text with a point and a comma gets the range
+// message.
+TEST_F(InputControls, ACommaThatMaySeparateThousandsIsRefusedWithHowToWriteTheNumber) {
+    struct Fall {
+        int sprache;
+        bool ganz;  // the integer field, else the real one
+        const char* getippt;
+        double ergebnis;
+        const char* meldung;  // "" for none
+    };
+    const char* const kDeutsch =
+        " ist nicht eindeutig: ein Komma vor drei Ziffern kann auch Tausender trennen.\nBitte schreiben Sie ";
+    const char* const kEnglisch =
+        " is ambiguous: a comma before three digits can also separate thousands.\nPlease write ";
+    const char* const kFranzoesisch =
+        " est ambigu: une virgule devant trois chiffres peut aussi séparer les milliers.\nVeuillez écrire ";
+    const auto text = [](const char* getippt, const char* mitte, const char* ende) {
+        return std::string("'") + getippt + "'" + mitte + ende;
+    };
+    const std::string m1000 = text("1,000", kEnglisch, "1000 or 1.");
+    const std::string m12500 = text("12,500", kDeutsch, "12500 oder 12.5.");
+    const std::string m0250 = text("0,250", kFranzoesisch, "250 ou 0.25.");
+    const std::string mMinus = text("-1,000", kEnglisch, "-1000 or -1.");
+    const std::string mGanz = text("2,000", kEnglisch, "2000 or 2.");
+    const std::string mGanzDeutsch = text("1,000", kDeutsch, "1000 oder 1.");
+    const Fall faelle[] = {
+        {1, false, "1,000", 7.0, m1000.c_str()},
+        {0, false, "12,500", 7.0, m12500.c_str()},
+        {2, false, "0,250", 7.0, m0250.c_str()},
+        {1, false, "-1,000", 7.0, mMinus.c_str()},
+        {1, true, "2,000", 7.0, mGanz.c_str()},
+        {0, true, "1,000", 7.0, mGanzDeutsch.c_str()},
+        {1, false, "1,5", 1.5, ""},
+        {0, false, "0,25", 0.25, ""},
+        {2, false, "12,5", 12.5, ""},
+        {1, false, "1,0000", 1.0, ""},
+        {1, false, "0,000", 0.0, ""},  // both readings are the same value
+        {1, false, "1.000,5", 7.0, "Setting range: -100000.00 - 100000.00"},
+        {0, false, "1,000.5", 7.0, "Einstellbereich: -100000.00 - 100000.00"},
+    };
+    SetCtrlAttribute(panel_, real_, ATTR_PRECISION, 2);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt);
+        const int feld = f.ganz ? ganz_ : real_;
+        boxen_->Leeren();
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        ScriptSetValue(panel_, feld, f.ganz ? 7 : 7.0);
+        ScriptSetValue(panel_, feld, std::string_view(f.getippt));
+        if (*f.meldung) boxen_->AntwortOk();
+        int aus = -1;
+        const double wert = f.ganz ? iIntEingabe(panel_, feld, &aus, -100000, 100000, 1, 0)
+                                   : dRealEingabe(panel_, feld, &aus, -100000.0, 100000.0, 0, 1.0, -1);
+        EXPECT_EQ(wert, f.ergebnis);
+        EXPECT_EQ(Real(feld), f.ergebnis);
+        EXPECT_EQ(aus, *f.meldung ? 1 : 0);
+        if (*f.meldung) {
+            ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+            EXPECT_EQ(boxen_->Meldungen()[0].text, f.meldung);
+        } else {
+            EXPECT_TRUE(boxen_->Meldungen().empty());
+        }
+    }
+    // A field that does not show its range (zeigen 0) still says how to write the number.
+    boxen_->Leeren();
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
+    ScriptSetValue(panel_, ganz_, 7);
+    ScriptSetValue(panel_, ganz_, std::string_view("2,000"));
+    boxen_->AntwortOk();
+    int aus = -1;
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 0, 0), 7);
+    EXPECT_EQ(aus, 1);
+    ASSERT_EQ(boxen_->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen_->Meldungen()[0].text, mGanz);
+}
+
 TEST_F(InputControls, RealInsideTheRangeIsRoundedToItsRasterWithoutMessage) {
     SetCtrlAttribute(panel_, real_, ATTR_PRECISION, 6);
     ScriptSetValue(panel_, real_, 0.123456);

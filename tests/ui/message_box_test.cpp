@@ -267,7 +267,7 @@ TEST_F(MessageBox, EachButtonModeAnswersAsItsTableSays) {
         {"Yes/No/Help: Help stays, then No", MELDUNG_JA_NEIN_HILFE,
          Then(Press(TASTE_ABBR), Press(TASTE_NEIN)), 1},
         {"Yes/No/Help close all", MELDUNG_JA_NEIN_HILFE, CloseAll(), 0},
-        {"mode 6 Escape", 6, Escape(), 0},
+        {"mode 6 Escape", 6, Escape(), 1},
         {"hidden third button does nothing", MELDUNG_JA_NEIN, Then(Press(TASTE_ABBR), Press(TASTE_JA)), 2},
     };
     for (const Case& c : cases) {
@@ -309,8 +309,11 @@ TEST_F(MessageBox, InformationBoxWithoutEscape) {
     EXPECT_EQ(box_.title, " TERV Confirm");
     EXPECT_EQ(box_.icon, STANDARD_ICON_INFORMATION);
     EXPECT_EQ(box_.escDimmed, 1);
-    // The close box acts as the escape control, so it does nothing either.
-    EXPECT_EQ(Show(MELDUNG_JA_NEIN, MELDUNG_INFO, 0, "", "?", -1, Then(CloseBox(), Press(TASTE_JA))), 2);
+    // The close box acts as the escape control, so it does nothing either where the question's Yes
+    // is the default (a question with the default No takes Escape and the close box as No).
+    EXPECT_EQ(Show(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 0, "", "?", -1,
+                   Then(CloseBox(), Press(TASTE_JA))),
+              2);
 }
 
 // A box over the main window is a window of its own, and neither window has a native child.
@@ -370,10 +373,12 @@ TEST_F(MessageBox, FocusFlagsPickAShownButton) {
         {0x20000003, TASTE_ABBR},
         {static_cast<int>(0xC0000003u), TASTE_JA},    // the first flag wins
         {static_cast<int>(0x80000000u), TASTE_NEIN},  // mode 0: its OK button
-        // Without a flag, or with one for a button the mode does not show, the first shown button
-        // has the focus.
-        {MELDUNG_JA_NEIN, TASTE_JA},
-        {0x20000002, TASTE_JA},  // no third button in Yes/No
+        // Without a flag, or with one for a button the mode does not show, No (Cancel) has the
+        // focus, or the first shown button where there is none; the Yes default gives it the first.
+        {MELDUNG_JA_NEIN, TASTE_NEIN},
+        {0x20000002, TASTE_NEIN},  // no third button in Yes/No
+        {MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, TASTE_JA},
+        {MELDUNG_OK_HILFE, TASTE_JA},
         {MELDUNG_OK, TASTE_NEIN},
         {0x40000000, TASTE_NEIN},
     };
@@ -398,15 +403,17 @@ std::function<void()> ReturnKey() {
     };
 }
 
-// Return answers with the button that has the focus: without a flag the first shown one (OK, Yes),
-// with a flag the flagged one.
+// Return answers with the button that has the focus: with the Yes default the first shown one (OK,
+// Yes), with a flag the flagged one.
 TEST_F(MessageBox, ReturnPressesTheFocusedButton) {
     struct Case {
         int mode;
         int result;
     };
     const Case cases[] = {
-        {MELDUNG_OK, 2}, {MELDUNG_JA_NEIN, 2}, {0x40000002, 1}, {MELDUNG_OK_ABBRECHEN, 2}, {0x20000003, 0},
+        {MELDUNG_OK, 2}, {MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, 2},
+        {0x40000002, 1}, {MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, 2},
+        {0x20000003, 0}, {static_cast<int>(0x80000002u), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mode);
@@ -425,10 +432,11 @@ TEST_F(MessageBox, ReturnPressesTheFocusedButton) {
     }
 }
 
-// A question whose Yes moves the machine or overwrites the card: No (Cancel beside OK) has the
-// focus, and Return, Escape and the close box answer it, also when the caller gave no Escape.
-// Yes still answers Yes; modes without a No keep their first button.
-TEST_F(MessageBox, NoDefaultQuestionsAnswerNoToReturnEscapeAndTheCloseBox) {
+// Every question defaults to No: No (Cancel beside OK) has the focus, and Return, Escape and the
+// close box answer it (Cancel where the box shows one), also when the caller gave no Escape. Yes
+// still answers Yes; modes without a No keep their first button. A caller that says Yes is the
+// default gets the first button focused and Escape as it asked.
+TEST_F(MessageBox, EveryQuestionDefaultsToNoUnlessItsCallerSaysYes) {
     struct Case {
         const char* name;
         int mode;
@@ -436,20 +444,27 @@ TEST_F(MessageBox, NoDefaultQuestionsAnswerNoToReturnEscapeAndTheCloseBox) {
         int active;
         int result;
     };
-    const int jaNein = MELDUNG_JA_NEIN | MELDUNG_NEIN_VORGABE;
+    const int ja = MELDUNG_JA_VORGABE;
     const Case cases[] = {
-        {"Yes/No Return", jaNein, ReturnKey(), TASTE_NEIN, 1},
-        {"Yes/No Escape", jaNein, Escape(), TASTE_NEIN, 1},
-        {"Yes/No close box", jaNein, CloseBox(), TASTE_NEIN, 1},
-        {"Yes/No Yes", jaNein, Press(TASTE_JA), TASTE_NEIN, 2},
-        {"OK/Cancel Return", MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, ReturnKey(), TASTE_NEIN, 0},
-        {"OK/Cancel close box", MELDUNG_OK_ABBRECHEN | MELDUNG_NEIN_VORGABE, CloseBox(), TASTE_NEIN, 0},
-        {"Yes/No/Help Escape", MELDUNG_JA_NEIN_HILFE | MELDUNG_NEIN_VORGABE, Escape(), TASTE_NEIN, 1},
-        {"Yes/No/Cancel Return", MELDUNG_JA_NEIN_ABBRECHEN | MELDUNG_NEIN_VORGABE, ReturnKey(), TASTE_NEIN,
-         1},
-        {"the flag wins over a focus flag", jaNein | MELDUNG_FOKUS_ERSTER, ReturnKey(), TASTE_NEIN, 1},
+        {"Yes/No Return", MELDUNG_JA_NEIN, ReturnKey(), TASTE_NEIN, 1},
+        {"Yes/No Escape", MELDUNG_JA_NEIN, Escape(), TASTE_NEIN, 1},
+        {"Yes/No close box", MELDUNG_JA_NEIN, CloseBox(), TASTE_NEIN, 1},
+        {"Yes/No Yes", MELDUNG_JA_NEIN, Press(TASTE_JA), TASTE_NEIN, 2},
+        {"OK/Cancel Return", MELDUNG_OK_ABBRECHEN, ReturnKey(), TASTE_NEIN, 0},
+        {"OK/Cancel close box", MELDUNG_OK_ABBRECHEN, CloseBox(), TASTE_NEIN, 0},
+        {"Yes/No/Help Escape", MELDUNG_JA_NEIN_HILFE, Escape(), TASTE_NEIN, 1},
+        {"Yes/No/Cancel Return", MELDUNG_JA_NEIN_ABBRECHEN, ReturnKey(), TASTE_NEIN, 1},
+        {"Yes/No/Cancel Escape: Cancel", MELDUNG_JA_NEIN_ABBRECHEN, Escape(), TASTE_NEIN, 0},
         // OK/Help has no No: its OK keeps the focus and Escape stays as the caller said.
-        {"OK/Help Return", MELDUNG_OK_HILFE | MELDUNG_NEIN_VORGABE, ReturnKey(), TASTE_JA, 2},
+        {"OK/Help Return", MELDUNG_OK_HILFE, ReturnKey(), TASTE_JA, 2},
+        {"Yes default: Return", MELDUNG_JA_NEIN | ja, ReturnKey(), TASTE_JA, 2},
+        {"Yes default: OK/Cancel Return", MELDUNG_OK_ABBRECHEN | ja, ReturnKey(), TASTE_JA, 2},
+        {"Yes default: Yes/No/Cancel Return", MELDUNG_JA_NEIN_ABBRECHEN | ja, ReturnKey(), TASTE_JA, 2},
+        // Without the caller's Escape the key does nothing there; No ends the box.
+        {"Yes default: Escape as the caller said", MELDUNG_JA_NEIN | ja, Then(Escape(), Press(TASTE_NEIN)),
+         TASTE_JA, 1},
+        {"a focus flag is the caller's choice", MELDUNG_JA_NEIN | MELDUNG_FOKUS_ERSTER, ReturnKey(), TASTE_JA,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,7 +498,7 @@ TEST_F(MessageBox, HelpOpensItsTopicAndLeavesTheBoxOpen) {
     EXPECT_EQ(g_helpTopics, (std::vector<int>{7720, 7720}));
     // The Help of the Yes/No/Help box is the third button.
     EXPECT_EQ(Show(MELDUNG_JA_NEIN_HILFE, MELDUNG_FRAGE, 1, "", "?", 0, Then(Press(TASTE_ABBR), Escape())),
-              0);
+              1);
     EXPECT_EQ(g_helpTopics, (std::vector<int>{7720, 7720, 0}));
     // A negative id shows the button without an action.
     EXPECT_EQ(Show(MELDUNG_OK_HILFE, MELDUNG_FRAGE, 1, "", "?", -1,

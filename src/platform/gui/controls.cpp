@@ -135,6 +135,7 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
                 // (TakeRefusedCtrlEntry), so that its range check says what the field takes
                 // instead of the field going back without a word.
                 c->entryRefused = true;
+                c->refusedText = ToStd(field->shownText());
                 ++c->refusals;
                 SyncWidget(*c);
                 UserChanged(panel, id);
@@ -152,17 +153,41 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
 
 }  // namespace
 
-bool ParseTypedNumber(const QString& text, double* value) {
+int ReadTypedNumber(const QString& text, double* value, double* thousands) {
     QString t = text.trimmed();
-    // A decimal comma is a decimal point, in every language. Text with both is refused: "1.000,5"
-    // or "1,000.5" would be read as one of two values, and a wrong value is worse than none.
-    if (t.contains(QLatin1Char(','))) {
-        if (t.contains(QLatin1Char('.')) || t.count(QLatin1Char(',')) > 1) return false;
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString ohneKomma;
+    const qsizetype komma = t.indexOf(QLatin1Char(','));
+    if (komma >= 0) {
+        // A decimal comma is a decimal point, in every language. Text with both is refused: "1.000,5"
+        // or "1,000.5" would be read as one of two values, and a wrong value is worse than none.
+        if (t.contains(QLatin1Char('.')) || t.count(QLatin1Char(',')) > 1) return TYPED_NO_NUMBER;
+        qsizetype ziffern = 0;
+        for (qsizetype i = komma + 1; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+             ++i)
+            ++ziffern;
+        // Exactly three digits after the comma may as well follow a thousands separator: such text
+        // is refused too, unless both readings give the same value ("0,000").
+        if (ziffern == 3) ohneKomma = QString(t).remove(komma, 1);
+        t[komma] = QLatin1Char('.');
     }
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
+    if (!ok || !std::isfinite(v)) return TYPED_NO_NUMBER;
+    if (!ohneKomma.isEmpty()) {
+        const double t2 = ohneKomma.toDouble(&ok);
+        if (ok && std::isfinite(t2) && t2 != v) {
+            if (value) *value = v;
+            if (thousands) *thousands = t2;
+            return TYPED_THOUSANDS_COMMA;
+        }
+    }
+    if (value) *value = v;
+    return TYPED_NUMBER;
+}
+
+bool ParseTypedNumber(const QString& text, double* value) {
+    double v = 0.0;
+    if (ReadTypedNumber(text, &v, nullptr) != TYPED_NUMBER) return false;
     *value = v;
     return true;
 }
@@ -865,11 +890,17 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* 
     return 0;
 }
 
-int TakeRefusedCtrlEntry(int panel, int control) {
+int ReadTypedNumber(std::string_view text, double* value, double* thousands) {
+    return gui::ReadTypedNumber(gui::ToQString(text), value, thousands);
+}
+
+int TakeRefusedCtrlEntry(int panel, int control, std::string* typed) {
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
     Control* c = FindControl(panel, control);
     if (!c) return UIE_BAD_CONTROL;
-    return std::exchange(c->entryRefused, false) ? 1 : 0;
+    const bool refused = std::exchange(c->entryRefused, false);
+    if (typed) *typed = refused ? c->refusedText : std::string();
+    return refused ? 1 : 0;
 }
 
 int DefaultCtrl(int panel, int control) {

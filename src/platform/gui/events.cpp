@@ -35,6 +35,38 @@ EventWatcher& Watcher() {
 bool g_replacingKey = false;
 int g_lastKeyResult = 0;
 
+// Set while a Tab key of the user is delivered: the focus that it moves is the user's. Qt moves
+// the focus with the same reason when the focused control is dimmed or hidden.
+bool g_tabKey = false;
+
+// Whether a focus that came for `reason` was given by the user; `before` is what the control had
+// (a window that is activated again gives the focus back where it was).
+bool UserFocus(Qt::FocusReason reason, bool before) {
+    switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            return true;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            return g_tabKey;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            return before;
+        default:
+            return false;
+    }
+}
+
+// A key that operates the control it goes to (Space, Return, arrows, typing); not Tab, Escape, the
+// function keys nor a combination with Ctrl, Alt or Meta.
+bool OperatingKey(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const int k = key.key();
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Escape) return false;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35) return false;
+    return k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta;
+}
+
 // A key that an open drop-down list took (Escape closes it, Return picks an item): its time stamp
 // and key. On Wayland the window keeps the keyboard, the list closes while Qt checks the key for
 // shortcuts, and the press itself then goes to the ring: there it must not act a second time on
@@ -134,11 +166,19 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         case QEvent::FocusIn:
             if (control) {
                 if (Panel* p = FindPanel(panel)) p->activeCtrl = control;
+                if (Control* c = FindControl(panel, control))
+                    c->userFocus = UserFocus(static_cast<QFocusEvent*>(event)->reason(), c->userFocus);
                 DispatchCtrlEvent(panel, control, EVENT_GOT_FOCUS, 0, 0);
             }
             return false;
         case QEvent::FocusOut:
-            if (control) DispatchCtrlEvent(panel, control, EVENT_LOST_FOCUS, 0, 0);
+            if (control) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (Control* c = FindControl(panel, control);
+                    c && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    c->userFocus = false;
+                DispatchCtrlEvent(panel, control, EVENT_LOST_FOCUS, 0, 0);
+            }
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -167,6 +207,15 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             if (g_replacingKey) return false;
             auto* key = static_cast<QKeyEvent*>(event);
             if (TakenByList(*key)) return true;
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                g_tabKey = true;  // until this key has been delivered
+                QTimer::singleShot(0, []() { g_tabKey = false; });
+            }
+            // A control that moves the machine takes keys only where the user put the focus: a
+            // focus that the program or the window system left there operates nothing.
+            if (const Control* c = control ? FindControl(panel, control) : nullptr;
+                c && MovesMachine(*c) && !c->userFocus && OperatingKey(*key))
+                return true;
             int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
             if (code == 0) return false;
             // A key that the first widget did not take travels on to its parents (a spin box, the
@@ -265,14 +314,21 @@ struct MainLoop {
 };
 MainLoop g_main;
 
-// When the last poll without waiting found nothing (real time; invalid after an event).
-QElapsedTimer& LastEmptyPoll() {
-    static QElapsedTimer t;
-    return t;
+// The last poll without waiting that found nothing: when (real time; invalid after an event), and
+// the bytes the GUI thread had moved on a line by then.
+struct EmptyPoll {
+    QElapsedTimer at;
+    unsigned long traffic = 0;
+};
+EmptyPoll& LastEmptyPoll() {
+    static EmptyPoll last;
+    return last;
 }
 
-// A caller that polls again within this time did no work of its own in between: it only waits for
-// the user, and its poll may sleep.
+// A caller that polls again within this time, and moved no byte on a line since, did no work of its
+// own in between: it only waits for the user, and its poll may sleep. A card that answers at once
+// takes less than this for an exchange: a progress bar polled after every value read is no idle
+// loop.
 constexpr qint64 kBusyPollNs = 1'000'000;
 // The longest such sleep, in program seconds. What a waiting dialog reacts to ends the sleep
 // early: the user's input, every callback and every tick of a timer control (its next due tick
@@ -428,8 +484,8 @@ using namespace gui;
 // found nothing: then it did nothing else in between, and the poll sleeps in the event loop until
 // the layer hands the program something (at most kIdleSlice), so that a dialog that waits for its
 // user costs no processor time while timers, repaints and callbacks keep their pace. A poll after real work
-// between calls (a card exchange, a Delay) returns at once. Under a stand-in user a waiting call
-// with nothing left to do returns 0 when the stand-in says it ran dry.
+// between calls (a card exchange, however fast the card answered, or a Delay) returns at once. Under a
+// stand-in user a waiting call with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
     UserLoop userLoop;
@@ -442,12 +498,14 @@ int GetUserEvent(int wait, int* panel, int* control) {
         ResolveReturnPress();
         if (TakeUserEvent(&event, &p, &c)) break;
         if (!wait) {
-            QElapsedTimer& last = LastEmptyPoll();
-            if (!acted && last.isValid() && last.nsecsElapsed() < kBusyPollNs) {
+            EmptyPoll& last = LastEmptyPoll();
+            if (!acted && last.at.isValid() && last.at.nsecsElapsed() < kBusyPollNs &&
+                last.traffic == LineTraffic()) {
                 SleepUntilEvent(IdleSliceMs());
                 if (TakeUserEvent(&event, &p, &c)) break;
             }
-            last.start();
+            last.at.start();
+            last.traffic = LineTraffic();
             return 0;
         }
         if (acted) {
@@ -458,7 +516,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         if (StandInActive() && StandInRanDry(idle.elapsed())) return 0;
         SleepUntilEvent(StandInActive() ? 10 : 1000);
     }
-    LastEmptyPoll().invalidate();
+    LastEmptyPoll().at.invalidate();
     if (panel) *panel = p;
     if (control) *control = c;
     return event;

@@ -254,6 +254,12 @@ int ExtSetCtrlAttr(Panel& panel, Control& ctrl, int attribute, const ExtValue& v
         ctrl.kept[ATTR_FRAME_COLOR] = value.i;
         return 0;
     }
+    if (attribute == ATTR_MOVES_MACHINE) {
+        if (value.kind != 0 || (value.i != 0 && value.i != 1)) return UIE_BAD_VALUE;
+        ctrl.kept[ATTR_MOVES_MACHINE] = value.i;
+        if (value.i) KeepFocusOffMotion(panel);  // a focus that the program left there goes
+        return 0;
+    }
     if (attribute == ATTR_TEXT_HIDDEN) {
         if (ctrl.style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
         if (value.kind != 0 || (value.i != 0 && value.i != 1)) return UIE_BAD_VALUE;
@@ -300,6 +306,12 @@ int ExtGetCtrlAttr(Panel& panel, Control& ctrl, int attribute, int wantKind, Ext
         if (wantKind == 2) return UIE_BAD_VALUE;
         auto it = ctrl.kept.find(ATTR_FRAME_COLOR);
         out->i = it == ctrl.kept.end() ? VAL_NO_COLOR : it->second;
+        out->d = out->i;
+        return 0;
+    }
+    if (attribute == ATTR_MOVES_MACHINE) {
+        if (wantKind == 2) return UIE_BAD_VALUE;
+        out->i = MovesMachine(ctrl) ? 1 : 0;
         out->d = out->i;
         return 0;
     }

@@ -101,7 +101,17 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* 
 // A numeric control that the user left with text that is no number keeps its value and still sends
 // value changed and commit, so that the window's range check runs. Returns 1 once after such an
 // entry (a later entry, arrow step or SetCtrlVal clears it), else 0; UIE_BAD_PANEL, UIE_BAD_CONTROL.
-int TakeRefusedCtrlEntry(int panel, int control);
+// `typed` (may be null) receives the text that was refused, "" when the result is not 1.
+int TakeRefusedCtrlEntry(int panel, int control, std::string* typed = nullptr);
+
+// How a text that the user types into a numeric field or cell reads: a point or a comma as the
+// decimal separator, blanks around it ignored. TYPED_NUMBER: one value, in *value. TYPED_NO_NUMBER:
+// no finite number, or both a point and a comma, or more than one comma. TYPED_THOUSANDS_COMMA: a
+// comma followed by exactly three digits (and no point), which may as well separate thousands
+// ("1,000": one, or a thousand); *value holds the reading with a decimal comma, *thousands the one
+// without the comma. Only TYPED_NUMBER is taken by a field or cell. `value`, `thousands` may be null.
+enum TypedNumberKind { TYPED_NUMBER = 0, TYPED_NO_NUMBER = 1, TYPED_THOUSANDS_COMMA = 2 };
+int ReadTypedNumber(std::string_view text, double* value, double* thousands = nullptr);
 
 // ---------------- List items (ring and list box) ----------------
 // index -1 appends. Returns the item's index, UIE_BAD_INDEX, UIE_BAD_CONTROL for a non-list control.
@@ -155,6 +165,14 @@ int ProcessSystemEvents();
 // Runs the main event loop until QuitUserInterface; returns its code.
 int RunUserInterface();
 int QuitUserInterface(int code);
+// The window system's request to end the program: the session ends (the session manager asks the
+// program to commit its data, or the application is about to quit) or the process gets SIGTERM,
+// SIGHUP or SIGINT. `callback` then runs once (per installation) on the GUI thread, as the user's
+// input would: never inside the signal handler and never in the middle of a wait. A second signal
+// takes its default action (the way out of an end that hangs). nullptr removes the callback and
+// gives the signals their former actions back. Returns 0, UIE_NO_APPLICATION, or UIE_IO_ERROR when
+// the signals cannot be watched.
+int InstallQuitRequestCallback(void (*callback)());
 // Inside a key-press callback: replaces the key being delivered (eventData2 of the event).
 // Returns 0, or UIE_BAD_STATE outside a key-press callback.
 int SetKeyPressEventKey(int eventData2, int keyCode);
@@ -168,7 +186,7 @@ int ResumeTimerCallbacks();
 
 // ---------------- Popups ----------------
 int MessagePopup(std::string_view title, std::string_view message);
-// Yes/No question: 1 Yes, 0 No.
+// Yes/No question: 1 Yes, 0 No. No has the focus; Escape and the close box answer No.
 int ConfirmPopup(std::string_view title, std::string_view message);
 // Up to three buttons (empty labels are left out); returns 1, 2, 3, or VAL_NO_BUTTON when closed.
 int GenericMessagePopup(std::string_view title, std::string_view message, std::string_view button1,

@@ -154,6 +154,12 @@ constexpr int ATTR_TEXT_SELECTION_LENGTH = 3049;
 // window's tab pages hand Return to the panel that holds their tab control.
 constexpr int ATTR_DEFAULT_CTRL = 3050;
 
+// Control: 1 when operating it moves the machine or keeps it moving (0 the default). A window that
+// holds such a control opens with the keyboard focus on the first control of its tab order that
+// moves nothing, the program never leaves the focus on one, and keys operate it (Space, Return,
+// arrows, typing) only after the user moved the focus there: by a click, by Tab or by its shortcut.
+constexpr int ATTR_MOVES_MACHINE = 3051;
+
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;
 constexpr int VAL_CENTER_JUSTIFIED = 32;

@@ -96,9 +96,11 @@ struct Control {
     CtrlCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inTick = false;
-    bool liveInWaits = false;  // takes the user's input also while the GUI thread waits
-    bool syncing = false;      // set while the layer writes the widget (no events then)
+    bool liveInWaits = false;   // takes the user's input also while the GUI thread waits
+    bool userFocus = false;     // the user moved the keyboard focus here (a click, Tab, a shortcut)
+    bool syncing = false;       // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
+    std::string refusedText;    // numeric: that text
     unsigned refusals = 0;      // numeric: how often the user's text was no number
     // Changes by the program of what the user sees of the control and what input does to it (its
     // value, items, dimming, visibility, mode, texts): input held back during a wait that was given
@@ -252,6 +254,11 @@ void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
 void ClearUserEvents();
 int SetPendingKey(int token, int key);
+// Whether operating the control moves the machine (ATTR_MOVES_MACHINE).
+bool MovesMachine(const Control& ctrl);
+// Moves the keyboard focus of `p` off a control that moves the machine and that the user did not
+// give the focus to: onto the first control of the tab order that takes the focus and moves nothing.
+void KeepFocusOffMotion(Panel& p);
 // Installs the layer's event filter (focus, mouse, keys, close, resize) on a widget of a control
 // (control 0: the panel's window).
 void WatchWidget(QWidget* widget, int panel, int control);
@@ -292,8 +299,10 @@ void TrackPanelPlace(Panel& panel);
 // Fits the client area (and its scroll area) to the panel's size after a resize.
 void FitPanelClient(Panel& panel);
 QString ToQString(std::string_view text);
-// A number the user typed into a numeric field or cell: a point or a comma as the decimal
-// separator, blanks around it ignored. False (value untouched) for text that is no finite number.
+// ReadTypedNumber (gui.h) on the text of a widget.
+int ReadTypedNumber(const QString& text, double* value, double* thousands);
+// A number the user typed into a numeric field or cell, taken only when it reads as one value
+// (ReadTypedNumber gives TYPED_NUMBER). False (value untouched) for anything else.
 bool ParseTypedNumber(const QString& text, double* value);
 std::string ToStd(const QString& text);
 int ControlDefaultHeight(int style);
@@ -319,8 +328,10 @@ bool HoldUserInput(bool hold);
 // Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
 void WakeIdleSleep();
 // Delivers the input held back during waits, in its order, once no wait runs any more: each click,
-// key or wheel turn only to the control (or menu item) it was given to, and only when that was
-// enabled and shown then and still is and the program changed none of it since; the rest is dropped.
+// key, wheel turn or shortcut only to the control (menu item, table cell) it was given to, and only
+// when that was enabled and shown then and still is, the program changed none of it since, and its
+// window takes the user's input as it did then (no modal window over it, still the active window if
+// it was); the rest is dropped.
 void ReplayHeldInput();
 
 // Popup stack.

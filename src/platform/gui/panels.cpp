@@ -118,10 +118,41 @@ void HideWindow(QWidget* window) {
     if (wasShown) ActivateWindowOnTop();
 }
 
-// Gives the focus to the panel's active control once the panel is on screen.
-void FocusActive(const Panel& p) {
-    if (Control* c = FindControl(p.handle, p.activeCtrl); c && c->widget)
-        c->widget->setFocus(Qt::OtherFocusReason);
+// The control that takes the keyboard focus when its window opens: the first in the tab order
+// that takes it and moves nothing, for a window with controls that move the machine.
+Control* SafeFocus(const Panel& p) {
+    std::vector<Control*> order;
+    bool motion = false;
+    for (const auto& [id, c] : p.controls) {
+        if (!c->widget) continue;
+        motion = motion || MovesMachine(*c);
+        order.push_back(c.get());
+    }
+    if (!motion) return nullptr;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->tabPos < b->tabPos; });
+    for (Control* c : order)
+        if (!MovesMachine(*c) && c->widget->isEnabled() && !c->widget->isHidden() &&
+            (c->widget->focusPolicy() & Qt::TabFocus))
+            return c;
+    return nullptr;
+}
+
+// Gives the focus to the panel's active control once the panel is on screen. A window that opens
+// gives it to a control that moves nothing where it holds controls that move the machine.
+void FocusActive(Panel& p, bool opening) {
+    // The styles draw the focus mark only in a window where the keyboard moved the focus, and Qt
+    // forgets that when it shows the window: here the mark always shows, so that the user sees
+    // which control a key operates.
+    if (p.window) p.window->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    Control* c = FindControl(p.handle, p.activeCtrl);
+    if (opening && (!c || MovesMachine(*c))) {
+        if (Control* sicher = SafeFocus(p)) {
+            c = sicher;
+            p.activeCtrl = c->id;
+        }
+    }
+    if (c && c->widget) c->widget->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -431,13 +462,14 @@ int DisplayPanel(int panel) {
     Panel* p = FindPanel(panel);
     if (!p) return UIE_BAD_PANEL;
     p->visible = true;
+    const bool opening = p->window && !IsTabPage(*p) && !p->window->isVisible();
     if (p->window && !IsTabPage(*p)) {
         PlacePanelWindow(*p);
         p->window->show();
         Raise(p->window);
         MarkShown(panel);
     }
-    FocusActive(*p);
+    FocusActive(*p, opening);
     g_activePanel = panel;
     return 0;
 }
@@ -470,7 +502,7 @@ int InstallPopup(int panel) {
         p->window->show();
         Raise(p->window);
     }
-    FocusActive(*p);
+    FocusActive(*p, true);
     g_activePanel = panel;
     return 0;
 }
@@ -769,6 +801,29 @@ int SetActiveCtrl(int panel, int control) {
     c->widget->setFocus(Qt::OtherFocusReason);
     return 0;
 }
+
+namespace gui {
+
+bool MovesMachine(const Control& ctrl) {
+    const auto it = ctrl.kept.find(ATTR_MOVES_MACHINE);
+    return it != ctrl.kept.end() && it->second != 0;
+}
+
+void KeepFocusOffMotion(Panel& p) {
+    if (!p.window) return;
+    QWidget* fokus = p.window->focusWidget();
+    for (const auto& [id, c] : p.controls) {
+        if (!c->widget || !MovesMachine(*c) || c->userFocus) continue;
+        if (fokus != c->widget && !(fokus && c->widget->isAncestorOf(fokus))) continue;
+        if (Control* sicher = SafeFocus(p)) {
+            p.activeCtrl = sicher->id;
+            sicher->widget->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+}
+
+}  // namespace gui
 
 int GetActiveCtrl(int panel) {
     Panel* p = FindPanel(panel);

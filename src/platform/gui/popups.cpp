@@ -40,14 +40,19 @@ QWidget* DialogParent() {
 }
 
 // Shows a message box with the given buttons; returns the 1-based number of the pressed button, 0
-// when it was closed otherwise.
+// when it was closed otherwise. `safe` (1-based, 0 none) has the focus, and Escape and the close box
+// answer with it.
 int ShowButtons(std::string_view title, std::string_view message, const std::vector<std::string>& labels,
-                QMessageBox::Icon icon) {
+                QMessageBox::Icon icon, std::size_t safe = 0) {
     QMessageBox box(icon, gui::ToQString(title), gui::ToQString(message), QMessageBox::NoButton,
                     DialogParent());
     std::vector<QPushButton*> buttons;
     for (const auto& label : labels)
         buttons.push_back(box.addButton(gui::ToQString(ToQtMnemonic(label)), QMessageBox::AcceptRole));
+    if (safe > 0 && safe <= buttons.size()) {
+        box.setDefaultButton(buttons[safe - 1]);
+        box.setEscapeButton(buttons[safe - 1]);
+    }
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
@@ -150,7 +155,8 @@ int ConfirmPopup(std::string_view title, std::string_view message) {
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
     int button = 0;
     if (Scripted("confirm", title, message, {"Yes", "No"}, &button, nullptr)) return button == 1 ? 1 : 0;
-    return ShowButtons(title, message, {"__Yes", "__No"}, QMessageBox::Question) == 1 ? 1 : 0;
+    // No is the default: a stray Return answers it.
+    return ShowButtons(title, message, {"__Yes", "__No"}, QMessageBox::Question, 2) == 1 ? 1 : 0;
 }
 
 int GenericMessagePopup(std::string_view title, std::string_view message, std::string_view button1,

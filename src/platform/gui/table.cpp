@@ -128,6 +128,7 @@ int CellAttr(int panel, int control, TablePoint p, int attribute, double value) 
     QTableWidgetItem* cell = FindCell(panel, control, p, &t, &error);
     if (!cell) return error;
     Quiet quiet(t);
+    CellChange change(t, cell);
     const int i = static_cast<int>(value);
     const bool whole = std::isfinite(value) && value == std::floor(value);
     switch (attribute) {
@@ -234,6 +235,7 @@ int WriteCell(int panel, int control, TablePoint p, const QString& text, bool nu
     QTableWidgetItem* cell = FindCell(panel, control, p, &t, &error);
     if (!cell) return error;
     Quiet quiet(t);
+    CellChange change(t, cell);
     const int type = cell->data(kRoleType).toInt();
     if (numeric && type != VAL_CELL_NUMERIC) return UIE_BAD_VALUE;
     if (numeric) return t->SetCellText(cell, QString::number(number, 'g', 17)) ? 0 : UIE_BAD_VALUE;
@@ -433,6 +435,7 @@ int ClearTableCellRange(int panel, int control, TableRect range) {
     for (int r = range.top; r < range.top + range.height; ++r) {
         for (int c = range.left; c < range.left + range.width; ++c) {
             QTableWidgetItem* cell = t->Cell({c, r});
+            CellChange change(t, cell);
             const QStringList ring = cell->data(kRoleRing).toStringList();
             cell->setData(kRoleNumber, 0.0);
             cell->setData(Qt::UserRole, cell->data(kRoleType).toInt() == VAL_CELL_RING && !ring.isEmpty()
@@ -454,6 +457,7 @@ int InsertTableCellRingItem(int panel, int control, TablePoint p, int index, std
     if (index == -1) index = static_cast<int>(items.size());
     if (index < 0 || index > items.size()) return UIE_BAD_INDEX;
     Quiet quiet(t);
+    CellChange change(t, cell);
     items.insert(index, ToQString(label));
     cell->setData(kRoleRing, items);
     if (cell->data(Qt::UserRole).toString().isEmpty()) cell->setData(Qt::UserRole, items.first());
@@ -555,9 +559,11 @@ int ClipboardGetTableVals(int panel, int control, TableRect range) {
         QString line = lines[i];
         if (line.endsWith('\r')) line.chop(1);
         const QStringList cells = line.split('\t');
-        for (int k = 0; k < cells.size() && k < range.width; ++k)
-            t->SetCellText(t->Cell({range.left + k, range.top + i}),
-                           cells[k]);  // a refused value is left out
+        for (int k = 0; k < cells.size() && k < range.width; ++k) {
+            QTableWidgetItem* cell = t->Cell({range.left + k, range.top + i});
+            CellChange change(t, cell);
+            t->SetCellText(cell, cells[k]);  // a refused value is left out
+        }
     }
     return 0;
 }

@@ -118,6 +118,8 @@ QTableWidgetItem* TableWidget::NewCell(int type) {
     cell->setData(kRoleColumnLine, 1);
     cell->setData(kRoleTextColor, VAL_BLACK);
     cell->setData(kRoleBgColor, VAL_WHITE);
+    static qulonglong serial = 0;
+    cell->setData(kRoleSerial, ++serial);
     ShowCell(cell);
     return cell;
 }
@@ -237,6 +239,38 @@ void TableWidget::ShowMenu(const QPoint& pos) {
         popup.addAction(ToQString(item.label), this, [this, id]() { RunMenuItem(id); });
     }
     if (!popup.isEmpty()) popup.exec(viewport()->mapToGlobal(pos));
+}
+
+CellChange::CellChange(TableWidget* table, QTableWidgetItem* cell)
+    : table_(table), cell_(cell), before_(Seen(cell)) {}
+
+CellChange::~CellChange() {
+    if (Seen(cell_) == before_) return;
+    const bool was = table_->syncing;
+    table_->syncing = true;
+    cell_->setData(kRoleChanges, cell_->data(kRoleChanges).toUInt() + 1);
+    table_->syncing = was;
+}
+
+QVariantList CellChange::Seen(const QTableWidgetItem* cell) {
+    QVariantList seen{cell->data(Qt::UserRole)};  // the text shown
+    for (int role = kRoleType; role <= kRoleBgColor; ++role) seen << cell->data(role);
+    return seen;
+}
+
+CellSeen CellMet(QWidget* target, QWidget* top, const QPointF* at) {
+    TableWidget* t = nullptr;
+    for (QWidget* w = target; w != nullptr && t == nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+        t = dynamic_cast<TableWidget*>(w);
+    if (!t) return {};
+    QTableWidgetItem* cell = nullptr;
+    if (!at)
+        cell = t->currentItem();
+    else if (top && (target == t->viewport() || t->viewport()->isAncestorOf(target)))
+        cell = t->itemAt(t->viewport()->mapFrom(top, at->toPoint()));
+    if (!cell) return {};
+    return {cell->data(kRoleSerial).toULongLong(), cell->row(), cell->column(),
+            cell->data(kRoleChanges).toUInt()};
 }
 
 QWidget* CreateTableWidget(Panel& panel, Control& ctrl) {

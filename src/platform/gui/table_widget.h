@@ -72,7 +72,43 @@ enum CellRole {
     kRoleColumnLine,
     kRoleTextColor,
     kRoleBgColor,
+    // Not seen by the user: which cell this is (a number that no other cell had, so that a cell
+    // that rows moved or that took another's place is known apart) and how often the program
+    // changed it (see CellChange).
+    kRoleSerial,
+    kRoleChanges,
 };
+
+// Counts a change by the program of a cell's value, type, mode or looks, as ProgramChange counts a
+// control's: made before a write of the program, it compares them when it goes. Input held back
+// during a wait that was given to the cell before a change is dropped (waits.cpp).
+class CellChange {
+  public:
+    CellChange(TableWidget* table, QTableWidgetItem* cell);
+    ~CellChange();
+    CellChange(const CellChange&) = delete;
+    CellChange& operator=(const CellChange&) = delete;
+
+  private:
+    static QVariantList Seen(const QTableWidgetItem* cell);
+    TableWidget* table_;
+    QTableWidgetItem* cell_;
+    QVariantList before_;
+};
+
+// The cell that input meets, as held input records it: which cell (0: none), where, and how often
+// the program had changed it then.
+struct CellSeen {
+    qulonglong serial = 0;
+    int row = 0;
+    int column = 0;
+    unsigned changes = 0;
+    bool operator==(const CellSeen&) const = default;
+};
+// The cell of a table that input for `target` meets: for a click at `at` (in the coordinates of
+// `top`, the window) the cell under it when `target` lies in the table's cell area, for a key
+// (`at` nullptr) the table's active cell. None when `target` is no part of a table.
+CellSeen CellMet(QWidget* target, QWidget* top, const QPointF* at);
 
 QWidget* CreateTableWidget(Panel& panel, Control& ctrl);
 TableWidget* FindTable(int panel, int control, int* error);

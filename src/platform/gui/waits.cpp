@@ -6,8 +6,11 @@
 // Held input acts only on what the user saw when giving it: a click, key or wheel turn goes only to
 // the control (or menu item) that was under the mouse or had the keyboard focus then, only when
 // that control was enabled and shown then and still is, and only when the program has changed
-// none of its value, items, dimming, visibility or texts since. Anything else is dropped: this
-// program moves machines, and a lost click is safe where a misapplied one is not.
+// none of its value, items, dimming, visibility or texts since (for a table, of the cell it met,
+// which must still be where it was). Whatever its kind (click, key, wheel turn, shortcut, mnemonic,
+// menu key), it acts only when its window still takes the user's input: no modal window has come
+// over it, and it is still the active window if it was when the user gave the input. Anything else
+// is dropped: this program moves machines, and a lost click is safe where a misapplied one is not.
 #include <poll.h>
 
 #include <QAbstractButton>
@@ -20,6 +23,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -34,6 +38,7 @@
 #include <vector>
 
 #include "platform/gui/gui_internal.h"
+#include "platform/gui/table_widget.h"
 #include "platform/util/clock.h"
 
 namespace gui {
@@ -125,12 +130,13 @@ struct Aim {
     int shortcut = 0;
     int keyMenuBar = 0;  // a key: the menu item that it picks (0: none)
     int keyItem = 0;
+    CellSeen cell;         // a table: the cell it meets
     unsigned changes = 0;  // the program's changes of the control, item and shortcut's control
     bool usable = false;   // all of them enabled and shown
 
     // The same target, unchanged by the program, usable both times.
     bool SameAs(const Aim& now) const {
-        if (!usable || !now.usable || changes != now.changes) return false;
+        if (!usable || !now.usable || changes != now.changes || !(cell == now.cell)) return false;
         if (keyPanel != now.keyPanel || shortcut != now.shortcut) return false;
         if (keyMenuBar != now.keyMenuBar || keyItem != now.keyItem) return false;
         if (menuBar != 0) return menuBar == now.menuBar && item == now.item;
@@ -143,9 +149,24 @@ struct Aim {
 // menu key. Its first event delivered decides for all of its events.
 struct Gesture {
     Aim aim;
-    bool spoiled = false;  // the program dimmed or hid its widget meanwhile
+    QPointer<QWindow> window;    // the window the user gave it to
+    bool active = false;         // that window was the active one then
+    bool spoiled = false;        // the program dimmed or hid its widget meanwhile
     bool pressedBefore = false;  // a click or key whose press went to its widget before the wait
     enum class Fate { Open, Deliver, Drop } fate = Fate::Open;
+
+    void GivenTo(QWindow* to) {
+        window = to;
+        active = to != nullptr && to == QGuiApplication::focusWindow();
+    }
+    // Whether its window takes the user's input now: shown, with no modal window that keeps the
+    // user from it (the window system would give it nothing).
+    bool WindowOpen() const { return window && window->isVisible() && !BlockedByModal(window); }
+    // Whether its window takes the user's input as it did then: open, and still the active window
+    // if it was then (else the window system would give the user's keys to another).
+    bool WindowAsThen() const {
+        return WindowOpen() && (!active || QGuiApplication::focusWindow() == window);
+    }
 };
 
 bool Shown(QWidget* w) {
@@ -238,6 +259,7 @@ Aim MouseAim(QWidget* target, QWidget* top, QPointF at) {
     } else if (Control* c = OwningControl(target)) {
         a.panel = c->panel;
         a.control = c->id;
+        a.cell = CellMet(target, top, &at);
     }
     Complete(a);
     return a;
@@ -251,6 +273,7 @@ Aim KeyAim(QWidget* target, const QKeyEvent* key) {
     if (Control* c = OwningControl(target)) {
         a.panel = c->panel;
         a.control = c->id;
+        a.cell = CellMet(target, nullptr, nullptr);
     }
     const int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
     Control* acts = ShortcutControl(KeyPanel(target), code, &a.keyPanel);
@@ -372,11 +395,13 @@ struct Held {
     // The gestures that the held moves and releases, key releases and touch points belong to.
     std::shared_ptr<Gesture> pressGesture, keyGesture, touchGesture;
     // Where the keys of a window go once the held clicks before them are delivered (a click on a
-    // field gives it the focus); `unknown` after a held Tab.
+    // field gives it the focus, a click on a table's cell makes it the active cell); `unknown`
+    // after a held Tab.
     struct Focus {
         QPointer<QWindow> window;
         QPointer<QWidget> widget;
         bool unknown = false;
+        CellSeen cell;
     };
     std::vector<Focus> focus;
     // Event time for the next mouse event delivered late: never before one delivered already, or
@@ -389,34 +414,52 @@ Held& H() {
     return held;
 }
 
-// The widget that keys given to `window` now go to once the held input before them is delivered:
-// nullptr when that cannot be known.
-QWidget* HeldKeyTarget(QWindow* window, QEvent* event) {
+// The target of a key given to `window`, as it will stand once the held input before it is
+// delivered: its widget nullptr when that cannot be known.
+Aim HeldKeyAim(QWindow* window, QKeyEvent* key) {
     if (!QWidget::keyboardGrabber())
-        for (const Held::Focus& f : H().focus)
-            if (f.window == window) return f.unknown ? nullptr : f.widget.data();
-    return InputTarget(window, event);
+        for (const Held::Focus& f : H().focus) {
+            if (f.window != window) continue;
+            Aim a = KeyAim(f.unknown ? nullptr : f.widget.data(), key);
+            if (f.cell.serial != 0) a.cell = f.cell;
+            return a;
+        }
+    return KeyAim(InputTarget(window, key), key);
 }
 
 Held::Focus& FocusOf(QWindow* window) {
     auto& focus = H().focus;
     for (Held::Focus& f : focus)
         if (f.window == window) return f;
-    focus.push_back({window, nullptr, false});
+    focus.push_back({window, nullptr, false, {}});
     return focus.back();
+}
+
+// The window that a shortcut's target takes the user's keys through: a widget's window, the window
+// of a menu item's menu bar.
+QWindow* ShortcutWindow(const Aim& a) {
+    QWidget* w = a.widget;
+    if (a.menuBar != 0)
+        if (MenuBar* bar = FindMenuBar(a.menuBar)) w = bar->bar.data();
+    return w ? w->window()->windowHandle() : nullptr;
 }
 
 // The gesture that a held event begins or belongs to, with its target as it stands now.
 std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
     Held& h = H();
     const QEvent::Type type = event->type();
-    auto begin = [](Aim aim) {
+    auto begin = [](Aim aim, QWindow* window) {
         auto g = std::make_shared<Gesture>();
         g->aim = std::move(aim);
+        g->GivenTo(window);
         if (!g->aim.usable) g->fate = Gesture::Fate::Drop;  // dimmed, hidden or not known then
         return g;
     };
-    if (type == QEvent::Shortcut) return begin(ShortcutAim(receiver));
+    if (type == QEvent::Shortcut) {
+        Aim aim = ShortcutAim(receiver);
+        QWindow* window = ShortcutWindow(aim);
+        return begin(std::move(aim), window);
+    }
     if (!receiver->isWindowType()) return nullptr;
     auto* window = static_cast<QWindow*>(receiver);
     QWidget* top = WidgetOfWindow(window);
@@ -425,11 +468,12 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
         case QEvent::Wheel: {
             QWidget* target = InputTarget(window, event);
             const QPointF at = static_cast<QSinglePointEvent*>(event)->position();
-            auto g = begin(MouseAim(target, top, at));
+            auto g = begin(MouseAim(target, top, at), window);
             if (type == QEvent::Wheel) return g;
             h.pressGesture = g;
             if (g->aim.usable)
-                if (QWidget* focus = ClickFocus(target)) FocusOf(window) = {window, focus, false};
+                if (QWidget* focus = ClickFocus(target))
+                    FocusOf(window) = {window, focus, false, g->aim.cell};
             return g;
         }
         case QEvent::MouseButtonDblClick:
@@ -439,11 +483,11 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
         case QEvent::ContextMenu: {
             const QPoint at = static_cast<QContextMenuEvent*>(event)->pos();
             QWidget* target = top ? top->childAt(at) : nullptr;
-            return begin(MouseAim(target ? target : top, top, at));
+            return begin(MouseAim(target ? target : top, top, at), window);
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            h.keyGesture = begin(KeyAim(HeldKeyTarget(window, event), key));
+            h.keyGesture = begin(HeldKeyAim(window, key), window);
             // Tab moves the focus along an order that only its delivery shows.
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) FocusOf(window).unknown = true;
             return h.keyGesture;
@@ -455,7 +499,7 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
             if (touch->points().isEmpty() || !top) return nullptr;
             const QPointF at = touch->points().first().position();
             QWidget* target = top->childAt(at.toPoint());
-            h.touchGesture = begin(MouseAim(target ? target : top, top, at));
+            h.touchGesture = begin(MouseAim(target ? target : top, top, at), window);
             return h.touchGesture;
         }
         case QEvent::TouchUpdate:
@@ -572,6 +616,7 @@ class InputGate : public QObject {
                              ? KeyAim(InputTarget(window, event), static_cast<QKeyEvent*>(event))
                              : MouseAim(InputTarget(window, event), WidgetOfWindow(window),
                                         static_cast<QMouseEvent*>(event)->position());
+                g->GivenTo(window);
                 g->pressedBefore = true;
                 if (type == QEvent::KeyPress) {
                     h.keyGesture = std::move(g);
@@ -781,28 +826,27 @@ void ReplayHeldInput() {
         h.events.pop_front();
         if (h.events.empty()) h.focus.clear();  // keys that come now go where the focus is
         if (!e.receiver) continue;
-        if (e.receiver->isWindowType()) {
+        if (e.type == QEvent::Close) {
             auto* window = static_cast<QWindow*>(e.receiver.data());
             // A window that went, or that a modal window opened since now keeps from its user,
             // takes nothing, as the window system would have given it nothing.
-            if (!window->isVisible() || BlockedByModal(window)) {
-                if (e.gesture && e.gesture->fate == Gesture::Fate::Open)
-                    e.gesture->fate = Gesture::Fate::Drop;
-                continue;
-            }
-            if (e.type == QEvent::Close) {
+            if (window->isVisible() && !BlockedByModal(window)) {
                 QCloseEvent close;  // a fresh one: the held one was refused
                 QCoreApplication::sendEvent(window, &close);
-                continue;
             }
+            continue;
         }
         if (!e.gesture) continue;  // it acts on nothing the user aimed at
         Gesture& g = *e.gesture;
+        // A window that went, or that a modal window opened since now keeps from its user, takes
+        // nothing, as the window system would have given it nothing.
+        if (g.fate == Gesture::Fate::Deliver && !g.WindowOpen()) continue;
         const quint64 stamp = std::max(e.timestamp, h.nextStamp);
         std::unique_ptr<QEvent> event = e.Build(stamp);
         if (g.fate == Gesture::Fate::Open)
-            g.fate = !g.spoiled && g.aim.SameAs(AimNow(e.receiver, event.get())) ? Gesture::Fate::Deliver
-                                                                                 : Gesture::Fate::Drop;
+            g.fate = g.WindowAsThen() && !g.spoiled && g.aim.SameAs(AimNow(e.receiver, event.get()))
+                         ? Gesture::Fate::Deliver
+                         : Gesture::Fate::Drop;
         if (g.fate == Gesture::Fate::Drop) {
             // A click or key whose widget took its press before the wait still ends, without acting:
             // the button is let up (a key), or let go away from the widget (a click), so that it

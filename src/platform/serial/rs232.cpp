@@ -202,7 +202,10 @@ namespace {
 int ReadOne(Port& p, double deadline) {
     unsigned char b = 0;
     int r = p.in.ReadBefore(p.fd, b, deadline);
-    if (r == 1) return b;
+    if (r == 1) {
+        NoteLineTraffic();
+        return b;
+    }
     if (r == 0) return kRs232Timeout;
     p.in.Clear();
     return kRs232IoError;
@@ -215,6 +218,7 @@ int WriteAll(int fd, const unsigned char* data, int count, double deadline, int&
     while (done < count) {
         ssize_t n = ::write(fd, data + done, static_cast<size_t>(count - done));
         if (n > 0) {
+            NoteLineTraffic();
             done += static_cast<int>(n);
             continue;
         }

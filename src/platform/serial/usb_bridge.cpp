@@ -257,7 +257,9 @@ int SI_Read(SI_HANDLE handle, void* buffer, std::uint32_t toRead, std::uint32_t*
     std::lock_guard lock(dev->mutex);
     if (!dev->port) return SI_INVALID_HANDLE;
     double deadline = Timer() + g_readTimeoutMs.load() / 1000.0;
-    return dev->port->Read(static_cast<std::uint8_t*>(buffer), toRead, deadline, *got);
+    const int r = dev->port->Read(static_cast<std::uint8_t*>(buffer), toRead, deadline, *got);
+    if (*got > 0) NoteLineTraffic();
+    return r;
 }
 
 int SI_Write(SI_HANDLE handle, const void* buffer, std::uint32_t toWrite, std::uint32_t* written) {
@@ -269,7 +271,9 @@ int SI_Write(SI_HANDLE handle, const void* buffer, std::uint32_t toWrite, std::u
     std::lock_guard lock(dev->mutex);
     if (!dev->port) return SI_INVALID_HANDLE;
     double deadline = Timer() + g_writeTimeoutMs.load() / 1000.0;
-    return dev->port->Write(static_cast<const std::uint8_t*>(buffer), toWrite, deadline, *written);
+    const int r = dev->port->Write(static_cast<const std::uint8_t*>(buffer), toWrite, deadline, *written);
+    if (*written > 0) NoteLineTraffic();
+    return r;
 }
 
 int SI_FlushBuffers(SI_HANDLE handle, std::uint8_t flushTransmit, std::uint8_t flushReceive) {

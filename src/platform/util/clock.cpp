@@ -97,6 +97,18 @@ int ClockToRealMs(double seconds) {
 }
 
 namespace {
+thread_local unsigned long t_lineTraffic = 0;
+}  // namespace
+
+void NoteLineTraffic() {
+    ++t_lineTraffic;
+}
+
+unsigned long LineTraffic() {
+    return t_lineTraffic;
+}
+
+namespace {
 std::atomic<WaitHook> g_waitHook{nullptr};
 std::atomic<ReadyWaitHook> g_readyWaitHook{nullptr};
 }  // namespace

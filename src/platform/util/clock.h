@@ -32,6 +32,12 @@ using ReadyWaitHook = int (*)(int fd, short events, std::chrono::nanoseconds rea
 void SetReadyWaitHook(ReadyWaitHook hook);
 ReadyWaitHook CurrentReadyWaitHook();
 
+// Bytes moved on a line by the calling thread: the serial libraries count each read or write that
+// moved some, so that a poll for the user's input can tell a caller that exchanged with the card
+// since its last poll (however fast the card answered) from one that does nothing but poll.
+void NoteLineTraffic();
+unsigned long LineTraffic();
+
 // Program seconds to real time, and back. Negative program time maps to zero.
 std::chrono::nanoseconds ClockToReal(double seconds);
 double RealToClock(std::chrono::nanoseconds real);
