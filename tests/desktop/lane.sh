@@ -806,19 +806,28 @@ case_valve_return_at_warning() {
     expect_terv_running
 }
 
+# Takes control of a QMR amplifier, opens Befehle > Ventil Betätigung (Ja by Alt+J in its warning)
+# and starts the actuation; VENTIL names the window. The window's layout: 230 x 380; the Start/Stop
+# switch at 130,206 (28 x 150), Schliessen at 188,60 (28 x 110).
+VENTIL=""
+valve_running() {
+    take_control qmr 0
+    step "Befehle > Ventil Betätigung and Alt+J in its warning"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    wait_window 'TERV Mitt' >/dev/null
+    keys alt+j
+    VENTIL=$(wait_window 'Ventil Bet')
+    click_and_expect_b0 "$VENTIL" "Start" 230 380 130 206 28 150
+    expect_card_line "write B0/21 '1'" "the actuation running"
+}
+
 # Escape in Ventil Betätigung stops the running actuation (B0/21 '0') and asks Schliessen's warning,
 # which Return answers No (the window stays); the close box stops and asks again, and Ja leaves the
 # direct actuation (B0/20 '1').
 case_valve_escape_close_box() {
-    take_control qmr 0
     local box ventil stops
-    step "Befehle > Ventil Betätigung and Alt+J in its warning"
-    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
-    box=$(wait_window 'TERV Mitt')
-    keys alt+j
-    ventil=$(wait_window 'Ventil Bet')
-    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
-    expect_card_line "write B0/21 '1'" "the actuation running"
+    valve_running
+    ventil=$VENTIL
     stops=$(card_lines "write B0/21 '0'")
     step "Escape in Ventil Betätigung"
     keys Escape
@@ -846,17 +855,9 @@ case_valve_escape_close_box() {
 # Nein keeps the window open and stopped: the card's solenoid stays at 0 and the switch shows Start
 # (its next click starts the actuation again).
 case_valve_schliessen_stops_first() {
-    take_control qmr 0
     local box ventil stops starts
-    step "Befehle > Ventil Betätigung and Alt+J in its warning"
-    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
-    box=$(wait_window 'TERV Mitt')
-    keys alt+j
-    ventil=$(wait_window 'Ventil Bet')
-    # The window's layout: 230 x 380; the Start/Stop switch at 130,206 (28 x 150), Schliessen at
-    # 188,60 (28 x 110).
-    click_and_expect_b0 "$ventil" "Start" 230 380 130 206 28 150
-    expect_card_line "write B0/21 '1'" "the actuation running"
+    valve_running
+    ventil=$VENTIL
     stops=$(card_lines "write B0/21 '0'")
     step "one click on Schliessen"
     click_control "$ventil" 230 380 188 60 28 110
