@@ -888,18 +888,26 @@ expect_manual_words() {
     wait_for "$2 (manual-operation words $1)" "[ \"\$(manual_words)\" = '$1' ]"
 }
 
+# Takes control of an enhanced controller in a closed-loop mode (Befehle > Handbetrieb is offered only
+# for a controller kind) and opens Handbetrieb; HAND names the window.
+HAND=""
+manual_mode_open() {
+    # Parameter 41 (read group DB, position 20h) 9: position control, a closed-loop mode.
+    printf 'DB 20 9\n' >"$WORK/card.mem"
+    take_control vl6 2 --memory "$WORK/card.mem"
+    step "Befehle > Handbetrieb"
+    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
+    HAND=$(wait_window 'Handbetrieb')
+    expect_manual_words "1" "the manual mode entered"
+}
+
 # Befehle > Handbetrieb against an enhanced controller in a closed-loop mode (the item is offered only
 # for a controller kind): Escape while the axis moves forward stops the motion (word 3) and leaves the
 # manual mode (word 0) as it closes the window; the close box does the same while it moves backward.
 case_manual_escape_close_box() {
-    # Parameter 41 (read group DB, position 20h) 9: position control, a closed-loop mode.
-    printf 'DB 20 9\n' >"$WORK/card.mem"
-    take_control vl6 2 --memory "$WORK/card.mem"
     local hand
-    step "Befehle > Handbetrieb"
-    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
-    hand=$(wait_window 'Handbetrieb')
-    expect_manual_words "1" "the manual mode entered"
+    manual_mode_open
+    hand=$HAND
     # The window's layout: 200 x 340; the fast Vorwärts at 55,192 and the fast Rückwärts at 95,192
     # (28 x 120).
     step "a click on the fast Vorwärts"
@@ -927,14 +935,9 @@ case_manual_escape_close_box() {
 # pressed at once closes the window (the manual mode left, word 0), and no direction button takes it
 # (no word 5, "Vorwärts" slow).
 case_manual_space_at_opening() {
-    # Parameter 41 (read group DB, position 20h) 9: position control, a closed-loop mode.
-    printf 'DB 20 9\n' >"$WORK/card.mem"
-    take_control vl6 2 --memory "$WORK/card.mem"
     local hand
-    step "Befehle > Handbetrieb"
-    menu_keys_until b h "[ -n \"\$(find_window 'Handbetrieb')\" ]"
-    hand=$(wait_window 'Handbetrieb')
-    expect_manual_words "1" "the manual mode entered"
+    manual_mode_open
+    hand=$HAND
     step "Space in Handbetrieb"
     keys space
     wait_gone "$hand" "Space, which Schliessen takes"
