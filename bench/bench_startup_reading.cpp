@@ -35,18 +35,56 @@ namespace {
 
 constexpr double kNachSpeichern = 1.0;  // the wait after each A4h
 
-void BM_InitialReading(benchmark::State& state) {
+// The ident of a family-two enhanced controller with CANopen.
+std::string Kennung() {
     std::string ident = devsim::DefaultIdent(devsim::Family::Vl6, 2);
     ident[9] = 'C';
-    devsim::TempDir dir;
+    return ident;
+}
+
+// The simulated card with that ident and plausible values, its line paced at 9600 baud or not.
+std::unique_ptr<devsim::DevSim> Karte(const std::string& ident, bool pace, std::string& error) {
     devsim::ServeOptions o;
     o.card.family = devsim::Family::Vl6;
     o.card.cardType = 2;
     o.card.ident = ident;
-    o.pace = true;
+    o.pace = pace;
     o.plausible = true;
+    return devsim::DevSim::Start(o, error);
+}
+
+// One initial reading from the start of a run: its time, the fixed waits it had to make (1.0 s
+// after each A4h keep, the progress panel's hold after each transfer that shows one), and where
+// the card's trace stood before it.
+struct Lesung {
+    bool online = false;
+    double sekunden = 0, pausen = 0;
+    std::size_t vorher = 0;
+};
+
+Lesung Lesen(devsim::DevSim& sim) {
+    LinkZuruecksetzen();
+    ZustandZuruecksetzen();
+    vKennungAuswertungZuruecksetzen();
+    Lesung l;
+    l.vorher = sim.Trace().size();
+    const auto a4 = [&sim]() { return sim.WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); }); };
+    const int keeps = a4();
+    const long holds = lFortschrittHalteAnzahl();
+    const auto start = std::chrono::steady_clock::now();
+    INITIALISIERUNG(1, 0);
+    l.sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    l.online = GET_ONLINE() != 0;
+    l.pausen = (a4() - keeps) * kNachSpeichern +
+               static_cast<double>(lFortschrittHalteAnzahl() - holds) * FORTSCHRITT_HALTEZEIT;
+    return l;
+}
+
+void BM_InitialReading(benchmark::State& state) {
+    const std::string ident = Kennung();
+    devsim::TempDir dir;
     std::string error;
-    auto sim = devsim::DevSim::Start(o, error);
+    auto sim = Karte(ident, true, error);
     if (!sim) return state.SkipWithError(error.c_str());
     setenv("TERV_COM7", sim->Path().c_str(), 1);
     SetProgramDirectory(dir.Path());
@@ -64,20 +102,11 @@ void BM_InitialReading(benchmark::State& state) {
     double elapsed = 0, line = 0, pauses = 0;
     long runs = 0;
     for (auto _ : state) {
-        LinkZuruecksetzen();
-        ZustandZuruecksetzen();
-        vKennungAuswertungZuruecksetzen();
-        const std::size_t vorher = sim->Trace().size();
-        const int keeps = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
-        const long holds = lFortschrittHalteAnzahl();
-        const auto start = std::chrono::steady_clock::now();
-        INITIALISIERUNG(1, 0);
-        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!GET_ONLINE()) return state.SkipWithError("the reading failed");
-        const int keepsNeu = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); }) - keeps;
-        const long holdsNeu = lFortschrittHalteAnzahl() - holds;
-        line += WireTime(sim->Wire(), vorher, std::string::npos).busy;
-        pauses += keepsNeu * kNachSpeichern + static_cast<double>(holdsNeu) * FORTSCHRITT_HALTEZEIT;
+        const Lesung l = Lesen(*sim);
+        if (!l.online) return state.SkipWithError("the reading failed");
+        elapsed += l.sekunden;
+        pauses += l.pausen;
+        line += WireTime(sim->Wire(), l.vorher, std::string::npos).busy;
         ++runs;
     }
     ScriptEnd();
@@ -99,16 +128,10 @@ BENCHMARK(BM_InitialReading)->Unit(benchmark::kSecond)->Iterations(2);
 // sleeps for longer is what this measures (the plausible card asks no question).
 void BM_InitialReadingAtOnce(benchmark::State& state) {
     const bool usb = state.range(0) == 1;
-    std::string ident = devsim::DefaultIdent(devsim::Family::Vl6, 2);
-    ident[9] = 'C';
+    const std::string ident = Kennung();
     devsim::TempDir dir;
-    devsim::ServeOptions o;
-    o.card.family = devsim::Family::Vl6;
-    o.card.cardType = 2;
-    o.card.ident = ident;
-    o.plausible = true;
     std::string error;
-    auto sim = devsim::DevSim::Start(o, error);
+    auto sim = Karte(ident, false, error);
     if (!sim) return state.SkipWithError(error.c_str());
     setenv("TERV_COM7", sim->Path().c_str(), 1);
     setenv("TERV_USB_BRIDGES", sim->BridgeEntry("SIM0001", "Bench").c_str(), 1);
@@ -118,19 +141,11 @@ void BM_InitialReadingAtOnce(benchmark::State& state) {
     double longest = 0;
     long runs = 0;
     for (auto _ : state) {
-        LinkZuruecksetzen();
-        ZustandZuruecksetzen();
-        vKennungAuswertungZuruecksetzen();
-        const std::size_t vorher = sim->Trace().size();
-        const int keeps = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
-        const long holds = lFortschrittHalteAnzahl();
-        const auto start = std::chrono::steady_clock::now();
-        INITIALISIERUNG(1, 0);
-        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!GET_ONLINE()) return state.SkipWithError("the reading failed");
-        const int keepsNeu = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); }) - keeps;
-        const long holdsNeu = lFortschrittHalteAnzahl() - holds;
-        pauses += keepsNeu * kNachSpeichern + static_cast<double>(holdsNeu) * FORTSCHRITT_HALTEZEIT;
+        const Lesung l = Lesen(*sim);
+        if (!l.online) return state.SkipWithError("the reading failed");
+        elapsed += l.sekunden;
+        pauses += l.pausen;
+        const std::size_t vorher = l.vorher;
         const auto trace = sim->Trace();
         const std::vector<std::string> lesung(trace.begin() + static_cast<std::ptrdiff_t>(vorher),
                                               trace.end());
