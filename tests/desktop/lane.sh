@@ -432,13 +432,21 @@ menu_keys_until() {
 }
 
 # Waits for terv to end after Ja to its quit question and fails unless it ended with exit code 0.
+# With "wayland": Qt's Wayland client keeps the objects of its connection's globals for good, so a
+# leak report that names only blocks of libwayland-client counts as an end with exit code 0.
 expect_terv_ends() {
     step "waiting for terv to end"
     local rc=0
     wait_for "end of terv after Ja" "! terv_alive"
     wait "$TERV_PID" || rc=$?
     TERV_PID=""
-    [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
+    [ $rc -eq 0 ] && return
+    [ "${1:-}" = wayland ] && awk '/ERROR: LeakSanitizer/ {leaks = 1}
+         /ERROR: AddressSanitizer|runtime error|Sanitizer: (SEGV|ABRT|deadly)/ {other = 1}
+         /^(Direct|Indirect) leak/ {frame = ""}
+         /^ +#1 / && frame == "" {frame = $0; if ($0 !~ /libwayland-client/) other = 1}
+         END {exit !(leaks && !other)}' "$WORK/terv.log" && return
+    fail "terv ended with exit code $rc"
 }
 
 # Fails when terv has ended during the case (a crash, a sanitizer's report).
@@ -1167,29 +1175,11 @@ case_wayland_quit_ends() {
         keys Return
         wait_wl_gone "$MAIN_TITLE" "Ja to the quit question"
         gone=$SECONDS
-        expect_wl_terv_ends
+        expect_terv_ends wayland
         echo "terv $run of 10 ended $((SECONDS - gone)) s after its main window went"
         # The program's bound on Qt's teardown ended it: the connection's wait did come.
         grep -h "did not close within" "$WORK/terv.log" || true
     done
-}
-
-# As expect_terv_ends on Wayland, where Qt's Wayland client keeps the objects of its connection's
-# globals for good: a leak report that names only blocks of libwayland-client counts as an end with
-# exit code 0.
-expect_wl_terv_ends() {
-    step "waiting for terv to end"
-    local rc=0
-    wait_for "end of terv after Ja" "! terv_alive"
-    wait "$TERV_PID" || rc=$?
-    TERV_PID=""
-    [ $rc -eq 0 ] && return
-    awk '/ERROR: LeakSanitizer/ {leaks = 1}
-         /ERROR: AddressSanitizer|runtime error|Sanitizer: (SEGV|ABRT|deadly)/ {other = 1}
-         /^(Direct|Indirect) leak/ {frame = ""}
-         /^ +#1 / && frame == "" {frame = $0; if ($0 !~ /libwayland-client/) other = 1}
-         END {exit !(leaks && !other)}' "$WORK/terv.log" ||
-        fail "terv ended with exit code $rc"
 }
 
 # The main window's frame on the screen, once settled: "x y width height" of the frame's outer edge.
