@@ -82,7 +82,8 @@ T3 kUmbenannt = {"Die Datei wurde vermutlich umbenannt,\nursprünglicher Name:",
 T3 kNichtGespeichert = {"Die Datei konnte nicht gespeichert werden:", "The file could not be saved:",
                         "Le fichier n'a pas pu être enregistré:"};
 
-// The last load took a file of the current format that lacked values or held unreadable lines.
+// The last load took a file of the current format that held unreadable lines, or lacked values
+// that its version writes.
 bool gUnvollstaendig = false;
 
 // A parameter file is a few ten kilobytes; anything far larger is not one.
@@ -603,7 +604,10 @@ Ladung AktuellLaden(const ParInhalt& inhalt, const char* pfad, char* name, int n
     // Named before the drive values and their limit check, with the values that stand in.
     const auto luecken = LueckenZeilen(uebernahme, BefundAus(inhalt));
     LueckenMelden(luecken, pfad);
-    gUnvollstaendig = !luecken.empty() && !ParVersionAelter(inhalt.version, version);
+    // An older version wrote fewer values: what it lacks is no damage, a line it holds that cannot
+    // be read (a last line cut in its middle among them) is.
+    gUnvollstaendig =
+        !uebernahme.unlesbar.empty() || (!luecken.empty() && !ParVersionAelter(inhalt.version, version));
     ANTRIEB_PARAMETER_LESEN();
     SET_DATENVERZEICHNIS(pfad);
     NameAusgeben(name, nameLimit, pfad);

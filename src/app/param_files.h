@@ -18,10 +18,11 @@ int iParameterSpeichern(int mode, char* name, int nameLimit, const char* title, 
 // the program status is 4).
 int iParameterLaden(char* name, int nameLimit, const char* title, const char* version, char silent);
 
-// 1 when the last iParameterLaden took a file of the format `version` names (or a newer one) that
-// lacked values its card type has or held lines that could not be read: the list of a damaged file
-// named them, and what was missing took its default. 0 otherwise, also for a file of an older
-// version that lacks what later versions added.
+// 1 when the last iParameterLaden took a file that held lines that could not be read (a last line
+// cut in its middle among them), whatever its version, or a file of the format `version` names (or
+// a newer one) that lacked values its card type has: the list of a damaged file named them, and
+// what was missing took its default. 0 otherwise, also for a file of an older version that merely
+// lacks what later versions added.
 int iParameterUnvollstaendig();
 
 // Loads the file `path` of the older format (values by position); called by iParameterLaden, whose

@@ -25,13 +25,17 @@ class Zeilen {
         if (rest_.empty()) return false;
         const std::size_t lf = rest_.find('\n');
         zeile = rest_.substr(0, lf);
-        rest_ = lf == std::string_view::npos ? std::string_view{} : rest_.substr(lf + 1);
+        ohneEnde_ = lf == std::string_view::npos;
+        rest_ = ohneEnde_ ? std::string_view{} : rest_.substr(lf + 1);
         while (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
         return true;
     }
+    // The line just taken was the file's last and had no LF: the file may end inside it.
+    bool OhneEnde() const { return ohneEnde_; }
 
   private:
     std::string_view rest_;
+    bool ohneEnde_ = false;
 };
 
 std::string_view Kappen(std::string_view zeile, std::size_t grenze) {
@@ -128,7 +132,10 @@ bool ParVersionAlt(std::string_view version) {
     return ParVersionAelter(version, PAR_VERSION_8_ZEILEN);
 }
 
-bool ParWertZeileZerlegen(std::string_view zeile, ParWertZeile& aus) {
+namespace {
+
+// ParWertZeileZerlegen; `geschlossen` tells whether a "!" closed the fields.
+bool WertZeileZerlegen(std::string_view zeile, ParWertZeile& aus, bool& geschlossen) {
     // The line ends at a "!" behind the index; a "!" inside a text value is part of it. Each "!"
     // is tried from the right, then the line without one (a line whose "!" was lost).
     std::size_t ende = zeile.size();
@@ -152,11 +159,19 @@ bool ParWertZeileZerlegen(std::string_view zeile, ParWertZeile& aus) {
             vLeerzeichenZurueck(puffer.data());
             z.wert = std::move(puffer);
             aus = std::move(z);
+            geschlossen = ausruf != std::string_view::npos;
             return true;
         }
         if (ausruf == std::string_view::npos) return false;
         ende = ausruf;
     }
+}
+
+}  // namespace
+
+bool ParWertZeileZerlegen(std::string_view zeile, ParWertZeile& aus) {
+    bool geschlossen = false;
+    return WertZeileZerlegen(zeile, aus, geschlossen);
 }
 
 ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel) {
@@ -198,7 +213,14 @@ ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel) {
         ++nummer;
         const std::string text = Utf8(Kappen(zeile, kZeichenJeZeile));
         ParWertZeile wert;
-        if (ParWertZeileZerlegen(text, wert)) {
+        bool geschlossen = false;
+        if (WertZeileZerlegen(text, wert, geschlossen)) {
+            // A last value line without its "!" and without a line end was cut by the file's end,
+            // maybe inside its index: it cannot be read.
+            if (!geschlossen && zeilen.OhneEnde()) {
+                inhalt.unlesbar.push_back({nummer, text});
+                continue;
+            }
             wert.zeile = nummer;
             inhalt.werte.push_back(std::move(wert));
             continue;

@@ -75,7 +75,8 @@ constexpr const char* PAR_VERSION_8_ZEILEN = "1.5.1.6";
 // the family line is not 0 or 1, when the ident line is missing, when it holds a NUL byte, or when
 // the profile block of a card-type-2 file is damaged (a line without "PD" and a value, a value
 // that is no number, a sequence cut by the file's end). Lines without the value-line shape (or
-// whose numbers do not parse) are left out of the values and listed in `unlesbar`; empty lines
+// whose numbers do not parse) are left out of the values and listed in `unlesbar`, and so is a last
+// value line that ends without its "!" and without a line end (the file's end cut it); empty lines
 // and, outside card type 2, "PD" lines are passed over.
 ParInhalt ParDateiZerlegen(std::string_view bytes, std::string_view titel);
 

@@ -342,10 +342,10 @@ TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
     }
 }
 
-// A noshow run sends no damaged file: a file of the current format cut short, or holding a line
-// that cannot be read, is not loaded (code 4, its list on standard error, the card untouched). A
-// file of an older version that lacks what later versions added is sent as it is, and so is a whole
-// file (code 0, the changed value on the card).
+// A noshow run sends no damaged file: a file of any version cut in the middle of a line, or holding
+// a line that cannot be read, is not loaded (code 4, its list on standard error, the card
+// untouched). A file of an older version that lacks what later versions added is sent as it is, and
+// so is a whole file (code 0, the changed value on the card).
 TEST_F(NoshowTest, DamagedFileIsNotSent) {
     const std::string datei = dir_.File("card.par");
     Karte(Family::Qmr, 0);
@@ -366,15 +366,22 @@ TEST_F(NoshowTest, DamagedFileIsNotSent) {
     ASSERT_GT(zeilen.size(), 40u);
     const std::size_t haelfte = zeilen.size() / 2;
     ASSERT_EQ(zeilen[1], "1.5.1.6\r\n");
-    std::string gekuerzt, muell, aelter;
+    const std::string kAelter = "1.5.1.5\r\n";
+    std::string gekuerzt, muell, aelter, aelterMuell;
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         if (i < haelfte) gekuerzt += zeilen[i];
         muell += zeilen[i];
         if (i == 6) muell += "garbage\r\n";
-        if (i < haelfte) aelter += i == 1 ? std::string("1.5.1.5\r\n") : zeilen[i];
+        if (i < haelfte) aelter += i == 1 ? kAelter : zeilen[i];
+        aelterMuell += i == 1 ? kAelter : zeilen[i];
+        if (i == 6) aelterMuell += "garbage\r\n";
     }
-    // Cut in the middle of a line.
+    // Cut in the middle of a line; in an older file also just before the closing "!" of a value
+    // line, whose fields then still read.
     gekuerzt += zeilen[haelfte].substr(0, zeilen[haelfte].size() / 2);
+    const std::string aelterGekuerzt = aelter + zeilen[haelfte].substr(0, zeilen[haelfte].size() / 2);
+    ASSERT_EQ(zeilen[haelfte].substr(zeilen[haelfte].size() - 3), "!\r\n");
+    const std::string aelterOhneAusruf = aelter + zeilen[haelfte].substr(0, zeilen[haelfte].size() - 3);
     ASSERT_NE(ganz.substr(0, gekuerzt.size()).find(" " + std::to_string(a.nr) + " 0!"), std::string::npos)
         << "the changed value stands before the cut";
 
@@ -385,6 +392,9 @@ TEST_F(NoshowTest, DamagedFileIsNotSent) {
     } faelle[] = {
         {"cut short", gekuerzt, 4},
         {"a line that cannot be read", muell, 4},
+        {"an older version with a line that cannot be read", aelterMuell, 4},
+        {"an older version cut in the middle of a line", aelterGekuerzt, 4},
+        {"an older version cut before the closing \"!\" of its last line", aelterOhneAusruf, 4},
         {"an older version lacking what later versions added", aelter, 0},
         {"whole", ganz, 0},
     };
