@@ -135,14 +135,15 @@ TEST_P(Steuerwahl, KeysOperateASelectorOnlyWhereTheUserPutTheFocus) {
             ASSERT_NE(Fokus(), nullptr);
             for (int nr : f.markiert) EXPECT_NE(Fokus(), Widget(nr)) << nr;
             for (int taste :
-                 {VAL_DOWN_ARROW_VKEY, VAL_UP_ARROW_VKEY, static_cast<int>(' '), static_cast<int>('D')})
+                 {static_cast<int>(' '), VAL_DOWN_ARROW_VKEY, VAL_UP_ARROW_VKEY, static_cast<int>('D')}) {
                 Taste(taste);
-            // Space opens the list of a ring that holds the focus: the user closes it, and the window
-            // is the active one again, as the window system makes it.
-            if (QWidget* liste = QApplication::activePopupWidget()) {
-                liste->close();
-                gui::FindPanel(Fenster())->window->activateWindow();
-                ProcessSystemEvents();
+                // Space opens the list of a ring that holds the focus: the user closes it, and the
+                // window is the active one again, as the window system makes it.
+                if (QWidget* liste = QApplication::activePopupWidget()) {
+                    liste->close();
+                    gui::FindPanel(Fenster())->window->activateWindow();
+                    ProcessSystemEvents();
+                }
             }
         });
         Tun([&]() { nichtsGeschrieben(0); });
@@ -172,6 +173,64 @@ TEST_P(Steuerwahl, KeysOperateASelectorOnlyWhereTheUserPutTheFocus) {
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
     }
+}
+
+// While direct actuation is on, a write of a current limit drives its solenoid: keys then operate
+// those fields only where the user put the focus, not where the program left it (the range check,
+// the service password). Off again, they are plain fields.
+TEST_P(Steuerwahl, CurrentLimitsMoveTheMachineWhileDirectActuationIsOn) {
+    Karte(2);
+    SET_KL_OPTIMIERUNG(0);
+    SET_STEUERBYTE(1, 3);
+    SET_DATEN_GEAENDERT(0);
+    boxen->Vergessen();
+    const auto markiert = [](int erwartet) {
+        for (int nr : {11, 12, 13, 14}) {
+            if (Eintrag(nr)) {
+                EXPECT_EQ(Markiert(nr), erwartet) << nr;
+            }
+        }
+    };
+    const auto schalten = [this](int an) {
+        Tun([=]() {
+            const ParamEintrag* e = Eintrag(501);
+            EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, an), 0);
+        });
+    };
+    Tun([&]() { markiert(0); });
+    boxen->Antwort(TASTE_JA, "unkontrollierbare");
+    schalten(1);
+    Tun([&]() {
+        markiert(1);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        // The program puts the focus on Imax A; the keys typed there act on nothing.
+        const ParamEintrag* e = Eintrag(12);
+        SetActiveCtrl(e->iPanel, e->iCtrl);
+        for (int taste : {static_cast<int>('6'), static_cast<int>('5'), VAL_UP_ARROW_VKEY, VAL_ENTER_VKEY})
+            Taste(taste);
+    });
+    Tun([this]() {
+        EXPECT_FALSE(Geschrieben(12));
+        EXPECT_TRUE(sim->Writes().empty());
+    });
+    // The user clicks into the field and enters a value: written, and solenoid A driven at full scale.
+    Tun([]() {
+        const ParamEintrag* e = Eintrag(12);
+        EXPECT_EQ(ScriptClick(e->iPanel, e->iCtrl, EVENT_LEFT_CLICK), 0);
+    });
+    Tippen(12, 650);
+    Tun([this]() {
+        EXPECT_TRUE(Geschrieben(12));
+        EXPECT_TRUE(Geschrieben(502));
+    });
+    boxen->Antwort(TASTE_JA, "andere Position");
+    schalten(0);
+    Tun([&]() { markiert(0); });
+    Abbrechen();
+    vParameterVentile();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    EXPECT_EQ(VentilZustand.iBetaetigung, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, Steuerwahl, ::testing::Values(Weg::Rs232), WegName);
