@@ -94,6 +94,11 @@ TEST_P(Steuerwahl, KeysOperateASelectorOnlyWhereTheUserPutTheFocus) {
         SET_DATEN_GEAENDERT(0);
         boxen->Vergessen();
     };
+    // The same with the solenoid pages: the switch lies on the first tab page.
+    const auto ventilSeiten = [this, ventil]() {
+        ventil();
+        SET_KL_OPTIMIERUNG(1);
+    };
     const std::vector<int> geraetefunktionen = {41, 42, 43, 44, 45, 46, 47, 48};
     const std::vector<int> modi = {121, 251, 252};
     const std::vector<int> busmodi = {201, 202, 210};
@@ -110,6 +115,7 @@ TEST_P(Steuerwahl, KeysOperateASelectorOnlyWhereTheUserPutTheFocus) {
         {"Feldbus Parameter: the operating mode", feldbus, vKonfigFeldbusParameter, busmodi, false, 202, Weg2::Tab, hoch, nullptr, nullptr},
         {"Ventile: direct actuation, Tab", ventil, vParameterVentile, schalter, false, 501, Weg2::Tab, leer, ein, aus},
         {"Ventile: direct actuation, click", ventil, vParameterVentile, schalter, false, 501, Weg2::Klick, leer, ein, aus},
+        {"Ventile with solenoid pages: direct actuation, Tab", ventilSeiten, vParameterVentile, schalter, false, 501, Weg2::Tab, leer, ein, aus},
     };
     // clang-format on
     for (const Fall& f : faelle) {
