@@ -66,6 +66,10 @@ class ReglerModusDialog : public KonfigFensterDialog {
         if (i41_ >= 0 && ParFenster.pEintraege[i41_].iCtrl > 0)
             SetCtrlAttribute(ParFenster.pEintraege[i41_].iPanel, ParFenster.pEintraege[i41_].iCtrl,
                              ATTR_WIDTH, kBreiteModus);
+        // Each device function selects how the card drives the valve (the mode, the control sense,
+        // the current direction of each output, Imin, the solenoid in position, the device type): keys
+        // operate them only where the user put the focus, and the window opens on a button.
+        vParBewegtMarkieren({41, 42, 43, 44, 45, 46, 47, 48});
         vKonfigAbhaengigeMerken({10138, 171, 1198, 1199,  1200,  131,   132,   133,   134,   197,
                                  198,   199, 200,  10131, 10132, 10133, 10134, 10135, 10136, 10137});
     }

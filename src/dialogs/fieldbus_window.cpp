@@ -2,6 +2,8 @@
 // 1211) on the parameter-window frame, without a help button. A change of the fieldbus's
 // controller mode (201) makes the card change its controller mode (41), so that its scaled values,
 // drive factors and profiles must follow: OK brings them up to date before the card keeps them.
+// The controller mode, the operating mode (202) and the command-value mode (210) select what
+// drives the axis: keys operate them only where the user put the focus.
 #include "dialogs/fieldbus_menu.h"
 #include "dialogs/mode_change_notices.h"
 #include "dialogs/param_frame.h"
@@ -20,6 +22,8 @@ constexpr int kEintraege = 11;
 constexpr int kKeineHilfe = -1;
 constexpr const char* kNichtGefunden = "Fenster 'Feldbus Parameter' nicht gefunden!";
 constexpr int kBusModus = 201;
+constexpr int kBedienungsModus = 202;
+constexpr int kSollwertModus = 210;
 constexpr int kModus = 41;
 constexpr int kReferenzSkalierung = 1;
 constexpr int kReferenzEinheiten = 2;
@@ -83,5 +87,6 @@ class FeldbusDialog : public ParFensterDialog {
 
 void vKonfigFeldbusParameter() {
     FeldbusDialog dialog;
-    vParFensterStandard(kCode, kEintraege, kKeineHilfe, kNichtGefunden, dialog);
+    vParFensterStandard(kCode, kEintraege, kKeineHilfe, kNichtGefunden, dialog,
+                        {kBusModus, kBedienungsModus, kSollwertModus});
 }

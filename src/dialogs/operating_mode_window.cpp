@@ -53,6 +53,10 @@ class BetriebsartDialog : public KonfigFensterDialog {
         for (int i = 0; i < ParDialog.iAnzahl; ++i)
             if (ParFenster.pEintraege[i].iNummer == 121) i121_ = i;
         vKonfigAbhaengigeMerken({131, 132, 135, 136, 191, 11, 12, 13, 14});
+        // The operating mode, the solenoid driven on an error and the valve type (which resets the
+        // operating mode) select what drives the valve: keys operate them only where the user put the
+        // focus, and the window opens on a button.
+        vParBewegtMarkieren({121, 251, 252});
     }
 
   protected:

@@ -1,5 +1,7 @@
 #include "dialogs/param_frame.h"
 
+#include <algorithm>
+
 #include "link/commands.h"
 #include "link/protocol.h"
 #include "link/search.h"
@@ -90,6 +92,14 @@ void vParAufbauen(int hilfeId) {
     ParFenster.bGebaut = true;
 }
 
+void vParBewegtMarkieren(std::initializer_list<int> nummern, bool bewegt) {
+    for (int i = 0; ParFenster.pEintraege && i < ParDialog.iAnzahl; ++i) {
+        const ParamEintrag& e = ParFenster.pEintraege[i];
+        if (e.iCtrl > 0 && std::find(nummern.begin(), nummern.end(), e.iNummer) != nummern.end())
+            SetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_MOVES_MACHINE, bewegt ? 1 : 0);
+    }
+}
+
 void vParAnzeigen(const char* klasse) {
     iParamFensterAnzeigen(Eintraege(), ParDialog.iAnzahl, klasse, 0, 0, 1);
 }
@@ -152,12 +162,13 @@ int iParHilfeId(int vl6, int qmr) {
 }
 
 void vParFensterStandard(const char* code, int kapazitaet, int hilfeId, const char* nichtGefunden,
-                         ParFensterDialog& dialog) {
+                         ParFensterDialog& dialog, std::initializer_list<int> bewegt) {
     if (!bParFensterAnlegen(kapazitaet)) return;
     ParDialog.iAnzahl = iParWaehlen(code, "p", 0);
     vParFuellen(code, 0, ParDialog.iAnzahl);
     if (bParLayout(code, nichtGefunden)) {
         vParAufbauen(hilfeId);
+        vParBewegtMarkieren(bewegt);
         vParAnzeigen("p");
         vParSichern();
         vParSchleife(dialog);

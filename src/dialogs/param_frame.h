@@ -5,6 +5,8 @@
 // a time. Main thread only.
 #pragma once
 
+#include <initializer_list>
+
 #include "dialogs/modal_loop.h"
 #include "ui/param_entry.h"
 #include "ui/window_format.h"
@@ -122,6 +124,11 @@ void vParFuellen(const char* code, int von, int bis);
 bool bParLayout(const char* code, const char* nichtGefunden, void (*vorMeldung)() = nullptr);
 // Builds the window as a modal popup with the help id (-1 no help).
 void vParAufbauen(int hilfeId);
+// Marks the controls of the window's entries of parameters `nummern` (every entry of such a number)
+// as controls that move the machine, or no longer: their change selects what drives the axis. Keys
+// then operate one only where the user put the focus, and a focus that the program left on one goes
+// to the first control in the tab order that moves nothing.
+void vParBewegtMarkieren(std::initializer_list<int> nummern, bool bewegt = true);
 // Shows the values of class `klasse`, dimmed entries as 0.
 void vParAnzeigen(const char* klasse);
 // Saves the values shown for Cancel.
@@ -144,9 +151,10 @@ void vParFensterSchliessen();
 int iParHilfeId(int vl6, int qmr);
 
 // The whole frame for a window that needs nothing else: select and fill with `code` and class "p",
-// layout, build, show, save, loop, close.
+// layout, build (the entries of parameters `bewegt` marked as moving the machine), show, save,
+// loop, close.
 void vParFensterStandard(const char* code, int kapazitaet, int hilfeId, const char* nichtGefunden,
-                         ParFensterDialog& dialog);
+                         ParFensterDialog& dialog, std::initializer_list<int> bewegt = {});
 
 // The parameter-set choice of the two-set windows: writes the data set's active set (parameter
 // 20001) to the card. The result is the transfer's; the windows do not act on it, since the group

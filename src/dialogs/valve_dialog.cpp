@@ -139,10 +139,16 @@ void LiveStoppen() {
     if (r != 0) ParDialog.iKomFehler = r;
 }
 
+// Shows the direct-actuation state on its switch, and marks what moves the machine: the switch, and
+// the current-limit fields while direct actuation is on (a write of one then drives its solenoid,
+// NachSchreiben). At opening this comes once the values are shown, so that a focus that their
+// dimming moved onto the switch goes to a control that moves nothing.
 void BetaetigungZeigen() {
     if (V.iBetaetigungSlot < 0) return;
     const ParamEintrag& e = Haupt()[V.iBetaetigungSlot];
     if (e.iCtrl > 0) SetCtrlVal(e.iPanel, e.iCtrl, V.iBetaetigung);
+    vParBewegtMarkieren({e.iNummer});
+    vParBewegtMarkieren({11, 12, 13, 14}, V.iBetaetigung != 0);
 }
 
 // Switches direct actuation off. When the card does not take it (OFF-Line included) the user is
@@ -383,6 +389,7 @@ class VentilDialog : public ParFensterDialog {
             // Switching on starts with solenoid A at 0.
             GRUPPE_B0_SCHREIBEN(0, 0, 1, V.iSNummern, V.iSTypen);
             V.iBetaetigung = 1;
+            BetaetigungZeigen();
         } else {
             BetaetigungAus(false);
         }

@@ -958,6 +958,29 @@ card_matches() {
     grep -c -e "$1" "$WORK/card.trace" || true
 }
 
+# Konfiguration > Reglermodus opens with the keyboard focus on a control that changes nothing: Down,
+# Up and a letter pressed at once write no controller mode to the card (no write of group CB), and
+# Escape (Abbrechen) then closes the window.
+case_controller_mode_keys_at_opening() {
+    take_local_control vl6 2
+    step "Konfiguration > Reglermodus"
+    menu_keys_until k r "[ -n \"\$(find_window 'Reglermodus')\" ]"
+    local w writes deadline
+    w=$(wait_window 'Reglermodus')
+    writes=$(card_matches 'write CB')
+    step "Down, Up and D at opening"
+    keys Down Up d
+    deadline=$((SECONDS + 3))  # what must not come: a write of group CB
+    while [ $SECONDS -lt $deadline ]; do
+        [ "$(card_matches 'write CB')" -eq "$writes" ] || fail "a key at opening wrote group CB to the card"
+        sleep 0.1
+    done
+    step "Escape: Abbrechen"
+    keys Escape
+    wait_gone "$w" "Escape"
+    expect_terv_running
+}
+
 # A click on a button that is dimmed while the card exchange runs does nothing, also when the button
 # is undimmed by the end of that exchange. In Profile > Generator on an enhanced controller in
 # position control, Antrieb Freigabe (the drive enable) dims Ganzes Profil until the card has taken

@@ -135,6 +135,14 @@ TEST_F(MotionFocus, KeysOperateAMotionControlOnlyWhereTheUserPutTheFocus) {
          },
          ' ', 1},
         {"the user's Tab from Close", [](MotionFocus& t) { t.Key(VAL_TAB_VKEY); }, ' ', 1},
+        // Qt sends no focus event for a click into the control that holds the focus already.
+        {"the user's click into the toggle that holds the program's focus",
+         [](MotionFocus& t) {
+             SetActiveCtrl(t.panel_, t.vor_);
+             ScriptCommit(t.panel_, t.vor_);
+             ScriptCommit(t.panel_, t.vor_);
+         },
+         ' ', 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -197,6 +197,12 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 return false;
             g_lastClick = {global, ev, object, mouse->timestamp()};
             ForgetReturnPress();
+            // A click into a control that holds the focus already puts the user's focus there as
+            // well: Qt sends no focus event for it.
+            if (Control* c = control ? FindControl(panel, control) : nullptr; c && c->widget) {
+                const QWidget* fokus = QApplication::focusWidget();
+                if (fokus && (fokus == c->widget || c->widget->isAncestorOf(fokus))) c->userFocus = true;
+            }
             const int y = FromQt(static_cast<int>(mouse->position().y()), Axis::Vertical);
             const int x = FromQt(static_cast<int>(mouse->position().x()), Axis::Horizontal);
             int swallowed =
