@@ -43,6 +43,7 @@ bool g_erledigt = false;     // the callback has run (or runs now) since it was 
 bool g_ende = false;         // the end is requested: the user's input acts no more
 QElapsedTimer g_seit;        // since the request (or since a deferral ended)
 std::set<int> g_schliessen;  // panels that the end does not close: closed already, or the main window's
+int g_zuletzt = 0;           // the panel closed last, while it is still shown
 std::string g_aufschub;      // the task the end waits for, empty for none
 bool g_aufschubGesagt = false;
 int g_pipe[2] = {-1, -1};  // read end, write end; kept for the program's life once made
@@ -121,8 +122,9 @@ bool Offen(const Panel& p) {
 
 // Closes the window on top that the end has not closed yet: an open menu or drop-down list, a
 // dialog of Qt's (a message box, a file dialog: rejected, as its close box does), else a panel as
-// its close box does (popups from the top, then the other windows, the newest first). Returns
-// false when nothing is left to close.
+// its close box does (popups from the top, then the other windows, the newest first). A panel is
+// closed only once the one closed before it has gone, so that each loop takes its own close.
+// Returns false when nothing is left to close.
 bool ObenSchliessen() {
     if (QWidget* menu = QApplication::activePopupWidget()) {
         menu->close();
@@ -137,19 +139,27 @@ bool ObenSchliessen() {
         return true;
     }
     std::vector<int> reihe(PopupStack().rbegin(), PopupStack().rend());
-    std::vector<int> fenster;
-    for (const auto& [handle, panel] : Panels())
-        if (!panel->popup && Offen(*panel)) fenster.push_back(handle);
-    std::sort(fenster.rbegin(), fenster.rend());  // handles grow: the newest first
-    reihe.insert(reihe.end(), fenster.begin(), fenster.end());
+    if (const Panel* zuletzt = FindPanel(g_zuletzt); zuletzt && zuletzt->visible) {
+        // Still closing: only what its way out opened above it.
+        if (auto oben = std::find(reihe.begin(), reihe.end(), g_zuletzt); oben != reihe.end())
+            reihe.erase(oben, reihe.end());
+    } else {
+        g_zuletzt = 0;
+        std::vector<int> fenster;
+        for (const auto& [handle, panel] : Panels())
+            if (!panel->popup && Offen(*panel)) fenster.push_back(handle);
+        std::sort(fenster.rbegin(), fenster.rend());  // handles grow: the newest first
+        reihe.insert(reihe.end(), fenster.begin(), fenster.end());
+    }
     for (int panel : reihe) {
         if (g_schliessen.count(panel) || !FindPanel(panel)) continue;
         g_schliessen.insert(panel);
+        g_zuletzt = panel;
         DeliverClose(panel);
         WakeIdleSleep();
         return true;
     }
-    return false;
+    return g_zuletzt != 0;
 }
 
 void Stoppen() {
@@ -255,6 +265,7 @@ int InstallQuitRequestCallback(void (*callback)()) {
     g_erledigt = false;
     g_ende = false;
     g_schliessen.clear();
+    g_zuletzt = 0;
     Stoppen();
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     QObject::disconnect(g_sitzung);
