@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -521,6 +523,31 @@ TEST_F(GuiLoops, AnEndRequestCallsBackInTheMainLoopOrAfterABound) {
         }
         EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
     }
+}
+
+// A loop that ignores its close and goes on after the callback has run inside it: the process ends
+// there with exit code 0, the callback's work done.
+TEST_F(GuiLoops, AnEndThatALoopHoldsUpEndsTheProcessWithZero) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            SetClockSpeed(1);
+            InstallQuitRequestCallback([] {
+                std::fprintf(stderr, "callback\n");
+                QuitUserInterface(0);
+            });
+            QTimer::singleShot(0, [] {
+                InstallPopup(NewPanel(0, "Dialog", 0, 0, 100, 200));
+                ::kill(::getpid(), SIGTERM);
+                for (;;) {
+                    int p = 0, c = 0;
+                    GetUserEvent(0, &p, &c);
+                }
+            });
+            RunUserInterface();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "callback\n.*a window did not close at the end");
 }
 
 // A task that must not be cut short holds the end until it has ended, and says so.
