@@ -41,7 +41,7 @@ constexpr qint64 kNachlaufMs = 1000;
 void (*g_callback)() = nullptr;
 bool g_erledigt = false;     // the callback has run (or runs now) since it was installed
 bool g_ende = false;         // the end is requested: the user's input acts no more
-QElapsedTimer g_seit;        // since the request (or since a deferral ended)
+QElapsedTimer g_seit;        // since the request (or a deferral's end), then since the callback ran
 std::set<int> g_schliessen;  // panels that the end does not close: closed already, or the main window's
 int g_zuletzt = 0;           // the panel closed last, while it is still shown
 std::string g_aufschub;      // the task the end waits for, empty for none
@@ -168,6 +168,7 @@ void Stoppen() {
 
 void Ausfuehren() {
     g_erledigt = true;
+    g_seit.start();
     g_callback();
     if (MainLoopNow() == MainLoopPlace::None) Stoppen();
 }
@@ -193,7 +194,7 @@ void Schritt() {
         // a main loop that has not ended by now never will.
         if (ort == MainLoopPlace::None) {
             Stoppen();
-        } else if (g_seit.elapsed() >= kSchrankeMs + kNachlaufMs) {
+        } else if (g_seit.elapsed() >= kNachlaufMs) {
             std::fprintf(stderr, "terv: a window did not close at the end; the program ends\n");
             std::fflush(nullptr);
             std::_Exit(0);
