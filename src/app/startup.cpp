@@ -116,12 +116,16 @@ int iProgrammLauf(const Befehlszeile& b) {
         ResumeTimerCallbacks();
         InstallQuitRequestCallback(vBeendenAngefordert);
         RunUserInterface();
-        InstallQuitRequestCallback(nullptr);
+        // Ended at the window system's request, the ending state stays until the main window is
+        // gone, so that no popup waits for a user meanwhile.
+        const bool angefordert = UserInterfaceEnding() != 0;
+        if (!angefordert) InstallQuitRequestCallback(nullptr);
         // The end may have come from inside a window's cyclic mode, which held the link: the card
         // is given back now that every window has ended (nothing when it was given back already).
         vKarteZurueckgeben();
         DiscardPanel(iHauptPanel);
         iHauptPanel = 0;
+        if (angefordert) InstallQuitRequestCallback(nullptr);
         return 0;
     }
     // Without a window the splash stands until the program ends.

@@ -136,9 +136,12 @@ class Ablauf {
         if (ergebnis != 0) portFehler_ = SchnittstelleOeffnenText(s_);
         if (ergebnis == 0) ergebnis = Neustart();
         if (ergebnis == 0) {
+            // A card left half-programmed does not start: a request to end the program waits.
+            DeferQuitRequest("the firmware download");
             FORTSCHRITT(1, kGestartet[s_], 0, 0);
             fortschritt_ = true;
             ergebnis = Senden();
+            DeferQuitRequest("");
         }
         SER_SCHNITTSTELLE(0);
         if (fortschritt_) FORTSCHRITT(3, "", 100, ergebnis);

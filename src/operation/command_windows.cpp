@@ -434,7 +434,9 @@ int iVentilBetaetigung() {
                     stoppen();
                 }
                 if (a.bGedimmt || ToggleWert(panel, P_VENTBET_START)) break;
-                if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) == 2) {
+                // The program's end closes without the question.
+                if (UserInterfaceEnding() ||
+                    MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) == 2) {
                     DirektAus(0);
                     offen = false;
                 }

@@ -536,7 +536,9 @@ void Ok() {
 }
 
 void Abbrechen() {
-    if (g->bProfileGeaendert && MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kVerwerfen), 0) == 0)
+    // The program's end discards the changes without the question.
+    if (g->bProfileGeaendert && !UserInterfaceEnding() &&
+        MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kVerwerfen), 0) == 0)
         return;
     Ende();
     Schliessen(0xA5);

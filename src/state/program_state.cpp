@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/gui/gui.h"
 #include "state/device_ident.h"
 #include "state/hooks.h"
 #include "state/parameters.h"
@@ -129,7 +130,6 @@ void PfadBauen(char* out, std::size_t size, const char* name) {
 TERV_FLAG(ONLINE, kOnline)
 TERV_FLAG(DATEN_GEAENDERT, kDatenGeaendert)
 TERV_FLAG(DATEI_ZUGEORDNET, kDateiZugeordnet)
-TERV_FLAG(DIALOGE_SCHLIESSEN, kDialogeSchliessen)
 TERV_FLAG(DIALOG_OFFEN, kDialogOffen)
 TERV_FLAG(INKONSISTENZ_BESTAETIGT, kInkonsistenzBestaetigt)
 TERV_FLAG(UEBERTRAGUNG_AKTIV, kUebertragungAktiv)
@@ -165,6 +165,15 @@ TERV_FLAG(TEMPERATUR, kTemperatur)
 TERV_FLAG(LVDT, kLvdt)
 
 #undef TERV_FLAG
+
+void SET_DIALOGE_SCHLIESSEN(int value) {
+    Speichern(kDialogeSchliessen, value);
+}
+// While the program ends at the window system's request every dialog closes, whatever one that
+// closed before reset.
+int GET_DIALOGE_SCHLIESSEN() {
+    return Lesen(kDialogeSchliessen) != 0 || UserInterfaceEnding() ? 1 : 0;
+}
 
 void SET_DEMO(int value) {
     const signed char v = LowByte(value);

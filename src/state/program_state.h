@@ -16,6 +16,8 @@ void SET_DATEN_GEAENDERT(int value);
 int GET_DATEN_GEAENDERT();
 void SET_DATEI_ZUGEORDNET(int value);
 int GET_DATEI_ZUGEORDNET();
+// The open dialogs are to close without a question (another party changed the card's data); also
+// 1 while the program ends at the window system's request (UserInterfaceEnding).
 void SET_DIALOGE_SCHLIESSEN(int value);
 int GET_DIALOGE_SCHLIESSEN();
 void SET_DIALOG_OFFEN(int value);

@@ -1350,6 +1350,28 @@ case_offline_gives_card_back() {
     expect_terv_running
 }
 
+# SIGTERM while the warning before Befehle > Ventil Betätigung is up and terv holds Local Control
+# and the enable: the box closes as No (the window never opens), the enable (01h) and Local Control
+# (00h) are given back, and terv ends with 0; the card gets no B0 write and nothing after the release.
+case_sigterm_under_modal() {
+    take_control qmr 0
+    local held last
+    held=$(held_control_bytes_1)
+    step "Befehle > Ventil Betätigung, its warning up"
+    menu_keys_until b v "[ -n \"\$(find_window 'TERV Mitt')\" ]"
+    wait_window 'TERV Mitt' >/dev/null
+    step "SIGTERM to terv"
+    kill -TERM "$TERV_PID"
+    expect_terv_ends
+    step "the control bytes cleared, no B0 write, nothing written after the release"
+    expect_control_bytes_1 "$held 01 00"
+    [ "$(valve_writes)" -eq 0 ] || fail "the card got B0 writes"
+    last=$(grep -n 'control byte 1 = 00' "$WORK/card.trace" | tail -n 1 | cut -d: -f1)
+    if tail -n "+$((last + 1))" "$WORK/card.trace" | grep -q 'write'; then
+        fail "the card took a write after the release: $(tail -n "+$((last + 1))" "$WORK/card.trace" | grep 'write' | head -n 1)"
+    fi
+}
+
 # ---- the run ----
 
 fn="case_$CASE"

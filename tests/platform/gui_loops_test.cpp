@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -415,6 +417,156 @@ TEST_F(GuiLoops, ASignalToEndComesAfterTheWaitItCameIn) {
     }
     EXPECT_EQ(g_endeAnfragen, 1);
     EXPECT_FALSE(g_endeInWartezeit) << "the request came in the middle of the wait";
+    EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+}
+
+namespace {
+
+std::vector<std::string> g_ende;  // what the end did, in order
+
+// A window's close box: its loop ends (the window records it and goes).
+int EndeSchliesst(int panel, int event, void* name, int, int) {
+    if (event != EVENT_CLOSE) return 0;
+    g_ende.push_back(static_cast<const char*>(name));
+    HidePanel(panel);
+    return 1;
+}
+
+void EndeRueckruf() {
+    g_ende.push_back(gui::PopupStack().empty() ? "callback" : "callback inside a dialog");
+    QuitUserInterface(0);
+}
+
+// Polls as a dialog's loop does until `fertig` holds (10 s of the program clock at most).
+void PollenBis(const std::function<bool()>& fertig) {
+    for (const double ende = Timer() + 10.0; !fertig() && Timer() < ende;) {
+        int p = 0, c = 0;
+        GetUserEvent(0, &p, &c);
+    }
+}
+
+}  // namespace
+
+// A request to end closes the windows opened since the callback was installed, the one on top
+// first, as their close boxes do, and only then calls back; from the request on a click acts on
+// nothing and a popup returns at once with its close box's answer, consulting nobody.
+TEST_F(GuiLoops, AnEndRequestClosesTheWindowsTopFirstAndDropsInput) {
+    SetClockSpeed(1);
+    g_ende.clear();
+    const int vorher = NewPanel(0, "Main", 0, 0, 100, 200);  // on screen at the installation
+    InstallPanelCallback(vorher, EndeSchliesst, const_cast<char*>("main"));
+    DisplayPanel(vorher);
+    ASSERT_EQ(InstallQuitRequestCallback(EndeRueckruf), 0);
+    const int fenster = NewPanel(0, "Window", 0, 0, 100, 200);
+    const int knopf = NewCtrl(fenster, CTRL_COMMAND_BUTTON, "Start", 40, 20);
+    InstallCtrlCallback(fenster, knopf, LogCallback, nullptr);
+    InstallPanelCallback(fenster, EndeSchliesst, const_cast<char*>("window"));
+    DisplayPanel(fenster);
+    const int box = NewPanel(0, "Box", 0, 0, 100, 200);
+    InstallPanelCallback(box, EndeSchliesst, const_cast<char*>("box"));
+    InstallPopup(box);
+    EXPECT_EQ(UserInterfaceEnding(), 0);
+    ::kill(::getpid(), SIGTERM);
+    PollenBis([] { return g_ende.size() >= 3; });
+    EXPECT_EQ(g_ende, (std::vector<std::string>{"box", "window", "callback"}));
+    EXPECT_EQ(UserInterfaceEnding(), 1);
+
+    DisplayPanel(fenster);
+    ProcessSystemEvents();
+    g_log.clear();  // the focus that the showing gave
+    EXPECT_EQ(ScriptRealClick(fenster, knopf), 0);
+    int p = 0, c = 0;
+    EXPECT_EQ(GetUserEvent(0, &p, &c), 0);
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+    ScriptAnswerPopup(1);  // Yes, were it asked
+    EXPECT_EQ(ConfirmPopup("End", "Go on?"), 0);
+    EXPECT_EQ(GenericMessagePopup("End", "Which?", "One", "Two", ""), VAL_NO_BUTTON);
+    std::string pfad;
+    EXPECT_EQ(FileSelectPopup("", "a.par", "*.par", "Save", VAL_SAVE_BUTTON, &pfad), VAL_NO_FILE_SELECTED);
+    EXPECT_TRUE(ScriptPopups().empty());
+
+    EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+    EXPECT_EQ(UserInterfaceEnding(), 0);
+    for (int panel : {box, fenster, vorher}) DiscardPanel(panel);
+}
+
+// Inside a dialog's loop in the main loop: the dialog ends by its own path first, the callback
+// runs once the program is back in its main loop. A loop that ignores its close has the callback
+// run inside it once the bound has passed.
+TEST_F(GuiLoops, AnEndRequestCallsBackInTheMainLoopOrAfterABound) {
+    SetClockSpeed(1);
+    for (const bool hoert : {true, false}) {
+        SCOPED_TRACE(hoert ? "the dialog closes" : "the dialog ignores its close");
+        g_ende.clear();
+        ASSERT_EQ(InstallQuitRequestCallback(EndeRueckruf), 0);
+        static bool s_hoert;
+        s_hoert = hoert;
+        QTimer::singleShot(0, [] {
+            const int dialog = NewPanel(0, "Dialog", 0, 0, 100, 200);
+            if (s_hoert) InstallPanelCallback(dialog, EndeSchliesst, const_cast<char*>("dialog"));
+            InstallPopup(dialog);
+            ::kill(::getpid(), SIGTERM);
+            PollenBis([dialog] {
+                int sichtbar = 0;
+                GetPanelAttribute(dialog, ATTR_VISIBLE, &sichtbar);
+                return !sichtbar || !g_ende.empty();
+            });
+            g_ende.push_back("dialog ended");
+            if (!gui::PopupStack().empty()) RemovePopup(0);
+            DiscardPanel(dialog);
+        });
+        EXPECT_EQ(RunUserInterface(), 0);
+        if (hoert) {
+            EXPECT_EQ(g_ende, (std::vector<std::string>{"dialog", "dialog ended", "callback"}));
+        } else {
+            EXPECT_EQ(g_ende, (std::vector<std::string>{"callback inside a dialog", "dialog ended"}));
+        }
+        EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+    }
+}
+
+// A loop that ignores its close and goes on after the callback has run inside it: the process ends
+// there with exit code 0, the callback's work done.
+TEST_F(GuiLoops, AnEndThatALoopHoldsUpEndsTheProcessWithZero) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            SetClockSpeed(1);
+            InstallQuitRequestCallback([] {
+                std::fprintf(stderr, "callback\n");
+                QuitUserInterface(0);
+            });
+            QTimer::singleShot(0, [] {
+                InstallPopup(NewPanel(0, "Dialog", 0, 0, 100, 200));
+                ::kill(::getpid(), SIGTERM);
+                for (;;) {
+                    int p = 0, c = 0;
+                    GetUserEvent(0, &p, &c);
+                }
+            });
+            RunUserInterface();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "callback\n.*a window did not close at the end");
+}
+
+// A task that must not be cut short holds the end until it has ended, and says so.
+TEST_F(GuiLoops, AnEndRequestWaitsForADeferringTask) {
+    SetClockSpeed(1);
+    g_ende.clear();
+    ASSERT_EQ(InstallQuitRequestCallback(EndeRueckruf), 0);
+    DeferQuitRequest("the task");
+    testing::internal::CaptureStderr();
+    ::kill(::getpid(), SIGTERM);
+    const double ende = Timer() + 2.0;  // longer than the bound of a loop that ignores its close
+    PollenBis([ende] { return !g_ende.empty() || Timer() >= ende; });
+    const std::string gesagt = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_ende, std::vector<std::string>{});
+    EXPECT_EQ(UserInterfaceEnding(), 1);
+    EXPECT_NE(gesagt.find("terv: the program ends once the task has finished"), std::string::npos) << gesagt;
+    DeferQuitRequest("");
+    PollenBis([] { return !g_ende.empty(); });
+    EXPECT_EQ(g_ende, std::vector<std::string>{"callback"});
     EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
 }
 

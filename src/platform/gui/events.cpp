@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -317,6 +318,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
 struct MainLoop {
     QEventLoop* loop = nullptr;
     int code = 0;
+    int level = 0;  // the thread's loop level inside it
 };
 MainLoop g_main;
 
@@ -394,6 +396,12 @@ void FlushDeferredDeletes() {
 }
 
 }  // namespace
+
+MainLoopPlace MainLoopNow() {
+    if (!g_main.loop) return MainLoopPlace::None;
+    return QThread::currentThread()->loopLevel() == g_main.level ? MainLoopPlace::Idle
+                                                                 : MainLoopPlace::Nested;
+}
 
 void WakeIdleSleep() {
     if (g_sleeping) g_sleeping->quit();
@@ -520,6 +528,8 @@ int GetUserEvent(int wait, int* panel, int* control) {
         }
         if (!idle.isValid()) idle.start();
         if (StandInActive() && StandInRanDry(idle.elapsed())) return 0;
+        // While the program ends no user comes: the caller looks at what the end closed.
+        if (UserInterfaceEnding()) return 0;
         SleepUntilEvent(StandInActive() ? 10 : 1000);
     }
     LastEmptyPoll().at.invalidate();
@@ -544,6 +554,7 @@ int RunUserInterface() {
     MainLoop saved = g_main;
     g_main.loop = &loop;
     g_main.code = 0;
+    g_main.level = QThread::currentThread()->loopLevel() + 1;
     // The scripted user acts while the main loop idles, as in any other loop.
     QTimer scriptTick;
     QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() { StandInLoopWait(); });

@@ -157,8 +157,9 @@ int DisplayImageFile(int panel, int control, std::string_view path);
 // ---------------- Events and loops ----------------
 // Takes the next user event (a commit of an editable control or a menu item without callback) from
 // the queue into *panel and *control (menu bar handle and item for menus). wait 0 returns at once
-// with 0 when none is pending; wait 1 sleeps in the event loop until one arrives. Timers, callbacks
-// and the scripted user run meanwhile. Returns EVENT_COMMIT, EVENT_MENU_ITEM or 0.
+// with 0 when none is pending; wait 1 sleeps in the event loop until one arrives (while the program
+// ends, UserInterfaceEnding, it returns 0 after a pass without one). Timers, callbacks and the
+// scripted user run meanwhile. Returns EVENT_COMMIT, EVENT_MENU_ITEM or 0.
 int GetUserEvent(int wait, int* panel, int* control);
 // Delivers pending window-system events, timers and callbacks once. Returns 0.
 int ProcessSystemEvents();
@@ -167,12 +168,25 @@ int RunUserInterface();
 int QuitUserInterface(int code);
 // The window system's request to end the program: the session ends (the session manager asks the
 // program to commit its data, or the application is about to quit) or the process gets SIGTERM,
-// SIGHUP or SIGINT. `callback` then runs once (per installation) on the GUI thread, as the user's
-// input would: never inside the signal handler and never in the middle of a wait. A second signal
-// takes its default action (the way out of an end that hangs). nullptr removes the callback and
-// gives the signals their former actions back. Returns 0, UIE_NO_APPLICATION, or UIE_IO_ERROR when
-// the signals cannot be watched.
+// SIGHUP or SIGINT. From the request on the program ends from whatever window is open
+// (UserInterfaceEnding): no input of the user acts any more, every popup returns at once with the
+// answer of its close box, and each open window (the windows on screen at the installation, the
+// main window's, aside) is closed as its close box does, the one on top first, so that each loop
+// of a dialog ends by its own path. Once the program is back in its main loop, `callback` runs once
+// (per installation) on the GUI thread, as the user's input would: never inside the signal handler
+// and never in the middle of a wait. A loop that does not end within 1.5 s has the callback run
+// inside it; should the main loop then still run 1 s later, the process ends there with exit code
+// 0. A second signal takes its default action (the way out of an end that hangs). nullptr removes
+// the callback, ends the ending state and gives the signals their former actions back. Returns 0,
+// UIE_NO_APPLICATION, or UIE_IO_ERROR when the signals cannot be watched.
 int InstallQuitRequestCallback(void (*callback)());
+// 1 from the window system's request to end the program on (InstallQuitRequestCallback) until its
+// callback is removed, else 0. A window's way out that asks a question skips it then and closes.
+int UserInterfaceEnding();
+// A task that must not be cut short runs (a firmware download): a request to end the program waits
+// until it has ended, and says so on standard error, naming `what` ("the firmware download"). An
+// empty `what` ends the deferral.
+void DeferQuitRequest(std::string_view what);
 // Inside a key-press callback: replaces the key being delivered (eventData2 of the event).
 // Returns 0, or UIE_BAD_STATE outside a key-press callback.
 int SetKeyPressEventKey(int eventData2, int keyCode);

@@ -325,6 +325,10 @@ bool PaintingBeforeWait();
 // Whether the user's input is held back (true while a wait runs); returns the former setting. A
 // loop that waits for the user inside a wait (a timer's message box) lets it through meanwhile.
 bool HoldUserInput(bool hold);
+// Where the code that asks runs against the main loop (RunUserInterface): no main loop runs, right in
+// it (no other loop, such as a dialog's poll or a modal box, is on the stack), or inside such a loop.
+enum class MainLoopPlace { None, Idle, Nested };
+MainLoopPlace MainLoopNow();
 // Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
 void WakeIdleSleep();
 // Delivers the input held back during waits, in its order, once no wait runs any more: each click,

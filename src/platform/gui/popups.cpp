@@ -1,5 +1,7 @@
 // Standard popups: message, question, up to three buttons, prompt, file selection; the wait cursor.
-// Under the scripted user they take their answers from the script instead of showing.
+// Under the scripted user they take their answers from the script instead of showing. While the
+// program ends (UserInterfaceEnding) each returns at once with the answer of its close box; one that
+// is open then is closed by the end (quit_request.cpp).
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -145,6 +147,7 @@ QString ShowFileDialog(const QString& title, const QString& start, const QString
 
 int MessagePopup(std::string_view title, std::string_view message) {
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    if (UserInterfaceEnding()) return 0;
     int button = 0;
     if (Scripted("message", title, message, {"OK"}, &button, nullptr)) return 0;
     ShowButtons(title, message, {"OK"}, QMessageBox::Information);
@@ -153,6 +156,7 @@ int MessagePopup(std::string_view title, std::string_view message) {
 
 int ConfirmPopup(std::string_view title, std::string_view message) {
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    if (UserInterfaceEnding()) return 0;  // No, as its close box answers
     int button = 0;
     if (Scripted("confirm", title, message, {"Yes", "No"}, &button, nullptr)) return button == 1 ? 1 : 0;
     // No is the default: a stray Return answers it.
@@ -171,6 +175,7 @@ int GenericMessagePopup(std::string_view title, std::string_view message, std::s
         numbers.push_back(i + 1);
     }
     if (labels.empty()) return UIE_BAD_VALUE;
+    if (UserInterfaceEnding()) return VAL_NO_BUTTON;
     int button = 0;
     if (Scripted("generic", title, message, labels, &button, nullptr)) {
         // Only a button that the popup shows can be its answer.
@@ -183,6 +188,7 @@ int GenericMessagePopup(std::string_view title, std::string_view message, std::s
 int PromptPopup(std::string_view title, std::string_view message, std::string* response, int maxLength) {
     if (!response) return UIE_BAD_VALUE;
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    if (UserInterfaceEnding()) return 0;
     int button = 0;
     std::string answer;
     bool ok = false;
@@ -203,6 +209,7 @@ int FileSelectPopup(std::string_view directory, std::string_view defaultName, st
     if (!path) return UIE_BAD_VALUE;
     if (mode != VAL_LOAD_BUTTON && mode != VAL_SAVE_BUTTON) return UIE_BAD_VALUE;
     if (!gui::HaveApplication()) return UIE_NO_APPLICATION;
+    if (UserInterfaceEnding()) return VAL_NO_FILE_SELECTED;
     const bool save = mode == VAL_SAVE_BUTTON;
     QString dir = directory.empty() ? QDir::currentPath() : gui::ToQString(directory);
     int button = 0;

@@ -1,0 +1,183 @@
+// SIGTERM while a window of the program runs its own loop inside the main loop, the card held (TERV
+// Bedienung and Freigabe): the window closes as its close box does (the motion stopped first), the
+// card is given back, the main loop ends with 0, and from the signal on the user's input acts no
+// more and nothing but the stop and the release reaches the card.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/online.h"
+#include "dialogs/parameter_menu.h"
+#include "operation/command_panels.h"
+#include "operation/command_windows.h"
+#include "platform/util/files.h"
+#include "profile_window_fixture.h"
+#include "ui/modeless.h"
+
+namespace {
+
+class SignalEnde : public ProfilFensterTest {
+  protected:
+    void SetUp() override {
+        ProfilFensterTest::SetUp();
+        iSetParamWert(61, 0, nullptr, 1, 0.0);  // English
+        // The end writes the configuration: into a folder of the test's own.
+        ordner_ = std::filesystem::temp_directory_path() / ("terv-signal-end-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(ordner_);
+        SetProgramDirectory(ordner_.string());
+    }
+    void TearDown() override {
+        InstallQuitRequestCallback(nullptr);
+        ResumeTimerCallbacks();  // the end suspends them for good
+        SetProgramDirectory("");
+        std::filesystem::remove_all(ordner_);
+        ProfilFensterTest::TearDown();
+    }
+
+    // The card held as the Befehle toggles take it: Local Control, then the enable.
+    void Halten() {
+        SET_STEUERBYTE(1, 0);
+        vLocalControlUmschalten();
+        vFreigabeUmschalten();
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+    }
+    // The exchanges since the mark without the brackets and polls.
+    std::vector<std::string> Seit(std::size_t marke) {
+        std::vector<std::string> s;
+        const auto alle = sim->Steps();
+        for (std::size_t i = marke; i < alle.size(); ++i) {
+            const std::string& t = alle[i];
+            if (t != "cmd A2" && t != "cmd A3" && t != "cmd A0" && t != "cmd A8" && t.rfind("status", 0) != 0)
+                s.push_back(t);
+        }
+        return s;
+    }
+    static std::string Liste(const std::vector<std::string>& s) {
+        std::string t;
+        for (const auto& x : s) t += x + "\n";
+        return t;
+    }
+    // SIGTERM, then the loops' passes until the program has taken it (it is seen in the event
+    // loop, as the window system's input is).
+    void Signal() {
+        marke_ = sim->Steps().size();
+        ::kill(::getpid(), SIGTERM);
+        const double ende = Timer() + 10.0;
+        while (!UserInterfaceEnding() && Timer() < ende) {
+            QEventLoop runde;
+            QTimer::singleShot(5, &runde, &QEventLoop::quit);
+            runde.exec();
+        }
+        ASSERT_EQ(UserInterfaceEnding(), 1);
+    }
+
+    std::filesystem::path ordner_;
+    std::size_t marke_ = 0;
+};
+
+bool VentilOffen() {
+    return iVentilBetPanel() > 0 && iBefehlFensterWartet();
+}
+
+// Each case: the card, the window opened from the main loop, what the user did before the signal
+// and tries after it, and what the card takes from the signal on before the release.
+TEST_P(SignalEnde, ClosesTheWindowGivesTheCardBackAndEnds) {
+    const std::vector<std::string> freigabe = {"cmd AA 01 00", "cmd AA 00 00"};
+    struct Fall {
+        const char* name;
+        std::function<void()> karte;
+        std::function<void()> oeffnen;
+        std::function<void()> schritte;  // queues the user's steps, the signal among them
+        std::vector<std::string> stopp;  // what reaches the card after the signal, before the release
+    };
+    const Fall faelle[] = {
+        {"the warning before Ventil Betaetigung, then Yes",
+         [this] {
+             Karte(0, devsim::Family::Qmr);
+             SET_STATUS_VERFUEGBAR(1);
+         },
+         [] { iVentilBetaetigung(); },
+         [this] { boxen->Antwort(TASTE_JA, "uncontrolled", [this] { Signal(); }); },
+         {}},
+        {"Parameter Rampen, then 2 typed",
+         [this] { Karte(2, devsim::Family::Vl6); },
+         [] { vParameterRampe(); },
+         [this] {
+             boxen->Aktion(
+                 [this] {
+                     Signal();
+                     const ParamEintrag& e = ParFenster.pEintraege[0];
+                     ScriptSetValue(e.iPanel, e.iCtrl, "2");
+                 },
+                 ParFensterTest::Bereit);
+         },
+         {}},
+        {"the profile generator, then Start",
+         [this] { ProfilKarte(); },
+         [] { iProfilgenerator(nullptr); },
+         [this] {
+             Tun([this] {
+                 Signal();
+                 ScriptCommit(iProfilPanel, pgen::START);
+             });
+         },
+         // Cancel's way out: the window's state, the travel ended, the profiles' changes discarded.
+         {"write CF 23-23", "write CF 2A-2A", "write CF 2A-2A", "cmd A5"}},
+        {"Ventil Betaetigung driving at 30 %",
+         [this] {
+             Karte(0, devsim::Family::Qmr);
+             SET_STATUS_VERFUEGBAR(1);
+         },
+         [] { iVentilBetaetigung(); },
+         [this] {
+             boxen->Antwort(TASTE_JA, "uncontrolled");
+             boxen->Aktion([] { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 30), 0); },
+                           VentilOffen);
+             boxen->Aktion([] { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); },
+                           VentilOffen);
+             boxen->Aktion(
+                 [this] {
+                     ASSERT_EQ(sim->Value(0xB0, 0x21), "300");
+                     Signal();
+                 },
+                 VentilOffen);
+         },
+         // Stop (the solenoid value 0), then the direct actuation left, without Schliessen's question.
+         {"write B0 21-21", "write B0 20-22"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.karte();
+        for (int nr : {501, 502, 503}) iSetParamWert(nr, 0, nullptr, nr == 501 ? 1 : 0, 0.0);
+        Halten();
+        const std::size_t anfang = sim->Steps().size();
+        marke_ = 0;
+        ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+        ScriptQueueAction(f.oeffnen);
+        f.schritte();
+        EXPECT_EQ(RunUserInterface(), 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        ASSERT_GT(marke_, 0u) << "no signal";
+        std::vector<std::string> soll = f.stopp;
+        soll.insert(soll.end(), freigabe.begin(), freigabe.end());
+        EXPECT_EQ(Seit(marke_), soll) << Liste(Seit(anfang));
+        EXPECT_EQ(GET_STEUERBYTE(1), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        EXPECT_TRUE(gui::PopupStack().empty());
+        EXPECT_EQ(iVentilBetPanel(), 0);
+        EXPECT_EQ(iProfilPanel, 0);
+        EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+        ResumeTimerCallbacks();
+        boxen->Leeren();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SignalEnde, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace
