@@ -33,6 +33,7 @@ struct ProfilDialogZustand {
     int iOkVerwerfen = 0;  // a click on OK given while a corrected field took the focus back
     int bFertig = 0;
     int bSchleife = 0;  // the loop waits for the user (tests)
+    int bOnline = 0;    // opened ON-Line: the card lost meanwhile closes the window
     ProfilKurve kurve{};
 };
 

@@ -372,6 +372,60 @@ TEST_P(ProfilFahrt, APauseClickedWhileTheEndOfTheTravelIsReadStartsNoNewTravel) 
     Generator();
 }
 
+// The card lost while the window is open (its port gone during a test travel, or the card silent
+// while the window idles): the link's boxes answered as a user would (No to the repeat question),
+// the window says that a travel under way may go on, and closes; it never waits for the user
+// OFF-Line. The data set keeps the profiles as edited, marked modified, as OK leaves it.
+TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
+    struct Fall {
+        const char* name;
+        bool fahrt;  // a whole-profile travel runs when the card goes
+        bool stumm;  // the card falls silent; else its port goes
+    };
+    for (const Fall f :
+         {Fall{"travel running, port gone", true, false}, Fall{"idle, card silent", false, true}}) {
+        SCOPED_TRACE(f.name);
+        ProfilKarte();
+        boxen->Leeren();
+        Reise(1000, 50);  // the card travels until the test ends it
+        if (f.fahrt) {
+            Klick(FREIG);
+            Klick(PROFIL_GANZ);
+            Klick(START);
+        }
+        Tun([this, f]() {
+            if (f.fahrt) {
+                EXPECT_EQ(D().iDialogZustand, 6);
+            }
+            if (f.stumm)
+                sim->SetFaults({Fehler("silent:onward")});
+            else
+                sim->Vanish();
+        });
+        // Only a window that stayed open OFF-Line gets here: it fails and is cancelled.
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line";
+                EXPECT_EQ(ScriptCommit(iProfilPanel, ABBR_TASTE), 0);
+            },
+            []() { return Bereit() && !GET_ONLINE(); });
+        const int frei = bSchnittstelleFrei.load();
+        SuspendTimerCallbacks();
+        iProfilgenerator(nullptr);
+        ResumeTimerCallbacks();
+        bSchnittstelleFrei.store(frei);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(pProfilDialog(), nullptr);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(boxen->Anzahl(
+                      "Die Testfahrt konnte nicht gestoppt werden!\nDie Achse fährt möglicherweise weiter."),
+                  f.fahrt ? 1 : 0);
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+        SET_ONLINE(1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFahrt, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
