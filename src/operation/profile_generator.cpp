@@ -592,9 +592,10 @@ void Verteilen() {
 }
 
 void Durchlauf() {
-    // A test travel given or paused (states 6 to 11) may still move the axis.
+    // A test travel that the card took, running or paused (states 6 to 11), may still move the axis.
     const int z = g->iDialogZustand;
-    if (g->bOnline && iBefehlKarteVerloren(BEFEHL_TESTFAHRT, z >= 6 && z <= 11)) {
+    const bool fahrt = z >= 6 && z <= 11 && (g->bStartAktiv || g->bHomeAktiv);
+    if (g->bOnline && iBefehlKarteVerloren(BEFEHL_TESTFAHRT, fahrt)) {
         Verloren();
         return;
     }

@@ -217,13 +217,13 @@ TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
         sim->SetFaults({Fehler("no-echo:code=CF,first=21")});
     });
     Klick(HOME);
-    Tun([this]() {
-        EXPECT_EQ(Werte23().find("11"), std::string::npos) << Werte23();
-        EXPECT_EQ(D().bHomeAktiv, 0);
-        sim->SetFaults({});
-    });
-    Abbrechen();
+    // The card that took no block is lost (the repeat question answered No): the window closes
+    // without saying that a travel may go on.
     Generator();
+    sim->SetFaults({});
+    EXPECT_EQ(Werte23().find("11"), std::string::npos) << Werte23();
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("Testfahrt"), 0);
 }
 
 // The status poll keys the stored values by the card-type digit: on a card that delivers no status
