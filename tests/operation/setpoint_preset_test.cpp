@@ -397,8 +397,16 @@ TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
                 EXPECT_NEAR(Wert(505), 1.0, 1e-6);
             }
         });
+        // Only a window that stayed open OFF-Line gets here: it fails and is cancelled.
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line";
+                Knopf(false);
+            },
+            []() { return Offen() && !GET_ONLINE(); });
         iSollwertVorgabe();
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_EQ(boxen->Anzahl("The command simulation could not be switched off"), 1);
         EXPECT_EQ(iGetParamInt(504, 0), 0);
