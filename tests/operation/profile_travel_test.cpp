@@ -36,6 +36,32 @@ class ProfilFahrt : public ProfilFensterTest {
         return f;
     }
     static bool Zustand(int z) { return pProfilDialog() && pProfilDialog()->iDialogZustand == z; }
+
+    // Runs the window until it closes by itself after `verlieren` (a step) lost the card. A window
+    // that waits for the user OFF-Line, or that is still ON-Line 30 s of program time after the
+    // loss, fails and is cancelled.
+    void GeneratorBisVerloren(std::function<void()> verlieren) {
+        auto ende = std::make_shared<double>(0.0);
+        Tun([verlieren, ende]() {
+            *ende = Timer() + 30.0;
+            verlieren();
+        });
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user after the card was lost";
+                EXPECT_EQ(ScriptCommit(iProfilPanel, ABBR_TASTE), 0);
+            },
+            [ende]() { return Bereit() && (!GET_ONLINE() || Timer() > *ende); });
+        const int frei = bSchnittstelleFrei.load();
+        SuspendTimerCallbacks();
+        iProfilgenerator(nullptr);
+        ResumeTimerCallbacks();
+        bSchnittstelleFrei.store(frei);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(pProfilDialog(), nullptr);
+        EXPECT_EQ(iProfilPanel, 0);
+    }
 };
 
 TEST_P(ProfilFahrt, WholeProfileStartedPausedResumedAndFinishedByTheCard) {
@@ -212,14 +238,13 @@ TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
     ProfilKarte();
     Klick(FREIG);
     Wert(SEQNR, 4);
-    Tun([this]() {
+    // The card that takes no block is lost (the repeat question answered No): the window closes
+    // without saying that a travel may go on.
+    GeneratorBisVerloren([this]() {
         marke_ = sim->Writes().size();
         sim->SetFaults({Fehler("no-echo:code=CF,first=21")});
+        EXPECT_EQ(ScriptCommit(iProfilPanel, HOME), 0);
     });
-    Klick(HOME);
-    // The card that took no block is lost (the repeat question answered No): the window closes
-    // without saying that a travel may go on.
-    Generator();
     sim->SetFaults({});
     EXPECT_EQ(Werte23().find("11"), std::string::npos) << Werte23();
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -393,7 +418,7 @@ TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
             Klick(PROFIL_GANZ);
             Klick(START);
         }
-        Tun([this, f]() {
+        GeneratorBisVerloren([this, f]() {
             if (f.fahrt) {
                 EXPECT_EQ(D().iDialogZustand, 6);
             }
@@ -402,21 +427,6 @@ TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
             else
                 sim->Vanish();
         });
-        // Only a window that stayed open OFF-Line gets here: it fails and is cancelled.
-        boxen->Aktion(
-            []() {
-                ADD_FAILURE() << "the window waits for the user OFF-Line";
-                EXPECT_EQ(ScriptCommit(iProfilPanel, ABBR_TASTE), 0);
-            },
-            []() { return Bereit() && !GET_ONLINE(); });
-        const int frei = bSchnittstelleFrei.load();
-        SuspendTimerCallbacks();
-        iProfilgenerator(nullptr);
-        ResumeTimerCallbacks();
-        bSchnittstelleFrei.store(frei);
-        EXPECT_EQ(boxen->OffeneAktionen(), 1);
-        boxen->AktionenVerwerfen();
-        EXPECT_EQ(pProfilDialog(), nullptr);
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(boxen->Anzahl(
                       "Die Testfahrt konnte nicht gestoppt werden!\nDie Achse fährt möglicherweise weiter."),
