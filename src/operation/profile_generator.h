@@ -37,9 +37,10 @@ struct ProfilDialogZustand {
     ProfilKurve kurve{};
 };
 
-// Runs the window until OK or Cancel. The argument (the ON-Line state at the menu call) is not
-// read. When the profiles cannot be copied for Cancel, reports the memory failure and returns
-// before anything can be edited.
+// Runs the window until OK or Cancel, or until the card is lost while it was opened ON-Line (it
+// then closes as OK does OFF-Line, after saying that a test travel under way may go on). The
+// argument (the ON-Line state at the menu call) is not read. When the profiles cannot be copied for
+// Cancel, reports the memory failure and returns before anything can be edited.
 void iProfilgenerator(int* online);
 
 // The running dialog's state; null while the window is closed.
