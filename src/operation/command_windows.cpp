@@ -57,6 +57,20 @@ const TextZeile kHandNichtAus = {
     "manuelle.",
     ""};
 
+// What the setpoint preset and the test travel may leave on when the card is lost under them.
+const TextZeile kVorgabeNichtAus = {
+    "Die Sollwertvorgabe konnte nicht ausgeschaltet werden!\nDie Achse folgt möglicherweise weiterhin "
+    "der Sollwertvorgabe.",
+    "The command simulation could not be switched off!\nThe axis may still follow the command "
+    "simulation.",
+    "La simulation valeur de consigne n'a pas pu être mise hors service!\nL'axe suit peut-être encore "
+    "la simulation valeur de consigne.",
+    ""};
+const TextZeile kTestfahrtNichtAus = {
+    "Die Testfahrt konnte nicht gestoppt werden!\nDie Achse fährt möglicherweise weiter.",
+    "The test travel could not be stopped!\nThe axis may still be moving.",
+    "Le déplacement d'essai n'a pas pu être arrêté!\nL'axe se déplace peut-être encore.", ""};
+
 // After the card restarted: the first line, then what it switched off.
 const TextZeile kNeugestartet = {"Die Morvelan-Elektronik wurde neu gestartet!",
                                  "The Morvelan-Electronic was restarted!",
@@ -124,15 +138,14 @@ int B0Schreiben(int magnet, int wert, int ein) {
 // driven. Returns the transfer result.
 int DirektAus(int ein) {
     const int r = B0Schreiben(0, 0, ein);
-    if (r != 0) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pDirektNichtAusText(Sprache()), 0);
+    if (r != 0) vNichtAusMelden(FENSTER_DIREKTANSTEUERUNG);
     return r;
 }
 
 // Ends manual operation (word 0); when the card did not take it the user learns that the axis may
 // still be in manual operation.
 void HandAus() {
-    if (WERT_BD_SENDEN(0, 0, 0) != 0)
-        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", T(kHandNichtAus, Sprache()), 0);
+    if (WERT_BD_SENDEN(0, 0, 0) != 0) vNichtAusMelden(FENSTER_HANDBETRIEB);
 }
 
 int ToggleWert(int panel, int control) {
@@ -163,6 +176,7 @@ namespace {
 
 int gImZyklus = 0;                // > 0 while a cycle of the analysis window runs
 void (*gSchluss)() = nullptr;     // the closing step of the open command window
+bool gNichtAusGemeldet = false;   // said since the last pass ON-Line: the card may still do it
 bool gSchlussAusstehend = false;  // the program ends; the step waits for the analysis window
 bool gBeendet = false;            // the step ran at the program's end: the loop just ends
 
@@ -310,6 +324,27 @@ void vKarteNeugestartetMelden(int art) {
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), 0);
 }
 
+void vNichtAusMelden(int art) {
+    if (gNichtAusGemeldet) return;
+    gNichtAusGemeldet = true;
+    const int sprache = Sprache();
+    const char* text = art == FENSTER_HANDBETRIEB       ? T(kHandNichtAus, sprache)
+                       : art == FENSTER_SOLLWERTVORGABE ? T(kVorgabeNichtAus, sprache)
+                       : art == BEFEHL_TESTFAHRT        ? T(kTestfahrtNichtAus, sprache)
+                                                        : pDirektNichtAusText(sprache);
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", text, 0);
+}
+
+int iBefehlKarteVerloren(int art, int an) {
+    if (GET_ONLINE()) {
+        gNichtAusGemeldet = false;
+        return 0;
+    }
+    vAnalyseFensterSchliessen();
+    if (an) vNichtAusMelden(art);
+    return 1;
+}
+
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a) {
     if (iAnalyseFensterOffen() == 0) return;
     SET_ANA_AKTUALISIEREN_1();
@@ -385,6 +420,7 @@ int iVentilBetaetigung() {
     while (offen) {
         vBefehlDurchlaufBeginn(a);
         if (iBefehlFensterBeendet()) break;
+        if (iBefehlKarteVerloren(FENSTER_DIREKTANSTEUERUNG, 1)) break;
         if (iBefehlKarteNeugestartet(a)) {
             // The restarted card left direct actuation: the data set learns it (501 = 1, both
             // values 0, so that the next start enters it again), the window shows it stopped.
@@ -501,6 +537,7 @@ int iHandbetrieb() {
     while (offen) {
         vBefehlDurchlaufBeginn(a);
         if (iBefehlFensterBeendet()) break;
+        if (iBefehlKarteVerloren(FENSTER_HANDBETRIEB, 1)) break;
         if (iBefehlKarteNeugestartet(a)) {
             // The restarted card left manual operation. A write repeated after the reset may have
             // reached it again: word 0 makes sure; the window shows every button released.

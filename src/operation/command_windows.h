@@ -54,6 +54,21 @@ int iBefehlKarteNeugestartet(BefehlFensterAnzeige& a);
 // `art` (FENSTER_DIREKTANSTEUERUNG, FENSTER_SOLLWERTVORGABE, FENSTER_HANDBETRIEB) had it do.
 void vKarteNeugestartetMelden(int art);
 
+// The test travel of the profile generator, for the message below (it has no window kind).
+constexpr int BEFEHL_TESTFAHRT = 1;
+// Tells the user that what the command window of kind `art` (the kinds above, or BEFEHL_TESTFAHRT)
+// had the card do could not be switched off and that the card may still do it. Said once until a
+// command window's pass finds the program ON-Line again (iBefehlKarteVerloren): a lost card, whose
+// every switch-off fails, is said once.
+void vNichtAusMelden(int art);
+// The card lost under the command window of kind `art`: 1 when the program is OFF-Line. Nothing
+// else goes OFF-Line while a command window is open, so the card was lost: its state is unknown
+// and the window can switch nothing off any more. An analysis window beside it is closed as its
+// own button would, and when the window may have something switched on in the card (`an`) the user
+// learns that it may still be on (vNichtAusMelden). The caller then closes the window at once,
+// sending nothing. 0 while ON-Line.
+int iBefehlKarteVerloren(int art, int an);
+
 // Around the own transfer of a user action: the stop request, one cycle and the own panel shown
 // again (before); the restart request (after). Nothing without an analysis window.
 void vBefehlAktionVorher(const BefehlFensterAnzeige& a);

@@ -11,6 +11,7 @@
 #include "link/profile_transfer.h"
 #include "link/search.h"
 #include "link/transfers.h"
+#include "operation/command_windows.h"
 #include "operation/profile_diagram.h"
 #include "operation/profile_panel.h"
 #include "operation/test_travel.h"
@@ -546,6 +547,19 @@ void Abbrechen() {
     g->bFertig = 1;
 }
 
+// The card lost while the window was open ON-Line (the user told that a test travel under way may
+// go on): the window closes as OK closes it OFF-Line (the take-over question when the edit record
+// differs, its Cancel as No): the profiles as edited stay in the data set, marked modified, and
+// nothing is sent.
+void Verloren() {
+    g->bOnline = 0;
+    Ende();
+    if (Geaendert() && Frage(Sequenz()) == 2) Uebernehmen(Anlass::Ok);
+    SET_DATEN_GEAENDERT(1);
+    iProfileSichern(g->pKopie, -1);
+    g->bFertig = 1;
+}
+
 // --- the loop ---
 
 void Verteilen() {
@@ -580,6 +594,13 @@ void Verteilen() {
 }
 
 void Durchlauf() {
+    // A test travel that the card took, running or paused (states 6 to 11), may still move the axis.
+    const int z = g->iDialogZustand;
+    const bool fahrt = z >= 6 && z <= 11 && (g->bStartAktiv || g->bHomeAktiv);
+    if (g->bOnline && iBefehlKarteVerloren(BEFEHL_TESTFAHRT, fahrt)) {
+        Verloren();
+        return;
+    }
     if (!GET_ONLINE()) g->iDialogZustand = -2;
     if (g->iEreignisErgebnis == 1) {
         if (g->iDialogZustand == -2) g->bStart = g->bHome = 0;
@@ -703,6 +724,7 @@ void iProfilgenerator(int* /*online*/) {
     pProfilKopf = g->pAktuell;
     PROFGEN_BESCHR(g->iDiagrammTyp, 0);
     PROFGEN_BESCHR(g->iDiagrammTyp, 6);
+    g->bOnline = GET_ONLINE();
     g->iDialogZustand = !GET_ONLINE() ? -2 : (GET_FREIGABE() ? 0 : -1);
     vProfilPanelZustand(g->iDialogZustand, 0, 0, 0, SequenzEdit.iSequenzAusgang, 1);
     Kurve(0);

@@ -33,12 +33,14 @@ struct ProfilDialogZustand {
     int iOkVerwerfen = 0;  // a click on OK given while a corrected field took the focus back
     int bFertig = 0;
     int bSchleife = 0;  // the loop waits for the user (tests)
+    int bOnline = 0;    // opened ON-Line: the card lost meanwhile closes the window
     ProfilKurve kurve{};
 };
 
-// Runs the window until OK or Cancel. The argument (the ON-Line state at the menu call) is not
-// read. When the profiles cannot be copied for Cancel, reports the memory failure and returns
-// before anything can be edited.
+// Runs the window until OK or Cancel, or until the card is lost while it was opened ON-Line (it
+// then closes as OK does OFF-Line, after saying that a test travel under way may go on). The
+// argument (the ON-Line state at the menu call) is not read. When the profiles cannot be copied for
+// Cancel, reports the memory failure and returns before anything can be edited.
 void iProfilgenerator(int* online);
 
 // The running dialog's state; null while the window is closed.

@@ -40,7 +40,7 @@ struct Zustand {
     FensterFormat* f = nullptr;
     int anzahl = 0;
     int fehler = 0;          // the last transfer result
-    bool vorgabeAn = false;  // the card was told 504 = 1 and not 0 since
+    bool vorgabeAn = false;  // the card may hold 504 = 1: told so (or that write failed), not 0 since
     bool geaendertVorher = false;
 };
 
@@ -81,6 +81,8 @@ int Schreiben(Zustand& z, ParamEintrag& e, double wert, bool aus = false) {
         }
     }
     if (e.iNummer == 504 && r == 0) z.vorgabeAn = *static_cast<int*>(e.pWert[0]) != 0;
+    // A switch-on that failed on the way may have reached the card.
+    if (e.iNummer == 504 && r != 0 && r != -1 && wert != 0) z.vorgabeAn = true;
     return r;
 }
 
@@ -268,6 +270,12 @@ int iSollwertVorgabe() {
         while (!fertig) {
             vBefehlDurchlaufBeginn(a);
             if (iBefehlFensterBeendet()) break;
+            const ParamEintrag* frei = Eintrag(z, 504);
+            if (iBefehlKarteVerloren(FENSTER_SOLLWERTVORGABE, z.vorgabeAn || (frei && Lesen(*frei) != 0))) {
+                // The card lost: the window closes as the close-all request closes it.
+                Schliessen(z, false, true);
+                break;
+            }
             if (iBefehlKarteNeugestartet(a)) {
                 // The restarted card left the preset: 504 = 0 makes sure, and the window shows it
                 // off with its values dimmed again.

@@ -2,6 +2,7 @@
 #include "operation/test_travel.h"
 
 #include "link/commands.h"
+#include "link/search.h"
 #include "link/transfers.h"
 #include "operation/profile_panel.h"
 #include "platform/gui/gui.h"
@@ -94,6 +95,9 @@ int iTestfahrtStatus(int zustand, int* zyklusLaeuft) {
                               kTypen, kartentyp);
     *zyklusLaeuft = 1;
     if (r != 0) {
+        // The link reported the failure; a port that could not be opened leaves the program
+        // ON-Line, with the card's state unknown all the same: OFF-Line, as after any other.
+        OFFLINE_SCHALTEN();
         if (zustand == -1) return -3;
         if (zustand == 0) return 0;
         if (zustand > 0) *zyklusLaeuft = 0;

@@ -18,8 +18,9 @@ int iTestfahrtBefehl(int* zustand, int befehl);
 
 // Reads the status bytes, travel state and actual position once (starting the cyclic read when
 // *zyklusLaeuft is clear) and shows the position. Returns the travel state in states 6, 8 and 10,
-// 0 in states 0, 7, 9, 11 and 12, -3 in states -2 (nothing read) and -1; after a failed read 0 in
-// state 0 and -1 in a travelling state (the cyclic read is then closed).
+// 0 in states 0, 7, 9, 11 and 12, -3 in states -2 (nothing read) and -1; after a failed read
+// (the program then OFF-Line) 0 in state 0 and -1 in a travelling state (the cyclic read is then
+// closed).
 int iTestfahrtStatus(int zustand, int* zyklusLaeuft);
 
 // Forgets the last status values seen (the window calls it when it opens).

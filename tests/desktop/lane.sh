@@ -1372,6 +1372,78 @@ case_sigterm_under_modal() {
     fi
 }
 
+# ---- a card lost under a command window ----
+
+# The simulated card's process among the case's own, found by its trace file.
+card_pid() {
+    local p
+    for p in "${PIDS[@]}"; do
+        tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -qF -- "--trace $WORK/card.trace" && {
+            echo "$p"
+            return
+        }
+    done
+    fail "no simulated card among the case's processes"
+}
+
+# Answers the boxes that come until window $1 is gone, as a user would: Nein (Alt+N) to the
+# question whether to repeat the transfer ("TERV Bestätigung"), OK (Return) to the boxes that tell
+# (the link's error, the lost communication, what the window could not switch off); the box that
+# asks to wait while the link is checked (" Fehler '…'") goes by itself.
+answer_boxes_until_gone() {
+    local w=$1 deadline=$((SECONDS + BOUND)) box name
+    while xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable'; do
+        [ $SECONDS -lt $deadline ] || fail "window '$(xdotool getwindowname "$w" 2>/dev/null)' still open ${BOUND}s after the card was lost"
+        terv_alive || fail "terv ended after the card was lost"
+        box=$(xdotool getactivewindow 2>/dev/null || true)
+        name=$(xdotool getwindowname "$box" 2>/dev/null || true)
+        case $name in
+            *"TERV Best"*)
+                echo "  Nein (Alt+N) in '$name'"
+                keys alt+n
+                wait_gone "$box" "Alt+N"
+                ;;
+            " Fehler '"* | " Error '"*) ;;
+            *Fehler* | *"TERV Mitt"*)
+                echo "  OK (Return) in '$name'"
+                keys Return
+                wait_gone "$box" "Return"
+                ;;
+        esac
+        sleep 0.1
+    done
+}
+
+# Ventil Betätigung drives the solenoid when the simulated card ends (its process killed, its port
+# gone): the boxes that come are answered as a user would (Nein to the repeat question, OK to the
+# rest), and the window closes by itself; then Datei > Beenden > Ja ends the program (Nein to a
+# save question), with exit code 0.
+case_card_lost_while_valve_drives() {
+    local box deadline
+    valve_running
+    step "ending the simulated card"
+    kill "$(card_pid)"
+    step "the boxes answered until Ventil Betätigung closes"
+    answer_boxes_until_gone "$VENTIL"
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitt')
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    deadline=$((SECONDS + BOUND))
+    while terv_alive && [ $SECONDS -lt $deadline ]; do
+        box=$(find_window 'TERV Mitt')
+        if [ -n "$box" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; then
+            step "Nein in the save question"
+            keys alt+n
+            wait_gone "$box" "Alt+N"
+        fi
+        sleep 0.1
+    done
+    expect_terv_ends
+}
+
 # ---- the run ----
 
 fn="case_$CASE"

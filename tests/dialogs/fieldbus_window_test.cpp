@@ -364,18 +364,26 @@ TEST_P(Feldbus, SetupModeItems) {
     }
 }
 
-// A set-up write the card does not answer: one question, OFF-Line, and the set-up mode off in the
-// data set as OFF-Line has it.
+// A set-up write the card does not answer, switching the set-up mode on or off: one question,
+// OFF-Line, the set-up mode off in the data set as OFF-Line has it, and the user told that the axis
+// may be in set-up mode all the same.
 TEST_P(Feldbus, SetupModeWriteFails) {
-    BusKarte('A');
-    SetzeInt(41, kPq);
-    SetzeInt(901, 0);
-    sim->SetFaults({Fehler("silent:onward")});
-    vInitEinrichten(1, MENU_MENU9_PUNKT1);
-    EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1);
-    EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(Int(901), 0);
-    EXPECT_EQ(iMenuPunktGesperrt(MENU_MENU9_PUNKT2), 1);
+    for (int vorher : {0, 1}) {
+        SCOPED_TRACE(vorher);
+        BusKarte('A');
+        SetzeInt(41, kPq);
+        SetzeInt(901, vorher);
+        boxen->Leeren();
+        sim->SetFaults({Fehler("silent:onward")});
+        vInitEinrichten(1, MENU_MENU9_PUNKT1);
+        EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1);
+        EXPECT_EQ(boxen->Anzahl("Der Einrichtmodus konnte nicht ausgeschaltet werden!\nDie Achse ist "
+                                "möglicherweise im Einrichtmodus."),
+                  1);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Int(901), 0);
+        EXPECT_EQ(iMenuPunktGesperrt(MENU_MENU9_PUNKT2), 1);
+    }
 }
 
 // The window in German and English on an enhanced controller of family VL6 and on a basic

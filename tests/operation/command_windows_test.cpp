@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/frame_hooks.h"
+#include "app/frame_values.h"
+#include "app/main_window.h"
 #include "app/online.h"
 #include "devsim/testing.h"
 #include "link/commands.h"
@@ -28,6 +30,9 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/signals.h"
+#include "ui/main_file.h"
+#include "ui/main_toolbar.h"
+#include "ui/status_line.h"
 
 namespace {
 
@@ -861,6 +866,146 @@ TEST_P(CommandWindows, ProgramEndRunsTheOpenWindowsClosingStep) {
     SET_SOLLWERTVORGABE(0);
     pfBefehlFensterBeenden = nullptr;
     SetProgramDirectory("");
+}
+
+// The card lost while a command window drives it (its port gone, or the card silent), the window
+// opened from its menu item beside the main window. The link's boxes are answered as a user would
+// (No to the repeat question, OK to the rest); then the window says once that what it had the card
+// do may still be on, and closes: it never waits for the user OFF-Line, where its controls would
+// act on nothing. Datei > On Line gehen and Beenden are enabled afterwards.
+TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
+    using Schritte = std::vector<std::function<void()>>;
+    const auto setzen = [](int (*panel)(), int control, int wert) {
+        return [=]() { EXPECT_EQ(ScriptSetValue(panel(), control, wert), 0) << control; };
+    };
+    // A control of the setpoint preset window by its parameter number: set, or clicked (-1).
+    const auto vorgabe = [](int nr, int wert) {
+        return [=]() {
+            int p = 0, c = 0;
+            ASSERT_EQ(iSollwertKontrolle(nr, &p, &c), 1) << nr;
+            EXPECT_EQ(wert < 0 ? ScriptCommit(p, c) : ScriptSetValue(p, c, wert), 0) << nr;
+        };
+    };
+    struct Fall {
+        const char* name;
+        const char* menue;  // the callback of the window's menu item
+        int (*panel)();
+        int cardType;
+        devsim::Family family;
+        bool stumm;       // the card falls silent; else its port goes
+        Schritte fahren;  // ON-Line: the user has the window drive the card
+        Schritte danach;  // the card lost: the user acts on the window again
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"direct actuation, port gone",
+         "BefVentBet",
+         iVentilBetPanel,
+         0,
+         devsim::Family::Qmr,
+         false,
+         {setzen(iVentilBetPanel, P_VENTBET_STROM, 30), setzen(iVentilBetPanel, P_VENTBET_START, 1)},
+         {setzen(iVentilBetPanel, P_VENTBET_STROM, 60)},
+         "The direct solenoid operation could not be switched off!\nThe valve may still be driven."},
+        {"direct actuation, card silent, Stop",
+         "BefVentBet",
+         iVentilBetPanel,
+         0,
+         devsim::Family::Qmr,
+         true,
+         {setzen(iVentilBetPanel, P_VENTBET_START, 1)},
+         {setzen(iVentilBetPanel, P_VENTBET_START, 0)},
+         "The direct solenoid operation could not be switched off!"},
+        {"manual operation, port gone",
+         "BefHandBetrieb",
+         iHandBetrPanel,
+         2,
+         devsim::Family::Vl6,
+         false,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_FAST, 1)},
+         {setzen(iHandBetrPanel, P_HANDBETR_RUECK_SLOW, 1)},
+         "The manual operation could not be switched off!\nThe axis may still be in manual operation."},
+        {"manual operation, card silent",
+         "BefHandBetrieb",
+         iHandBetrPanel,
+         2,
+         devsim::Family::Qmr,
+         true,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)},
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 0)},
+         "The manual operation could not be switched off!"},
+        {"setpoint preset, port gone",
+         "BefSollVorgabe",
+         iSollwertPanel,
+         2,
+         devsim::Family::Vl6,
+         false,
+         {vorgabe(504, 1)},
+         {vorgabe(509, -1)},
+         "The command simulation could not be switched off!\nThe axis may still follow the command "
+         "simulation."},
+    };
+    vMenueCallbacksSetzen();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(f.cardType, f.family);
+        SET_SOLLWERTVORGABE(1);
+        SET_STEUERBYTE(1, 3);  // Local Control and the enable held: every item of Befehle enabled
+        // The main window with its status line and menu bar, as the program shows it.
+        iHauptPanel = iHauptPanelLaden();
+        ASSERT_GT(iHauptPanel, 0);
+        int breiten[12] = {9, 8, 8, 8, 16, 9, 7, 7, 7, 7, 7, 7};
+        STATUSZEILE_ERSTELLEN(iHauptPanel, breiten, 12);
+        DisplayPanel(iHauptPanel);
+        MENUE_AKTUALISIEREN(1);
+        const auto gedimmt = [](int item) {
+            int v = -1;
+            GetMenuBarAttribute(GetPanelMenuBar(iHauptPanel), item, ATTR_ITEM_DIMMED, &v);
+            return v;
+        };
+
+        const auto bereit = [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && GET_ONLINE(); };
+        boxen->Antwort(TASTE_JA, "uncontrolled");  // the warning before direct actuation
+        for (const auto& s : f.fahren) boxen->Aktion(s, bereit);
+        boxen->Aktion(
+            [&]() {
+                if (f.stumm)
+                    sim->SetFaults({Fehler("silent:onward")});
+                else
+                    sim->Vanish();
+                for (const auto& s : f.danach) s();
+            },
+            bereit);
+        // Only a window that stayed open OFF-Line gets here: it fails, and the program's end lets
+        // its loop go.
+        boxen->Aktion(
+            [&]() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line; Datei > Beenden dimmed: "
+                              << gedimmt(MENU_MENU1_PUNKT10);
+                vBefehlFensterBeenden();
+            },
+            [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && !GET_ONLINE(); });
+        FindMenuCallback(f.menue)(GetPanelMenuBar(iHauptPanel), 0, nullptr, iHauptPanel);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(f.panel(), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
+        EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
+        // Datei > On Line gehen and Beenden as OFF-Line shows them.
+        EXPECT_EQ(gedimmt(MENU_MENU1_PUNKT7), 0);
+        EXPECT_EQ(gedimmt(MENU_MENU1_PUNKT10), 0);
+        boxen->Leeren();
+        DiscardPanel(iHauptPanel);
+        iHauptPanel = 0;
+        vToolbarVergessen();
+        vStatuszeileVergessen();
+        pfPanelCallback = nullptr;
+        vSetMenueAktualisieren(nullptr);
+        SET_STEUERBYTE(1, 0);
+    }
+    SET_SOLLWERTVORGABE(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, CommandWindows, ::testing::Values(Weg::Rs232), WegName);

@@ -36,6 +36,32 @@ class ProfilFahrt : public ProfilFensterTest {
         return f;
     }
     static bool Zustand(int z) { return pProfilDialog() && pProfilDialog()->iDialogZustand == z; }
+
+    // Runs the window until it closes by itself after `verlieren` (a step) lost the card. A window
+    // that waits for the user OFF-Line, or that is still ON-Line 30 s of program time after the
+    // loss, fails and is cancelled.
+    void GeneratorBisVerloren(std::function<void()> verlieren) {
+        auto ende = std::make_shared<double>(0.0);
+        Tun([verlieren, ende]() {
+            *ende = Timer() + 30.0;
+            verlieren();
+        });
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user after the card was lost";
+                EXPECT_EQ(ScriptCommit(iProfilPanel, ABBR_TASTE), 0);
+            },
+            [ende]() { return Bereit() && (!GET_ONLINE() || Timer() > *ende); });
+        const int frei = bSchnittstelleFrei.load();
+        SuspendTimerCallbacks();
+        iProfilgenerator(nullptr);
+        ResumeTimerCallbacks();
+        bSchnittstelleFrei.store(frei);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(pProfilDialog(), nullptr);
+        EXPECT_EQ(iProfilPanel, 0);
+    }
 };
 
 TEST_P(ProfilFahrt, WholeProfileStartedPausedResumedAndFinishedByTheCard) {
@@ -212,18 +238,17 @@ TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
     ProfilKarte();
     Klick(FREIG);
     Wert(SEQNR, 4);
-    Tun([this]() {
+    // The card that takes no block is lost (the repeat question answered No): the window closes
+    // without saying that a travel may go on.
+    GeneratorBisVerloren([this]() {
         marke_ = sim->Writes().size();
         sim->SetFaults({Fehler("no-echo:code=CF,first=21")});
+        EXPECT_EQ(ScriptCommit(iProfilPanel, HOME), 0);
     });
-    Klick(HOME);
-    Tun([this]() {
-        EXPECT_EQ(Werte23().find("11"), std::string::npos) << Werte23();
-        EXPECT_EQ(D().bHomeAktiv, 0);
-        sim->SetFaults({});
-    });
-    Abbrechen();
-    Generator();
+    sim->SetFaults({});
+    EXPECT_EQ(Werte23().find("11"), std::string::npos) << Werte23();
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("Testfahrt"), 0);
 }
 
 // The status poll keys the stored values by the card-type digit: on a card that delivers no status
@@ -370,6 +395,45 @@ TEST_P(ProfilFahrt, APauseClickedWhileTheEndOfTheTravelIsReadStartsNoNewTravel) 
     });
     Ok();
     Generator();
+}
+
+// The card lost while the window is open (its port gone during a test travel, or the card silent
+// while the window idles): the link's boxes answered as a user would (No to the repeat question),
+// the window says that a travel under way may go on, and closes; it never waits for the user
+// OFF-Line. The data set keeps the profiles as edited, marked modified, as OK leaves it.
+TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
+    struct Fall {
+        const char* name;
+        bool fahrt;  // a whole-profile travel runs when the card goes
+        bool stumm;  // the card falls silent; else its port goes
+    };
+    for (const Fall f :
+         {Fall{"travel running, port gone", true, false}, Fall{"idle, card silent", false, true}}) {
+        SCOPED_TRACE(f.name);
+        ProfilKarte();
+        boxen->Leeren();
+        Reise(1000, 50);  // the card travels until the test ends it
+        if (f.fahrt) {
+            Klick(FREIG);
+            Klick(PROFIL_GANZ);
+            Klick(START);
+        }
+        GeneratorBisVerloren([this, f]() {
+            if (f.fahrt) {
+                EXPECT_EQ(D().iDialogZustand, 6);
+            }
+            if (f.stumm)
+                sim->SetFaults({Fehler("silent:onward")});
+            else
+                sim->Vanish();
+        });
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(boxen->Anzahl(
+                      "Die Testfahrt konnte nicht gestoppt werden!\nDie Achse fährt möglicherweise weiter."),
+                  f.fahrt ? 1 : 0);
+        EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+        SET_ONLINE(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFahrt, ::testing::Values(Weg::Rs232), WegName);

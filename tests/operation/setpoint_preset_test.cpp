@@ -353,8 +353,8 @@ TEST_P(SetpointPreset, LeavingAfterAnEditSwitchesAPresetFromBeforeOff) {
 }
 
 // A write the card did not take (no echo; the retry declined) leaves the program OFF-Line and the
-// window showing what the card holds: the preset stays off, its values dimmed; a command value
-// keeps its value from before.
+// window showing what the card holds (the preset stays off, its values dimmed; a command value
+// keeps its value from before) while it says that the preset may still be on; then it closes.
 TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
     struct Fall {
         const char* name;
@@ -379,7 +379,7 @@ TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
             else
                 Setzen(505, 4.0);
         });
-        Tun([this, f]() {
+        boxen->Antwort(TASTE_NEIN, "could not be switched off", [this, f]() {
             sim->SetFaults({});
             EXPECT_EQ(GET_ONLINE(), 0);
             int p = 0, c = 0;
@@ -396,11 +396,21 @@ TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
                 EXPECT_NEAR(v, 1.0, 1e-6);
                 EXPECT_NEAR(Wert(505), 1.0, 1e-6);
             }
-            Knopf(false);
         });
+        // Only a window that stayed open OFF-Line gets here: it fails and is cancelled.
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line";
+                Knopf(false);
+            },
+            []() { return Offen() && !GET_ONLINE(); });
         iSollwertVorgabe();
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(boxen->Anzahl("The command simulation could not be switched off"), 1);
         EXPECT_EQ(iGetParamInt(504, 0), 0);
+        boxen->Leeren();
     }
     SET_ONLINE(1);
 }
