@@ -7,7 +7,12 @@
 # TERV_DESKTOP_DISPLAY (a number) makes the case take that X display instead of a free one.
 #
 # Windows are awaited by name with a deadline, never by a fixed sleep. Each case ends every process it
-# started, also when it fails.
+# started and removes its folders, also when it fails.
+#
+# A case judges what it checks (the program ended with code 0 within its bound, a list closed, a value
+# changed). The programs it starts run with the sanitizers' checks but without leak detection: at exit
+# LeakSanitizer reports blocks that Qt's Wayland client and fontconfig keep for good, and the program's
+# own leaks are judged by the offscreen tests, which run the same code.
 set -euo pipefail
 
 CASE=${1:?usage: lane.sh CASE}
@@ -18,7 +23,8 @@ SCREEN_W=1600
 SCREEN_H=1000
 
 PIDS=()   # started processes, ended in reverse order
-WORK=""   # the case's own folder: HOME, the program folder, logs
+WORK=""   # the case's own short folder under /tmp: displays, sockets, runtime, HOME, logs
+TERV_DIR=""  # the program folder beside the program (prepare_program)
 STEP="start"
 
 # Names the step that follows, for the log and for a failure.
@@ -44,6 +50,7 @@ cleanup() {
         if [ -n "$WAYLAND_SOCKET_NAME" ]; then
             echo "--- weston's scene:" >&2
             scene | grep -E 'top-level window|position:' >&2 || true
+            echo "--- weston's pointer (event number, place): $(wl_pointer_place)" >&2
         fi
     fi
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
@@ -66,6 +73,7 @@ cleanup() {
         fi
         rm -rf "$WORK"
     fi
+    [ -z "$TERV_DIR" ] || rm -rf "$TERV_DIR"
     exit $rc
 }
 trap cleanup EXIT
@@ -141,8 +149,13 @@ INI
         >"$WORK/weston.log" 2>&1 &
     PIDS+=($!)
     wait_for "weston's desktop" "scene | grep -q 'background for output'"
+    # weston's record of the protocol: its pointer events tell where its pointer stands.
+    XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" weston-debug proto -o "$WORK/proto.log" \
+        >"$WORK/weston-debug.log" 2>&1 &
+    PIDS+=($!)
+    wait_for "weston's protocol record" "[ -s '$WORK/proto.log' ]"
     # Keys go to the X window under the pointer (no window manager): weston's.
-    xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
+    wl_pointer_to $((SCREEN_W / 2)) $((SCREEN_H / 2))
 }
 
 # weston's scene graph: its layers, each with its views from the top down.
@@ -158,7 +171,128 @@ wl_window() {
         /role xdg_toplevel/ {
             view = n++; title = $0; sub(/.*top-level window \047/, "", title); sub(/\047 of .*/, "", title)
             want = title ~ pattern; next}
-        want && /position:/ {gsub(/[(),>-]/, " "); print $2, $3, $4, $5, view; exit}'
+        want && /position:/ {gsub(/[(),]|->/, " "); print $2, $3, $4, $5, view; exit}'
+}
+
+# ---- the pointer on weston ----
+# Under its X11 backend weston follows the X pointer by relative motion from a start of its own, so
+# that its pointer can stand far from where xdotool put the X pointer. Every move on the Wayland
+# desktop goes through wl_pointer_to, which reads weston's pointer back and corrects it. The
+# pointer's own view in the scene graph stands off the pointer by the hot spot of the cursor image
+# that the client under it chose (terv's arrow, weston's larger one, an I-beam at its middle), so the
+# place is read from weston's record of its pointer events: the place on the surface the pointer is
+# over, which a click there gets, plus that surface's corner in the scene graph.
+
+# The X pointer's place: "x y".
+x_pointer() {
+    xdotool getmouselocation | awk '{sub(/x:/, "", $1); sub(/y:/, "", $2); print $1, $2}'
+}
+
+# weston's last pointer event to a client: "n owner surface x y", n counting the pointer events so
+# far, the owner "terv" (a client that titles its windows) or "shell" (weston's desktop, whose
+# background fills the screen from 0,0), the surface it is over ("?" when its enter came before the
+# record began) and the place on that surface; "n" alone after a leave, nothing before the first event.
+wl_pointer_event() {
+    { grep -E 'rq xdg_toplevel@[0-9]+\.set_title\(|ev wl_pointer@[0-9]+\.(enter|motion|leave)\(' \
+        "$WORK/proto.log" 2>/dev/null || true; } | awk '
+        /set_title\(/ {terv[$4] = 1; next}
+        {
+            n++; client = $4; split($6, call, /[.(]/); kind = call[2]
+            if (kind == "enter") {s = $7; gsub(/[^0-9]/, "", s); surface[client] = s; x = $8; y = $9}
+            else if (kind == "motion") {x = $7; y = $8}
+        }
+        END {
+            if (!n) exit
+            if (kind == "leave") print n
+            else printf "%d %s %s %.0f %.0f\n", n, (client in terv) ? "terv" : "shell", (client in surface) ? surface[client] : "?", x, y
+        }'
+}
+
+# Where weston's pointer stands on the screen: "n x y" (n as wl_pointer_event gives it); "n" alone, or
+# nothing, while that is unknown. A place on a surface of terv counts from the corner of that
+# surface's view in weston's scene graph.
+wl_pointer_place() {
+    local n="" owner="" surface="" x="" y="" corner cx cy
+    read -r n owner surface x y <<<"$(wl_pointer_event)" || true
+    if [ "$owner" = terv ]; then
+        corner=$(scene | awk -v id="PID $TERV_PID, surface ID $surface," '
+            index($0, id) {want = 1; next}
+            want && /position:/ {gsub(/[(),]|->/, " "); print $2, $3; exit}')
+        if [ -n "$corner" ]; then
+            read -r cx cy <<<"$corner"
+            x=$((x + cx)) y=$((y + cy))
+        else
+            x="" y=""
+        fi
+    fi
+    echo "$n${x:+ $x $y}"
+}
+
+# Waits until weston has taken the X pointer's moves made after its pointer event number $1 and
+# prints its pointer's place (as wl_pointer_place): once a newer pointer event puts it at $2,$3, or no
+# newer one came for half a second; or after two seconds without any (weston's pointer may stand at
+# its screen's edge and not move).
+wl_pointer_taken() {
+    local seen=$1 place n x y quiet=0 since=$SECONDS last=""
+    while :; do
+        place=$(wl_pointer_place)
+        read -r n x y <<<"$place" || true
+        if [ "${n:-0}" -gt "${seen:-0}" ]; then
+            [ -n "$x" ] && [ "$x $y" = "$2 $3" ] && break
+            if [ "$place" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+            [ $quiet -lt 3 ] || break
+        elif [ $SECONDS -gt $((since + 2)) ]; then
+            break
+        fi
+        last=$place
+        sleep 0.2
+    done
+    echo "$place"
+}
+
+# Moves weston's pointer to $1,$2 on the screen and waits until it stands there: reads its place back
+# and corrects it by moves of the X pointer by the difference (weston follows them one to one) until
+# it matches. Where the X pointer cannot go that far (it would leave the screen) or weston's place is
+# unknown, both pointers are driven into the screen's far corner and then into its near one: there
+# weston's pointer stops at its screen's edge as the X pointer does, and the two meet.
+WL_POINTER_OFF=(0 0)  # how far weston's pointer stood from the X pointer after the last move
+wl_pointer_to() {
+    local x=$1 y=$2 deadline=$((SECONDS + BOUND)) n="" px="" py="" xx xy ax ay
+    read -r xx xy < <(x_pointer)
+    # The X pointer goes where weston's stood off it the last time, as far as the screen allows.
+    ax=$((x - WL_POINTER_OFF[0])) ay=$((y - WL_POINTER_OFF[1]))
+    [ $ax -ge 0 ] && [ $ax -lt $SCREEN_W ] && [ $ay -ge 0 ] && [ $ay -lt $SCREEN_H ] || ax=$x ay=$y
+    if [ "$xx $xy" = "$ax $ay" ]; then
+        read -r n px py <<<"$(wl_pointer_place)" || true
+    else
+        read -r n _ <<<"$(wl_pointer_event)" || true
+        xdotool mousemove "$ax" "$ay"
+        read -r n px py <<<"$(wl_pointer_taken "$n" "$x" "$y")" || true
+    fi
+    while [ -z "$px" ] || [ "$px $py" != "$x $y" ]; do
+        [ $SECONDS -lt $deadline ] ||
+            fail "weston's pointer stands at ${px:-an unknown place}${py:+,$py}, not at $x,$y, after ${BOUND}s of corrections"
+        read -r xx xy < <(x_pointer)
+        if [ -n "$px" ] && [ $((xx + x - px)) -ge 0 ] && [ $((xx + x - px)) -lt $SCREEN_W ] &&
+            [ $((xy + y - py)) -ge 0 ] && [ $((xy + y - py)) -lt $SCREEN_H ]; then
+            echo "weston's pointer at $px,$py, not at $x,$y: moving it by $((x - px)),$((y - py))"
+            xdotool mousemove_relative -- $((x - px)) $((y - py))
+        else
+            echo "weston's pointer at ${px:-an unknown place}${py:+,$py}, not at $x,$y: through the screen's corners"
+            xdotool mousemove $((SCREEN_W - 1)) $((SCREEN_H - 1))
+            xdotool mousemove 0 0
+            xdotool mousemove "$x" "$y"
+        fi
+        read -r n px py <<<"$(wl_pointer_taken "$n" "$x" "$y")" || true
+    done
+    read -r xx xy < <(x_pointer)
+    WL_POINTER_OFF=($((x - xx)) $((y - xy)))
+}
+
+# A click (button 1) on weston at $1,$2 of the screen, once weston's pointer stands there.
+wl_click() {
+    wl_pointer_to "$1" "$2"
+    xdotool click 1
 }
 
 # Waits for a window of terv whose title matches $1 and prints what wl_window gives.
@@ -277,7 +411,8 @@ settled_geometry() {
 FX=""
 FY=""
 measure_factors() {
-    env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "${TERV_ENV[@]}" "$TERV_DESKTOP_HELPER" factors \
+    env QT_QPA_PLATFORM=xcb HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime" \
+        "${TERV_ENV[@]}" "$TERV_DESKTOP_HELPER" factors \
         >"$WORK/factors" 2>"$WORK/factors.log" &
     FACTORS_PID=$!
     PIDS+=("$FACTORS_PID")
@@ -344,7 +479,6 @@ type_text() {
 # ---- the program ----
 
 TERV_PID=""
-TERV_DIR=""
 TERV_ENV=()  # more environment of the program (NAME=VALUE)
 
 # Whether terv still runs (an ended child that was not waited for counts as ended).
@@ -356,15 +490,19 @@ terv_alive() {
 }
 
 # Prepares the program folder: terv keeps its settings and data beside itself when it may write
-# there, so each case runs its own link of the program with the program's pictures and a
-# configuration of its own: the language $4 (0 German, the default; 1 English), COM 2, RS-232,
-# the device ident $1 (none by default), the controller flag $2 (0) and the family $3 (0 QMR, 1 VL6).
+# there (it finds itself through /proc/self/exe, which sees through a symbolic link), so each case
+# runs its own link of the program with the program's pictures and a configuration of its own: the
+# language $4 (0 German, the default; 1 English), COM 2, RS-232, the device ident $1 (none by
+# default), the controller flag $2 (0) and the family $3 (0 QMR, 1 VL6). The folder lies beside the
+# program, so that the link is a hard link, not a copy; it holds no socket.
 prepare_program() {
     local ident=${1:-} controller=${2:-0} family=${3:-0} language=${4:-0}
-    TERV_DIR="$WORK/program"
-    mkdir -p "$TERV_DIR"
     local built
     built=$(dirname "$TERV_PROGRAM")
+    if [ -z "$TERV_DIR" ]; then
+        mkdir -p "$built/desktop-work"
+        TERV_DIR=$(mktemp -d "$built/desktop-work/$CASE.XXXXXX")
+    fi
     ln "$TERV_PROGRAM" "$TERV_DIR/terv" 2>/dev/null || cp "$TERV_PROGRAM" "$TERV_DIR/terv"
     for f in "$built"/*.ico "$built"/*.png; do
         [ -e "$f" ] && ln -s "$f" "$TERV_DIR/"
@@ -432,21 +570,13 @@ menu_keys_until() {
 }
 
 # Waits for terv to end after Ja to its quit question and fails unless it ended with exit code 0.
-# With "wayland": Qt's Wayland client keeps the objects of its connection's globals for good, so a
-# leak report that names only blocks of libwayland-client counts as an end with exit code 0.
 expect_terv_ends() {
     step "waiting for terv to end"
     local rc=0
     wait_for "end of terv after Ja" "! terv_alive"
     wait "$TERV_PID" || rc=$?
     TERV_PID=""
-    [ $rc -eq 0 ] && return
-    [ "${1:-}" = wayland ] && awk '/ERROR: LeakSanitizer/ {leaks = 1}
-         /ERROR: AddressSanitizer|runtime error|Sanitizer: (SEGV|ABRT|deadly)/ {other = 1}
-         /^(Direct|Indirect) leak/ {frame = ""}
-         /^ +#1 / && frame == "" {frame = $0; if ($0 !~ /libwayland-client/) other = 1}
-         END {exit !(leaks && !other)}' "$WORK/terv.log" && return
-    fail "terv ended with exit code $rc"
+    [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
 }
 
 # Fails when terv has ended during the case (a crash, a sanitizer's report).
@@ -1082,7 +1212,7 @@ case_wayland_message_above_dialog() {
         fi
     done
     [ -n "$x" ] || fail "the message covers every corner of the dialog"
-    xdotool mousemove "$x" "$y" click 1
+    wl_click "$x" "$y"
     step "the message stays above the dialog"
     deadline=$((SECONDS + 3))  # what must not come: the dialog raised over its message
     while [ $SECONDS -lt $deadline ]; do
@@ -1156,17 +1286,17 @@ case_wayland_dropdown_escape() {
     # Imin A has no keyboard focus (no text cursor blinks there) and the pointer, which weston draws
     # into the picture, waits in a free corner of the window.
     field="$((x1 + w * 24 / 100)) $((y1 + h * 310 / 1000)) $((w * 9 / 100)) $((h * 17 / 1000))"
-    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000)) click 1
-    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    wl_click $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000))
+    wl_pointer_to $((x1 + 12)) $((y2 - 12))
     before=$(settled_piece "$field")
     step "a click on the up arrow of Imin A, then a click in Imin B"
-    xdotool mousemove $((x1 + w * 345 / 1000)) $((y1 + h * 312 / 1000)) click 1
-    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000)) click 1
-    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    wl_click $((x1 + w * 345 / 1000)) $((y1 + h * 312 / 1000))
+    wl_click $((x1 + w * 29 / 100)) $((y1 + h * 362 / 1000))
+    wl_pointer_to $((x1 + 12)) $((y2 - 12))
     wait_for "a new value in Imin A" "[ \"\$(screen_piece '$field')\" != '$before' ]"
     changed=$(settled_piece "$field")
     step "opening the list of Kennlinienoptimierung with a click"
-    xdotool mousemove $((x1 + w * 29 / 100)) $((y1 + h * 77 / 100)) click 1
+    wl_click $((x1 + w * 29 / 100)) $((y1 + h * 77 / 100))
     wait_for "the drop-down list" "wl_popup_open"
     step "Escape in the open list"
     keys Escape
@@ -1176,7 +1306,7 @@ case_wayland_dropdown_escape() {
         [ -n "$(wl_window 'Parameter Ventile')" ] || fail "Escape in the list closed Parameter Ventile too"
         sleep 0.2
     done
-    xdotool mousemove $((x1 + 12)) $((y2 - 12))
+    wl_pointer_to $((x1 + 12)) $((y2 - 12))
     [ "$(settled_piece "$field")" = "$changed" ] || fail "Imin A no longer shows the value it had before the list"
     step "Escape again: Abbrechen"
     keys Escape
@@ -1198,7 +1328,7 @@ case_wayland_quit_ends() {
         keys Return
         wait_wl_gone "$MAIN_TITLE" "Ja to the quit question"
         gone=$SECONDS
-        expect_terv_ends wayland
+        expect_terv_ends
         echo "terv $run of 10 ended $((SECONDS - gone)) s after its main window went"
         # The program's bound on Qt's teardown ended it: the connection's wait did come.
         grep -h "did not close within" "$WORK/terv.log" || true
@@ -1448,11 +1578,14 @@ case_card_lost_while_valve_drives() {
 
 fn="case_$CASE"
 declare -F "$fn" >/dev/null || fail "no such case"
-# Beside the program, so that the program's link in it is a hard link, not a copy.
-mkdir -p "$(dirname "$TERV_PROGRAM")/desktop-work"
-WORK=$(mktemp -d "$(dirname "$TERV_PROGRAM")/desktop-work/$CASE.XXXXXX")
+# A short folder of the case's own, wherever the build tree lies: weston's socket lies in its runtime
+# folder, and a Unix socket's path holds at most 107 bytes.
+WORK=$(mktemp -d /tmp/terv-desktop.XXXXXX)
 mkdir -p "$WORK/home" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
+# Every sanitizer check stays on (abort_on_error and the rest as the caller set them); leak detection
+# goes off (see the top of this file).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 "$fn"
 echo "PASS [$CASE]"
