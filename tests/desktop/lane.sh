@@ -1327,6 +1327,41 @@ case_offline_gives_card_back() {
     expect_terv_running
 }
 
+# ---- the card lost under a question ----
+
+# The process of the simulated card that the case started.
+card_pid() {
+    local pid
+    for pid in "${PIDS[@]}"; do
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "--trace $WORK/card.trace" && echo "$pid" && return
+    done
+    return 0
+}
+
+# Datei > Beenden by keys, the simulated card ended while the quit question is up, then Ja: terv
+# finds the loss under the question (it lets go of the card's port) and rebuilds its menu bar there,
+# while the handler of the menu that asked still runs; Ja ends it with exit code 0.
+case_card_lost_under_quit_question() {
+    take_control qmr 0
+    local box card port
+    port=$(readlink -f "$TERV_COM2")
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitteilung')
+    step "the simulated card ends under the quit question"
+    card=$(card_pid)
+    [ -n "$card" ] || fail "no process of the simulated card"
+    kill "$card"
+    wait_for "the loss found by terv (the card's port let go)" \
+        "! ls -l /proc/$TERV_PID/fd 2>/dev/null | grep -qF -- ' $port'"
+    expect_terv_running
+    step "Ja in the quit question"
+    [ -n "$(find_window 'TERV Mitteilung')" ] || fail "the quit question went with the card"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
+}
+
 # ---- the run ----
 
 fn="case_$CASE"
