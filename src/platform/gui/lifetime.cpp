@@ -17,9 +17,17 @@ namespace {
 int g_depth = 0;  // handlers of the layer on the stack (HandlerScope)
 bool g_freePosted = false;
 
-std::vector<QPointer<QObject>>& Retired() {
-    static std::vector<QPointer<QObject>> retired;
-    return retired;
+// Each with a guard, as a retired parent frees its retired children with it. The plain pointer
+// keeps what a program's end leaves unfreed known to a leak check, as Qt's queue of deferred
+// deletes does.
+struct RetiredObject {
+    QObject* object;
+    QPointer<QObject> guard;
+};
+
+std::vector<RetiredObject>& Retired() {
+    static auto* retired = new std::vector<RetiredObject>;  // lives as long as the program
+    return *retired;
 }
 
 // Frees the retired objects from the event loop, once the handler that runs now has returned.
@@ -46,16 +54,16 @@ void Retire(QObject* object) {
     if (!object) return;
     if (object->isWidgetType()) static_cast<QWidget*>(object)->hide();
     if (auto* timer = qobject_cast<QTimer*>(object)) timer->stop();
-    Retired().emplace_back(object);
+    Retired().push_back({object, object});
     if (g_depth == 0) PostFree();
 }
 
 void FreeRetired() {
     if (g_depth > 0) return;  // the last handler's end frees them
-    std::vector<QPointer<QObject>> retired;
+    std::vector<RetiredObject> retired;
     retired.swap(Retired());
     // A parent takes its retired children along: their guards are null by then.
-    for (QPointer<QObject>& object : retired) delete object.data();
+    for (RetiredObject& r : retired) delete r.guard.data();
 }
 
 }  // namespace gui
