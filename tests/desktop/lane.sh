@@ -1339,12 +1339,11 @@ card_pid() {
 }
 
 # Datei > Beenden by keys, the simulated card ended while the quit question is up, then Ja: terv
-# finds the loss under the question (it lets go of the card's port) and rebuilds its menu bar there,
-# while the handler of the menu that asked still runs; Ja ends it with exit code 0.
+# finds the card gone as it gives the card back, and rebuilds its menu bar while the handler of the
+# menu that asked still runs; it ends with exit code 0.
 case_card_lost_under_quit_question() {
     take_control qmr 0
-    local box card port
-    port=$(readlink -f "$TERV_COM2")
+    local box card
     step "Datei > Beenden"
     menu_keys d b
     box=$(wait_window 'TERV Mitteilung')
@@ -1352,8 +1351,7 @@ case_card_lost_under_quit_question() {
     card=$(card_pid)
     [ -n "$card" ] || fail "no process of the simulated card"
     kill "$card"
-    wait_for "the loss found by terv (the card's port let go)" \
-        "! ls -l /proc/$TERV_PID/fd 2>/dev/null | grep -qF -- ' $port'"
+    wait_for "the end of the simulated card" "! kill -0 $card"
     expect_terv_running
     step "Ja in the quit question"
     [ -n "$(find_window 'TERV Mitteilung')" ] || fail "the quit question went with the card"
