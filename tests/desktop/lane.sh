@@ -1574,6 +1574,30 @@ case_card_lost_while_valve_drives() {
     expect_terv_ends
 }
 
+# ---- the card lost under a question ----
+
+# Datei > Beenden by keys, the simulated card ended while the quit question is up, then Ja: terv
+# finds the card gone as it gives the card back, and rebuilds its menu bar while the handler of the
+# menu that asked still runs; it ends with exit code 0.
+case_card_lost_under_quit_question() {
+    take_control qmr 0
+    local box card
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitteilung')
+    step "the simulated card ends under the quit question"
+    card=$(card_pid)
+    [ -n "$card" ] || fail "no process of the simulated card"
+    kill "$card"
+    wait_for "the end of the simulated card" "! kill -0 $card"
+    expect_terv_running
+    step "Ja in the quit question"
+    [ -n "$(find_window 'TERV Mitteilung')" ] || fail "the quit question went with the card"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
+}
+
 # ---- the run ----
 
 fn="case_$CASE"

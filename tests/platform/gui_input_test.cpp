@@ -521,6 +521,90 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
 
 namespace {
 
+// What the first of two clicks held during a wait opens once it is delivered after the wait.
+enum class Opens { BoxFromTheLoop, BoxFromItsCallback, LoopFromItsCallback };
+Opens g_opens = Opens::BoxFromTheLoop;
+int g_boxes = 0;
+
+// A box with a loop of its own, modal or a window beside the others, answered after a few polls.
+void OpenBox(bool modal) {
+    ++g_boxes;
+    const int box = NewPanel(0, "Warnung", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+    NewCtrl(box, CTRL_COMMAND_BUTTON, "OK", 20, 20);
+    if (modal)
+        InstallPopup(box);
+    else
+        DisplayPanel(box);
+    int p = 0, c = 0;
+    for (int i = 0; i < 5; ++i) GetUserEvent(0, &p, &c);
+    DiscardPanel(box);
+    // The program goes on with the card after the answer: meanwhile the window below is the active
+    // one again.
+    Delay(0.1);
+}
+
+int StartOpens(int panel, int control, int event, void* data, int d1, int d2) {
+    LogCommit(panel, control, event, data, d1, d2);
+    if (event == EVENT_COMMIT && g_opens != Opens::BoxFromTheLoop)
+        OpenBox(g_opens == Opens::BoxFromItsCallback);
+    return 0;
+}
+
+}  // namespace
+
+// Two clicks held during a wait, Start and then the toggle: Start's commit, delivered after the
+// wait, opens a box (from the window's loop, from Start's callback, or a loop of its own). The
+// toggle's click was given before the user saw that box: it is dropped as input behind any box is,
+// also once the box is answered.
+TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
+    struct Case {
+        const char* name;
+        Opens opens;
+        bool callbacksJudged;  // else both clicks went out together, before the loop took Start's
+    };
+    const std::vector<Case> cases = {
+        // Both clicks went out together after the wait: the toggle's callback heard its click before
+        // the loop took Start's commit; the loop never takes the toggle's commit behind the box.
+        {"a modal box from the window's loop", Opens::BoxFromTheLoop, false},
+        {"a modal box from Start's callback", Opens::BoxFromItsCallback, true},
+        {"a window with its loop from Start's callback", Opens::LoopFromItsCallback, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Sheet s = NewSheet();
+        InstallCtrlCallback(s.panel, s.start, StartOpens, nullptr);
+        g_opens = k.opens;
+        g_boxes = 0;
+        g_acted.clear();
+        DuringWait d;
+        d.act = [&]() {
+            ScriptRealClick(s.panel, s.start);
+            ScriptRealClick(s.panel, s.toggle);
+        };
+        StartTimer(s.panel, &d);
+        DelayUntilDone(d);
+        ASSERT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
+        // The window's loop after the wait: what it takes, and the box it opens for Start.
+        std::vector<int> taken;
+        int p = 0, c = 0;
+        for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) {
+            taken.push_back(c);
+            if (c == s.start && k.opens == Opens::BoxFromTheLoop) OpenBox(true);
+        }
+        EXPECT_EQ(g_boxes, 1);
+        EXPECT_EQ(taken, std::vector<int>{s.start}) << "the loop takes Start's commit alone";
+        if (k.callbacksJudged) {
+            EXPECT_EQ(g_acted, std::vector<int>{s.start}) << "the toggle's click never reached it";
+            int toggle = -1;
+            GetCtrlVal(s.panel, s.toggle, &toggle);
+            EXPECT_EQ(toggle, 1);
+        }
+        DiscardPanel(s.panel);
+    }
+}
+
+namespace {
+
 int g_picks = 0;
 void CountPick(int, int, void*, int) {
     ++g_picks;

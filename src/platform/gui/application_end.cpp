@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/gui/gui_internal.h"
+
 namespace {
 
 constexpr std::chrono::seconds kTeardownBound{1};
@@ -17,7 +19,9 @@ constexpr std::chrono::seconds kTeardownBound{1};
 
 int EndApplication(std::unique_ptr<QApplication> application, int code) {
     if (!application) return code;
-    // Hidden windows too (panels kept for later, their children): each still has its surface.
+    // What the program discarded last, then the windows left, hidden ones too (panels kept for
+    // later, their children): each still has its surface.
+    gui::FreeRetired();
     for (QWidget* window : QApplication::topLevelWidgets()) window->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();  // the window system's requests go out

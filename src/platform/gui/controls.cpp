@@ -773,20 +773,15 @@ void PlaceLabel(Panel& panel, Control& c) {
 }
 
 void DestroyControlWidgets(Control& c) {
-    if (c.timer) {
-        c.timer->stop();
-        c.timer->deleteLater();
-        c.timer = nullptr;
-    }
+    // The control's own callback may be running this call.
+    Retire(c.timer);
+    c.timer = nullptr;
     if (c.widget) {
         c.widget->hide();
         c.widget->setProperty("terv_panel", 0);
-        c.widget->deleteLater();
+        Retire(c.widget);
     }
-    if (c.label) {
-        c.label->hide();
-        c.label->deleteLater();
-    }
+    Retire(c.label);
 }
 
 }  // namespace gui

@@ -14,6 +14,7 @@ struct UserEvent {
     int event;
     int panel;
     int control;
+    bool replayed;  // queued by input that a wait held back, as it was delivered after the wait
 };
 
 std::deque<UserEvent>& Queue() {
@@ -118,7 +119,11 @@ void QueueUserEvent(int event, int panel, int control) {
     WakeIdleSleep();
     auto& queue = Queue();
     if (queue.size() >= kMaxQueuedEvents) queue.pop_front();
-    queue.push_back({event, panel, control});
+    queue.push_back({event, panel, control, ReplayingHeldInput()});
+}
+
+void DropReplayedUserEvents() {
+    std::erase_if(Queue(), [](const UserEvent& e) { return e.replayed; });
 }
 
 void DropUserEventsOf(int panel) {
@@ -165,6 +170,7 @@ void ClearUserEvents() {
 
 int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
     WakeIdleSleep();
+    HandlerScope scope;
     Control* c = FindControl(panel, control);
     if (!c) return 0;
     // A display-only control sends no commits; dimmed controls send nothing.
@@ -183,6 +189,7 @@ int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
 
 int DispatchPanelEvent(int panel, int event, int data1, int data2) {
     WakeIdleSleep();
+    HandlerScope scope;
     Panel* p = FindPanel(panel);
     if (!p || !p->callback) return 0;
     PanelCallbackPtr cb = p->callback;
@@ -192,6 +199,7 @@ int DispatchPanelEvent(int panel, int event, int data1, int data2) {
 void DispatchMenuPick(int menuBar, int item) {
     WakeIdleSleep();
     ForgetReturnPress();
+    HandlerScope scope;
     MenuBar* bar = FindMenuBar(menuBar);
     if (!bar) return;
     auto it = bar->entries.find(item);
@@ -205,6 +213,7 @@ void DispatchMenuPick(int menuBar, int item) {
 }
 
 int DeliverKey(int panel, int control, int key, int* finalKey) {
+    HandlerScope scope;
     static int tokenCounter = 0;
     int current = key;
     int swallowed = 0;

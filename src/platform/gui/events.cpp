@@ -353,8 +353,10 @@ int IdleSliceMs() {
 }
 
 // One pass of the event loop in a loop of its own, so that widgets of panels discarded by the
-// caller (deleted later) are freed while a dialog polls, as they are in the main loop.
+// caller are freed while a dialog polls (once no handler of the layer is on the stack), as they are
+// in the main loop. A loop that runs inside the delivery of held input ends that delivery.
 void RunLoopOnce() {
+    NestedLoopRuns();
     QEventLoop loop;
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
@@ -392,6 +394,7 @@ class UserLoop {
 };
 
 void FlushDeferredDeletes() {
+    FreeRetired();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -23,6 +23,7 @@ class QAction;
 class QTabWidget;
 class QScrollArea;
 class QAbstractButton;
+class QObject;
 
 namespace gui {
 
@@ -206,6 +207,23 @@ QRect ToQt(int top, int left, int height, int width);
 // widget grew beyond it (then its Qt size in layout pixels).
 int SizeFromQt(int start, int size, int qt, Axis axis);
 
+// The end of a widget's life (a panel's window, a control's widgets or timer, a menu bar, menu or
+// item): Retire takes it out of sight at once (a timer stops), and it is freed only once no handler
+// of the layer is on the stack, from the event loop. The caller erases its record first, so that its
+// handle is gone at once. Every place where the layer calls the program (a callback, a key's
+// delivery) or runs a loop inside a widget's handler is a HandlerScope: what the program discards
+// there, the widget whose handler called it among them, outlives the handler.
+void Retire(QObject* object);
+class HandlerScope {
+  public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+// Frees what was retired, unless a handler is on the stack (its end frees it then).
+void FreeRetired();
+
 // Handle tables.
 Panel* FindPanel(int handle);
 Control* FindControl(int panel, int control);
@@ -250,6 +268,8 @@ void DeliverClose(int panel);
 // DeliverKey's result for the last key event that reached a watched widget.
 int LastKeyResult();
 void QueueUserEvent(int event, int panel, int control);
+// Drops the queued events that held input queued at its delivery after a wait (a box came).
+void DropReplayedUserEvents();
 void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
 void ClearUserEvents();
@@ -337,6 +357,12 @@ void WakeIdleSleep();
 // window takes the user's input as it did then (no modal window over it, still the active window if
 // it was); the rest is dropped.
 void ReplayHeldInput();
+// Whether held input is being delivered now.
+bool ReplayingHeldInput();
+// Called by each pass of a loop of the program: a loop that runs inside the delivery of held input
+// (a replayed click or key opened a dialog) drops the rest of what was held, as a modal box that
+// comes drops what was held for the windows it blocks (DropHeldBehind in waits.cpp).
+void NestedLoopRuns();
 
 // Popup stack.
 std::vector<int>& PopupStack();

@@ -192,11 +192,11 @@ int DiscardMenuItem(int menuBar, int item) {
     auto it = bar->entries.find(item);
     if (it == bar->entries.end()) return UIE_BAD_MENU_ITEM;
     if (it->second.isMenu) return DiscardMenu(menuBar, item);
-    if (it->second.action) it->second.action->deleteLater();
     if (it->second.action) {
         if (auto* m =
                 bar->entries.count(it->second.menu) ? bar->entries[it->second.menu].qmenu.data() : nullptr)
             m->removeAction(it->second.action);
+        Retire(it->second.action);  // its pick may be running this call
     }
     bar->entries.erase(item);
     return 0;
@@ -210,7 +210,7 @@ int DiscardMenu(int menuBar, int menu) {
     std::erase_if(bar->entries, [menu](const auto& entry) { return entry.second.menu == menu; });
     if (QMenu* qmenu = it->second.qmenu) {
         bar->bar->removeAction(qmenu->menuAction());
-        qmenu->deleteLater();
+        Retire(qmenu);  // its key or mouse handler may be running this call
     }
     bar->entries.erase(menu);
     return 0;
@@ -220,10 +220,9 @@ int DiscardMenuBar(int menuBar) {
     MenuBar* bar = FindMenuBar(menuBar);
     if (!bar) return UIE_BAD_PANEL;
     int panel = bar->panel;
-    if (bar->bar) {
-        bar->bar->hide();
-        bar->bar->deleteLater();
-    }
+    // One of its menus may be running this call from its key or mouse handler: the bar goes out of
+    // sight (its keys with it) and is freed once that handler has returned.
+    Retire(bar->bar);
     MenuBars().erase(menuBar);
     if (Panel* p = FindPanel(panel)) {
         if (p->menuBar == menuBar) p->menuBar = 0;

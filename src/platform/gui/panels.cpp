@@ -302,8 +302,7 @@ void PlacePanelWindow(Panel& p) {
                 c->setParent(p.window);
                 c->show();
             }
-            p.scroller->hide();
-            p.scroller->deleteLater();
+            Retire(p.scroller);
             p.scroller = nullptr;
         }
     }
@@ -566,7 +565,7 @@ int DiscardPanel(int panel) {
         else
             HideWindow(window);
         window->setProperty("terv_panel", 0);
-        window->deleteLater();  // a callback of this panel may still be on the stack
+        Retire(window);  // a callback of this panel may still be on the stack
     }
     return 0;
 }

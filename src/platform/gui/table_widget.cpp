@@ -238,6 +238,9 @@ void TableWidget::ShowMenu(const QPoint& pos) {
         const int id = item.id;
         popup.addAction(ToQString(item.label), this, [this, id]() { RunMenuItem(id); });
     }
+    // The menu's loop runs inside this table's handler: what the program discards meanwhile (this
+    // table's window among it) outlives it.
+    HandlerScope scope;
     if (!popup.isEmpty()) popup.exec(viewport()->mapToGlobal(pos));
 }
 

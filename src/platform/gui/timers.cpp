@@ -24,6 +24,7 @@ void RunTick(int panel, int control) {
     Control* c = FindControl(panel, control);
     if (!c || !c->callback || c->inTick) return;
     WakeIdleSleep();
+    HandlerScope scope;
     c->inTick = true;
     CtrlCallbackPtr cb = c->callback;
     cb(panel, control, EVENT_TIMER_TICK, c->callbackData, 0, 0);

@@ -140,8 +140,7 @@ int Toolbar_Discard(int toolbar) {
     auto it = Toolbars().find(toolbar);
     if (it == Toolbars().end()) return UIE_BAD_VALUE;
     if (it->second.bar) {
-        it->second.bar->hide();
-        it->second.bar->deleteLater();  // a button of it may be running this call
+        Retire(it->second.bar);  // a button of it may be running this call
     }
     Toolbars().erase(it);
     return 0;
@@ -208,7 +207,7 @@ int Toolbar_RemoveItem(int toolbar, int position) {
     if (!item) return error;
     if (item->action) {
         t->bar->removeAction(item->action);
-        item->action->deleteLater();
+        Retire(item->action);
     }
     t->items.erase(t->items.begin() + (position - 1));
     return 0;

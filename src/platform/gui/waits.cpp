@@ -33,6 +33,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -109,14 +110,19 @@ QWidget* InputTarget(QWindow* window, QEvent* event) {
     return top;
 }
 
+// Whether the modal window `modal` keeps the user's input from `window`: `window` is neither
+// `modal` nor one of its own (a window above it that it opened).
+bool BlockedBy(QWindow* window, QWindow* modal) {
+    for (QWindow* w = window; w != nullptr; w = w->transientParent() ? w->transientParent() : w->parent())
+        if (w == modal) return false;
+    return true;
+}
+
 // Whether a modal window now keeps the user's input from this window (as Qt judges input that
 // arrives from the window system): another window is modal and this one is not part of it.
 bool BlockedByModal(QWindow* window) {
     QWindow* modal = QGuiApplication::modalWindow();
-    if (!modal) return false;
-    for (QWindow* w = window; w != nullptr; w = w->transientParent() ? w->transientParent() : w->parent())
-        if (w == modal) return false;
-    return true;
+    return modal && BlockedBy(window, modal);
 }
 
 // What a piece of held input was given to, as it stood then (or as it stands at its delivery).
@@ -327,7 +333,7 @@ bool IsTouch(QEvent::Type type) {
 // (Qt updates a device's points in place), so they are kept as values and built when delivered.
 struct HeldEvent {
     QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;  // other events: a copy
+    std::unique_ptr<QEvent> event;     // other events: a copy
     std::shared_ptr<Gesture> gesture;  // nullptr: it acts on nothing (a move without a press)
     QEvent::Type type = QEvent::None;
     QPointF position, scenePosition, globalPosition;
@@ -372,11 +378,12 @@ struct HeldEvent {
         if (event) return std::unique_ptr<QEvent>(event->clone());
         std::unique_ptr<QInputEvent> e;
         if (type == QEvent::Wheel)
-            e = std::make_unique<QWheelEvent>(position, globalPosition, pixelDelta, angleDelta, buttons, modifiers, phase,
-                                              inverted, Qt::MouseEventNotSynthesized, device);
-        else
-            e = std::make_unique<QMouseEvent>(type, position, scenePosition, globalPosition, button, buttons, modifiers,
+            e = std::make_unique<QWheelEvent>(position, globalPosition, pixelDelta, angleDelta, buttons,
+                                              modifiers, phase, inverted, Qt::MouseEventNotSynthesized,
                                               device);
+        else
+            e = std::make_unique<QMouseEvent>(type, position, scenePosition, globalPosition, button, buttons,
+                                              modifiers, device);
         e->setTimestamp(stamp);
         return e;
     }
@@ -384,14 +391,14 @@ struct HeldEvent {
 
 struct Held {
     std::deque<HeldEvent> events;
-    bool holding = false;     // a wait runs and no loop for the user runs inside it
-    int waits = 0;            // waits of the GUI thread in progress
+    bool holding = false;  // a wait runs and no loop for the user runs inside it
+    int waits = 0;         // waits of the GUI thread in progress
     bool replayPosted = false;
     bool replaying = false;
     // The mouse button held down: its press held back, passed on in a wait (a live control) or
     // given outside a wait (its moves and release that come during one are held with it).
     enum class Press { None, Held, Passed, Given } press = Press::None;
-    bool keyHeld = false;     // the last key press was held back: so is its release
+    bool keyHeld = false;  // the last key press was held back: so is its release
     // The gestures that the held moves and releases, key releases and touch points belong to.
     std::shared_ptr<Gesture> pressGesture, keyGesture, touchGesture;
     // Where the keys of a window go once the held clicks before them are delivered (a click on a
@@ -578,12 +585,27 @@ class BlinkRest {
         QApplication::setCursorFlashTime(0);
     }
     QPointer<QTimer> timer_;  // a child of the application
-    int rested_ = 0;           // the blink period while resting, else 0
+    int rested_ = 0;          // the blink period while resting, else 0
 };
 
 BlinkRest& Blink() {
     static BlinkRest rest;
     return rest;
+}
+
+// Drops what is held of input that the user gave before a box or a loop of the program came: the
+// gestures not yet begun (for which `blocked` is true), and what replayed input queued for the
+// program's loops and these have not taken yet. The user gave it without seeing the box: once the
+// box is answered, it would act on a window that the box's answer may have changed.
+void DropHeldBehind(const std::function<bool(QWindow*)>& blocked) {
+    auto& events = H().events;
+    for (HeldEvent& e : events)
+        if (e.gesture && e.gesture->fate == Gesture::Fate::Open && blocked(e.gesture->window))
+            e.gesture->fate = Gesture::Fate::Drop;
+    std::erase_if(events, [&](const HeldEvent& e) {
+        return e.type == QEvent::Close && blocked(static_cast<QWindow*>(e.receiver.data()));
+    });
+    DropReplayedUserEvents();
 }
 
 // Holds back the user's input while a wait runs. Live controls take theirs at once.
@@ -596,6 +618,14 @@ class InputGate : public QObject {
             object->isWindowType())
             Blink().Input();
         if ((type == QEvent::EnabledChange || type == QEvent::Hide) && !h.events.empty()) Spoil(object);
+        // A modal box comes: the input given before it to the windows it blocks never acts.
+        if (type == QEvent::Show && object->isWidgetType()) {
+            auto* shown = static_cast<QWidget*>(object);
+            if (shown->isWindow() && shown->isModal()) {
+                QWindow* box = shown->windowHandle();
+                DropHeldBehind([box](QWindow* window) { return !box || BlockedBy(window, box); });
+            }
+        }
         if (!h.holding) {
             // Input that comes after a wait, before the held input went out, goes after it.
             if (!h.events.empty() && object->isWindowType() && IsWindowInput(type)) ReplayHeldInput();
@@ -659,13 +689,15 @@ class InputGate : public QObject {
             bool hold = true;
             if (type == QEvent::MouseButtonPress || h.press == Held::Press::None) {
                 hold = !IsLive(window, event);
-                if (type == QEvent::MouseButtonPress) h.press = hold ? Held::Press::Held : Held::Press::Passed;
+                if (type == QEvent::MouseButtonPress)
+                    h.press = hold ? Held::Press::Held : Held::Press::Passed;
             } else if (h.press == Held::Press::Given) {
                 hold = !IsLive(window, event);
             } else {
                 hold = h.press == Held::Press::Held;
             }
-            if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton) h.press = Held::Press::None;
+            if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+                h.press = Held::Press::None;
             return hold;
         }
         if (type == QEvent::KeyRelease) return h.keyHeld || !IsLive(window, event);
@@ -807,6 +839,15 @@ bool PaintingBeforeWait() {
     return g_painting;
 }
 
+bool ReplayingHeldInput() {
+    return H().replaying;
+}
+
+void NestedLoopRuns() {
+    // A loop inside the delivery of held input: a replayed click or key opened a dialog.
+    if (H().replaying) DropHeldBehind([](QWindow*) { return true; });
+}
+
 bool HoldUserInput(bool hold) {
     const bool was = H().holding;
     H().holding = hold;
@@ -852,12 +893,13 @@ void ReplayHeldInput() {
             // the button is let up (a key), or let go away from the widget (a click), so that it
             // neither takes the click nor stays pressed and holding the mouse.
             if (g.pressedBefore && e.type == QEvent::KeyRelease)
-                if (auto* button = qobject_cast<QAbstractButton*>(g.aim.widget.data()); button && button->isDown())
+                if (auto* button = qobject_cast<QAbstractButton*>(g.aim.widget.data());
+                    button && button->isDown())
                     button->setDown(false);
             if (g.pressedBefore && e.type == QEvent::MouseButtonRelease) {
                 const QPointF away(-1e6, -1e6);
-                QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers,
-                                    e.device);
+                QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons,
+                                    e.modifiers, e.device);
                 release.setTimestamp(stamp);
                 h.nextStamp = stamp;
                 QCoreApplication::sendEvent(e.receiver, &release);
