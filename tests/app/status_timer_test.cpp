@@ -366,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(StatusTimerTest, BisZumReset, ::testing::ValuesIn(kStum
                          });
 
 // No: the message, OFF-Line with both bytes 0, "OFF-Line" in red, and no message at later ticks;
-// likewise for a card unplugged between ticks.
+// likewise for a card unplugged between ticks, whose gone port is said in the one notice of the
+// broken connection without the question.
 class StummeKarteNein : public StummeKarte, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StummeKarteNein, NoGoesOffLine) {
@@ -377,8 +378,10 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
     Fehler(fehler);
     Beantworten(false, false);
     Tick();
-    EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
-    EXPECT_EQ(Anzahl("OFF-Line mode is acitve"), 1);
+    const bool weg = fehler.rfind("vanish", 0) == 0;
+    EXPECT_EQ(Anzahl("Do you want to repeat"), weg ? 0 : 1);
+    EXPECT_EQ(Anzahl(weg ? "was broken off!\nThe OFF-Line mode is active." : "OFF-Line mode is acitve"), 1);
+    if (weg) EXPECT_EQ(texte.size(), 1u);
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_STATUSBYTE(1), 0);
     EXPECT_EQ(GET_STATUSBYTE(2), 0);
