@@ -381,7 +381,9 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
     const bool weg = fehler.rfind("vanish", 0) == 0;
     EXPECT_EQ(Anzahl("Do you want to repeat"), weg ? 0 : 1);
     EXPECT_EQ(Anzahl(weg ? "was broken off!\nThe OFF-Line mode is active." : "OFF-Line mode is acitve"), 1);
-    if (weg) EXPECT_EQ(texte.size(), 1u);
+    if (weg) {
+        EXPECT_EQ(texte.size(), 1u);
+    }
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_STATUSBYTE(1), 0);
     EXPECT_EQ(GET_STATUSBYTE(2), 0);
