@@ -14,6 +14,7 @@
 #include "link/search.h"
 #include "link/special_transfers.h"
 #include "link/transfers.h"
+#include "link/transport.h"
 #include "platform/gui/gui.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -55,7 +56,6 @@ constexpr TextZeile kGeraetetyp = {
     "la\nMorvelan-éléctronique connectée avec le menu 'Fichier_Nouveau'.",
     ""};
 
-constexpr int kAllgUebertragungsfehler = 25;
 constexpr int kAllgAndererTyp = 26;
 constexpr int kAllgMagnetanzahl = 27;
 
@@ -70,9 +70,9 @@ int Frage(const char* text, int symbol) {
 }
 
 // The link's repeat question ("Übertragungsfehler! ... wiederholen?"): Yes only repeats the read.
+// Not asked over a line that is gone.
 int Wiederholen() {
-    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                   pTextAllg(kAllgUebertragungsfehler, GET_SPRACHE()), -1);
+    return iWiederholenFrage(GET_SPRACHE());
 }
 
 // A whole group read into the data set.
@@ -296,7 +296,8 @@ void INITIALISIERUNG(int mode, char noshow) {
     gErgebnis = e;
     if (e != 0) {
         char text[ALLG_FEHLERTEXT_GROESSE] = "";
-        if (e != 4 && ALLG_FEHLERTEXT(text, sizeof text, 0, e)) {
+        // A line that is gone was said once as the program went OFF-Line.
+        if (e != 4 && !bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 0, e)) {
             const bool vl6 = GET_VL6_FAMILIE() != 0;
             MELDUNG(MELDUNG_OK_HILFE, MELDUNG_WARNUNG, 1, "", text,
                     vl6 ? HILFE_KOMMUNIKATION_VL6 : HILFE_KOMMUNIKATION_QMR);

@@ -75,10 +75,6 @@ constexpr TextZeile kNichtGleich = {
     "Les paramètres dans le TERV ne sont pas les mêmes que les paramètres sur la Morvelan-éléctronique!", ""};
 constexpr TextZeile kBeenden = {"Wollen Sie TERV beenden?", "Do you want to quit TERV?",
                                 "Voulez-vous terminer TERV?", ""};
-// The line that the quit and OFF-Line questions add while the program holds the card.
-constexpr TextZeile kZurueckgeben = {"Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.",
-                                     "The enable will be taken back and the TERV Control ended.",
-                                     "L'activation sera retirée et l'opération TERV terminée.", ""};
 
 constexpr int kAllgKeineKommunikation = 11;
 constexpr int kAllgDatenSpeichern = 12;
@@ -95,9 +91,7 @@ const char* T(const TextZeile& zeile) {
 // A question before the link ends: its text, with the line on giving the card back while the
 // program holds it.
 std::string VorTrennung(const TextZeile& frage) {
-    std::string text = T(frage);
-    if (iKarteGehalten()) text += std::string("\n") + T(kZurueckgeben);
-    return text;
+    return sFrageVorTrennung(T(frage), GET_SPRACHE());
 }
 
 // The end once decided: the command windows end (their motion stopped first), the card is given
@@ -298,8 +292,7 @@ void DATENSATZ_SENDEN(int mode) {
     if (warOnline && mode == 0) {
         if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
                     VorTrennung(kTrennen).c_str(), -1) == 2) {
-            vKarteZurueckgeben();
-            if (GET_ONLINE() && GET_TEMPERATUR()) {
+            if (GET_TEMPERATUR()) {
                 SET_UEBERTRAGUNG_2(1);
                 Lesen(0xDD);
                 SET_UEBERTRAGUNG_2(0);

@@ -6,6 +6,7 @@
 #include "app/frame_hooks.h"
 #include "app/main_window.h"
 #include "app/online.h"
+#include "link/comm_errors.h"
 #include "link/commands.h"
 #include "link/protocol.h"
 #include "link/search.h"
@@ -58,14 +59,14 @@ void MemoSetzen(int* memo, int wert) {
 }
 
 // The status bytes with the retry question: Yes resets the link and reads again (a failed reset asks
-// again), No reports the lost communication and goes OFF-Line with both bytes 0.
+// again), No reports the lost communication and goes OFF-Line with both bytes 0. A line that is gone
+// is not asked about: the switch OFF-Line says it.
 void StatusbytesLesen(unsigned char bytes[2]) {
     if (STATUSBYTES_TRANSFER(1, kStatusBefehl, 2, bytes) == 0) return;
     for (;;) {
         const int sprache = Sprache();
-        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "", pTextAllg(25, sprache), 0) !=
-            2) {
-            MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(16, sprache), 0);
+        if (iWiederholenFrage(sprache, 0) != 2) {
+            if (!bLeitungWeg()) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(16, sprache), 0);
             OFFLINE_SCHALTEN();
             MENUE_AKTUALISIEREN(1);
             bytes[0] = bytes[1] = 0;
@@ -85,7 +86,7 @@ void StillPruefen() {
     const bool weg = SER_SCHNITTSTELLE(1) != 0;
     SER_SCHNITTSTELLE(0);
     if (!weg) return;
-    OFFLINE_SCHALTEN();
+    OFFLINE_SCHALTEN(0);
     MENUE_AKTUALISIEREN(1);
 }
 

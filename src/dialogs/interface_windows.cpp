@@ -7,6 +7,7 @@
 
 #include "app/konfig.h"
 #include "dialogs/param_frame.h"
+#include "link/commands.h"
 #include "link/search.h"
 #include "link/transport.h"
 #include "platform/gui/gui.h"
@@ -152,9 +153,10 @@ void vKonfigSchnittstelleRS232() {
             if (gewaehlt == portAlt) return true;
             if (onlineAlt) {
                 // The new port takes effect only now: until the user agreed, the status reads of
-                // the open connection stay on the port in use.
+                // the open connection stay on the port in use, and the card held is given back on
+                // it as the connection ends.
                 if (MELDUNG(MELDUNG_OK_ABBRECHEN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                            Text(kSchliessenFrage), 0) != 2)
+                            sFrageVorTrennung(Text(kSchliessenFrage), ParDialog.iSprache).c_str(), 0) != 2)
                     return false;
                 OFFLINE_SCHALTEN();
                 if (gewaehlt > 0) SET_COMPORT(gewaehlt);

@@ -7,15 +7,21 @@
 #include <string>
 
 #include "link/search.h"
+#include "link/transport.h"
 #include "platform/serial/rs232.h"
 #include "platform/serial/usb_bridge.h"
 #include "state/device_ident.h"
 #include "state/program_state.h"
 #include "state/text_buffer.h"
 #include "ui/message_box.h"
+#include "ui/texts.h"
 
 int iFehlerZaehler = 0;
 int iSprachIndex = 0;
+
+namespace {
+constexpr int kWiederholenFrage = 25;  // TEXT_ALLG row of the repeat question
+}  // namespace
 
 int iSprachIndexZeile() {
     return iSprachZeile(iSprachIndex);
@@ -175,7 +181,8 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
             if (number == 1 && !GET_USB())
                 Zusammensetzen(text, size, kPortUngueltig[s], false, 0);
             else if (belegt)
-                TextKopierenBegrenzt(text, static_cast<std::size_t>(size), SchnittstelleOeffnenText(s).c_str());
+                TextKopierenBegrenzt(text, static_cast<std::size_t>(size),
+                                     SchnittstelleOeffnenText(s).c_str());
             else
                 PortNichtOffenText(text, size, s, number);
             return MELDUNG_OK;
@@ -194,6 +201,12 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number) {
     // The card is out of reach: the status line says so before the box.
     vKarteNichtErreicht();
+    // The port or bridge itself is gone: no box about the failed exchange, the program goes
+    // OFF-Line and says that alone.
+    if (bLeitungWeg()) {
+        OFFLINE_SCHALTEN();
+        return;
+    }
     iSprachIndex = GET_SPRACHE();
     char text[256];
     const int modus = KommunikationFehlerTextBauen(text, sizeof text, kind, number);
@@ -227,4 +240,11 @@ void KOMMUNIKATION_FEHLERMELDUNG(int result) {
     int number = 0;
     const int kind = KommunikationFehlerArt(result, &number);
     if (kind >= 0) KOMMUNIKATION_FEHLERTEXT(static_cast<char>(kind), number);
+}
+
+int iWiederholenFrage(int sprache, int hilfe) {
+    // A line that is gone does not come back by repeating: No, without asking.
+    if (bLeitungWeg()) return 1;
+    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
+                   pTextAllg(kWiederholenFrage, sprache), hilfe);
 }

@@ -50,8 +50,14 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 
 // Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;
 // returns when the user has closed it. ON-Line the status line says OFF-Line first
-// (vKarteNichtErreicht).
+// (vKarteNichtErreicht). While the line is gone (bLeitungWeg) it shows no box and switches
+// OFF-Line instead (OFFLINE_SCHALTEN, which says that once).
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
+
+// The repeat question after a failed exchange: "Übertragungsfehler!\nSoll der Vorgang wiederholt
+// werden?" in `sprache` (Yes and No, Yes focused, help `hilfe`). Returns MELDUNG's answer (2 Yes).
+// While the line is gone (bLeitungWeg) it returns 1 (No) without asking.
+int iWiederholenFrage(int sprache, int hilfe = -1);
 
 // With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.
 void SCHNITTSTELLEN_FEHLERMELDUNG(char flag);

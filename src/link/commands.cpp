@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kRetryFrage = 25;
 constexpr int kPositionen = 100;
 constexpr int kAntwortText = 64;
 
@@ -43,10 +42,11 @@ constexpr int kAntwortText = 64;
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-// The general error text after a failed cyclic read, in a warning box.
+// The general error text after a failed cyclic read, in a warning box; none over a line that is
+// gone (the switch OFF-Line says that).
 void AllgemeinerFehler(int ergebnis) {
     char text[ALLG_FEHLERTEXT_GROESSE];
-    if (ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
+    if (!bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
         MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
 }
 
@@ -94,7 +94,7 @@ int Start(int first, int count, int numbers[]) {
         // The failed open holds the link (lock taken, link-free flag clear): let it go, or the
         // status timer would stay idle for good and a removal would wait forever.
         SER_SCHNITTSTELLE(0);
-        SCHNITTSTELLEN_FEHLERMELDUNG(1);
+        SCHNITTSTELLEN_FEHLERMELDUNG(1);  // over a line that is gone: OFF-Line, said once
         AllgemeinerFehler(r);
         return 1;
     }
@@ -162,8 +162,7 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
         bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
         while (!reset) {
-            if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                        pTextAllg(kRetryFrage, Sprache()), -1) != 2) {
+            if (iWiederholenFrage(Sprache()) != 2) {
                 AllgemeinerFehler(r);
                 OFFLINE_SCHALTEN();
                 return 1;
@@ -414,5 +413,15 @@ void vKarteZurueckgeben() {
     int r = 0;
     if (GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
     if (r == 0 && GET_LOCAL_CONTROL()) r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
-    if (r != 0) OFFLINE_SCHALTEN();
+    if (r != 0) OFFLINE_SCHALTEN(0);
+}
+
+std::string sFrageVorTrennung(const char* frage, int sprache) {
+    static constexpr TextZeile kZurueckgeben = {
+        "Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.",
+        "The enable will be taken back and the TERV Control ended.",
+        "L'activation sera retirée et l'opération TERV terminée.", ""};
+    std::string text = frage ? frage : "";
+    if (iKarteGehalten()) text += std::string("\n") + pTextWahl(&kZurueckgeben, sprache);
+    return text;
 }

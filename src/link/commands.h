@@ -4,6 +4,8 @@
 // bytes. Results follow the transfer results of link/comm_errors.h unless stated.
 #pragma once
 
+#include <string>
+
 // Sends a device command (A4h, A5h, A6h, A9h, ABh) between A2h and A3h; A4h first writes the data-
 // set stamp. Two attempts with a link reset between them; each failed attempt empties the texts of
 // 541, 561, 562 and 563, the second failure is reported. Returns 0, the failure's result, or -1
@@ -67,9 +69,15 @@ int iSteuerbitSenden(int bit, int setzen, int einmal = 0);
 // 1 when the program holds the card: ON-Line with the enable or Local Control taken.
 int iKarteGehalten();
 
+// The text of a question before the link ends (going OFF-Line by any way, quitting): `frage`, and
+// while the program holds the card (iKarteGehalten) the line that the enable is taken back and
+// the TERV Control ended, in `sprache` (0 German, 1 English, 2 French).
+std::string sFrageVorTrennung(const char* frage, int sprache);
+
 // Gives the card back as the program ends or goes OFF-Line: the enable taken back, then Local
 // Control given back (the toggles' writes, each only when held), one exchange each without reset,
 // retry or message. A card that does not take a write gets no second one: the program switches
-// OFF-Line, so that nothing waits for that card again. Does nothing while a transfer holds the link
-// (a window's cyclic mode): the caller comes again once that has ended.
+// OFF-Line without a notice (OFFLINE_SCHALTEN(0)), so that nothing waits for that card again. Does
+// nothing while a transfer holds the link (a window's cyclic mode): the caller comes again once
+// that has ended. OFFLINE_SCHALTEN calls it first, so every way OFF-Line gives the card back.
 void vKarteZurueckgeben();

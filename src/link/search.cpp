@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "link/comm_errors.h"
+#include "link/commands.h"
 #include "link/fieldbus_lists.h"
 #include "link/protocol.h"
 #include "link/transport.h"
@@ -26,7 +27,6 @@ int (*pfUsbGeraetAuswahl)(int) = [](int) { return -1; };
 namespace {
 
 constexpr int kKennungAntwort = 0x11;
-constexpr int kRetryFrage = 25;
 
 const char* const kFehlerWort[3] = {"Fehler", "Error", "Erreur"};
 const char* const kBitteWarten[3] = {
@@ -112,11 +112,9 @@ int Versuch(char showMessages) {
         for (;;) {
             if (iFehlerZaehler != 2 && KARTE_RESET(showMessages) == 0) break;  // identify again
             if (!showMessages) return 1;
-            const int antwort = MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                                        pTextAllg(kRetryFrage, iSprachIndexZeile()), -1);
-            if (antwort != 2) {
+            if (iWiederholenFrage(iSprachIndexZeile()) != 2) {
                 char text[ALLG_FEHLERTEXT_GROESSE];
-                if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0))
+                if (!bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 1, 0))
                     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
                 return 1;
             }
@@ -152,8 +150,19 @@ void vNichtErreichtVergessen() {
     gNichtErreicht = false;
 }
 
-void OFFLINE_SCHALTEN() {
+void OFFLINE_SCHALTEN(int melden) {
+    // The release below switches OFF-Line itself when the card does not take it: that nested
+    // switch gives nothing back again.
+    static bool zurueckgeben = false;
+    const int warOnline = GET_ONLINE();
+    // A transfer that gave up still holds the link: it ends here, so that the card can be given
+    // back on an exchange of its own. Over a line that is gone nothing is tried.
     SER_SCHNITTSTELLE(0);
+    if (!zurueckgeben && !bLeitungWeg()) {
+        zurueckgeben = true;
+        vKarteZurueckgeben();
+        zurueckgeben = false;
+    }
     SET_ONLINE(0);
     if (GET_BUSADRESSE(0) == -1) SET_BUSADRESSE(1, 0);
     FELDBUS_LISTE_90_LESEN(0);
@@ -168,6 +177,11 @@ void OFFLINE_SCHALTEN() {
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
     SET_USB(GET_VL6_FAMILIE() ? 1 : 0);
+    // A line that is gone is said once, here, after the switch: the link showed no box about it.
+    if (melden && warOnline && bLeitungWeg()) {
+        char text[ALLG_FEHLERTEXT_GROESSE];
+        if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0)) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+    }
 }
 
 int KARTE_RESET(char showMessages) {
@@ -175,6 +189,8 @@ int KARTE_RESET(char showMessages) {
     vKarteNichtErreicht();
     iSprachIndex = GET_SPRACHE();
     int r = SER_SCHNITTSTELLE(2);
+    // The port or bridge itself is gone: there is no card to reset and nothing to wait for.
+    if (r != 0 && bLeitungWeg()) return r;
     char fehler[RS232_TEXT_GROESSE];
     RS232_FEHLERTEXT(fehler, SER_STATUS());
     const std::string titel = std::string(" ") + kFehlerWort[iSprachIndexZeile()] + " '" + fehler + "'";
@@ -201,6 +217,7 @@ long lKartenNeustarts() {
 
 int GERAET_SUCHEN(char showMessages, char mayTryOther) {
     iSprachIndex = GET_SPRACHE();  // the search's own texts speak the language chosen now
+    vLeitungNeu();                 // a new connection: a line gone before is no longer this one's
     const int cursor = GetWaitCursorState();
     SetWaitCursor(1);
     const int startUsb = GET_USB();

@@ -1,11 +1,15 @@
 // Switching OFF-Line, the link reset and the device search over the USB bridge and RS-232.
 #pragma once
 
-// Switches the program OFF-Line: closes the port, clears the ON-Line flag, repairs a fieldbus
-// address of -1, clears the fieldbus lists 90h and 91h, clears the status and control bytes,
-// shows "OFF-Line" in the status line, clears the set-up mode values and sets the USB flag from
-// the device family. Sends nothing and never fails.
-void OFFLINE_SCHALTEN();
+// Switches the program OFF-Line, the one way there for every caller: closes the port (ending a
+// transfer that gave up), gives the card back while the program holds it and its line is there
+// (vKarteZurueckgeben: the enable, then Local Control, one exchange each without retry or
+// message), clears the ON-Line flag, repairs a fieldbus address of -1, clears the fieldbus lists
+// 90h and 91h, clears the status and control bytes, shows "OFF-Line" in the status line, clears
+// the set-up mode values and sets the USB flag from the device family. When it switches an ON-Line
+// program whose line is gone (bLeitungWeg), it then says so in the one notice of the broken
+// connection, unless `melden` is 0 (the end of the program, the exit questions). Never fails.
+void OFFLINE_SCHALTEN(int melden = 1);
 // The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
 // while the card does not answer and the boxes about it are up, before the switch itself.
 void vOfflineAnzeigen();
@@ -22,7 +26,8 @@ void vNichtErreichtVergessen();
 
 // Re-opens the link and resets the card (A8h after 2.0 s, then A0h after 1.0 s) under a please-
 // wait box, the status line OFF-Line from its start (vKarteNichtErreicht). Returns the transfer
-// result of the last step (0 success); with `showMessages` a failure is also reported.
+// result of the last step (0 success); with `showMessages` a failure is also reported. A line that
+// is gone (bLeitungWeg) fails at the re-open, without the box, the waits or the report.
 int KARTE_RESET(char showMessages);
 // How many resets the card has answered since the program started. Each one restarted the card,
 // which then left what the tool had it do (direct actuation, manual operation, the preset value):
@@ -30,9 +35,9 @@ int KARTE_RESET(char showMessages);
 long lKartenNeustarts();
 
 // Searches the card on the selected interface (and, with `mayTryOther`, once on the other one)
-// and identifies it (A0h answered by 11h). Returns 0 when a card answered, else 1 (the program
-// status is then 1). The port is closed afterwards in every case. A COM port or USB bridge held
-// by another program is reported (SCHNITTSTELLEN_FEHLERMELDUNG) even without `showMessages`.
+// and identifies it (A0h answered by 11h); a new connection (vLeitungNeu). Returns 0 when a card answered,
+// else 1 (the program status is then 1). The port is closed afterwards in every case. A COM port or USB
+// bridge held by another program is reported (SCHNITTSTELLEN_FEHLERMELDUNG) even without `showMessages`.
 int GERAET_SUCHEN(char showMessages, char mayTryOther);
 
 // What the status line shows (text, field, text colour, back colour); the main window points it

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kErstePosition = 0x20;
-constexpr int kRetryFrage = 25;  // TEXT_ALLG row of the retry question
 constexpr int kMaxPositionen = 100;
 
 const char* Dreisprachig(const char* const texte[3]) {
@@ -233,8 +232,7 @@ Auswahl Auswaehlen(int group, int count, int first, int ersteGruppeAlle) {
 
 // The retry question; true for Yes.
 bool RetryFrage() {
-    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                   pTextAllg(kRetryFrage, iSprachIndexZeile()), -1) == 2;
+    return iWiederholenFrage(iSprachIndexZeile()) == 2;
 }
 
 // Opening and closing the bracket; an exchange inside the bracket (the writes); an exchange

@@ -10,6 +10,8 @@
 #include "link/device_notify.h"
 #include "link/search.h"
 #include "link/transport_intern.h"
+#include "platform/serial/rs232.h"
+#include "platform/serial/usb_bridge.h"
 #include "platform/util/clock.h"
 #include "state/program_state.h"
 
@@ -18,6 +20,23 @@ std::atomic<int> bSchnittstelleFrei{0};
 namespace {
 
 int g_status = 0;  // the link status; main thread only
+// The line of the connection (main thread only): an open of it succeeded since the connection
+// began, and an open after that found its port or bridge no longer there.
+bool g_leitungDa = false;
+bool g_leitungWeg = false;
+
+// After an open (modes 1, 2 and 4) with result `r`: a line that opened is there; one that was
+// there and whose device is now missing is gone. A port that is busy, refused or still there but
+// silent is not gone.
+void LeitungPruefen(int r) {
+    if (r == 0) {
+        g_leitungDa = true;
+        g_leitungWeg = false;
+        return;
+    }
+    const bool fehlt = GET_USB() ? UsbBridgeGone() : r == kRs232NoSerialPort;
+    if (g_leitungDa && fehlt) g_leitungWeg = true;
+}
 
 struct Lock {
     std::mutex mutex;
@@ -91,12 +110,24 @@ void SER_STATUS_SETZEN(int status) {
 
 int SER_SCHNITTSTELLE(int mode) {
     if (GET_DEMO()) return 0;
+    int r = 0;
     if (GET_USB()) {
-        int r = USB_SCHNITTSTELLE(mode);
+        r = USB_SCHNITTSTELLE(mode);
         g_status = r;
-        return r;
+    } else {
+        r = Rs232Schnittstelle(mode);
     }
-    return Rs232Schnittstelle(mode);
+    if (mode == 1 || mode == 2 || mode == 4) LeitungPruefen(r);
+    return r;
+}
+
+bool bLeitungWeg() {
+    return g_leitungWeg;
+}
+
+void vLeitungNeu() {
+    g_leitungDa = false;
+    g_leitungWeg = false;
 }
 
 int SER_LESE_BYTE() {
@@ -222,6 +253,7 @@ void LinkZuruecksetzen() {
     LockReset();
     DEVNOTIFY_ZURUECKSETZEN();
     vNichtErreichtVergessen();
+    vLeitungNeu();
     g_status = 0;
     bSchnittstelleFrei = 0;
 }

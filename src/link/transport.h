@@ -22,6 +22,16 @@
 // the bridge identification), cleared when it is opened (also by an open that fails). 0 at start.
 extern std::atomic<int> bSchnittstelleFrei;
 
+// The line of the connection is gone: the COM port or the USB bridge itself is no longer there
+// (unplugged, its device removed), not a card that is silent on a line that is still there. Set
+// when an open of the link (SER_SCHNITTSTELLE modes 1, 2 and 4) finds its device missing after an
+// open of the same connection had succeeded; cleared by the next open that succeeds and by a new
+// connection (vLeitungNeu). While it holds, the link shows no error box, no reset and no repeat
+// question about it: the switch OFF-Line says once that the program is OFF-Line.
+bool bLeitungWeg();
+// A new connection begins (the device search): a line that was there or gone is forgotten.
+void vLeitungNeu();
+
 // The link status described above, and setting it (the protocol's result rule does).
 int SER_STATUS();
 void SER_STATUS_SETZEN(int status);

@@ -88,11 +88,13 @@ std::string FehlerText(int kind, int code, int s) {
 }
 
 // The connection broke: OFF-Line first (the status line says so while the message is read), then
-// the link's message for a broken connection.
+// the link's message for a broken connection; over a line that is gone the switch OFF-Line has
+// said it already.
 void Verbindungsabbruch() {
     vAufzeichnungOffline();
     char text[ALLG_FEHLERTEXT_GROESSE];
-    if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0)) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+    if (!bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 1, 0))
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
 }
 
 // One step of opening or closing with its failure handling: on a failure the link is reset and the
@@ -336,6 +338,11 @@ int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int 
 }
 
 void KOMMUNIKATION_FEHLERTEXT_1(int kind, int code) {
+    // As the link's own box: none over a line that is gone, which goes OFF-Line and says that alone.
+    if (bLeitungWeg()) {
+        OFFLINE_SCHALTEN();
+        return;
+    }
     const int s = Sprache();
     MELDUNG(MELDUNG_OK, MELDUNG_FEHLER, 1, kFehlerTitel[s], FehlerText(kind, code, s).c_str(), -1);
 }

@@ -4,21 +4,29 @@
 // longer than the timer's interval) adds none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app/online.h"
+#include "dialogs/scaling_windows.h"
+#include "dialogs/valve_dialog.h"
 #include "link/transport.h"
 #include "main_window_fixture.h"
+#include "operation/command_panels.h"
+#include "operation/command_windows.h"
 #include "operation/live_data.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "ui/param_windows.h"
 
 namespace {
 
@@ -31,10 +39,12 @@ struct Kasten {
 
 class VerloreneKarte : public HauptfensterTest {
   protected:
-    // A card of the family read and ON-Line in German, the main window open, one tick shown.
-    void Verbunden(Family familie) {
+    // A card of the family read and ON-Line in German, the main window open, one tick shown. A
+    // family-two card is reached over its bridge, or with `usb` false over RS-232.
+    void Verbunden(Family familie, bool usb = true) {
         if (familie == Family::Vl6) {
             Vl6Typ2();
+            if (!usb) Konfig(Vl6Typ2Kennung(), true, false);
         } else {
             Karte(Family::Qmr, 1);
             ParameterTypenFuellen();
@@ -131,24 +141,25 @@ constexpr const char* kAn = "ON-Line";
 constexpr const char* kAus = "OFF-Line";
 constexpr const char* kFrage = "Soll der Vorgang wiederholt werden?";
 constexpr const char* kOffline = "Der OFF-Line Modus ist aktiv.";
+// The one notice of a line that is gone: the broken connection, OFF-Line.
+constexpr const char* kLeitungWeg =
+    "Die Verbindung mit der angeschlossenen\nMorvelan-Elektronik wurde abgebrochen!\nDer OFF-Line Modus ist "
+    "aktiv.";
 constexpr const char* kBeenden = "Wollen Sie TERV beenden?";
 constexpr const char* kSichern = "Sollen die Daten in eine Datei gespeichert werden?";
 
-// Lost between two ticks on either interface: the link's own box, the repeat question and the
-// OFF-Line notice, once each, with "OFF-Line" on the status line from the first box on; the RS-232
-// box names the port and what the system found. A card without status bytes goes OFF-Line after
-// the link's box without a question. Later ticks show nothing.
+// The port or the bridge gone between two ticks: the one notice of the broken connection, with
+// "OFF-Line" on the status line, and no box about the failed exchange nor the repeat question; also
+// for a card without status bytes. Later ticks show nothing.
 TEST_F(VerloreneKarte, LostWhileIdle) {
-    const std::string portKasten = "Schnittstelle kann nicht geöffnet werden\nNo serial port found\nCOM7 (";
     struct Fall {
         const char* name;
         Family familie;
         bool statusbytes;
-        std::vector<std::string> kaesten;  // a part of each box's text, in order
     } faelle[] = {
-        {"RS-232", Family::Qmr, true, {portKasten, kFrage, kOffline}},
-        {"USB", Family::Vl6, true, {"Kommunikationsfehler", kFrage, kOffline}},
-        {"RS-232 without status bytes", Family::Qmr, false, {portKasten}},
+        {"RS-232", Family::Qmr, true},
+        {"USB", Family::Vl6, true},
+        {"RS-232 without status bytes", Family::Qmr, false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -158,17 +169,12 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
         if (f.familie == Family::Qmr && f.statusbytes) bild = "lost_card_idle";
         sim->Vanish();
         ASSERT_EQ(Tick(), 1);
-        std::vector<Kasten> soll;
-        for (const auto& t : f.kaesten) soll.push_back({t, kAus});
-        Erwartet(soll);
-        if (f.kaesten[0] == portKasten) {
-            EXPECT_NE(kaesten[0].text.find("No such file"), std::string::npos) << kaesten[0].text;
-        }
+        Erwartet({{kLeitungWeg, kAus}});
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(Feld(2), "OFF-Line");
         Tick();
         Tick();
-        EXPECT_EQ(kaesten.size(), soll.size());
+        EXPECT_EQ(kaesten.size(), 1u);
         Abbauen();
     }
 }
@@ -207,9 +213,13 @@ TEST_F(VerloreneKarte, LostWhileTheLiveDataWindowIsOpen) {
         });
         RunAnaDaten();
         EXPECT_EQ(vorher, "ON-Line / Active");
-        // The repeat question after the reset that found no card, then the broken connection.
-        Erwartet({{kFrage, kAus}, {kOffline, kAus}});
-        EXPECT_EQ(geraete, (std::vector<std::string>{"", ""}));  // "Active" gone with the card
+        // A silent card: the repeat question after the reset that found no card, then the broken
+        // connection. A port gone: the broken connection alone.
+        if (f.stumm)
+            Erwartet({{kFrage, kAus}, {kLeitungWeg, kAus}});
+        else
+            Erwartet({{kLeitungWeg, kAus}});
+        EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
         EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(Feld(2), kAus);
@@ -217,9 +227,9 @@ TEST_F(VerloreneKarte, LostWhileTheLiveDataWindowIsOpen) {
     }
 }
 
-// Yes to the repeat question with the card still gone asks again; the status line stays OFF-Line
-// meanwhile, and No at last goes OFF-Line with one notice.
-TEST_F(VerloreneKarte, RepeatWhileStillGone) {
+// Yes to the repeat question with the card still silent on its line asks again; the status line
+// stays OFF-Line meanwhile, and No at last goes OFF-Line with one notice.
+TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
     Verbunden(Family::Qmr);
     int fragen = 0;
     beiKasten = [this, &fragen](const std::string& text) {
@@ -227,13 +237,84 @@ TEST_F(VerloreneKarte, RepeatWhileStillGone) {
         if (text.find(kFrage) != std::string::npos && ++fragen == 2) jaFuer.clear();
     };
     jaFuer = {kFrage};
-    sim->Vanish();
+    Fehler("silent:onward");
     ASSERT_EQ(Tick(), 1);
-    Erwartet({{"Schnittstelle kann nicht geöffnet werden", kAus},
-              {kFrage, kAus},
-              {kFrage, kAus},
-              {kOffline, kAus}});
+    Erwartet({{"Steuerkarte", kAus}, {kFrage, kAus}, {kFrage, kAus}, {kOffline, kAus}});
     EXPECT_EQ(GET_ONLINE(), 0);
+}
+
+// The port or the bridge gone while a window that talks to the card is open (its own exchanges, or
+// the status timer's behind it): the same one notice in every window, no box about the failed
+// exchange and no repeat question, until the program is OFF-Line and the window back in its loop.
+// A card silent on a line that is still there keeps the repeat question before its notice.
+TEST_F(VerloreneKarte, ALostLineIsSaidOnceInEveryWindow) {
+    enum class Verlust { Port, Bruecke, Stumm };
+    struct Fenster {
+        const char* name;
+        void (*oeffnen)();
+        int (*panel)();  // the window's panel while it is open, else 0
+        int abbrechen;   // the control that closes it (0: the frame's Cancel)
+    };
+    const auto rahmen = []() { return ParFenster.pFormat ? ParFenster.pFormat->iPanel[0] : 0; };
+    const Fenster fenster[] = {
+        {"Signal Skalierung", vKonfigSollwertSkalierung, rahmen, 0},
+        {"Handbetrieb", [] { iHandbetrieb(); }, iHandBetrPanel, P_HANDBETR_ABBR_TASTE},
+        {"Ventile", vParameterVentile, rahmen, 0},
+        {"live data", RunAnaDaten,
+         []() { return AnaDatenFenster.bGeschlossen ? 0 : AnaDatenFenster.pFormat->iPanel[0]; }, -1},
+    };
+    const struct {
+        const char* name;
+        Verlust verlust;
+    } verluste[] = {
+        {"port gone", Verlust::Port}, {"bridge gone", Verlust::Bruecke}, {"card silent", Verlust::Stumm}};
+    for (const auto& w : fenster) {
+        for (const auto& v : verluste) {
+            SCOPED_TRACE(std::string(w.name) + ", " + v.name);
+            Verbunden(Family::Vl6, v.verlust == Verlust::Bruecke);
+            int durchgaenge = 0;
+            bool verloren = false, imTick = false, geschlossen = false;
+            std::optional<std::size_t> bisOffline;  // the boxes up to OFF-Line, the window back in its loop
+            ScriptSetLoopHook([&, this] {
+                Schleife();
+                const int panel = w.panel();
+                if (imTick || iMeldungPanel() > 0 || panel <= 0) return;
+                if (!verloren) {
+                    if (++durchgaenge < 5) return;
+                    verloren = true;
+                    if (v.verlust == Verlust::Stumm)
+                        Fehler("silent:onward");
+                    else
+                        sim->Vanish();
+                }
+                if (GET_ONLINE()) {
+                    // The status timer's tick behind a window that does not read the card itself.
+                    imTick = true;
+                    Tick();
+                    imTick = false;
+                    return;
+                }
+                if (!bisOffline) bisOffline = kaesten.size();
+                if (w.abbrechen < 0 || std::exchange(geschlossen, true)) return;
+                ScriptCommit(panel, w.abbrechen > 0 ? w.abbrechen : ParFenster.pFormat->iAbbrechenButton);
+            });
+            w.oeffnen();
+            ASSERT_TRUE(verloren);
+            kaesten.resize(bisOffline.value_or(kaesten.size()));
+            if (v.verlust == Verlust::Stumm) {
+                ASSERT_GE(kaesten.size(), 2u);
+                EXPECT_TRUE(std::any_of(kaesten.begin(), kaesten.end(), [](const Kasten& k) {
+                    return k.text.find(kFrage) != std::string::npos;
+                }));
+                EXPECT_NE(kaesten.back().text.find(kOffline), std::string::npos) << kaesten.back().text;
+            } else {
+                Erwartet({{kLeitungWeg, kAus}});
+            }
+            EXPECT_EQ(GET_ONLINE(), 0);
+            EXPECT_EQ(w.panel(), 0);
+            Abbauen();
+        }
+    }
 }
 
 // A card that falls silent and answers again after the link reset that Yes brings: OFF-Line on the

@@ -7,6 +7,7 @@
 
 #include "app/frame_hooks.h"
 #include "link/commands.h"
+#include "link/transfers.h"
 #include "operation/command_windows.h"
 #include "platform/gui/gui.h"
 #include "spine_fixture.h"
@@ -188,6 +189,7 @@ TEST_F(KarteGehaltenTest, QuitAndOffLineGiveTheCardBack) {
         {"quit, nothing held", 0, true, {}},
         {"OFF-Line, enable and Local Control", 3, false, {"cmd AA 01 00", "cmd AA 00 00"}},
         {"OFF-Line, Local Control", 1, false, {"cmd AA 00 00"}},
+        {"OFF-Line, nothing held", 0, false, {}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -223,6 +225,38 @@ TEST_F(KarteGehaltenTest, QuitAndOffLineGiveTheCardBack) {
         EXPECT_EQ(schritte, f.schritte) << Liste(Schritte());
         EXPECT_EQ(GET_STEUERBYTE(1), 0);
         ResumeTimerCallbacks();
+    }
+}
+
+// A transfer that gives up while the program holds the card (the card takes no write of group C5h,
+// the repeat question answered No) goes OFF-Line the same way: the enable taken back, then Local
+// Control, as the last exchanges; without a hold nothing more is written.
+TEST_F(KarteGehaltenTest, AGivenUpTransferGivesTheCardBack) {
+    for (const bool gehalten : {true, false}) {
+        SCOPED_TRACE(gehalten ? "held" : "not held");
+        if (gehalten) {
+            Gehalten(true);
+        } else {
+            Vl6Typ2();
+            Gelesen();
+        }
+        Fehler("silent:code=C5");
+        boxen->Antwort(TASTE_NEIN, "repeat");
+        EXPECT_NE(GRUPPEN_SCHREIBEN(0xC5, 1, 0, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_STEUERBYTE(1), 0);
+        const auto schritte = Schritte();
+        std::vector<std::string> aa;
+        for (const auto& t : schritte)
+            if (t.rfind("cmd AA", 0) == 0) aa.push_back(t);
+        if (gehalten) {
+            EXPECT_EQ(aa, (std::vector<std::string>{"cmd AA 01 00", "cmd AA 00 00"})) << Liste(schritte);
+            ASSERT_GE(schritte.size(), 2u);
+            EXPECT_EQ(schritte.back(), "cmd AA 00 00") << Liste(schritte);
+        } else {
+            EXPECT_EQ(aa, std::vector<std::string>{}) << Liste(schritte);
+        }
     }
 }
 

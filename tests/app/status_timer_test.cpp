@@ -234,8 +234,8 @@ TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     EXPECT_EQ(sim->Steps().size(), schritte);
 }
 
-// A card unplugged between ticks: the link's own message, then the question; No goes OFF-Line, and
-// later ticks say nothing more.
+// A card unplugged between ticks (its port gone): the program goes OFF-Line and says so once, with
+// no box about the failed exchange and no repeat question; later ticks say nothing more.
 TEST_F(StatusTimerTest, CardUnpluggedBetweenTicks) {
     Verbunden();
     Status(0x46, 0x00);
@@ -243,16 +243,15 @@ TEST_F(StatusTimerTest, CardUnpluggedBetweenTicks) {
     sim->Vanish();
     Tick();
     const auto m = boxen->Meldungen();
-    ASSERT_EQ(m.size(), 3u);
-    EXPECT_NE(m[0].text.find("Communication Error"), std::string::npos) << m[0].text;
-    EXPECT_NE(m[1].text.find("Do you want to repeat"), std::string::npos) << m[1].text;
-    EXPECT_NE(m[2].text.find("OFF-Line mode is acitve"), std::string::npos) << m[2].text;
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].text.find("was broken off!\nThe OFF-Line mode is active."), std::string::npos)
+        << m[0].text;
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(Feld(2), "OFF-Line");
     EXPECT_EQ(GET_STATUSBYTE(1), 0);
     Tick();
     Tick();
-    EXPECT_EQ(boxen->MitKnoepfen(), 3);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1);
 }
 
 // Ticks while a transfer holds the link, with two modeless windows open, or in demo mode touch
@@ -367,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(StatusTimerTest, BisZumReset, ::testing::ValuesIn(kStum
                          });
 
 // No: the message, OFF-Line with both bytes 0, "OFF-Line" in red, and no message at later ticks;
-// likewise for a card unplugged between ticks.
+// likewise for a card unplugged between ticks, whose gone port is said in the one notice of the
+// broken connection without the question.
 class StummeKarteNein : public StummeKarte, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StummeKarteNein, NoGoesOffLine) {
@@ -378,8 +378,12 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
     Fehler(fehler);
     Beantworten(false, false);
     Tick();
-    EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
-    EXPECT_EQ(Anzahl("OFF-Line mode is acitve"), 1);
+    const bool weg = fehler.rfind("vanish", 0) == 0;
+    EXPECT_EQ(Anzahl("Do you want to repeat"), weg ? 0 : 1);
+    EXPECT_EQ(Anzahl(weg ? "was broken off!\nThe OFF-Line mode is active." : "OFF-Line mode is acitve"), 1);
+    if (weg) {
+        EXPECT_EQ(texte.size(), 1u);
+    }
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_STATUSBYTE(1), 0);
     EXPECT_EQ(GET_STATUSBYTE(2), 0);

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "dialogs/interface_windows.h"
 #include "konfig_fixture.h"
+#include "link/commands.h"
 #include "link/transport.h"
 #include "platform/util/files.h"
 #include "ui/message_box.h"
@@ -193,6 +194,66 @@ TEST_P(Rs232Fenster, PortChosenThenOkOrCancel) {
         }
         EXPECT_EQ(ParFenster.pEintraege, nullptr);
         EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
+    }
+}
+
+// A port changed ON-Line while the program holds the card (Local Control, and the enable): the close
+// question says that the card is given back, and OK takes the enable back, then gives Local Control
+// back, before the connection ends; Cancel writes nothing. Without a hold nothing is written or said.
+TEST_P(Rs232Fenster, PortChangedOnLineGivesTheCardBack) {
+    constexpr const char* kZeile = "Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.";
+    const struct {
+        const char* was;
+        int gehalten;  // control byte 1: 0 nothing, 1 Local Control, 3 with the enable
+        std::vector<std::string> schritte;
+    } faelle[] = {
+        {"enable and Local Control", 3, {"cmd AA 01 00", "cmd AA 00 00"}},
+        {"Local Control", 1, {"cmd AA 00 00"}},
+        {"nothing held", 0, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Karte();
+        SET_ONLINE(1);
+        if (f.gehalten & STEUERBIT_LOCAL_CONTROL) {
+            ASSERT_EQ(iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 1), 0);
+        }
+        if (f.gehalten & STEUERBIT_FREIGABE) {
+            ASSERT_EQ(iSteuerbitSenden(STEUERBIT_FREIGABE, 1), 0);
+        }
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, f.gehalten);
+        const std::size_t ab = sim->Steps().size();
+        std::vector<std::string> nachAbbruch;
+        boxen->Antwort(TASTE_NEIN, "abgebrochen");
+        boxen->Antwort(TASTE_JA, "abgebrochen");
+        Tun([&]() {
+            const ParamEintrag* e = Eintrag(53);
+            ASSERT_TRUE(e && e->iCtrl > 0);
+            EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, kOhneKarte), 0);
+        });
+        Ok();
+        Tun([&]() {
+            const auto bisher = sim->Steps();
+            nachAbbruch.assign(bisher.begin() + static_cast<std::ptrdiff_t>(ab), bisher.end());
+            EXPECT_EQ(GET_ONLINE(), 1);
+        });
+        Ok();
+        vKonfigSchnittstelleRS232();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(nachAbbruch, std::vector<std::string>{}) << "Cancel wrote to the card";
+        const auto m = boxen->Meldungen();
+        ASSERT_EQ(m.size(), 2u);
+        for (const auto& k : m)
+            EXPECT_EQ(k.text.find(kZeile) != std::string::npos, f.gehalten != 0) << k.text;
+        std::vector<std::string> aa;
+        const auto steps = sim->Steps();
+        for (std::size_t k = ab; k < steps.size(); ++k)
+            if (steps[k].rfind("cmd AA", 0) == 0) aa.push_back(steps[k]);
+        EXPECT_EQ(aa, f.schritte);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(GET_STEUERBYTE(1), 0);
+        EXPECT_EQ(GET_COMPORT(), kOhneKarte);
     }
 }
 

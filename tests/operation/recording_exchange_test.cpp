@@ -264,8 +264,8 @@ TEST_P(RecordingExchange, AVanishedPortFailsTheSampleAndTheClosing) {
     EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), -1);
 }
 
-// The stream opens on a link whose port has gone: the link's message for a port that cannot be
-// opened is the one box, and the program is OFF-Line with the link let go.
+// The stream opens on a link whose port has gone: the one notice of the broken connection is the
+// one box, and the program is OFF-Line with the link let go.
 TEST_P(RecordingExchange, OpeningOnAGonePortSaysSoOnceAndGoesOffLine) {
     Rekorder(10, {0}, 0.01);
     SER_SCHNITTSTELLE(0);
@@ -275,9 +275,8 @@ TEST_P(RecordingExchange, OpeningOnAGonePortSaysSoOnceAndGoesOffLine) {
     EXPECT_EQ(bSchnittstelleFrei.load(), 1);
     const auto m = boxen->Meldungen();
     ASSERT_EQ(m.size(), 1u);
-    if (!Usb()) {
-        EXPECT_EQ(m[0].text.rfind("Serial port cannot be opened", 0), 0u) << m[0].text;
-    }
+    EXPECT_NE(m[0].text.find("was broken off!\nThe OFF-Line mode is active."), std::string::npos)
+        << m[0].text;
 }
 
 // A card that takes the closing F2h without echoing it: one try, since nothing at all came back

@@ -33,6 +33,7 @@ bool g_enumerated = false;
 std::string g_configError;
 std::string g_openFailure;  // why the last SI_Open failed; empty after a successful one
 bool g_openInUse = false;   // the last SI_Open found the bridge held by another program
+bool g_openGone = false;    // the last SI_Open found the bridge no longer there
 std::map<SiDevice*, std::shared_ptr<SiDevice>> g_handles;
 std::atomic<std::uint32_t> g_readTimeoutMs{1000};
 std::atomic<std::uint32_t> g_writeTimeoutMs{1000};
@@ -114,6 +115,7 @@ std::string Hex4(std::uint16_t v) {
 // and the reason, the way the RS-232 library words it.
 void OpenFailed(const std::string& bridge, int err) {
     g_openInUse = err == EBUSY;
+    g_openGone = err == ENODEV || err == ENOENT || err == ENXIO;
     g_openFailure = "USB bridge " + bridge + ": " +
                     (g_openInUse ? std::string("in use by another program") : std::strerror(err));
 }
@@ -170,6 +172,7 @@ int SI_GetNumDevices(std::uint32_t* numDevices) {
     // The device numbers change: a failure of an open before this one no longer applies.
     g_openFailure.clear();
     g_openInUse = false;
+    g_openGone = false;
     int r = Enumerate();
     *numDevices = static_cast<std::uint32_t>(g_devices.size());
     return r;
@@ -228,6 +231,7 @@ int SI_Open(std::uint32_t deviceNum, SI_HANDLE* handle) {
     std::lock_guard lock(g_mutex);
     g_openFailure.clear();
     g_openInUse = false;
+    g_openGone = false;
     g_handles[dev.get()] = dev;
     *handle = dev.get();
     return SI_SUCCESS;
@@ -355,4 +359,9 @@ std::string UsbBridgeOpenFailureText() {
 bool UsbBridgePortInUse() {
     std::lock_guard lock(g_mutex);
     return g_openInUse;
+}
+
+bool UsbBridgeGone() {
+    std::lock_guard lock(g_mutex);
+    return g_openGone;
 }

@@ -116,3 +116,6 @@ std::string UsbBridgeConfigError();
 // Both are cleared by a successful open and by an enumeration (SI_GetNumDevices).
 std::string UsbBridgeOpenFailureText();
 bool UsbBridgePortInUse();
+// Whether the last failed SI_Open found the bridge no longer there (unplugged, its device node
+// gone), not merely busy or refused. Cleared as the two above.
+bool UsbBridgeGone();
