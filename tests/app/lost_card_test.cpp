@@ -246,7 +246,8 @@ TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
 // The port or the bridge gone while a window that talks to the card is open (its own exchanges, or
 // the status timer's behind it): the same one notice in every window, no box about the failed
 // exchange and no repeat question, until the program is OFF-Line and the window back in its loop.
-// A card silent on a line that is still there keeps the repeat question before its notice.
+// A card silent on a line that is still there keeps the repeat question before its notice. A
+// command window then says, as it closes, what the card may still do.
 TEST_F(VerloreneKarte, ALostLineIsSaidOnceInEveryWindow) {
     enum class Verlust { Port, Bruecke, Stumm };
     struct Fenster {
@@ -254,14 +255,18 @@ TEST_F(VerloreneKarte, ALostLineIsSaidOnceInEveryWindow) {
         void (*oeffnen)();
         int (*panel)();  // the window's panel while it is open, else 0
         int abbrechen;   // the control that closes it (0: the frame's Cancel)
+        // What a command window says after the notice, as it closes: what the card may still do
+        // (nullptr: a window that drives nothing says nothing more).
+        const char* danach;
     };
     const auto rahmen = []() { return ParFenster.pFormat ? ParFenster.pFormat->iPanel[0] : 0; };
     const Fenster fenster[] = {
-        {"Signal Skalierung", vKonfigSollwertSkalierung, rahmen, 0},
-        {"Handbetrieb", [] { iHandbetrieb(); }, iHandBetrPanel, P_HANDBETR_ABBR_TASTE},
-        {"Ventile", vParameterVentile, rahmen, 0},
+        {"Signal Skalierung", vKonfigSollwertSkalierung, rahmen, 0, nullptr},
+        {"Handbetrieb", [] { iHandbetrieb(); }, iHandBetrPanel, P_HANDBETR_ABBR_TASTE,
+         "Der Handbetrieb konnte nicht ausgeschaltet werden"},
+        {"Ventile", vParameterVentile, rahmen, 0, nullptr},
         {"live data", RunAnaDaten,
-         []() { return AnaDatenFenster.bGeschlossen ? 0 : AnaDatenFenster.pFormat->iPanel[0]; }, -1},
+         []() { return AnaDatenFenster.bGeschlossen ? 0 : AnaDatenFenster.pFormat->iPanel[0]; }, -1, nullptr},
     };
     const struct {
         const char* name;
@@ -306,7 +311,13 @@ TEST_F(VerloreneKarte, ALostLineIsSaidOnceInEveryWindow) {
                 EXPECT_TRUE(std::any_of(kaesten.begin(), kaesten.end(), [](const Kasten& k) {
                     return k.text.find(kFrage) != std::string::npos;
                 }));
-                EXPECT_NE(kaesten.back().text.find(kOffline), std::string::npos) << kaesten.back().text;
+                const auto& notiz = kaesten[kaesten.size() - (w.danach ? 2 : 1)];
+                EXPECT_NE(notiz.text.find(kOffline), std::string::npos) << notiz.text;
+                if (w.danach) {
+                    EXPECT_NE(kaesten.back().text.find(w.danach), std::string::npos) << kaesten.back().text;
+                }
+            } else if (w.danach) {
+                Erwartet({{kLeitungWeg, kAus}, {w.danach, kAus}});
             } else {
                 Erwartet({{kLeitungWeg, kAus}});
             }
