@@ -12,6 +12,7 @@
 #include "platform/gui/gui.h"
 #include "spine_fixture.h"
 #include "state/hooks.h"
+#include "support/main_window_open.h"
 #include "ui/main_toolbar.h"
 #include "ui/modeless.h"
 #include "ui/status_line.h"
@@ -57,12 +58,7 @@ class HauptfensterTest : public SpineTest {
     // Loads the main window as the start-up does: panel, status line, shown, menu bar built, the
     // timer armed with an interval no test reaches (ticks come from Tick()).
     void Oeffnen() {
-        iHauptPanel = iHauptPanelLaden();
-        ASSERT_GT(iHauptPanel, 0);
-        int breiten[12] = {9, 8, 8, 8, 16, 9, 7, 7, 7, 7, 7, 7};
-        STATUSZEILE_ERSTELLEN(iHauptPanel, breiten, 12);
-        DisplayPanel(iHauptPanel);
-        MENUE_AKTUALISIEREN(1);
+        ASSERT_GT(iHauptfensterZeigen(), 0);
         vStatusTimerSetzen(1000.0, 1);
     }
     void Schliessen() {

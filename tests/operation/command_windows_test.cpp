@@ -30,6 +30,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/signals.h"
+#include "support/main_window_open.h"
 #include "ui/main_file.h"
 #include "ui/main_toolbar.h"
 #include "ui/status_line.h"
@@ -952,12 +953,7 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
         SET_SOLLWERTVORGABE(1);
         SET_STEUERBYTE(1, 3);  // Local Control and the enable held: every item of Befehle enabled
         // The main window with its status line and menu bar, as the program shows it.
-        iHauptPanel = iHauptPanelLaden();
-        ASSERT_GT(iHauptPanel, 0);
-        int breiten[12] = {9, 8, 8, 8, 16, 9, 7, 7, 7, 7, 7, 7};
-        STATUSZEILE_ERSTELLEN(iHauptPanel, breiten, 12);
-        DisplayPanel(iHauptPanel);
-        MENUE_AKTUALISIEREN(1);
+        ASSERT_GT(iHauptfensterZeigen(), 0);
         const auto gedimmt = [](int item) {
             int v = -1;
             GetMenuBarAttribute(GetPanelMenuBar(iHauptPanel), item, ATTR_ITEM_DIMMED, &v);
