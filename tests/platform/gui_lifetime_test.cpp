@@ -23,11 +23,14 @@
 namespace {
 
 // What the timer does once, under the box: the loss of the card as the program meets it.
+// It acts only while the box is up: a tick before the pick (a busy machine lets one through while
+// the window is shown) must not take the bar away before the user reaches it.
 std::function<void()> g_underTheBox;
 bool g_done = false;
+bool g_boxUp = false;
 
 int Loss(int, int, int event, void*, int, int) {
-    if (event != EVENT_TIMER_TICK || g_done || !g_underTheBox) return 0;
+    if (event != EVENT_TIMER_TICK || g_done || !g_boxUp || !g_underTheBox) return 0;
     g_done = true;
     g_underTheBox();
     return 0;
@@ -43,10 +46,12 @@ void AskUnderTheBox() {
     const int box = NewPanel(0, "Frage", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 200);
     NewCtrl(box, CTRL_COMMAND_BUTTON, "__Ja", 40, 20);
     InstallPopup(box);
+    g_boxUp = true;
     int p = 0, c = 0;
     const double end = Timer() + 10.0;
     while (!g_done && Timer() < end) GetUserEvent(0, &p, &c);
     for (int i = 0; i < 5; ++i) GetUserEvent(0, &p, &c);
+    g_boxUp = false;
     RemovePopup(0);
     DiscardPanel(box);
     g_aliveAfterBox.clear();
@@ -67,6 +72,7 @@ class GuiLifetime : public ::testing::Test {
     void SetUp() override {
         ScriptBegin();
         g_done = false;
+        g_boxUp = false;
         g_underTheBox = nullptr;
         g_aliveAfterBox.clear();
         g_guarded.clear();
