@@ -163,15 +163,46 @@ scene() {
     XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" timeout 10 weston-debug scene-graph 2>/dev/null
 }
 
-# The window of terv whose title matches the regular expression $1: "x1 y1 x2 y2 n", its corners on
-# the screen (decorations included) and its place in the stacking (0 on top); nothing when none.
+# The window of terv whose title matches the regular expression $1: "x1 y1 x2 y2 n s", its corners on
+# the screen (decorations included), its place in the stacking (0 on top) and its surface's ID;
+# nothing when none.
 wl_window() {
     scene | awk -v pattern="$1" '
         /^Layer / {n = 0}
         /role xdg_toplevel/ {
             view = n++; title = $0; sub(/.*top-level window \047/, "", title); sub(/\047 of .*/, "", title)
+            surface = $0; sub(/.*surface ID /, "", surface); sub(/,.*/, "", surface)
             want = title ~ pattern; next}
-        want && /position:/ {gsub(/[(),]|->/, " "); print $2, $3, $4, $5, view; exit}'
+        want && /position:/ {gsub(/[(),]|->/, " "); print $2, $3, $4, $5, view, surface; exit}'
+}
+
+# ---- the keyboard on weston ----
+# weston gives a new window the keyboard a moment after it shows it, and keys that xdotool sends
+# before go to the window that had it. Keys for a window of terv go once weston's record of the
+# protocol says that window holds the keyboard.
+
+# The ID of terv's surface that holds weston's keyboard (its last keyboard enter, to a client that
+# titles its windows); nothing after a leave, before any enter, or when another client holds it.
+wl_keyboard_surface() {
+    { grep -E 'rq xdg_toplevel@[0-9]+\.set_title\(|ev wl_keyboard@[0-9]+\.(enter|leave)\(' \
+        "$WORK/proto.log" 2>/dev/null || true; } | awk '
+        /set_title\(/ {terv[$4] = 1; next}
+        {client = $4; split($6, call, /[.(]/); kind = call[2]; s = $7; gsub(/[^0-9]/, "", s)}
+        END {if (kind == "enter" && (client in terv)) print s}'
+}
+
+# Sends the keys $2... (as keys does) once terv's window whose title matches $1 holds the keyboard.
+wl_keys() {
+    local pattern=$1 deadline=$((SECONDS + BOUND)) surface
+    shift
+    while :; do
+        surface=$(wl_window "$pattern" | awk '{print $6}')
+        [ -n "$surface" ] && [ "$(wl_keyboard_surface)" = "$surface" ] && break
+        [ $SECONDS -lt $deadline ] || fail "window '$pattern' did not get the keyboard within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for the keyboard in window '$pattern'"
+        sleep 0.1
+    done
+    keys "$@"
 }
 
 # ---- the pointer on weston ----
@@ -308,23 +339,17 @@ wait_wl_window() {
     echo "$w"
 }
 
-# Picks (the menu of key $1) > (the item of key $2) on Wayland until a window whose title matches $3
-# comes: a busy compositor may not have given terv the keyboard yet, so the keys go again until it
-# does. Each try waits ten seconds (a look at weston's scene may itself take a second on a busy
-# machine).
+# Picks (the menu of key $1) > (the item of key $2) of the main window on Wayland, as a user does:
+# once the main window holds the keyboard, the menu's key; once the menu shows, the item's key. Then
+# waits for a window whose title matches $3.
 wl_menu_pick() {
-    local deadline=$((SECONDS + BOUND)) try_end
-    while :; do
-        keys "alt+$1"
-        keys "$2"
-        try_end=$((SECONDS + 10))
-        while [ $SECONDS -lt $try_end ]; do [ -n "$(wl_window "$3")" ] && return; sleep 0.1; done
-        [ $SECONDS -lt $deadline ] || fail "no window '$3' within ${BOUND}s"
-        keys Escape  # the menu may still be open
-    done
+    wl_keys "$MAIN_TITLE" "alt+$1"
+    wait_for "the menu of alt+$1" "wl_popup_open"
+    keys "$2"
+    wait_wl_window "$3" >/dev/null
 }
 
-# Picks Parameter > (the item of key $1) on Wayland until a window whose title matches $2 comes.
+# Picks Parameter > (the item of key $1) on Wayland and waits for a window whose title matches $2.
 wl_menu_window() {
     wl_menu_pick p "$1" "$2"
 }
@@ -1196,7 +1221,7 @@ case_wayland_message_above_dialog() {
     local dx1 dy1 dx2 dy2 mx1 my1 mx2 my2 x y message dialog deadline
     read -r dx1 dy1 dx2 dy2 _ < <(wait_wl_window 'Parameter Rampen')
     step "typing 999 and Tab in the first field"
-    keys ctrl+a
+    wl_keys 'Parameter Rampen' ctrl+a
     type_text 999
     keys Tab
     read -r mx1 my1 mx2 my2 _ < <(wait_wl_window 'TERV Best')
@@ -1223,9 +1248,9 @@ case_wayland_message_above_dialog() {
         sleep 0.2
     done
     step "Return answers the message, Escape closes the dialog"
-    keys Return
+    wl_keys 'TERV Best' Return
     wait_wl_gone 'TERV Best' "Return"
-    keys Escape
+    wl_keys 'Parameter Rampen' Escape
     wait_wl_gone 'Parameter Rampen' "Escape"
     expect_terv_running
 }
@@ -1271,7 +1296,7 @@ case_wayland_dropdown_escape() {
     deadline=$((SECONDS + BOUND))
     while [ -z "$(wl_window 'Parameter Ventile')" ]; do
         if [ -n "$(wl_window 'TERV Best')" ]; then
-            keys Return
+            wl_keys 'TERV Best' Return
             wait_wl_gone 'TERV Best' "Return"
         fi
         [ $SECONDS -lt $deadline ] || fail "no window 'Parameter Ventile' within ${BOUND}s"
@@ -1309,7 +1334,7 @@ case_wayland_dropdown_escape() {
     wl_pointer_to $((x1 + 12)) $((y2 - 12))
     [ "$(settled_piece "$field")" = "$changed" ] || fail "Imin A no longer shows the value it had before the list"
     step "Escape again: Abbrechen"
-    keys Escape
+    wl_keys 'Parameter Ventile' Escape
     wait_wl_gone 'Parameter Ventile' "Escape"
     expect_terv_running
 }
@@ -1325,7 +1350,7 @@ case_wayland_quit_ends() {
         step "quit $run of 10: Datei > Beenden"
         wl_menu_pick d b 'TERV Mitt'
         step "quit $run of 10: Return (Ja) to the quit question"
-        keys Return
+        wl_keys 'TERV Mitt' Return
         wait_wl_gone "$MAIN_TITLE" "Ja to the quit question"
         gone=$SECONDS
         expect_terv_ends
