@@ -65,6 +65,10 @@ cleanup() {
             mkdir -p "$OUT"
             cp "$WORK/card.trace" "$OUT/$CASE.card.trace"
         fi
+        if [ $rc -ne 0 ] && [ -f "$WORK/proto.log" ]; then
+            mkdir -p "$OUT"
+            cp "$WORK/proto.log" "$OUT/$CASE.wayland.log"
+        fi
         if [ $rc -ne 0 ] && [ -f "$WORK/terv.log" ]; then
             mkdir -p "$OUT"
             cp "$WORK/terv.log" "$OUT/$CASE.terv.log"
@@ -191,7 +195,8 @@ wl_keyboard_surface() {
         END {if (kind == "enter" && (client in terv)) print s}'
 }
 
-# Sends the keys $2... (as keys does) once terv's window whose title matches $1 holds the keyboard.
+# Sends the keys $2... (as keys does; "keydown KEYS" presses them only) once terv's window whose
+# title matches $1 holds the keyboard.
 wl_keys() {
     local pattern=$1 deadline=$((SECONDS + BOUND)) surface
     shift
@@ -202,7 +207,11 @@ wl_keys() {
         terv_alive || fail "terv ended while waiting for the keyboard in window '$pattern'"
         sleep 0.1
     done
-    keys "$@"
+    if [ "$1" = keydown ]; then
+        xdotool keydown --delay 50 "$2"
+    else
+        keys "$@"
+    fi
 }
 
 # ---- the pointer on weston ----
@@ -339,12 +348,15 @@ wait_wl_window() {
     echo "$w"
 }
 
-# Picks (the menu of key $1) > (the item of key $2) of the main window on Wayland, as a user does:
-# once the main window holds the keyboard, the menu's key; once the menu shows, the item's key. Then
+# Picks (the menu of key $1) > (the item of key $2) of the main window on Wayland: once the main
+# window holds the keyboard, Alt and the menu's key go down and stay down until the menu shows, then
+# the item's key. weston opens a menu only for the newest key event (the menu's grab names it): on a
+# busy machine the client may ask after the keys' release came, and the menu closes at once. Then
 # waits for a window whose title matches $3.
 wl_menu_pick() {
-    wl_keys "$MAIN_TITLE" "alt+$1"
+    wl_keys "$MAIN_TITLE" keydown "alt+$1"
     wait_for "the menu of alt+$1" "wl_popup_open"
+    xdotool keyup --delay 50 "$1" alt
     keys "$2"
     wait_wl_window "$3" >/dev/null
 }
