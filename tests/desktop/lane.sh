@@ -195,23 +195,23 @@ wl_keyboard_surface() {
         END {if (kind == "enter" && (client in terv)) print s}'
 }
 
-# Sends the keys $2... (as keys does; "keydown KEYS" presses them only) once terv's window whose
-# title matches $1 holds the keyboard.
-wl_keys() {
+# Waits until terv's window whose title matches $1 holds the keyboard.
+wl_keyboard_to() {
     local pattern=$1 deadline=$((SECONDS + BOUND)) surface
-    shift
     while :; do
         surface=$(wl_window "$pattern" | awk '{print $6}')
-        [ -n "$surface" ] && [ "$(wl_keyboard_surface)" = "$surface" ] && break
+        [ -n "$surface" ] && [ "$(wl_keyboard_surface)" = "$surface" ] && return
         [ $SECONDS -lt $deadline ] || fail "window '$pattern' did not get the keyboard within ${BOUND}s"
         terv_alive || fail "terv ended while waiting for the keyboard in window '$pattern'"
         sleep 0.1
     done
-    if [ "$1" = keydown ]; then
-        xdotool keydown --delay 50 "$2"
-    else
-        keys "$@"
-    fi
+}
+
+# Sends the keys $2... (as keys does) once terv's window whose title matches $1 holds the keyboard.
+wl_keys() {
+    wl_keyboard_to "$1"
+    shift
+    keys "$@"
 }
 
 # ---- the pointer on weston ----
@@ -354,7 +354,8 @@ wait_wl_window() {
 # busy machine the client may ask after the keys' release came, and the menu closes at once. Then
 # waits for a window whose title matches $3.
 wl_menu_pick() {
-    wl_keys "$MAIN_TITLE" keydown "alt+$1"
+    wl_keyboard_to "$MAIN_TITLE"
+    xdotool keydown --delay 50 "alt+$1"
     wait_for "the menu of alt+$1" "wl_popup_open"
     xdotool keyup --delay 50 "$1" alt
     keys "$2"
