@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/card_left_on.h"
 #include "link/device_notify.h"
 #include "link/search.h"
 #include "link/transport_intern.h"
@@ -254,6 +255,7 @@ void LinkZuruecksetzen() {
     DEVNOTIFY_ZURUECKSETZEN();
     vNichtErreichtVergessen();
     vLeitungNeu();
+    vKarteOffenVergessen();
     g_status = 0;
     bSchnittstelleFrei = 0;
 }
