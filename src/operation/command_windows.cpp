@@ -3,6 +3,7 @@
 #include "app/frame_values.h"
 #include "app/main_window.h"
 #include "dialogs/valve_dialog.h"
+#include "link/card_left_on.h"
 #include "link/commands.h"
 #include "link/search.h"
 #include "link/special_transfers.h"
@@ -130,8 +131,35 @@ int iHandPanel = 0;
 int numbersB0[3] = {501, 502, 503};
 int typesB0[3] = {1, 1, 1};
 
+// The solenoids that the card may drive now by the window's writes: bit 0 solenoid A, bit 1
+// solenoid B. A write the card took leaves only its own solenoid driven; one that failed on the
+// way may or may not have reached it, so its solenoid is added to those that may still be driven.
+// Nothing was sent OFF-Line (-1) or when the port could not be opened (3).
+unsigned gMagnete = 0;
+
 int B0Schreiben(int magnet, int wert, int ein) {
-    return GRUPPE_B0_SCHREIBEN(magnet, wert, ein, numbersB0, typesB0);
+    const unsigned neu = ein != 0 && wert != 0 ? 1u << (magnet != 0 ? 1 : 0) : 0u;
+    const int r = GRUPPE_B0_SCHREIBEN(magnet, wert, ein, numbersB0, typesB0);
+    if (r == 0)
+        gMagnete = neu;
+    else if (r != -1 && r != 3)
+        gMagnete |= neu;
+    return r;
+}
+
+// What the direct actuation may leave on in the card, for the end's list: the solenoids it may
+// drive, else the direct actuation itself.
+std::string DirektOffen() {
+    switch (gMagnete) {
+        case 1:
+            return "solenoid A of Ventil Betätigung";
+        case 2:
+            return "solenoid B of Ventil Betätigung";
+        case 3:
+            return "solenoids A and B of Ventil Betätigung";
+        default:
+            return "the direct actuation of Ventil Betätigung";
+    }
 }
 
 // Ends direct actuation; when the card did not take it the user learns that the valve may still be
@@ -325,6 +353,12 @@ void vKarteNeugestartetMelden(int art) {
 }
 
 void vNichtAusMelden(int art) {
+    // Listed for the end's verdict first: the notice is said once, and during the program's end it
+    // may not be shown at all, but what the card may still do is listed every time.
+    vKarteOffenMerken(art == FENSTER_HANDBETRIEB       ? std::string("the manual mode of Handbetrieb")
+                      : art == FENSTER_SOLLWERTVORGABE ? std::string("the set-point preset of Sollwertvorgabe")
+                      : art == BEFEHL_TESTFAHRT        ? std::string("the test travel of the profile generator")
+                                                       : DirektOffen());
     if (gNichtAusGemeldet) return;
     gNichtAusGemeldet = true;
     const int sprache = Sprache();
@@ -401,6 +435,7 @@ int iVentilBetaetigung() {
     if (panel <= 0) return 0;
     iVentilPanel = panel;
 
+    gMagnete = 0;
     B0Schreiben(0, 0, 1);  // direct actuation entered, both solenoids at 0
 
     BefehlFensterAnzeige a;

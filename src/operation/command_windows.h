@@ -59,7 +59,9 @@ constexpr int BEFEHL_TESTFAHRT = 1;
 // Tells the user that what the command window of kind `art` (the kinds above, or BEFEHL_TESTFAHRT)
 // had the card do could not be switched off and that the card may still do it. Said once until a
 // command window's pass finds the program ON-Line again (iBefehlKarteVerloren): a lost card, whose
-// every switch-off fails, is said once.
+// every switch-off fails, is said once. Each call lists what the card may still do for the end's
+// verdict (link/card_left_on.h), whether the notice is shown or not: the window and, for the direct
+// actuation, the solenoids it may drive ("solenoid A of Ventil Betätigung").
 void vNichtAusMelden(int art);
 // The card lost under the command window of kind `art`: 1 when the program is OFF-Line. Nothing
 // else goes OFF-Line while a command window is open, so the card was lost: its state is unknown

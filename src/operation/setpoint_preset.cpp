@@ -132,6 +132,9 @@ void Schliessen(Zustand& z, bool ok, bool erzwungen) {
     }
     if (ok && geaendert && z.fehler == 0) z.fehler = KARTE_BEFEHL(0xA4);
     if (z.fehler != 0) OFFLINE_SCHALTEN();
+    // The card did not take the switch-off (or it was not sent after a failure): the axis may
+    // still follow the preset.
+    if (z.vorgabeAn) vNichtAusMelden(FENSTER_SOLLWERTVORGABE);
     // Cancel takes back only what this window changed.
     if (!ok && !z.geaendertVorher) SET_DATEN_GEAENDERT(0);
 }
@@ -200,10 +203,12 @@ void ZweiterSatz(Zustand& z) {
 
 Zustand* gOffen = nullptr;
 
-// The program ends while the window is open: the preset goes off in the card.
+// The program ends while the window is open: the preset goes off in the card; a switch-off that
+// the card did not take is said (and listed for the end's verdict).
 void VorgabeAus() {
     if (!gOffen || !gOffen->vorgabeAn) return;
     if (ParamEintrag* e = Eintrag(*gOffen, 504)) Schreiben(*gOffen, *e, 0, true);
+    if (gOffen->vorgabeAn) vNichtAusMelden(FENSTER_SOLLWERTVORGABE);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the card does not take), the manual operation window (the words of its buttons), the Local
 // Control and enable toggles, the windows beside the live data and the recording window, whose
 // cyclic read each action leaves and re-enters, and the closing steps at the program's end.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/online.h"
 #include "devsim/testing.h"
+#include "link/card_left_on.h"
 #include "link/commands.h"
 #include "live_fixture.h"
 #include "menu/menu_callbacks.h"
@@ -34,6 +36,7 @@
 #include "ui/main_file.h"
 #include "ui/main_toolbar.h"
 #include "ui/status_line.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -1000,6 +1003,119 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
         pfPanelCallback = nullptr;
         vSetMenueAktualisieren(nullptr);
         SET_STEUERBYTE(1, 0);
+    }
+    SET_SOLLWERTVORGABE(0);
+}
+
+// What a command window had the card do and could not switch off is listed for the end's verdict
+// (link/card_left_on.h). The card falls silent while the window drives it; the window learns it
+// from the program's end, which runs its closing step (whose notice the end may not even show), or
+// from the user's next action, which the card does not take. The list names the window and, for
+// the direct actuation, the solenoids it may drive. A card that answers is switched off by the end
+// and nothing is listed.
+TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
+    using Schritte = std::vector<std::function<void()>>;
+    const auto setzen = [](int (*panel)(), int control, int wert) {
+        return [=]() { EXPECT_EQ(ScriptSetValue(panel(), control, wert), 0) << control; };
+    };
+    const auto vorgabe = [](int nr, int wert) {
+        return [=]() {
+            int p = 0, c = 0;
+            ASSERT_EQ(iSollwertKontrolle(nr, &p, &c), 1) << nr;
+            EXPECT_EQ(wert < 0 ? ScriptCommit(p, c) : ScriptSetValue(p, c, wert), 0) << nr;
+        };
+    };
+    struct Fall {
+        const char* name;
+        int (*fenster)();
+        int (*panel)();
+        int cardType;
+        devsim::Family family;
+        Schritte fahren;  // ON-Line: the user has the window drive the card
+        bool stumm;       // the card falls silent; else it answers
+        Schritte danach;  // empty: the program's end closes the window; else the user acts again
+        const char* eintrag;  // listed; null: nothing listed
+    };
+    const Fall faelle[] = {
+        {"direct actuation at 30 % on solenoid A, the end", iVentilBetaetigung, iVentilBetPanel, 0,
+         devsim::Family::Qmr,
+         {setzen(iVentilBetPanel, P_VENTBET_STROM, 30), setzen(iVentilBetPanel, P_VENTBET_START, 1)}, true, {},
+         "solenoid A of Ventil Betätigung"},
+        {"direct actuation entered, stopped, the end", iVentilBetaetigung, iVentilBetPanel, 0,
+         devsim::Family::Qmr, {setzen(iVentilBetPanel, P_VENTBET_STROM, 30)}, true, {},
+         "the direct actuation of Ventil Betätigung"},
+        {"direct actuation, the change to solenoid B not taken", iVentilBetaetigung, iVentilBetPanel, 0,
+         devsim::Family::Qmr, {setzen(iVentilBetPanel, P_VENTBET_START, 1)}, true,
+         {setzen(iVentilBetPanel, P_VENTBET_MAGNET_AB, 1)}, "solenoids A and B of Ventil Betätigung"},
+        {"manual operation forward, the end", iHandbetrieb, iHandBetrPanel, 2, devsim::Family::Vl6,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)}, true, {}, "the manual mode of Handbetrieb"},
+        {"manual operation, a button the card does not take", iHandbetrieb, iHandBetrPanel, 2,
+         devsim::Family::Vl6, {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)}, true,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 0)}, "the manual mode of Handbetrieb"},
+        {"setpoint preset on, the end", iSollwertVorgabe, iSollwertPanel, 2, devsim::Family::Vl6,
+         {vorgabe(504, 1)}, true, {}, "the set-point preset of Sollwertvorgabe"},
+        {"setpoint preset on, a step the card does not take", iSollwertVorgabe, iSollwertPanel, 2,
+         devsim::Family::Vl6, {vorgabe(504, 1)}, true, {vorgabe(509, -1)},
+         "the set-point preset of Sollwertvorgabe"},
+        {"direct actuation, the card answers the end", iVentilBetaetigung, iVentilBetPanel, 0,
+         devsim::Family::Qmr, {setzen(iVentilBetPanel, P_VENTBET_START, 1)}, false, {}, nullptr},
+        {"manual operation, the card answers the end", iHandbetrieb, iHandBetrPanel, 2, devsim::Family::Vl6,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_FAST, 1)}, false, {}, nullptr},
+        {"setpoint preset, the card answers the end", iSollwertVorgabe, iSollwertPanel, 2,
+         devsim::Family::Vl6, {vorgabe(504, 1)}, false, {}, nullptr},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(f.cardType, f.family);
+        // Two solenoids: the solenoid change can be used.
+        if (f.fenster == iVentilBetaetigung) SET_GERAETEKENNUNG("011101014A02100H");
+        SET_SOLLWERTVORGABE(1);
+        SET_DATEN_GEAENDERT(0);
+        vKarteOffenVergessen();
+        boxen->Antwort(TASTE_JA, "uncontrolled");  // the warning before direct actuation
+        const auto bereit = [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && GET_ONLINE(); };
+        for (const auto& s : f.fahren) boxen->Aktion(s, bereit);
+        boxen->Aktion(
+            [&]() {
+                if (f.stumm) sim->SetFaults({Fehler("silent:onward")});
+                if (f.danach.empty()) {
+                    // The program's end: run outside this step, whose loop would not answer the
+                    // boxes of the closing step.
+                    ScriptQueueAction([]() { vBefehlFensterBeenden(); });
+                } else {
+                    for (const auto& s : f.danach) s();
+                }
+            },
+            bereit);
+        // Only a window that stayed open OFF-Line gets here (not the end's closing step, which runs
+        // while the window waits): it fails, and the end lets it go.
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line";
+                vBefehlFensterBeenden();
+            },
+            [p = f.panel]() {
+                return p() > 0 && iBefehlFensterWartet() && !GET_ONLINE() && !iBefehlFensterBeendet();
+            });
+        f.fenster();
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(f.panel(), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        const std::vector<std::string> liste = KarteOffen();
+        if (f.eintrag) {
+            EXPECT_EQ(GET_ONLINE(), 0);
+            EXPECT_EQ(std::count(liste.begin(), liste.end(), f.eintrag), 1) << ::testing::PrintToString(liste);
+            EXPECT_NE(sKarteOffenZeile().find(f.eintrag), std::string::npos) << sKarteOffenZeile();
+            EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
+        } else {
+            EXPECT_EQ(GET_ONLINE(), 1);
+            EXPECT_TRUE(liste.empty()) << ::testing::PrintToString(liste);
+            EXPECT_EQ(boxen->Anzahl("could not"), 0);
+        }
+        boxen->Leeren();
+        vKarteOffenVergessen();
+        SET_ONLINE(1);
     }
     SET_SOLLWERTVORGABE(0);
 }
