@@ -50,6 +50,18 @@ TextZeile kFrage2 = {"übernehmen ?", "?", "?", ""};
 TextZeile kPopupTitel = {"Diagramm", "Diagram", "Diagramme", ""};
 TextZeile kWahlGS = {"Geschwindigkeit - Weg", "Speed - Stroke", "Vitesse - Déplacement", ""};
 TextZeile kWahlWZ = {"Weg - Zeit", "Stroke - Time", "Déplacement - Temps", ""};
+// A write of a profile that failed on the way: the card holds the part that reached it. The
+// number of the profile comes between the first and the second row.
+TextZeile kTeilProfil1 = {"Die Übertragung von Profil Nr.", "The transfer of profile nr.",
+                          "Le transfert du profil no.", ""};
+TextZeile kTeilProfil2 = {
+    "wurde abgebrochen!\nDie Karte enthält jetzt ein nur teilweise geschriebenes Profil.\nSchreiben Sie "
+    "das Profil erneut in die Karte oder prüfen Sie es, bevor es gestartet wird.",
+    "was cut off!\nThe card now holds a partly written profile.\nWrite the profile to the card again or "
+    "check it before it is started.",
+    "a été interrompu!\nLa carte contient maintenant un profil écrit en partie.\nÉcrivez de nouveau le "
+    "profil dans la carte ou vérifiez-le avant de le démarrer.",
+    ""};
 
 // Occasions of a take-over after Yes.
 enum class Anlass { Profilwechsel, Sequenzwechsel, Start, Ok };
@@ -101,15 +113,34 @@ int Kurve(int modus) {
     return iProfilKurveBerechnen(&g->kurve, g->iDiagrammTyp, modus, &g->bGrenzwarnung);
 }
 
+// Writes `anzahl` values of the current profile from `position` on. A write that failed on the
+// way (No to the repeat question, also the one a gone line answers itself, or a cancel) may have
+// reached the card in part: the user learns once that the card's profile is now partly written.
+// Nothing was sent OFF-Line (-1) or when the port could not be opened (3).
 void Schreiben(int anzahl, int position) {
-    GRUPPEN_SCHREIBEN(kGruppe, anzahl, position, ProfilParamTypen, ProfilParamNummern, PROFIL_PARAM_ANZAHL);
+    const int r =
+        GRUPPEN_SCHREIBEN(kGruppe, anzahl, position, ProfilParamTypen, ProfilParamNummern, PROFIL_PARAM_ANZAHL);
+    if (r == 0 || r == -1 || r == 3 || g->bTeilProfilGemeldet) return;
+    g->bTeilProfilGemeldet = 1;
+    char text[600];
+    std::snprintf(text, sizeof text, "%s %i %s", T(kTeilProfil1), Profil() + 1, T(kTeilProfil2));
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", text, 0);
 }
 void WertSchreiben(int position, int wert) {
     WERT_SENDEN(1, &wert, kGruppe, position, 0, 0.0);
 }
 
+// Ends a travel (iTestfahrtBeenden). A travel that the card may still run and whose stop it did
+// not take may still move the axis: the user learns it (and the end's verdict lists it). A stop
+// that the card took ends it.
 void TravelBeenden(int modus) {
-    iTestfahrtBeenden(modus, &g->bZyklusLaeuft, g->iGanzesProfil, &g->iFahrbefehl, &g->bStopzeitAngehoben);
+    const int r =
+        iTestfahrtBeenden(modus, &g->bZyklusLaeuft, g->iGanzesProfil, &g->iFahrbefehl, &g->bStopzeitAngehoben);
+    if (modus >= 3) return;
+    if (r != 2)
+        g->bFahrtMoeglich = 0;
+    else if (g->bFahrtMoeglich)
+        vNichtAusMelden(BEFEHL_TESTFAHRT);
 }
 
 // The common step of every editing handler: a travel state becomes 0 and a given command is ended.
@@ -417,7 +448,7 @@ void Start() {
         r = iTestfahrtBefehl(&g->iDialogZustand, 2);
         Setzen(183, behalten);
     }
-    if (r == 0) g->bStartAktiv = 1;
+    if (r == 0) g->bStartAktiv = g->bFahrtMoeglich = 1;
 }
 
 void Home() {
@@ -455,11 +486,12 @@ void Home() {
     const int r = iTestfahrtBefehl(&g->iDialogZustand, 2);
     SequenzEdit.dZielPosition = ziel;
     Setzen(183, behalten);
-    if (r == 0) g->bHomeAktiv = 1;
+    if (r == 0) g->bHomeAktiv = g->bFahrtMoeglich = 1;
 }
 
 void Leerlauf() {
     if (iTestfahrtStatus(g->iDialogZustand, &g->bZyklusLaeuft) != 1) return;
+    g->bFahrtMoeglich = 0;  // the card reports the travel done
     int& z = g->iDialogZustand;
     if (z == 10 || z == 11) {
         z = 12;
@@ -594,9 +626,10 @@ void Verteilen() {
 }
 
 void Durchlauf() {
-    // A test travel that the card took, running or paused (states 6 to 11), may still move the axis.
+    // A test travel that the card took, running or paused (states 6 to 11), may still move the axis;
+    // so may one whose stop it did not take.
     const int z = g->iDialogZustand;
-    const bool fahrt = z >= 6 && z <= 11 && (g->bStartAktiv || g->bHomeAktiv);
+    const bool fahrt = (z >= 6 && z <= 11 && (g->bStartAktiv || g->bHomeAktiv)) || g->bFahrtMoeglich;
     if (g->bOnline && iBefehlKarteVerloren(BEFEHL_TESTFAHRT, fahrt)) {
         Verloren();
         return;

@@ -28,8 +28,8 @@ int gStatus1 = 0;
 int gStatus2 = 0;
 double gIstwert = 0.0;
 
-void WertSchreiben(int position, int wert) {
-    WERT_SENDEN(1, &wert, kProfilGruppe, position, 0, 0.0);
+int WertSchreiben(int position, int wert) {
+    return WERT_SENDEN(1, &wert, kProfilGruppe, position, 0, 0.0);
 }
 
 }  // namespace
@@ -47,11 +47,14 @@ int iTestfahrtBeenden(int modus, int* zyklusLaeuft, int ganzesProfil, int* fahrb
         *zyklusLaeuft = 0;
     }
     if (modus >= 3) return zyklus;
-    WertSchreiben(kPosBearbeitung, kStop);
-    if (zyklus != 0) return zyklus;
+    // A stop that the card did not take (or that was not sent, OFF-Line) outweighs the rest: the
+    // travel may go on.
+    const bool gestoppt = WertSchreiben(kPosBearbeitung, kStop) == 0;
+    if (zyklus != 0) return gestoppt ? zyklus : 2;
     *fahrbefehl = 1;
     WertSchreiben(kPosGanzesProfil, ganzesProfil);
     if (modus == 1) *fahrbefehl = 2;
+    if (!gestoppt) return 2;
     if (*stopzeitAngehoben && iSequenzStopzeitSenden(0, stopzeitAngehoben) == -1) return -1;
     return 0;
 }

@@ -5,8 +5,9 @@
 
 // Ends a travel. Modes 0 (after an edit) and 1 (profile change, OK, Cancel) end the cyclic read,
 // write the stop code 12 and the whole-profile flag, set *fahrbefehl to 1 (mode 1: 2) and send the
-// first stop time back when it was raised; mode 3 and above only end the cyclic read. Returns 0,
-// 1 when ending the cyclic read failed, -1 when sending the stop time back failed.
+// first stop time back when it was raised; mode 3 and above only end the cyclic read. Returns 0;
+// 2 when the card did not take the stop code (the travel may go on); else the failure of ending
+// the cyclic read, or -1 when sending the stop time back failed.
 int iTestfahrtBeenden(int modus, int* zyklusLaeuft, int ganzesProfil, int* fahrbefehl,
                       int* stopzeitAngehoben);
 

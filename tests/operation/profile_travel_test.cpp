@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
+#include "link/card_left_on.h"
 #include "operation/test_travel.h"
 #include "platform/gui/gui_internal.h"
 #include "profile_window_fixture.h"
@@ -432,6 +434,76 @@ TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
                       "Die Testfahrt konnte nicht gestoppt werden!\nDie Achse fährt möglicherweise weiter."),
                   f.fahrt ? 1 : 0);
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+        SET_ONLINE(1);
+    }
+}
+
+// A test travel that the card may still run when it falls silent is listed for the end's verdict
+// (link/card_left_on.h) with the window's notice: found by the status poll while the window
+// idles, or by the user's Cancel, whose stop the card does not take (the travel state already
+// left then, the window still knows that the card took a start and no stop since).
+TEST_P(ProfilFahrt, ATravelTheCardMayStillRunIsListedForTheEnd) {
+    struct Fall {
+        const char* name;
+        bool abbrechen;  // the user clicks Cancel right after the card fell silent
+    };
+    for (const Fall f : {Fall{"found while idle", false}, Fall{"Cancel", true}}) {
+        SCOPED_TRACE(f.name);
+        ProfilKarte();
+        boxen->Leeren();
+        vKarteOffenVergessen();
+        Reise(1000, 50);  // the card travels until the test ends it
+        Klick(FREIG);
+        Klick(PROFIL_GANZ);
+        Klick(START);
+        GeneratorBisVerloren([this, f]() {
+            EXPECT_EQ(D().iDialogZustand, 6);
+            sim->SetFaults({Fehler("silent:onward")});
+            if (f.abbrechen) {
+                EXPECT_EQ(ScriptCommit(iProfilPanel, ABBR_TASTE), 0);
+            }
+        });
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(boxen->Anzahl("Die Testfahrt konnte nicht gestoppt werden!"), 1);
+        const std::vector<std::string> liste = KarteOffen();
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), "the test travel of the profile generator"), 1)
+            << ::testing::PrintToString(liste);
+        vKarteOffenVergessen();
+        SET_ONLINE(1);
+    }
+}
+
+// A take-over cut off while it writes the sequence (the card silent from the sequence's first
+// value on, No to the repeat question; or the port gone there): the card holds the part of the
+// profile that reached it, and the window says so before it closes by itself. A profile moves
+// nothing until it is started: it is no item of the end's list.
+TEST_P(ProfilFahrt, ACutTakeOverSaysThatTheCardHoldsAPartlyWrittenProfile) {
+    struct Fall {
+        const char* name;
+        const char* fehler;
+    };
+    for (const Fall f : {Fall{"card silent", "silent:group=CF,pos=23,onward"},
+                         Fall{"port gone", "vanish:group=CF,pos=23"}}) {
+        SCOPED_TRACE(f.name);
+        ProfilKarte();
+        boxen->Leeren();
+        vKarteOffenVergessen();
+        Wert(SEQNR, 2);
+        Wert(SOLLPOS, 150.0);
+        Marke();
+        GeneratorBisVerloren([this, f]() {
+            sim->SetFaults({Fehler(f.fehler)});
+            EXPECT_EQ(ScriptCommit(iProfilPanel, UEBERNEHM_TASTE), 0);
+        });
+        EXPECT_EQ(CF().rfind("21=0 22=1", 0), 0u) << CF();
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(boxen->Anzahl("Die Übertragung von Profil Nr. 1 wurde abgebrochen!\nDie Karte enthält jetzt "
+                                "ein nur teilweise geschriebenes Profil."),
+                  1);
+        const std::vector<std::string> liste = KarteOffen();
+        EXPECT_TRUE(std::none_of(liste.begin(), liste.end(),
+                                 [](const std::string& was) { return was.find("profile") != std::string::npos; }))
+            << ::testing::PrintToString(liste);
         SET_ONLINE(1);
     }
 }
