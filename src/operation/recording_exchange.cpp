@@ -98,16 +98,22 @@ void Verbindungsabbruch() {
 }
 
 // One step of opening or closing with its failure handling: on a failure the link is reset and the
-// step tried once more. A card that does not answer the reset is lost: the link's message for a
-// broken connection says so, alone (the reset's own message would be a second box for the same
-// loss). False after the final failure, which has been reported (OFF-Line now).
+// step tried once more. A card that does not answer the reset, on a line that is still there, may
+// answer again: as the link's other cyclic exchanges, the repeat question lets the user try the
+// reset again (over a line that is gone it answers No itself). After No the card is lost: the
+// link's message for a broken connection says so, alone (the reset's own message would be a second
+// box for the same loss). False after the final failure, which has been reported (OFF-Line now).
 template <typename Schritt>
 bool MitWiederholung(Schritt schritt) {
     if (schritt() == 0) return true;
-    if (KARTE_RESET(0) == 0) {
-        const int r = schritt();
-        if (r == 0) return true;
-        vAufzeichnungFehlermeldung(r);
+    for (;;) {
+        if (KARTE_RESET(0) == 0) {
+            const int r = schritt();
+            if (r == 0) return true;
+            vAufzeichnungFehlermeldung(r);
+            break;
+        }
+        if (iWiederholenFrage(Sprache()) != 2) break;
     }
     Verbindungsabbruch();
     return false;

@@ -39,9 +39,10 @@ int iAufzeichnungBefehl(int* phase, int* strom, int wert, int anfrage);
 
 // Opens (modes 0 and 3) or closes (mode 2) the stream; other modes give 0. Returns -1 while OFF-Line
 // (nothing done), 0 on success, 1 after a failure that was reported and switched OFF-Line. Each
-// step is tried again once after a link reset; a card that does not answer the reset is lost, and
-// the link's message for a broken connection is then the one box. The closing stops trying F2h
-// once a try got no answer at all. The other arguments are not used.
+// step is tried again once after a link reset; a card that does not answer the reset brings the
+// link's repeat question (Yes resets again), and after No it is lost: the link's message for a
+// broken connection is then the one box. The closing stops trying F2h once a try got no answer at
+// all. The other arguments are not used.
 int iAufzeichnungStartStop(int modus, int = 0, int = 0, int = 0);
 
 // Reads one sample of `kanaele` enabled channels into SigAufzPuffer, each value stored as raw ×

@@ -306,7 +306,8 @@ TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
 }
 
 // A card that falls silent with the stream open: the closing sends F2h once, the card does not
-// answer the reset either, and the link's message is the one box.
+// answer the reset either; on its line, which is still there, that brings the repeat question, and
+// after No the link's message for a broken connection.
 TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysTheLinkBroke) {
     Rekorder(10, {0}, 0.01);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
@@ -318,8 +319,9 @@ TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysTheLinkBroke)
     EXPECT_EQ(Empfangen(0xF2) - f2, 1);
     EXPECT_EQ(GET_ONLINE(), 0);
     const auto m = boxen->Meldungen();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, Verbindungsabbruch());
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].text, pTextAllg(25, 1));  // the repeat question
+    EXPECT_EQ(m[1].text, Verbindungsabbruch());
 }
 
 // A card that is busy when the stream closes echoes the F2h late. Having taken it, the card has left
@@ -432,4 +434,51 @@ TEST_P(RecordingMessages, OwnTextsInThreeLanguages) {
     SCHNITTSTELLEN_FEHLERMELDUNG_1(1, -3);
     ASSERT_EQ(boxen->Meldungen().size(), 1u);
     EXPECT_EQ(boxen->Meldungen()[0].text, "Serial port cannot be opened");
+}
+
+// A card silent on a line that is still there, at each step of the stream: the reset that finds no
+// card brings the repeat question, as the link's other exchanges do; Yes resets again (and asks
+// again while the card stays silent), No ends with the link's message for a broken connection,
+// OFF-Line. A card that answers the reset that Yes brings has the step done and stays ON-Line.
+TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
+    struct Fall {
+        const char* name;
+        bool oeffnen;       // the stream's opening meets the silent card; else its closing
+        const char* fehler;
+        int ja;             // answers Yes before the No
+        int resets;         // link resets
+        bool online;        // the card answered again
+    };
+    const Fall faelle[] = {
+        {"closing, No", false, "silent:onward", 0, 1, false},
+        {"closing, Yes then No", false, "silent:onward", 1, 2, false},
+        {"opening, No", true, "silent:code=A2,onward", 0, 1, false},
+        {"opening, Yes, the card answers the second reset", true, "silent:code=A2,onward,until-reset=2", 1, 2,
+         true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetClockSpeed(1);
+        Rekorder(10, {0}, 0.01);
+        boxen->Leeren();
+        if (!f.oeffnen) {
+            ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+        }
+        SetClockSpeed(4);  // the card is silent: its waits are for what does not come
+        sim->SetFaults({Fehler(f.fehler)});
+        for (int i = 0; i < f.ja; ++i) boxen->Antwort(TASTE_JA, pTextAllg(25, 1));
+        const int r = iAufzeichnungStartStop(f.oeffnen ? AUFZ_STROM_OEFFNEN : AUFZ_STROM_SCHLIESSEN);
+        EXPECT_EQ(r, f.online ? 0 : 1);
+        EXPECT_EQ(Empfangen(0xA8, f.resets), f.resets);
+        EXPECT_EQ(GET_ONLINE(), f.online ? 1 : 0);
+        std::vector<std::string> erwartet(f.online ? f.ja : f.ja + 1, pTextAllg(25, 1));
+        if (!f.online) erwartet.push_back(Verbindungsabbruch());
+        std::vector<std::string> texte;
+        for (const auto& m : boxen->Meldungen()) texte.push_back(m.text);
+        EXPECT_EQ(texte, erwartet);
+        if (f.online) {
+            EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+        }
+        SET_ONLINE(1);
+    }
 }

@@ -330,7 +330,8 @@ std::vector<StatusSchrift> gStatuszeile;
 // A card lost while the recording runs, at the moment each case names, at the program clock's real
 // speed: within the bound the link's message for a broken connection is the one box (no message of
 // the recording's own, no second box from closing the stream against a card that no longer
-// answers), the status line already says OFF-Line when it shows, the samples taken stay there
+// answers; a card silent on its line brings the repeat question before it), the status line
+// already says OFF-Line when it shows, the samples taken stay there
 // to be exported, and Start is dimmed. One test per case, so that each stays short on a busy machine.
 class RecordingWindowLostCard : public RecordingWindowTest {
   protected:
@@ -381,14 +382,20 @@ class RecordingWindowLostCard : public RecordingWindowTest {
         Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
              [&]() {
                  const auto m = boxen->Meldungen();
-                 ASSERT_EQ(m.size(), 1u);
-                 EXPECT_EQ(m[0].text.rfind(meldung, 0), 0u) << m[0].text;
-                 EXPECT_LE(m[0].zeit - verloren, f.frist);
+                 // A card silent on its line, which is still there, brings the repeat question
+                 // first (answered No), as the link's other exchanges do.
+                 ASSERT_EQ(m.size(), f.stumm ? 2u : 1u);
+                 if (f.stumm) {
+                     EXPECT_EQ(m[0].text, pTextAllg(25, 1));
+                 }
+                 const GesehenerKasten& letzte = m.back();
+                 EXPECT_EQ(letzte.text.rfind(meldung, 0), 0u) << letzte.text;
+                 EXPECT_LE(letzte.zeit - verloren, f.frist);
                  // The status line: OFF-Line when the message shows (or, after the link's group
                  // write, right after it), and nothing else since the card went.
                  std::vector<std::string> zeile;
                  for (const auto& w : gStatuszeile)
-                     if (w.feld == 2 && (!offlineDavor || w.zeit <= m[0].zeit)) zeile.push_back(w.text);
+                     if (w.feld == 2 && (!offlineDavor || w.zeit <= letzte.zeit)) zeile.push_back(w.text);
                  EXPECT_FALSE(zeile.empty());
                  for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
                  EXPECT_EQ(GET_ONLINE(), 0);
@@ -407,7 +414,7 @@ class RecordingWindowLostCard : public RecordingWindowTest {
              },
              60.0);
         ExportAbbrechenUndSchliessen();
-        EXPECT_EQ(boxen->MitKnoepfen(), 1) << "closing the window adds no box";
+        EXPECT_EQ(boxen->MitKnoepfen(), f.stumm ? 2 : 1) << "closing the window adds no box";
         pfStatuszeileSchreiben = nullptr;
         vSigAufzZuruecksetzen();
         AufzeichnungZuruecksetzen();
