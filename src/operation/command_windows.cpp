@@ -162,6 +162,20 @@ std::string DirektOffen() {
     }
 }
 
+// What the command window of kind `art` may leave on in the card, as the end's list names it.
+std::string KarteOffenEintrag(int art) {
+    switch (art) {
+        case FENSTER_HANDBETRIEB:
+            return "the manual mode of Handbetrieb";
+        case FENSTER_SOLLWERTVORGABE:
+            return "the set-point preset of Sollwertvorgabe";
+        case BEFEHL_TESTFAHRT:
+            return "the test travel of the profile generator";
+        default:
+            return DirektOffen();
+    }
+}
+
 // Ends direct actuation; when the card did not take it the user learns that the valve may still be
 // driven. Returns the transfer result.
 int DirektAus(int ein) {
@@ -355,10 +369,7 @@ void vKarteNeugestartetMelden(int art) {
 void vNichtAusMelden(int art) {
     // Listed for the end's verdict first: the notice is said once, and during the program's end it
     // may not be shown at all, but what the card may still do is listed every time.
-    vKarteOffenMerken(art == FENSTER_HANDBETRIEB       ? std::string("the manual mode of Handbetrieb")
-                      : art == FENSTER_SOLLWERTVORGABE ? std::string("the set-point preset of Sollwertvorgabe")
-                      : art == BEFEHL_TESTFAHRT        ? std::string("the test travel of the profile generator")
-                                                       : DirektOffen());
+    vKarteOffenMerken(KarteOffenEintrag(art));
     if (gNichtAusGemeldet) return;
     gNichtAusGemeldet = true;
     const int sprache = Sprache();

@@ -118,8 +118,8 @@ int Kurve(int modus) {
 // reached the card in part: the user learns once that the card's profile is now partly written.
 // Nothing was sent OFF-Line (-1) or when the port could not be opened (3).
 void Schreiben(int anzahl, int position) {
-    const int r =
-        GRUPPEN_SCHREIBEN(kGruppe, anzahl, position, ProfilParamTypen, ProfilParamNummern, PROFIL_PARAM_ANZAHL);
+    const int r = GRUPPEN_SCHREIBEN(kGruppe, anzahl, position, ProfilParamTypen, ProfilParamNummern,
+                                    PROFIL_PARAM_ANZAHL);
     if (r == 0 || r == -1 || r == 3 || g->bTeilProfilGemeldet) return;
     g->bTeilProfilGemeldet = 1;
     char text[600];
@@ -134,8 +134,8 @@ void WertSchreiben(int position, int wert) {
 // not take may still move the axis: the user learns it (and the end's verdict lists it). A stop
 // that the card took ends it.
 void TravelBeenden(int modus) {
-    const int r =
-        iTestfahrtBeenden(modus, &g->bZyklusLaeuft, g->iGanzesProfil, &g->iFahrbefehl, &g->bStopzeitAngehoben);
+    const int r = iTestfahrtBeenden(modus, &g->bZyklusLaeuft, g->iGanzesProfil, &g->iFahrbefehl,
+                                    &g->bStopzeitAngehoben);
     if (modus >= 3) return;
     if (r != 2)
         g->bFahrtMoeglich = 0;

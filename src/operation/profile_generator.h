@@ -32,8 +32,8 @@ struct ProfilDialogZustand {
     int iEreignisControl = 0;
     int iOkVerwerfen = 0;  // a click on OK given while a corrected field took the focus back
     int bFertig = 0;
-    int bSchleife = 0;  // the loop waits for the user (tests)
-    int bOnline = 0;    // opened ON-Line: the card lost meanwhile closes the window
+    int bSchleife = 0;            // the loop waits for the user (tests)
+    int bOnline = 0;              // opened ON-Line: the card lost meanwhile closes the window
     int bTeilProfilGemeldet = 0;  // the user was told that a profile reached the card in part
     int bFahrtMoeglich = 0;       // the card took a travel command that no stop or end has ended since
     ProfilKurve kurve{};

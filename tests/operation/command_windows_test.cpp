@@ -1031,38 +1031,102 @@ TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
         int (*panel)();
         int cardType;
         devsim::Family family;
-        Schritte fahren;  // ON-Line: the user has the window drive the card
-        bool stumm;       // the card falls silent; else it answers
-        Schritte danach;  // empty: the program's end closes the window; else the user acts again
+        Schritte fahren;      // ON-Line: the user has the window drive the card
+        bool stumm;           // the card falls silent; else it answers
+        Schritte danach;      // empty: the program's end closes the window; else the user acts again
         const char* eintrag;  // listed; null: nothing listed
     };
     const Fall faelle[] = {
-        {"direct actuation at 30 % on solenoid A, the end", iVentilBetaetigung, iVentilBetPanel, 0,
+        {"direct actuation at 30 % on solenoid A, the end",
+         iVentilBetaetigung,
+         iVentilBetPanel,
+         0,
          devsim::Family::Qmr,
-         {setzen(iVentilBetPanel, P_VENTBET_STROM, 30), setzen(iVentilBetPanel, P_VENTBET_START, 1)}, true, {},
+         {setzen(iVentilBetPanel, P_VENTBET_STROM, 30), setzen(iVentilBetPanel, P_VENTBET_START, 1)},
+         true,
+         {},
          "solenoid A of Ventil Betätigung"},
-        {"direct actuation entered, stopped, the end", iVentilBetaetigung, iVentilBetPanel, 0,
-         devsim::Family::Qmr, {setzen(iVentilBetPanel, P_VENTBET_STROM, 30)}, true, {},
+        {"direct actuation entered, stopped, the end",
+         iVentilBetaetigung,
+         iVentilBetPanel,
+         0,
+         devsim::Family::Qmr,
+         {setzen(iVentilBetPanel, P_VENTBET_STROM, 30)},
+         true,
+         {},
          "the direct actuation of Ventil Betätigung"},
-        {"direct actuation, the change to solenoid B not taken", iVentilBetaetigung, iVentilBetPanel, 0,
-         devsim::Family::Qmr, {setzen(iVentilBetPanel, P_VENTBET_START, 1)}, true,
-         {setzen(iVentilBetPanel, P_VENTBET_MAGNET_AB, 1)}, "solenoids A and B of Ventil Betätigung"},
-        {"manual operation forward, the end", iHandbetrieb, iHandBetrPanel, 2, devsim::Family::Vl6,
-         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)}, true, {}, "the manual mode of Handbetrieb"},
-        {"manual operation, a button the card does not take", iHandbetrieb, iHandBetrPanel, 2,
-         devsim::Family::Vl6, {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)}, true,
-         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 0)}, "the manual mode of Handbetrieb"},
-        {"setpoint preset on, the end", iSollwertVorgabe, iSollwertPanel, 2, devsim::Family::Vl6,
-         {vorgabe(504, 1)}, true, {}, "the set-point preset of Sollwertvorgabe"},
-        {"setpoint preset on, a step the card does not take", iSollwertVorgabe, iSollwertPanel, 2,
-         devsim::Family::Vl6, {vorgabe(504, 1)}, true, {vorgabe(509, -1)},
+        {"direct actuation, the change to solenoid B not taken",
+         iVentilBetaetigung,
+         iVentilBetPanel,
+         0,
+         devsim::Family::Qmr,
+         {setzen(iVentilBetPanel, P_VENTBET_START, 1)},
+         true,
+         {setzen(iVentilBetPanel, P_VENTBET_MAGNET_AB, 1)},
+         "solenoids A and B of Ventil Betätigung"},
+        {"manual operation forward, the end",
+         iHandbetrieb,
+         iHandBetrPanel,
+         2,
+         devsim::Family::Vl6,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)},
+         true,
+         {},
+         "the manual mode of Handbetrieb"},
+        {"manual operation, a button the card does not take",
+         iHandbetrieb,
+         iHandBetrPanel,
+         2,
+         devsim::Family::Vl6,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)},
+         true,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 0)},
+         "the manual mode of Handbetrieb"},
+        {"setpoint preset on, the end",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         2,
+         devsim::Family::Vl6,
+         {vorgabe(504, 1)},
+         true,
+         {},
          "the set-point preset of Sollwertvorgabe"},
-        {"direct actuation, the card answers the end", iVentilBetaetigung, iVentilBetPanel, 0,
-         devsim::Family::Qmr, {setzen(iVentilBetPanel, P_VENTBET_START, 1)}, false, {}, nullptr},
-        {"manual operation, the card answers the end", iHandbetrieb, iHandBetrPanel, 2, devsim::Family::Vl6,
-         {setzen(iHandBetrPanel, P_HANDBETR_VOR_FAST, 1)}, false, {}, nullptr},
-        {"setpoint preset, the card answers the end", iSollwertVorgabe, iSollwertPanel, 2,
-         devsim::Family::Vl6, {vorgabe(504, 1)}, false, {}, nullptr},
+        {"setpoint preset on, a step the card does not take",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         2,
+         devsim::Family::Vl6,
+         {vorgabe(504, 1)},
+         true,
+         {vorgabe(509, -1)},
+         "the set-point preset of Sollwertvorgabe"},
+        {"direct actuation, the card answers the end",
+         iVentilBetaetigung,
+         iVentilBetPanel,
+         0,
+         devsim::Family::Qmr,
+         {setzen(iVentilBetPanel, P_VENTBET_START, 1)},
+         false,
+         {},
+         nullptr},
+        {"manual operation, the card answers the end",
+         iHandbetrieb,
+         iHandBetrPanel,
+         2,
+         devsim::Family::Vl6,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_FAST, 1)},
+         false,
+         {},
+         nullptr},
+        {"setpoint preset, the card answers the end",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         2,
+         devsim::Family::Vl6,
+         {vorgabe(504, 1)},
+         false,
+         {},
+         nullptr},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -1105,7 +1169,8 @@ TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
         const std::vector<std::string> liste = KarteOffen();
         if (f.eintrag) {
             EXPECT_EQ(GET_ONLINE(), 0);
-            EXPECT_EQ(std::count(liste.begin(), liste.end(), f.eintrag), 1) << ::testing::PrintToString(liste);
+            EXPECT_EQ(std::count(liste.begin(), liste.end(), f.eintrag), 1)
+                << ::testing::PrintToString(liste);
             EXPECT_NE(sKarteOffenZeile().find(f.eintrag), std::string::npos) << sKarteOffenZeile();
             EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
         } else {
@@ -1121,5 +1186,124 @@ TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, CommandWindows, ::testing::Values(Weg::Rs232), WegName);
+
+// The command windows over the USB bridge.
+class CommandWindowsBridge : public CommandWindows {};
+INSTANTIATE_TEST_SUITE_P(Usb, CommandWindowsBridge, ::testing::Values(Weg::Usb), WegName);
+
+// The bridge unplugged while the setpoint preset drives the card (the bridge's removal noticed as
+// the program does), the user acting on the window again or a recording beside it meeting the
+// loss: the line that is gone is said once, in the link's words for a broken connection, as for
+// every window; no box says that the port cannot be opened or is in use, and no repeat question.
+// Then the window's own notice that the preset may still be on, and it closes.
+TEST_P(CommandWindowsBridge, ABridgeGoneIsSaidOnceWithTheRightWords) {
+    using Schritte = std::vector<std::function<void()>>;
+    const auto vorgabe = [](int nr, int wert) {
+        return [=]() {
+            int p = 0, c = 0;
+            ASSERT_EQ(iSollwertKontrolle(nr, &p, &c), 1) << nr;
+            EXPECT_EQ(wert < 0 ? ScriptCommit(p, c) : ScriptSetValue(p, c, wert), 0) << nr;
+        };
+    };
+    struct Fall {
+        const char* name;
+        int (*fenster)();
+        int (*panel)();
+        Schritte fahren;
+        Schritte danach;
+        const char* meldung;  // the window's own notice
+        bool aufzeichnung;    // a recording runs beside the window
+    };
+    const Fall faelle[] = {
+        {"setpoint preset, a step",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         {vorgabe(504, 1)},
+         {vorgabe(509, -1)},
+         "The command simulation could not be switched off!",
+         false},
+        {"setpoint preset beside a recording, a step",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         {vorgabe(504, 1)},
+         {vorgabe(509, -1)},
+         "The command simulation could not be switched off!",
+         true},
+        {"setpoint preset beside a recording",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         {vorgabe(504, 1)},
+         {},
+         "The command simulation could not be switched off!",
+         true},
+        {"setpoint preset, switched off",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         {vorgabe(504, 1)},
+         {vorgabe(504, 0)},
+         "The command simulation could not be switched off!",
+         false},
+    };
+    char abbruch[ALLG_FEHLERTEXT_GROESSE] = {};
+    ASSERT_EQ(ALLG_FEHLERTEXT_SPRACHE(abbruch, sizeof abbruch, 1, 0, 1), 1);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Geraet(2, devsim::Family::Vl6);
+        SET_SOLLWERTVORGABE(1);
+        SET_DATEN_GEAENDERT(0);
+        SET_STEUERBYTE(1, 3);                // Local Control and the enable held
+        ASSERT_EQ(SER_SCHNITTSTELLE(5), 0);  // the bridge's removal is noticed, as the program does
+        const auto bereit = [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && GET_ONLINE(); };
+        for (const auto& s : f.fahren) boxen->Aktion(s, bereit);
+        if (f.aufzeichnung) {
+            RekorderEinrichten(*sim, 200, 2, 0.05);
+            WennBereit(*boxen, bereit, []() { EXPECT_EQ(iRunSigAufz(0), 0); });
+            WennBereit(
+                *boxen,
+                [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2; },
+                []() { EXPECT_EQ(ScriptCommit(iSigAufzPanel(), SIGAUFZ_START_TASTE), 0); });
+            WennBereit(
+                *boxen,
+                [p = f.panel]() {
+                    return p() > 0 && iBefehlFensterWartet() && iAnalyseFensterOffen() == 2 &&
+                           bAufzStromAktiv && iSigAufzAnzahl >= 2;
+                },
+                []() {});
+        }
+        boxen->Aktion(
+            [&]() {
+                sim->Vanish();
+                for (const auto& s : f.danach) s();
+            },
+            bereit);
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line";
+                vBefehlFensterBeenden();
+            },
+            [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && !GET_ONLINE(); });
+        f.fenster();
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(f.panel(), 0);
+        std::vector<std::string> texte;
+        for (const auto& m : boxen->Meldungen()) texte.push_back(m.text);
+        EXPECT_EQ(boxen->Anzahl(abbruch), 1) << ::testing::PrintToString(texte);
+        EXPECT_EQ(boxen->Anzahl("cannot be opened"), 0) << ::testing::PrintToString(texte);
+        EXPECT_EQ(boxen->Anzahl("in use"), 0) << ::testing::PrintToString(texte);
+        EXPECT_EQ(boxen->Anzahl(pTextAllg(25, 1)), 0) << "no repeat question for a line that is gone";
+        EXPECT_EQ(boxen->Anzahl(f.meldung), 1) << ::testing::PrintToString(texte);
+        EXPECT_EQ(texte.size(), 2u) << ::testing::PrintToString(texte);
+        boxen->Leeren();
+        vKarteOffenVergessen();
+        SET_STEUERBYTE(1, 0);
+        SET_ONLINE(1);
+        vSigAufzZuruecksetzen();
+        AufzeichnungZuruecksetzen();
+        AufzeichnungSchrittZuruecksetzen();
+    }
+    SET_SOLLWERTVORGABE(0);
+}
 
 }  // namespace

@@ -497,13 +497,14 @@ TEST_P(ProfilFahrt, ACutTakeOverSaysThatTheCardHoldsAPartlyWrittenProfile) {
         });
         EXPECT_EQ(CF().rfind("21=0 22=1", 0), 0u) << CF();
         EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(boxen->Anzahl("Die Übertragung von Profil Nr. 1 wurde abgebrochen!\nDie Karte enthält jetzt "
-                                "ein nur teilweise geschriebenes Profil."),
-                  1);
+        EXPECT_EQ(
+            boxen->Anzahl("Die Übertragung von Profil Nr. 1 wurde abgebrochen!\nDie Karte enthält jetzt "
+                          "ein nur teilweise geschriebenes Profil."),
+            1);
         const std::vector<std::string> liste = KarteOffen();
-        EXPECT_TRUE(std::none_of(liste.begin(), liste.end(),
-                                 [](const std::string& was) { return was.find("profile") != std::string::npos; }))
-            << ::testing::PrintToString(liste);
+        EXPECT_TRUE(std::none_of(liste.begin(), liste.end(), [](const std::string& was) {
+            return was.find("profile") != std::string::npos;
+        })) << ::testing::PrintToString(liste);
         SET_ONLINE(1);
     }
 }

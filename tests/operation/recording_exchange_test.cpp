@@ -443,11 +443,11 @@ TEST_P(RecordingMessages, OwnTextsInThreeLanguages) {
 TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
     struct Fall {
         const char* name;
-        bool oeffnen;       // the stream's opening meets the silent card; else its closing
+        bool oeffnen;  // the stream's opening meets the silent card; else its closing
         const char* fehler;
-        int ja;             // answers Yes before the No
-        int resets;         // link resets
-        bool online;        // the card answered again
+        int ja;       // answers Yes before the No
+        int resets;   // link resets
+        bool online;  // the card answered again
     };
     const Fall faelle[] = {
         {"closing, No", false, "silent:onward", 0, 1, false},
