@@ -1,6 +1,7 @@
 // The set-up mode of the two-solenoid controller modes: on or off (901) and what is set up,
 // position or pressure (902), switched from the Einrichten menu and written to the card at once.
 #include "dialogs/fieldbus_menu.h"
+#include "link/card_left_on.h"
 #include "link/transfers.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -47,7 +48,10 @@ void vInitEinrichten(int /*menueLeiste*/, int menuePunkt) {
     }
     // A write that failed on the way (the card lost: the program went OFF-Line, which shows the
     // set-up mode off) leaves the card's set-up mode unknown when it was on or being switched on.
+    // The end's verdict lists it too (link/card_left_on.h), whether the notice is shown or not.
     const bool vielleichtAn = aktiv != 0 || menuePunkt == MENU_MENU9_PUNKT1;
-    if (r != 0 && r != -1 && vielleichtAn)
+    if (r != 0 && r != -1 && vielleichtAn) {
+        vKarteOffenMerken("the set-up mode of Einrichten");
         MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pTextWahl(&kNichtAus, Sprache()), 0);
+    }
 }

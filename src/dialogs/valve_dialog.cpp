@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/curve_editor.h"
+#include "link/card_left_on.h"
 #include "link/commands.h"
 #include "link/protocol.h"
 #include "link/search.h"
@@ -162,6 +163,8 @@ bool BetaetigungAus(bool anfrageLoeschen) {
         return true;
     }
     BetaetigungZeigen();
+    // Listed for the end's verdict (link/card_left_on.h), whether the notice is shown or not.
+    vKarteOffenMerken("the direct actuation of Ventile");
     // The close-all request would close the notice unread.
     if (anfrageLoeschen) SET_DIALOGE_SCHLIESSEN(0);
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", Text(kNichtAusgeschaltet), 0);

@@ -4,12 +4,14 @@
 // in the card's order; failures in that chain that must leave nothing kept on the card; the notices
 // per fieldbus letter ON- and OFF-Line; a card that stops answering; values from outside their
 // lists; the set-up mode items; the window in German and English.
+#include <algorithm>
 #include <functional>
 
 #include "card_steps.h"
 #include "devsim/fieldbus.h"
 #include "dialogs/fieldbus_menu.h"
 #include "konfig_fixture.h"
+#include "link/card_left_on.h"
 #include "link/search.h"
 #include "state/profiles.h"
 #include "ui/menu_rules.h"
@@ -412,6 +414,25 @@ TEST_P(Feldbus, Pictures) {
             vKonfigFeldbusParameter();
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
+    }
+}
+
+// A set-up mode the card may still hold after a write it did not answer is listed for the end's
+// verdict (link/card_left_on.h); a set-up mode switched off by a card that answers is not.
+TEST_P(Feldbus, ASetupModeTheCardMayStillHoldIsListedForTheEnd) {
+    for (const bool stumm : {true, false}) {
+        SCOPED_TRACE(stumm ? "card silent" : "card answers");
+        BusKarte('A');
+        SetzeInt(41, kPq);
+        SetzeInt(901, 1);
+        boxen->Leeren();
+        vKarteOffenVergessen();
+        if (stumm) sim->SetFaults({Fehler("silent:onward")});
+        vInitEinrichten(1, MENU_MENU9_PUNKT1);
+        const std::vector<std::string> liste = KarteOffen();
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), "the set-up mode of Einrichten"), stumm ? 1 : 0)
+            << ::testing::PrintToString(liste);
+        vKarteOffenVergessen();
     }
 }
 

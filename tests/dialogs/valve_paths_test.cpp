@@ -4,9 +4,11 @@
 // close with its notice, the B0h fault at switch-off, the save question after OK then Cancel, the
 // Help button's topic per family, the service password on LVDT cards, and a card that vanishes
 // while direct actuation is on.
+#include <algorithm>
 #include <fstream>
 
 #include "devsim/testing.h"
+#include "link/card_left_on.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/files.h"
 #include "state/addressing.h"
@@ -436,6 +438,28 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
     EXPECT_EQ(boxen->Anzahl("OFF-Line"), 1);
     EXPECT_EQ(boxen->Anzahl("weiterhin angesteuert"), 1);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    Geschlossen();
+}
+
+// The direct actuation that the card may still drive after its switch-off failed is listed for
+// the end's verdict (link/card_left_on.h).
+TEST_P(VentilPfade, ADirectActuationTheCardMayStillDriveIsListedForTheEnd) {
+    vKarteOffenVergessen();
+    Oeffnen(2);
+    boxen->Antwort(TASTE_JA, "unkontrollierbare");
+    Betaetigung(1);
+    Tun([this]() {
+        ASSERT_EQ(VentilZustand.iBetaetigung, 1);
+        sim->Vanish();
+    });
+    Sobald([]() { return GET_ONLINE() == 0; }, []() { EXPECT_EQ(GET_ONLINE(), 0); });
+    boxen->Antwort(TASTE_JA, "andere Position");
+    Ok();
+    vParameterVentile();
+    const std::vector<std::string> liste = KarteOffen();
+    EXPECT_EQ(std::count(liste.begin(), liste.end(), "the direct actuation of Ventile"), 1)
+        << ::testing::PrintToString(liste);
+    vKarteOffenVergessen();
     Geschlossen();
 }
 
