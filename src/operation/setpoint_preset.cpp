@@ -133,8 +133,12 @@ void Schliessen(Zustand& z, bool ok, bool erzwungen) {
     if (ok && geaendert && z.fehler == 0) z.fehler = KARTE_BEFEHL(0xA4);
     if (z.fehler != 0) OFFLINE_SCHALTEN();
     // The card did not take the switch-off (or it was not sent after a failure): the axis may
-    // still follow the preset.
-    if (z.vorgabeAn) vNichtAusMelden(FENSTER_SOLLWERTVORGABE);
+    // still follow the preset. The close-all request would close that notice unread; the window
+    // clears the request as it closes anyway.
+    if (z.vorgabeAn) {
+        if (erzwungen) SET_DIALOGE_SCHLIESSEN(0);
+        vNichtAusMelden(FENSTER_SOLLWERTVORGABE);
+    }
     // Cancel takes back only what this window changed.
     if (!ok && !z.geaendertVorher) SET_DATEN_GEAENDERT(0);
 }

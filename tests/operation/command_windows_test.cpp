@@ -1009,8 +1009,9 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
 
 // What a command window had the card do and could not switch off is listed for the end's verdict
 // (link/card_left_on.h). The card falls silent while the window drives it; the window learns it
-// from the program's end, which runs its closing step (whose notice the end may not even show), or
-// from the user's next action, which the card does not take. The list names the window and, for
+// from the program's end, which runs its closing step (whose notice the end may not even show) or
+// closes the dialogs (the close-all request), or from the user's next action, which the card does
+// not take. The list names the window and, for
 // the direct actuation, the solenoids it may drive. A card that answers is switched off by the end
 // and nothing is listed.
 TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
@@ -1099,6 +1100,15 @@ TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
          {vorgabe(504, 1)},
          true,
          {vorgabe(509, -1)},
+         "the set-point preset of Sollwertvorgabe"},
+        {"setpoint preset on, the close-all request",
+         iSollwertVorgabe,
+         iSollwertPanel,
+         2,
+         devsim::Family::Vl6,
+         {vorgabe(504, 1)},
+         true,
+         {[]() { SET_DIALOGE_SCHLIESSEN(1); }},
          "the set-point preset of Sollwertvorgabe"},
         {"direct actuation, the card answers the end",
          iVentilBetaetigung,
