@@ -54,9 +54,9 @@ int iTestfahrtBeenden(int modus, int* zyklusLaeuft, int ganzesProfil, int* fahrb
     *fahrbefehl = 1;
     WertSchreiben(kPosGanzesProfil, ganzesProfil);
     if (modus == 1) *fahrbefehl = 2;
+    const int stopzeit = *stopzeitAngehoben ? iSequenzStopzeitSenden(0, stopzeitAngehoben) : 0;
     if (!gestoppt) return 2;
-    if (*stopzeitAngehoben && iSequenzStopzeitSenden(0, stopzeitAngehoben) == -1) return -1;
-    return 0;
+    return stopzeit == -1 ? -1 : 0;
 }
 
 int iTestfahrtBefehl(int* zustand, int befehl) {
