@@ -423,6 +423,7 @@ struct Held {
     unsigned polls = 0;                 // the program's polls for the user begun so far
     int polling = 0;                    // the program's polls for the user in progress
     std::shared_ptr<Gesture> delivering;  // the gesture of the held event being delivered
+    bool boxCame = false;  // a box or a loop of the program came while it was delivered
 };
 
 Held& H() {
@@ -609,6 +610,7 @@ BlinkRest& Blink() {
 void DropHeldBehind(const std::function<bool(QWindow*)>& blocked) {
     H().paused = false;  // what is left was not given to the windows behind the box
     H().pausedIn.reset();
+    if (H().replaying) H().boxCame = true;
     auto& events = H().events;
     for (HeldEvent& e : events)
         if (e.gesture && e.gesture->fate == Gesture::Fate::Open && blocked(e.gesture->window))
@@ -878,6 +880,7 @@ bool HoldUserInput(bool hold) {
 }
 
 UserPoll::UserPoll() : counted_(!H().holding) {
+    NestedLoopRuns();
     if (!counted_) return;  // inside a wait no user comes through
     ++H().polls;
     ++H().polling;
@@ -893,8 +896,9 @@ UserPoll::~UserPoll() {
 void HeldInputQueuedCommit() {
     Held& h = H();
     // In the main loop no loop of the program runs that could take the commit: the callbacks that
-    // ran were the program's whole answer to it.
-    if (!h.replaying || MainLoopNow() == MainLoopPlace::Idle) return;
+    // ran were the program's whole answer to it. A commit in a box or loop that a delivered click
+    // opened is the user's answer there: what was held is dropped already.
+    if (!h.replaying || h.boxCame || MainLoopNow() == MainLoopPlace::Idle) return;
     h.paused = true;
     h.pausedIn = h.delivering;
     // A poll in progress takes the commit; else the next poll does.
@@ -926,6 +930,7 @@ void ReplayHeldInput() {
         if (h.paused && (!h.events.front().gesture || h.events.front().gesture != h.pausedIn)) break;
         HeldEvent e = std::move(h.events.front());
         h.events.pop_front();
+        h.boxCame = false;
         if (h.events.empty()) h.focus.clear();  // keys that come now go where the focus is
         if (!e.receiver) continue;
         if (e.type == QEvent::Close) {
