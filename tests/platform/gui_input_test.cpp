@@ -523,8 +523,16 @@ namespace {
 
 // What comes after two clicks held during a wait: nothing, or a box that the first one's commit,
 // delivered after the wait, opens (from the window's loop that took it, from its callback, a window
-// with a loop of its own from its callback), or a box that the program opens after the wait.
-enum class Opens { Nothing, BoxFromTheLoop, BoxFromItsCallback, LoopFromItsCallback, BoxAfterTheWait };
+// with a loop of its own from its callback, a question that the scripted user answers from the
+// window's loop), or a box that the program opens after the wait.
+enum class Opens {
+    Nothing,
+    BoxFromTheLoop,
+    BoxFromItsCallback,
+    LoopFromItsCallback,
+    QuestionFromTheLoop,
+    BoxAfterTheWait
+};
 Opens g_opens = Opens::BoxFromTheLoop;
 int g_boxes = 0;
 
@@ -569,6 +577,9 @@ TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
         {"a modal box from the window's loop", Opens::BoxFromTheLoop, {&Sheet::start}},
         {"a modal box from Start's callback", Opens::BoxFromItsCallback, {&Sheet::start}},
         {"a window with its loop from Start's callback", Opens::LoopFromItsCallback, {&Sheet::start}},
+        {"a question answered by the scripted user from the window's loop",
+         Opens::QuestionFromTheLoop,
+         {&Sheet::start}},
         {"a modal box from the program after the wait", Opens::BoxAfterTheWait, {}},
     };
     for (const Case& k : cases) {
@@ -593,6 +604,11 @@ TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
         for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) {
             taken.push_back(c);
             if (c == s.start && k.opens == Opens::BoxFromTheLoop) OpenBox(true);
+            if (c == s.start && k.opens == Opens::QuestionFromTheLoop) {
+                ++g_boxes;
+                ScriptAnswerPopup(0);  // No
+                EXPECT_EQ(ConfirmPopup("Warnung", "Weiter?"), 0);
+            }
         }
         std::vector<int> held;
         for (int Sheet::*h : k.held) held.push_back(s.*h);

@@ -376,6 +376,9 @@ class UserPoll {
   private:
     bool counted_;  // a poll for the user: not inside a wait that holds the input back
 };
+// A modal box came over every window that no window shows (a stand-in user answered it): what was
+// held of the user's input is dropped, as a box shown drops it.
+void ModalBoxCame();
 // Delivered held input queued a commit or menu pick for a loop of the program (QueueUserEvent).
 void HeldInputQueuedCommit();
 // Called by each pass of a loop of the program: a loop that runs inside the delivery of held input

@@ -893,6 +893,10 @@ UserPoll::~UserPoll() {
     if (H().paused) PostReplay();
 }
 
+void ModalBoxCame() {
+    DropHeldBehind([](QWindow*) { return true; });
+}
+
 void HeldInputQueuedCommit() {
     Held& h = H();
     // In the main loop no loop of the program runs that could take the commit: the callbacks that
