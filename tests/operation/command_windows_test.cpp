@@ -1023,7 +1023,8 @@ TEST_P(CommandWindows, AClickGivenBeforeCloseAskedActsOnNothingAfterTheAnswer) {
     size_t ab = 0;
     bool geklickt = false;
     int magnetGefragt = -1;  // the switch when the question came
-    QTimer klicken;  // the user's two clicks, in the wait for the card's late answer to the Start
+    // The user's two clicks, in the wait for the card's late answer to the Start.
+    QTimer klicken;
     klicken.setInterval(1);
     QObject::connect(&klicken, &QTimer::timeout, &klicken, [&]() {
         const bool wartet = gui::HoldUserInput(true);

@@ -555,7 +555,8 @@ void OpenBox(bool modal) {
 
 int StartOpens(int panel, int control, int event, void* data, int d1, int d2) {
     LogCommit(panel, control, event, data, d1, d2);
-    if (event == EVENT_COMMIT && (g_opens == Opens::BoxFromItsCallback || g_opens == Opens::LoopFromItsCallback))
+    if (event == EVENT_COMMIT &&
+        (g_opens == Opens::BoxFromItsCallback || g_opens == Opens::LoopFromItsCallback))
         OpenBox(g_opens == Opens::BoxFromItsCallback);
     return 0;
 }

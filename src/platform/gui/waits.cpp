@@ -418,12 +418,13 @@ struct Held {
     // A delivered gesture queued a commit for a loop of the program: the rest waits until that loop
     // has dealt with it (it may ask the user first) and polls for the user again.
     bool paused = false;
-    std::shared_ptr<Gesture> pausedIn;  // the gesture that queued it: its own events still go
-    unsigned resumeAfter = 0;           // the poll after which the rest may go
-    unsigned polls = 0;                 // the program's polls for the user begun so far
-    int polling = 0;                    // the program's polls for the user in progress
+    std::shared_ptr<Gesture> pausedIn;    // the gesture that queued it: its own events still go
+    unsigned resumeAfter = 0;             // the poll after which the rest may go
+    unsigned polls = 0;                   // the program's polls for the user begun so far
+    int polling = 0;                      // the program's polls for the user in progress
     std::shared_ptr<Gesture> delivering;  // the gesture of the held event being delivered
-    bool boxCame = false;  // a box or a loop of the program came while it was delivered
+    // A box or a loop of the program came while the held event was delivered.
+    bool boxCame = false;
 };
 
 Held& H() {
@@ -916,8 +917,8 @@ void ReplayHeldInput() {
     // only when the program polls for the user again after the poll that took it (no box came
     // meanwhile: that would have dropped the rest), or from the main loop. A commit that no running
     // loop may take now holds nothing up.
-    if (h.paused && (h.polls > h.resumeAfter || MainLoopNow() == MainLoopPlace::Idle ||
-                     ReplayedEventsOutOfReach())) {
+    if (h.paused &&
+        (h.polls > h.resumeAfter || MainLoopNow() == MainLoopPlace::Idle || ReplayedEventsOutOfReach())) {
         h.paused = false;
         h.pausedIn.reset();
     }
