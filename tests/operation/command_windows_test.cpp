@@ -2,7 +2,10 @@
 // actuation window (its question, the B0h writes of the slide, switches and buttons, a Close that
 // the card does not take), the manual operation window (the words of its buttons), the Local
 // Control and enable toggles, the windows beside the live data and the recording window, whose
-// cyclic read each action leaves and re-enters, and the closing steps at the program's end.
+// cyclic read each action leaves and re-enters, the closing steps at the program's end, and clicks
+// given while a window waited for the card.
+#include <QTimer>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -1314,6 +1317,66 @@ TEST_P(CommandWindowsBridge, ABridgeGoneIsSaidOnceWithTheRightWords) {
         AufzeichnungSchrittZuruecksetzen();
     }
     SET_SOLLWERTVORGABE(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two clicks of the user while the direct actuation window waits for the card (its Start written,
+// the card late with the answer): Close, which asks before the window closes, and the solenoid
+// switch. The answer No keeps the window open; the switch's click was given before that question
+// came, and acts on nothing: the switch still shows solenoid A, and the next start drives solenoid
+// A, as the user sees it.
+TEST_P(CommandWindows, AClickGivenBeforeCloseAskedActsOnNothingAfterTheAnswer) {
+    Geraet(0, devsim::Family::Qmr);
+    size_t ab = 0;
+    bool geklickt = false;
+    int magnetGefragt = -1;  // the switch when the question came
+    // The user's two clicks, in the wait for the card's late answer to the Start.
+    QTimer klicken;
+    klicken.setInterval(1);
+    QObject::connect(&klicken, &QTimer::timeout, &klicken, [&]() {
+        const bool wartet = gui::HoldUserInput(true);
+        gui::HoldUserInput(wartet);
+        const int panel = iVentilBetPanel();
+        if (!wartet || panel <= 0 || ToggleWert(panel, P_VENTBET_START) != 1) return;
+        ScriptRealClick(panel, P_VENTBET_ABBR_TASTE);
+        ScriptRealClick(panel, P_VENTBET_MAGNET_AB);
+        geklickt = true;
+        klicken.stop();
+    });
+    boxen->Antwort(TASTE_JA, "uncontrolled");
+    Ventil([&]() {
+        ab = sim->Trace().size();
+        sim->SetFaults({Fehler("late=400:code=B0,once")});
+        klicken.start();
+        boxen->Antwort(TASTE_NEIN, "uncontrolled",
+                       [&]() { magnetGefragt = ToggleWert(iVentilBetPanel(), P_VENTBET_MAGNET_AB); });
+        EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0);
+    });
+    // Once Close's question was answered No.
+    boxen->Aktion(
+        [&]() {
+            EXPECT_TRUE(geklickt) << "the Start's write gave the user no wait to click in";
+            EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_MAGNET_AB), 0);
+            EXPECT_EQ(ToggleWert(iVentilBetPanel(), P_VENTBET_START), 0);
+            EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0);
+        },
+        [this]() { return VentilOffen() && boxen->Anzahl("uncontrolled") == 2; });
+    Ventil([&]() {
+        boxen->Antwort(TASTE_JA, "uncontrolled");
+        EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
+    });
+    iVentilBetaetigung();
+    klicken.stop();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(magnetGefragt, 0) << "the switch moved before the question";
+    // Start on A (late), Close's Stop, the question; the second Start on A, then the Close.
+    EXPECT_EQ(Geschrieben(0xB0, ab),
+              (std::vector<std::string>{"21=1", "21=0", "21=1", "21=0", "20=1", "21=0", "22=0"}));
+    EXPECT_EQ(boxen->Anzahl("uncontrolled"), 3);
+    EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
 }  // namespace

@@ -521,8 +521,18 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
 
 namespace {
 
-// What the first of two clicks held during a wait opens once it is delivered after the wait.
-enum class Opens { BoxFromTheLoop, BoxFromItsCallback, LoopFromItsCallback };
+// What comes after two clicks held during a wait: nothing, or a box that the first one's commit,
+// delivered after the wait, opens (from the window's loop that took it, from its callback, a window
+// with a loop of its own from its callback, a question that the scripted user answers from the
+// window's loop), or a box that the program opens after the wait.
+enum class Opens {
+    Nothing,
+    BoxFromTheLoop,
+    BoxFromItsCallback,
+    LoopFromItsCallback,
+    QuestionFromTheLoop,
+    BoxAfterTheWait
+};
 Opens g_opens = Opens::BoxFromTheLoop;
 int g_boxes = 0;
 
@@ -545,29 +555,33 @@ void OpenBox(bool modal) {
 
 int StartOpens(int panel, int control, int event, void* data, int d1, int d2) {
     LogCommit(panel, control, event, data, d1, d2);
-    if (event == EVENT_COMMIT && g_opens != Opens::BoxFromTheLoop)
+    if (event == EVENT_COMMIT &&
+        (g_opens == Opens::BoxFromItsCallback || g_opens == Opens::LoopFromItsCallback))
         OpenBox(g_opens == Opens::BoxFromItsCallback);
     return 0;
 }
 
 }  // namespace
 
-// Two clicks held during a wait, Start and then the toggle: Start's commit, delivered after the
-// wait, opens a box (from the window's loop, from Start's callback, or a loop of its own). The
-// toggle's click was given before the user saw that box: it is dropped as input behind any box is,
-// also once the box is answered.
+// Two clicks held during a wait, Start and then the toggle. Where a box comes after them, whoever
+// opens it, the toggle's click was given before the user saw that box: it acts on nothing, neither
+// on the toggle's look and callback nor in the window's loop, also once the box is answered; a
+// click on the toggle after the answer acts. Without a box both act, in their order.
 TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
     struct Case {
         const char* name;
         Opens opens;
-        bool callbacksJudged;  // else both clicks went out together, before the loop took Start's
+        std::vector<int Sheet::*> held;  // the controls that take a commit of the held clicks
     };
     const std::vector<Case> cases = {
-        // Both clicks went out together after the wait: the toggle's callback heard its click before
-        // the loop took Start's commit; the loop never takes the toggle's commit behind the box.
-        {"a modal box from the window's loop", Opens::BoxFromTheLoop, false},
-        {"a modal box from Start's callback", Opens::BoxFromItsCallback, true},
-        {"a window with its loop from Start's callback", Opens::LoopFromItsCallback, true},
+        {"no box", Opens::Nothing, {&Sheet::start, &Sheet::toggle}},
+        {"a modal box from the window's loop", Opens::BoxFromTheLoop, {&Sheet::start}},
+        {"a modal box from Start's callback", Opens::BoxFromItsCallback, {&Sheet::start}},
+        {"a window with its loop from Start's callback", Opens::LoopFromItsCallback, {&Sheet::start}},
+        {"a question answered by the scripted user from the window's loop",
+         Opens::QuestionFromTheLoop,
+         {&Sheet::start}},
+        {"a modal box from the program after the wait", Opens::BoxAfterTheWait, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -584,21 +598,36 @@ TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
         StartTimer(s.panel, &d);
         DelayUntilDone(d);
         ASSERT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
+        if (k.opens == Opens::BoxAfterTheWait) OpenBox(true);
         // The window's loop after the wait: what it takes, and the box it opens for Start.
         std::vector<int> taken;
         int p = 0, c = 0;
         for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) {
             taken.push_back(c);
             if (c == s.start && k.opens == Opens::BoxFromTheLoop) OpenBox(true);
+            if (c == s.start && k.opens == Opens::QuestionFromTheLoop) {
+                ++g_boxes;
+                ScriptAnswerPopup(0);  // No
+                EXPECT_EQ(ConfirmPopup("Warnung", "Weiter?"), 0);
+            }
         }
-        EXPECT_EQ(g_boxes, 1);
-        EXPECT_EQ(taken, std::vector<int>{s.start}) << "the loop takes Start's commit alone";
-        if (k.callbacksJudged) {
-            EXPECT_EQ(g_acted, std::vector<int>{s.start}) << "the toggle's click never reached it";
-            int toggle = -1;
-            GetCtrlVal(s.panel, s.toggle, &toggle);
-            EXPECT_EQ(toggle, 1);
-        }
+        std::vector<int> held;
+        for (int Sheet::*h : k.held) held.push_back(s.*h);
+        EXPECT_EQ(g_boxes, k.opens == Opens::Nothing ? 0 : 1);
+        EXPECT_EQ(taken, held) << "what the window's loop took";
+        EXPECT_EQ(g_acted, held) << "what the callbacks heard";
+        int toggle = -1;
+        GetCtrlVal(s.panel, s.toggle, &toggle);
+        EXPECT_EQ(toggle, k.opens == Opens::Nothing ? 0 : 1);
+
+        // The user's next click, after the box was answered, acts.
+        g_opens = Opens::Nothing;
+        g_acted.clear();
+        ScriptRealClick(s.panel, s.toggle);
+        taken.clear();
+        for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) taken.push_back(c);
+        EXPECT_EQ(taken, std::vector<int>{s.toggle});
+        EXPECT_EQ(g_acted, std::vector<int>{s.toggle});
         DiscardPanel(s.panel);
     }
 }

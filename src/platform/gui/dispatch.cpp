@@ -119,7 +119,9 @@ void QueueUserEvent(int event, int panel, int control) {
     WakeIdleSleep();
     auto& queue = Queue();
     if (queue.size() >= kMaxQueuedEvents) queue.pop_front();
-    queue.push_back({event, panel, control, ReplayingHeldInput()});
+    const bool replayed = ReplayingHeldInput();
+    queue.push_back({event, panel, control, replayed});
+    if (replayed) HeldInputQueuedCommit();
 }
 
 void DropReplayedUserEvents() {
@@ -146,6 +148,16 @@ bool TakenNow(int panel) {
         p = record ? record->parent : 0;
     }
     return false;
+}
+
+bool ReplayedEventsOutOfReach() {
+    bool waiting = false;
+    for (const UserEvent& e : Queue()) {
+        if (!e.replayed) continue;
+        if (TakenNow(e.panel)) return false;
+        waiting = true;
+    }
+    return waiting;
 }
 
 bool TakeUserEvent(int* event, int* panel, int* control) {

@@ -391,6 +391,7 @@ class UserLoop {
 
   private:
     bool held_;
+    UserPoll poll_;  // begun once the input comes through
 };
 
 void FlushDeferredDeletes() {
@@ -545,6 +546,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
 // windows alive.
 int ProcessSystemEvents() {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
+    UserPoll poll;
     StandInLoopWait();
     ReplayHeldInput();
     RunLoopOnce();

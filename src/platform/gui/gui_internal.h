@@ -270,6 +270,9 @@ int LastKeyResult();
 void QueueUserEvent(int event, int panel, int control);
 // Drops the queued events that held input queued at its delivery after a wait (a box came).
 void DropReplayedUserEvents();
+// Whether user events queued by delivered held input wait and no running loop may take one now (a
+// popup came over their windows).
+bool ReplayedEventsOutOfReach();
 void DropUserEventsOf(int panel);
 bool TakeUserEvent(int* event, int* panel, int* control);
 void ClearUserEvents();
@@ -359,6 +362,25 @@ void WakeIdleSleep();
 void ReplayHeldInput();
 // Whether held input is being delivered now.
 bool ReplayingHeldInput();
+// A poll of the program for the user (GetUserEvent; ProcessSystemEvents outside a wait), from its
+// start to its return. Held input goes one commit at a time: once a delivered click or key queued a
+// commit for a loop of the program, the rest waits for the poll after the one that took it, so
+// that a box the program opens for that commit comes first and drops it.
+class UserPoll {
+  public:
+    UserPoll();
+    ~UserPoll();
+    UserPoll(const UserPoll&) = delete;
+    UserPoll& operator=(const UserPoll&) = delete;
+
+  private:
+    bool counted_;  // a poll for the user: not inside a wait that holds the input back
+};
+// A modal box came over every window that no window shows (a stand-in user answered it): what was
+// held of the user's input is dropped, as a box shown drops it.
+void ModalBoxCame();
+// Delivered held input queued a commit or menu pick for a loop of the program (QueueUserEvent).
+void HeldInputQueuedCommit();
 // Called by each pass of a loop of the program: a loop that runs inside the delivery of held input
 // (a replayed click or key opened a dialog) drops the rest of what was held, as a modal box that
 // comes drops what was held for the windows it blocks (DropHeldBehind in waits.cpp).

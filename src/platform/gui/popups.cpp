@@ -66,7 +66,9 @@ bool Scripted(const char* kind, std::string_view title, std::string_view text,
     gui::ApplyDialogLanguage();
     PopupRecord record{kind, std::string(title), std::string(text), {}};
     for (const auto& b : buttons) record.buttons.push_back(WithoutMnemonic(b));
-    return gui::StandInAnswer(std::move(record), button, answer);
+    if (!gui::StandInAnswer(std::move(record), button, answer)) return false;
+    gui::ModalBoxCame();  // as the box shown would have come over every window
+    return true;
 }
 
 bool g_waitCursor = false;

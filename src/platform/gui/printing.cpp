@@ -52,6 +52,7 @@ int PrinterDialog(QPrinter& printer) {
     int button = 0;
     std::string answer;
     if (gui::StandInAnswer({"print", "Print", "", {"Print", "Cancel"}}, &button, &answer)) {
+        gui::ModalBoxCame();  // as the dialog shown would have come over every window
         if (button != 1) return UIE_CANCELLED;
         if (!answer.empty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);

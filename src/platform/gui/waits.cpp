@@ -2,7 +2,8 @@
 // the program waits for the card. The user's input reaches only the controls kept live for waits
 // (a progress panel's Cancel); the rest is held back and delivered, in the order it came, when the
 // next loop polls for the user after the wait, so that no dialog reacts in the middle of an
-// exchange.
+// exchange. It goes one commit at a time: a loop of the program that takes a commit of it may ask
+// the user first, and the box it opens drops the rest, which the user gave without seeing it.
 // Held input acts only on what the user saw when giving it: a click, key or wheel turn goes only to
 // the control (or menu item) that was under the mouse or had the keyboard focus then, only when
 // that control was enabled and shown then and still is, and only when the program has changed
@@ -414,6 +415,16 @@ struct Held {
     // Event time for the next mouse event delivered late: never before one delivered already, or
     // Qt's widgets take the late press for a stale one and ignore its click.
     quint64 nextStamp = 0;
+    // A delivered gesture queued a commit for a loop of the program: the rest waits until that loop
+    // has dealt with it (it may ask the user first) and polls for the user again.
+    bool paused = false;
+    std::shared_ptr<Gesture> pausedIn;    // the gesture that queued it: its own events still go
+    unsigned resumeAfter = 0;             // the poll after which the rest may go
+    unsigned polls = 0;                   // the program's polls for the user begun so far
+    int polling = 0;                      // the program's polls for the user in progress
+    std::shared_ptr<Gesture> delivering;  // the gesture of the held event being delivered
+    // A box or a loop of the program came while the held event was delivered.
+    bool boxCame = false;
 };
 
 Held& H() {
@@ -598,6 +609,9 @@ BlinkRest& Blink() {
 // program's loops and these have not taken yet. The user gave it without seeing the box: once the
 // box is answered, it would act on a window that the box's answer may have changed.
 void DropHeldBehind(const std::function<bool(QWindow*)>& blocked) {
+    H().paused = false;  // what is left was not given to the windows behind the box
+    H().pausedIn.reset();
+    if (H().replaying) H().boxCame = true;
     auto& events = H().events;
     for (HeldEvent& e : events)
         if (e.gesture && e.gesture->fate == Gesture::Fate::Open && blocked(e.gesture->window))
@@ -607,6 +621,8 @@ void DropHeldBehind(const std::function<bool(QWindow*)>& blocked) {
     });
     DropReplayedUserEvents();
 }
+
+void PostReplay();
 
 // Holds back the user's input while a wait runs. Live controls take theirs at once.
 class InputGate : public QObject {
@@ -626,9 +642,12 @@ class InputGate : public QObject {
                 DropHeldBehind([box](QWindow* window) { return !box || BlockedBy(window, box); });
             }
         }
-        if (!h.holding) {
-            // Input that comes after a wait, before the held input went out, goes after it.
-            if (!h.events.empty() && object->isWindowType() && IsWindowInput(type)) ReplayHeldInput();
+        // Input that comes after a wait, before the held input went out, goes after it: the held
+        // input goes first, and new input waits behind what still waits for the program's next poll.
+        if (!h.holding && !h.events.empty() && object->isWindowType() && IsWindowInput(type))
+            ReplayHeldInput();
+        const bool behind = !h.holding && !h.replaying && h.paused && !h.events.empty();
+        if (!h.holding && !behind) {
             // A button or key let go after the wait ends what was held of it.
             if (type == QEvent::MouseButtonRelease &&
                 static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
@@ -658,14 +677,14 @@ class InputGate : public QObject {
             return false;
         }
         if (type == QEvent::Shortcut) {  // a menu item's key: its command waits as well
-            Hold(object, event);
+            HoldBehind(object, event);
             return true;
         }
         if (!object->isWindowType() || !IsWindowInput(type)) return false;
         auto* window = static_cast<QWindow*>(object);
         if (type == QEvent::Close) {
             event->ignore();  // the window stays; its panel hears of the close after the wait
-            Hold(object, event);
+            HoldBehind(object, event);
             return true;
         }
         const bool hold = Decide(window, event);
@@ -674,11 +693,18 @@ class InputGate : public QObject {
             if (!hold) h.nextStamp = std::max(h.nextStamp, stamp + 1);
         }
         if (!hold) return false;
-        Hold(object, event);
+        HoldBehind(object, event);
         return true;
     }
 
   private:
+    // Holds the event back. Outside a wait (behind held input that waits for the program's next
+    // poll) the main loop delivers it as well, should no poll come before it.
+    static void HoldBehind(QObject* object, QEvent* event) {
+        Hold(object, event);
+        if (!H().holding) PostReplay();
+    }
+
     // True when the event is to be held back. A press decides for the moves and the release that
     // follow it, a key press for its release.
     static bool Decide(QWindow* window, QEvent* event) {
@@ -854,17 +880,62 @@ bool HoldUserInput(bool hold) {
     return was;
 }
 
+UserPoll::UserPoll() : counted_(!H().holding) {
+    NestedLoopRuns();
+    if (!counted_) return;  // inside a wait no user comes through
+    ++H().polls;
+    ++H().polling;
+}
+
+UserPoll::~UserPoll() {
+    if (!counted_) return;
+    --H().polling;
+    // Should the program go back to the main loop without another poll, the rest goes there.
+    if (H().paused) PostReplay();
+}
+
+void ModalBoxCame() {
+    DropHeldBehind([](QWindow*) { return true; });
+}
+
+void HeldInputQueuedCommit() {
+    Held& h = H();
+    // In the main loop no loop of the program runs that could take the commit: the callbacks that
+    // ran were the program's whole answer to it. A commit in a box or loop that a delivered click
+    // opened is the user's answer there: what was held is dropped already.
+    if (!h.replaying || h.boxCame || MainLoopNow() == MainLoopPlace::Idle) return;
+    h.paused = true;
+    h.pausedIn = h.delivering;
+    // A poll in progress takes the commit; else the next poll does.
+    h.resumeAfter = h.polls + (h.polling > 0 ? 0 : 1);
+}
+
 void ReplayHeldInput() {
     Held& h = H();
     if (h.replaying) return;  // the events delivered now pass the gate
+    // Held input goes one commit at a time: once a delivered gesture queued a commit, the rest goes
+    // only when the program polls for the user again after the poll that took it (no box came
+    // meanwhile: that would have dropped the rest), or from the main loop. A commit that no running
+    // loop may take now holds nothing up.
+    if (h.paused &&
+        (h.polls > h.resumeAfter || MainLoopNow() == MainLoopPlace::Idle || ReplayedEventsOutOfReach())) {
+        h.paused = false;
+        h.pausedIn.reset();
+    }
     struct Replaying {
         Replaying() { H().replaying = true; }
-        ~Replaying() { H().replaying = false; }
+        ~Replaying() {
+            H().replaying = false;
+            H().delivering.reset();
+        }
     } replaying;
     // Inside a wait the input stays held, also for a loop that a timer's callback runs there.
     while (h.waits == 0 && !h.holding && !h.events.empty()) {
+        // The gesture that queued the commit ends; the next one waits.
+        if (h.paused && (!h.events.front().gesture || h.events.front().gesture != h.pausedIn)) break;
         HeldEvent e = std::move(h.events.front());
         h.events.pop_front();
+        h.boxCame = false;
         if (h.events.empty()) h.focus.clear();  // keys that come now go where the focus is
         if (!e.receiver) continue;
         if (e.type == QEvent::Close) {
@@ -907,7 +978,9 @@ void ReplayHeldInput() {
             continue;
         }
         if (!e.event) h.nextStamp = stamp;
+        h.delivering = e.gesture;
         QCoreApplication::sendEvent(e.receiver, event.get());
+        h.delivering.reset();
     }
 }
 
