@@ -170,6 +170,7 @@ TEST_P(Feldbus, ModeChangeOnLineRunsTheChainInTheCardsOrder) {
 // A chain that does not run to its end keeps nothing on the card: no A4h after it, the program
 // OFF-Line, the window closed.
 TEST_P(Feldbus, ChainNotRunToItsEndKeepsNothing) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     struct Fall {
         const char* was;
         std::function<void()> stoeren;
@@ -289,6 +290,7 @@ TEST_P(Feldbus, CancelAfterAModeChangePutsItBack) {
 // A card that stops answering: one question, one switch OFF-Line; the window stays open, a later
 // edit sends nothing and asks nothing, and OK still closes it.
 TEST_P(Feldbus, CardStopsAnsweringDuringTheWindow) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     BusKarte('B');
     Tun([this]() { sim->SetFaults({Fehler("silent:onward")}); });
     Waehlen(202, 0);
@@ -368,6 +370,7 @@ TEST_P(Feldbus, SetupModeItems) {
 // OFF-Line, the set-up mode off in the data set as OFF-Line has it, and the user told that the axis
 // may be in set-up mode all the same.
 TEST_P(Feldbus, SetupModeWriteFails) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     for (int vorher : {0, 1}) {
         SCOPED_TRACE(vorher);
         BusKarte('A');

@@ -211,6 +211,7 @@ TEST_P(Betriebsart, RulesAfterAnEdit) {
 
 // After a valve-type change the window shows the new mode, offers no mode 3 and dims 251.
 TEST_P(Betriebsart, ValveTypeRefreshesTheLists) {
+    boxen->Erlaubt("auf Defaultwerte gesetzt");
     Konfig(0, devsim::Family::Qmr, {}, [] {
         Ventiltyp();
         SET_FEATURE_IDENT_BIT2(1);
@@ -451,6 +452,8 @@ TEST_P(ReglerModus, OkChainInTheCardsOrder) {
 // A fault of the card in the middle of the chain stops it: nothing more is sent, A4h neither, the
 // program is OFF-Line and the window closed.
 TEST_P(ReglerModus, OkChainStopsAtACardFault) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
+    boxen->Erlaubt("Durch das Verändern des Parameter 'Reglermodus'");
     Karte2();
     SetzeInt(41, -9);
     KarteHaeltDatensatz(Vorhandene());
@@ -492,6 +495,7 @@ TEST_P(ReglerModus, OkOffLineComputesTheDriveFactors) {
 
 // The PDO notice after a mode change on a CANopen card, ON-Line and OFF-Line; none elsewhere.
 TEST_P(ReglerModus, PdoNoticeByFieldbusLetter) {
+    boxen->Erlaubt("Durch das Verändern des Parameter 'Reglermodus'");
     struct Fall {
         char bus;
         int online;

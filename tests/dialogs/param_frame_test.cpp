@@ -113,6 +113,7 @@ TEST_P(Frame, CloseAllRequestClosesAsCancelWithoutDiscard) {
 }
 
 TEST_P(Frame, EditOffLineOnlyChangesTheDataSet) {
+    OfflineErlaubt();
     for (const PlainWindow& w : kFenster) {
         SCOPED_TRACE(w.code);
         Oeffnen(w);
@@ -133,6 +134,7 @@ TEST_P(Frame, EditOffLineOnlyChangesTheDataSet) {
 }
 
 TEST_P(Frame, FailedWriteGoesOffLineAndKeepsTheWindowOpen) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     for (const PlainWindow& w : kFenster) {
         SCOPED_TRACE(w.code);
         Oeffnen(w);

@@ -299,6 +299,7 @@ void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende>
         JederWegHinaus(&dienst, {kOk, kAbbrechen, kErzwungen});            \
     }                                                                      \
     TEST_P(ServiceFenster, EditThenOkWithAFailedKeep##Fenster) {           \
+        VerbindungsfehlerErlaubt();                                        \
         JederWegHinaus(&dienst, {kOkFehler});                              \
     }
 WEGE_HINAUS(CharacteristicCorrection, kKennlinie)

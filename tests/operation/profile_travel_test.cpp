@@ -235,6 +235,7 @@ TEST_P(ProfilFahrt, AFailedEnableOrDisableShowsWhatTheCardHolds) {
 }
 
 TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     ProfilKarte();
     Klick(FREIG);
     Wert(SEQNR, 4);
@@ -402,6 +403,7 @@ TEST_P(ProfilFahrt, APauseClickedWhileTheEndOfTheTravelIsReadStartsNoNewTravel) 
 // the window says that a travel under way may go on, and closes; it never waits for the user
 // OFF-Line. The data set keeps the profiles as edited, marked modified, as OK leaves it.
 TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     struct Fall {
         const char* name;
         bool fahrt;  // a whole-profile travel runs when the card goes
