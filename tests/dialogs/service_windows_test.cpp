@@ -435,10 +435,14 @@ TEST_P(ServiceFenster, LimitValuesOpenedOffLineReachTheCard) {
 TEST_P(ServiceFenster, CardStopsAnswering) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
+        SetClockSpeed(1);  // the card answers on the real clock until it falls silent
         Karte(kLvdt);
         const double alt = Wert(351);
         Kennwort("Geheim");
-        Tun([this]() { sim->SetFaults({Fehler("silent:onward")}); });
+        Tun([this]() {
+            SetClockSpeed(4);  // nothing that must come is waited for from here on
+            sim->SetFaults({Fehler("silent:onward")});
+        });
         Tippen(351, 2.0);
         int gemeldet = 0;
         Tun([&]() {

@@ -953,6 +953,7 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
     vMenueCallbacksSetzen();
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
+        SetClockSpeed(1);  // the card answers on the real clock until it is lost
         Geraet(f.cardType, f.family);
         SET_SOLLWERTVORGABE(1);
         SET_STEUERBYTE(1, 3);  // Local Control and the enable held: every item of Befehle enabled
@@ -969,6 +970,7 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
         for (const auto& s : f.fahren) boxen->Aktion(s, bereit);
         boxen->Aktion(
             [&]() {
+                SetClockSpeed(4);  // nothing that must come is waited for from here on
                 if (f.stumm)
                     sim->SetFaults({Fehler("silent:onward")});
                 else
