@@ -44,7 +44,6 @@ class ParFensterTest : public Link2Test {
         erwartung_ = {};
     }
     void TearDown() override {
-        erwartung_.online = online_;
         if (boxen) KartenfensterPruefen(*boxen, erwartung_);
         Link2Test::TearDown();
         SetClockSpeed(1);  // for the tests after this one, whatever a test set
@@ -53,6 +52,7 @@ class ParFensterTest : public Link2Test {
     // A card of `cardType`, ON-Line; the controller flag and the second set follow the card type.
     void Karte(int cardType, devsim::Family family = devsim::Family::Vl6, devsim::ServeOptions o = {}) {
         Geraet(family, cardType, o);
+        erwartung_.online = true;
         SET_REGLER(cardType);
         SET_PARAMETERSATZ_2(cardType == 2 ? 1 : 0);
         AlleDefaults();

@@ -44,9 +44,7 @@ class Link2Test : public LinkTest {
         SET_GERAETEKENNUNG(devsim::DefaultIdent(family, cardType).c_str());
         Karte(o);
         SET_ONLINE(1);
-        online_ = true;
     }
 
     std::optional<BoxWaechter> boxen;
-    bool online_ = false;  // a card was started and the program set ON-Line with it (Geraet)
 };
