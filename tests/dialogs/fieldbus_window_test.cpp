@@ -377,8 +377,10 @@ TEST_P(Feldbus, SetupModeWriteFails) {
         SetzeInt(41, kPq);
         SetzeInt(901, vorher);
         boxen->Leeren();
+        SetClockSpeed(4);  // the card answers nothing from here on: nothing that must come is waited for
         sim->SetFaults({Fehler("silent:onward")});
         vInitEinrichten(1, MENU_MENU9_PUNKT1);
+        SetClockSpeed(1);
         EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1);
         EXPECT_EQ(boxen->Anzahl("Der Einrichtmodus konnte nicht ausgeschaltet werden!\nDie Achse ist "
                                 "möglicherweise im Einrichtmodus."),

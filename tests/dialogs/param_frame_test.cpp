@@ -152,11 +152,15 @@ TEST_P(Frame, FailedWriteGoesOffLineAndKeepsTheWindowOpen) {
         SCOPED_TRACE(w.code);
         Oeffnen(w);
         const double erst = Wert(w.nr) + 1.0, dann = Wert(w.nr) + 2.0;
-        Tun([this]() { sim->SetFaults({Fehler("no-echo")}); });
+        Tun([this]() {
+            SetClockSpeed(4);  // the card echoes nothing: nothing that must come is waited for
+            sim->SetFaults({Fehler("no-echo")});
+        });
         Tippen(w.nr, erst);
         Tun([this]() {
             EXPECT_EQ(GET_ONLINE(), 0);
             sim->SetFaults({});
+            SetClockSpeed(1);
         });
         Tippen(w.nr, dann);  // OFF-Line now: only the data set
         Ok();

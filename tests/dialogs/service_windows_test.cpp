@@ -269,11 +269,17 @@ void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende>
                     Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
                     break;
                 case kOkFehler:
-                    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=A4")}); });
+                    Tun([this]() {
+                        // The echo of A4h that does not come and the resets' pauses at twice real
+                        // time; the card's other answers in the failure path keep half a second.
+                        SetClockSpeed(2);
+                        sim->SetFaults({Fehler("no-echo:code=A4")});
+                    });
                     Ok();
                     break;
             }
             f->oeffnen();
+            SetClockSpeed(1);
             sim->SetFaults({});
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(boxen->Anzahl("Einstellbereich"), std::isnan(f->tippen) ? 0 : 1);
