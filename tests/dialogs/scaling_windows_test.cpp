@@ -700,10 +700,12 @@ TEST_P(Skalierung, HandedOverSignalTypeChangesNothingElse) {
 }
 
 // OK after an adaptation while ON-Line asks the reference question: No keeps the window open with
-// nothing sent; Yes sends the values in reference units, the profiles, then keeps.
-TEST_P(Skalierung, OkAsksTheReferenceQuestion) {
-    boxen->Erlaubt("wird angepasst!");  // the adaptations that the edits bring
-    for (int modus : {-10, kGeregelt}) {
+// nothing sent; Yes sends the values in reference units, the profiles, then keeps. One test for
+// each controller mode and one OFF-Line, so that each stays short on a busy machine.
+class SkalierungReferenzfrage : public Skalierung {
+  protected:
+    void Fragen(int modus) {
+        boxen->Erlaubt("wird angepasst!");  // the adaptations that the edits bring
         SCOPED_TRACE(modus);
         Karte(2, modus);
         Real(199, 1.0e7);
@@ -735,6 +737,19 @@ TEST_P(Skalierung, OkAsksTheReferenceQuestion) {
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
         EXPECT_EQ(GET_ONLINE(), 1);
     }
+};
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungReferenzfrage, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(SkalierungReferenzfrage, OkAsksTheReferenceQuestionInMode10) {
+    Fragen(-10);
+}
+TEST_P(SkalierungReferenzfrage, OkAsksTheReferenceQuestionClosedLoop) {
+    Fragen(kGeregelt);
+}
+TEST_P(Skalierung, OkAsksNoReferenceQuestionOffLine) {
+    OfflineErlaubt();
+    boxen->Erlaubt("wird angepasst!");  // the adaptations that the edit brings
     // OFF-Line there is no question; A4h returns -1 and the window closes.
     Karte(2, -10);
     Real(199, 1.0e7);
