@@ -51,10 +51,12 @@ void AllgemeinerFehler(int ergebnis) {
 }
 
 // A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
-// it gave up (reported, OFF-Line).
-bool ZyklusSchritt(int (*schritt)()) {
+// it gave up (reported, OFF-Line). After a reset the step runs as `nachReset` when one is given
+// (the reset has brought the card back to its start, out of anything the steps before opened).
+bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
+    bool zurueckgesetzt = false;
     for (;;) {
-        const int r = schritt();
+        const int r = zurueckgesetzt && nachReset ? nachReset() : schritt();
         if (r == 0) {
             g_zyklusFehler = 0;
             return true;
@@ -66,6 +68,7 @@ bool ZyklusSchritt(int (*schritt)()) {
             OFFLINE_SCHALTEN();
             return false;
         }
+        zurueckgesetzt = true;
     }
 }
 
@@ -74,6 +77,13 @@ int A2() {
 }
 int E0() {
     return SER_BEFEHL_E0();
+}
+// E0h once the card was reset: the reset ended the transfer bracket of A2h, outside which the card
+// refuses the cyclic mode, so A2h opens it again first (as the read phase does after its reset).
+// E0h alone would fail once more and switch OFF-Line for a single late echo.
+int A2E0() {
+    const int r = A2();
+    return r != 0 ? r : E0();
 }
 int Stop() {
     const int r = SER_BEFEHL(RAHMEN_ENDE);
@@ -98,7 +108,7 @@ int Start(int first, int count, int numbers[]) {
         AllgemeinerFehler(r);
         return 1;
     }
-    if (!ZyklusSchritt(A2) || !ZyklusSchritt(E0)) return 1;
+    if (!ZyklusSchritt(A2) || !ZyklusSchritt(E0, A2E0)) return 1;
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
     return 0;
 }

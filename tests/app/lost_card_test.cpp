@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -247,86 +248,105 @@ TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
 // the status timer's behind it): the same one notice in every window, no box about the failed
 // exchange and no repeat question, until the program is OFF-Line and the window back in its loop.
 // A card silent on a line that is still there keeps the repeat question before its notice. A
-// command window then says, as it closes, what the card may still do.
-TEST_F(VerloreneKarte, ALostLineIsSaidOnceInEveryWindow) {
-    enum class Verlust { Port, Bruecke, Stumm };
-    struct Fenster {
-        const char* name;
-        void (*oeffnen)();
-        int (*panel)();  // the window's panel while it is open, else 0
-        int abbrechen;   // the control that closes it (0: the frame's Cancel)
-        // What a command window says after the notice, as it closes: what the card may still do
-        // (nullptr: a window that drives nothing says nothing more).
-        const char* danach;
-    };
-    const auto rahmen = []() { return ParFenster.pFormat ? ParFenster.pFormat->iPanel[0] : 0; };
-    const Fenster fenster[] = {
-        {"Signal Skalierung", vKonfigSollwertSkalierung, rahmen, 0, nullptr},
-        {"Handbetrieb", [] { iHandbetrieb(); }, iHandBetrPanel, P_HANDBETR_ABBR_TASTE,
-         "Der Handbetrieb konnte nicht ausgeschaltet werden"},
-        {"Ventile", vParameterVentile, rahmen, 0, nullptr},
-        {"live data", RunAnaDaten,
-         []() { return AnaDatenFenster.bGeschlossen ? 0 : AnaDatenFenster.pFormat->iPanel[0]; }, -1, nullptr},
-    };
-    const struct {
-        const char* name;
-        Verlust verlust;
-    } verluste[] = {
-        {"port gone", Verlust::Port}, {"bridge gone", Verlust::Bruecke}, {"card silent", Verlust::Stumm}};
-    for (const auto& w : fenster) {
-        for (const auto& v : verluste) {
-            SCOPED_TRACE(std::string(w.name) + ", " + v.name);
-            Verbunden(Family::Vl6, v.verlust == Verlust::Bruecke);
-            int durchgaenge = 0;
-            bool verloren = false, imTick = false, geschlossen = false;
-            std::optional<std::size_t> bisOffline;  // the boxes up to OFF-Line, the window back in its loop
-            ScriptSetLoopHook([&, this] {
-                Schleife();
-                const int panel = w.panel();
-                if (imTick || iMeldungPanel() > 0 || panel <= 0) return;
-                if (!verloren) {
-                    if (++durchgaenge < 5) return;
-                    verloren = true;
-                    if (v.verlust == Verlust::Stumm)
-                        Fehler("silent:onward");
-                    else
-                        sim->Vanish();
-                }
-                if (GET_ONLINE()) {
-                    // The status timer's tick behind a window that does not read the card itself.
-                    imTick = true;
-                    Tick();
-                    imTick = false;
-                    return;
-                }
-                if (!bisOffline) bisOffline = kaesten.size();
-                if (w.abbrechen < 0 || std::exchange(geschlossen, true)) return;
-                ScriptCommit(panel, w.abbrechen > 0 ? w.abbrechen : ParFenster.pFormat->iAbbrechenButton);
-            });
-            w.oeffnen();
-            ASSERT_TRUE(verloren);
-            kaesten.resize(bisOffline.value_or(kaesten.size()));
-            if (v.verlust == Verlust::Stumm) {
-                ASSERT_GE(kaesten.size(), 2u);
-                EXPECT_TRUE(std::any_of(kaesten.begin(), kaesten.end(), [](const Kasten& k) {
-                    return k.text.find(kFrage) != std::string::npos;
-                }));
-                const auto& notiz = kaesten[kaesten.size() - (w.danach ? 2 : 1)];
-                EXPECT_NE(notiz.text.find(kOffline), std::string::npos) << notiz.text;
-                if (w.danach) {
-                    EXPECT_NE(kaesten.back().text.find(w.danach), std::string::npos) << kaesten.back().text;
-                }
-            } else if (w.danach) {
-                Erwartet({{kLeitungWeg, kAus}, {w.danach, kAus}});
-            } else {
-                Erwartet({{kLeitungWeg, kAus}});
-            }
-            EXPECT_EQ(GET_ONLINE(), 0);
-            EXPECT_EQ(w.panel(), 0);
-            Abbauen();
-        }
-    }
+// command window then says, as it closes, what the card may still do. The card answers on the real
+// clock until it is lost. One test per window and way of losing the card, so that each stays short
+// on a busy machine and its name says which failed.
+enum class Verlust { Port, Bruecke, Stumm };
+
+struct VerlustFenster {
+    const char* name;
+    void (*oeffnen)();
+    int (*panel)();  // the window's panel while it is open, else 0
+    int abbrechen;   // the control that closes it (0: the frame's Cancel; -1: none, it closes itself)
+    // What a command window says after the notice, as it closes: what the card may still do
+    // (nullptr: a window that drives nothing says nothing more).
+    const char* danach;
+};
+
+int Rahmen() {
+    return ParFenster.pFormat ? ParFenster.pFormat->iPanel[0] : 0;
 }
+
+const VerlustFenster kVerlustFenster[] = {
+    {"SignalSkalierung", vKonfigSollwertSkalierung, Rahmen, 0, nullptr},
+    {"Handbetrieb", [] { iHandbetrieb(); }, iHandBetrPanel, P_HANDBETR_ABBR_TASTE,
+     "Der Handbetrieb konnte nicht ausgeschaltet werden"},
+    {"Ventile", vParameterVentile, Rahmen, 0, nullptr},
+    {"LiveData", RunAnaDaten,
+     [] { return AnaDatenFenster.bGeschlossen ? 0 : AnaDatenFenster.pFormat->iPanel[0]; }, -1, nullptr},
+};
+
+const struct {
+    const char* name;
+    Verlust verlust;
+} kVerluste[] = {
+    {"PortGone", Verlust::Port}, {"BridgeGone", Verlust::Bruecke}, {"CardSilent", Verlust::Stumm}};
+
+using VerlustFall = std::tuple<int, int>;  // indices into kVerlustFenster and kVerluste
+
+class VerloreneLeitung : public VerloreneKarte, public ::testing::WithParamInterface<VerlustFall> {};
+
+TEST_P(VerloreneLeitung, ALostLineIsSaidOnceInEveryWindow) {
+    const auto& w = kVerlustFenster[std::get<0>(GetParam())];
+    const auto& v = kVerluste[std::get<1>(GetParam())];
+    Verbunden(Family::Vl6, v.verlust == Verlust::Bruecke);
+    SetClockSpeed(1);  // the card answers on the real clock until it is lost
+    int durchgaenge = 0;
+    bool verloren = false, imTick = false, geschlossen = false;
+    std::optional<std::size_t> bisOffline;  // the boxes up to OFF-Line, the window back in its loop
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        const int panel = w.panel();
+        if (imTick || iMeldungPanel() > 0 || panel <= 0) return;
+        if (!verloren) {
+            if (++durchgaenge < 5) return;
+            verloren = true;
+            SetClockSpeed(4);  // nothing that must come is waited for from here on
+            if (v.verlust == Verlust::Stumm)
+                Fehler("silent:onward");
+            else
+                sim->Vanish();
+        }
+        if (GET_ONLINE()) {
+            // The status timer's tick behind a window that does not read the card itself.
+            imTick = true;
+            Tick();
+            imTick = false;
+            return;
+        }
+        if (!bisOffline) bisOffline = kaesten.size();
+        if (w.abbrechen < 0 || std::exchange(geschlossen, true)) return;
+        ScriptCommit(panel, w.abbrechen > 0 ? w.abbrechen : ParFenster.pFormat->iAbbrechenButton);
+    });
+    w.oeffnen();
+    ASSERT_TRUE(verloren);
+    kaesten.resize(bisOffline.value_or(kaesten.size()));
+    if (v.verlust == Verlust::Stumm) {
+        ASSERT_GE(kaesten.size(), 2u);
+        EXPECT_TRUE(std::any_of(kaesten.begin(), kaesten.end(),
+                                [](const Kasten& k) { return k.text.find(kFrage) != std::string::npos; }));
+        const auto& notiz = kaesten[kaesten.size() - (w.danach ? 2 : 1)];
+        EXPECT_NE(notiz.text.find(kOffline), std::string::npos) << notiz.text;
+        if (w.danach) {
+            EXPECT_NE(kaesten.back().text.find(w.danach), std::string::npos) << kaesten.back().text;
+        }
+    } else if (w.danach) {
+        Erwartet({{kLeitungWeg, kAus}, {w.danach, kAus}});
+    } else {
+        Erwartet({{kLeitungWeg, kAus}});
+    }
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(w.panel(), 0);
+    Abbauen();
+}
+
+INSTANTIATE_TEST_SUITE_P(JedesFenster, VerloreneLeitung,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kVerlustFenster))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kVerluste)))),
+                         [](const ::testing::TestParamInfo<VerlustFall>& info) {
+                             return std::string(kVerlustFenster[std::get<0>(info.param)].name) + "_" +
+                                    kVerluste[std::get<1>(info.param)].name;
+                         });
 
 // A card that falls silent and answers again after the link reset that Yes brings: OFF-Line on the
 // status line while its boxes are up, ON-Line again once it answers.

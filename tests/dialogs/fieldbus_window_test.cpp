@@ -172,6 +172,7 @@ TEST_P(Feldbus, ModeChangeOnLineRunsTheChainInTheCardsOrder) {
 // A chain that does not run to its end keeps nothing on the card: no A4h after it, the program
 // OFF-Line, the window closed.
 TEST_P(Feldbus, ChainNotRunToItsEndKeepsNothing) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     struct Fall {
         const char* was;
         std::function<void()> stoeren;
@@ -291,6 +292,7 @@ TEST_P(Feldbus, CancelAfterAModeChangePutsItBack) {
 // A card that stops answering: one question, one switch OFF-Line; the window stays open, a later
 // edit sends nothing and asks nothing, and OK still closes it.
 TEST_P(Feldbus, CardStopsAnsweringDuringTheWindow) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     BusKarte('B');
     Tun([this]() { sim->SetFaults({Fehler("silent:onward")}); });
     Waehlen(202, 0);
@@ -370,14 +372,17 @@ TEST_P(Feldbus, SetupModeItems) {
 // OFF-Line, the set-up mode off in the data set as OFF-Line has it, and the user told that the axis
 // may be in set-up mode all the same.
 TEST_P(Feldbus, SetupModeWriteFails) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     for (int vorher : {0, 1}) {
         SCOPED_TRACE(vorher);
         BusKarte('A');
         SetzeInt(41, kPq);
         SetzeInt(901, vorher);
         boxen->Leeren();
+        SetClockSpeed(4);  // the card answers nothing from here on: nothing that must come is waited for
         sim->SetFaults({Fehler("silent:onward")});
         vInitEinrichten(1, MENU_MENU9_PUNKT1);
+        SetClockSpeed(1);
         EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1);
         EXPECT_EQ(boxen->Anzahl("Der Einrichtmodus konnte nicht ausgeschaltet werden!\nDie Achse ist "
                                 "möglicherweise im Einrichtmodus."),

@@ -172,6 +172,7 @@ TEST_P(KonfigFrame, CancelPutsBackWhatTheRulesChanged) {
 }
 
 TEST_P(KonfigFrame, ForcedCloseRestoresWithoutDiscard) {
+    boxen->Erlaubt("Der Signaltyp wird angepasst!");
     Konfig(0);
     SetzeInt(121, 2);
     SetzeInt(131, 1);

@@ -211,6 +211,7 @@ TEST_P(Betriebsart, RulesAfterAnEdit) {
 
 // After a valve-type change the window shows the new mode, offers no mode 3 and dims 251.
 TEST_P(Betriebsart, ValveTypeRefreshesTheLists) {
+    boxen->Erlaubt("auf Defaultwerte gesetzt");
     Konfig(0, devsim::Family::Qmr, {}, [] {
         Ventiltyp();
         SET_FEATURE_IDENT_BIT2(1);
@@ -242,180 +243,214 @@ class ReglerModus : public KonfigTest {
     }
 };
 
-TEST_P(ReglerModus, RuleForTheMode) {
-    struct Fall {
-        const char* was;
-        void (*faehigkeiten)();
-        void (*vorher)();
-        int modus;
-        int antwort;        // to the first question (a button or VAL_ENTER_VKEY); 0 the guard's answer
-        const char* frage;  // the text of that question
-        int modusDanach;    // 41 after the edit
-        std::vector<std::pair<int, int>> reihenfolge;  // (number, element) written in this order
-        std::vector<std::pair<int, int>> ungeschrieben;
-        void (*danach)();
-    };
-    const Fall faelle[] = {
-        {"-10 to an open-loop mode with 131 at 7, OK: the scaling resets, then the mode",
-         nullptr,
-         []() {
-             SetzeInt(41, -10);
-             SetzeInt(131, 7);
-         },
-         kOffen,
-         TASTE_JA,
-         "Einige Parameter der Sollwert",
-         kOffen,
-         {{131, 0}, {10137, 0}, {41, 0}},
-         {},
-         []() { EXPECT_NE(Int(131), 7); }},
-        {"-10 to an open-loop mode with 131 at 7, Cancel: -10 stays, nothing written",
-         nullptr,
-         []() {
-             SetzeInt(41, -10);
-             SetzeInt(131, 7);
-         },
-         kOffen,
-         TASTE_NEIN,
-         "Einige Parameter der Sollwert",
-         -10,
-         {},
-         {{131, 0}, {41, 0}},
-         []() { EXPECT_EQ(Int(131), 7); }},
-        {"to -10 with 10138 at 1: the sensor type to its default first",
-         nullptr,
-         []() {
-             SetzeInt(41, kOffen);
-             SetzeInt(10138, 1);
-             SetzeInt(139, 0);
-             SET_ZUORDNUNG_WERT(0, 2);
-         },
-         -10,
-         0,
-         "Sensor Typ (Druck)",
-         -10,
-         {{10138, 0}, {41, 0}},
-         {},
-         []() { EXPECT_EQ(Int(10138), 0); }},
-        {"171 at 3, open-loop mode: digital output 2 to its default first",
-         nullptr,
-         []() {
-             SetzeInt(41, -9);
-             SetzeInt(171, 3, 1);
-         },
-         kOffen,
-         0,
-         nullptr,
-         kOffen,
-         {{171, 1}, {41, 0}},
-         {},
-         []() { EXPECT_EQ(Int(171, 1), 2); }},
-        {"171 at 3, mode -9: digital output 2 stays",
-         nullptr,
-         []() {
-             SetzeInt(41, kOffen);
-             SetzeInt(171, 3, 1);
-         },
-         -9,
-         0,
-         nullptr,
-         -9,
-         {{41, 0}},
-         {{171, 1}},
-         []() { EXPECT_EQ(Int(171, 1), 3); }},
-        {"analog output 2, open-loop mode, Yes: 1198 and its range first, then the mode",
-         Analogausgang,
-         []() {
-             SetzeInt(41, -10);
-             SetzeInt(1198, 2);
-         },
-         kOffen,
-         TASTE_JA,
-         "Signal Analogausgang",
-         kOffen,
-         {{1198, 0}, {1199, 0}, {1200, 0}, {41, 0}},
-         {},
-         []() {
-             EXPECT_EQ(Int(1198), 0);
-             double max = 0;
-             iGetParamMax(&max, 1200, 0);
-             EXPECT_NEAR(Wert(1200), max, 1e-9);
-         }},
-        {"analog output 2, open-loop mode, No: the old mode is written, nothing else changes",
-         Analogausgang,
-         []() {
-             SetzeInt(41, -9);
-             SetzeInt(1198, 2);
-             SetzeInt(171, 3, 1);
-         },
-         kOffen,
-         TASTE_NEIN,
-         "Signal Analogausgang",
-         -9,
-         {{41, 0}},
-         {{1198, 0}, {1199, 0}, {171, 1}},
-         []() {
-             EXPECT_EQ(Int(1198), 2);
-             EXPECT_EQ(Int(171, 1), 3);
-             EXPECT_EQ(iFeldbusListenNeuLesen, 0) << "no mode change";
-         }},
-        // The question's Yes changes what drives the axis while the set-point simulation runs: a
-        // stray Return answers No.
-        {"analog output 2, open-loop mode, Return: as No",
-         Analogausgang,
-         []() {
-             SetzeInt(41, -9);
-             SetzeInt(1198, 2);
-             SetzeInt(171, 3, 1);
-         },
-         kOffen,
-         VAL_ENTER_VKEY,
-         "Signal Analogausgang",
-         -9,
-         {{41, 0}},
-         {{1198, 0}, {1199, 0}, {171, 1}},
-         []() {
-             EXPECT_EQ(Int(1198), 2);
-             EXPECT_EQ(iFeldbusListenNeuLesen, 0) << "no mode change";
-         }},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        Karte2(f.faehigkeiten);
-        KlassenNachSignaltyp();
-        f.vorher();
-        KarteHaeltDatensatz(Vorhandene());
-        if (f.antwort == VAL_ENTER_VKEY)
-            boxen->Taste(f.antwort, f.frage);
-        else if (f.antwort)
-            boxen->Antwort(f.antwort, f.frage);
-        Waehlen(41, f.modus);
-        Tun([&]() {
-            int v = 0;
-            GetCtrlVal(Eintrag(41)->iPanel, Eintrag(41)->iCtrl, &v);
-            EXPECT_EQ(v, f.modusDanach) << "the control";
-            EXPECT_EQ(Int(41), f.modusDanach);
-            f.danach();
-        });
-        Abbrechen();
-        vKonfigReglerModus();
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
-        EXPECT_EQ(boxen->OffeneAntworten(), 0);
-        if (f.frage) {
-            EXPECT_EQ(boxen->Anzahl(f.frage), 1) << f.frage;
+class ReglerModusRegel : public ReglerModus {
+  protected:
+    // Case `nur` of the table below.
+    void Regel(std::size_t nur) {
+        struct Fall {
+            const char* was;
+            void (*faehigkeiten)();
+            void (*vorher)();
+            int modus;
+            int antwort;        // to the first question (a button or VAL_ENTER_VKEY); 0 the guard's answer
+            const char* frage;  // the text of that question
+            int modusDanach;    // 41 after the edit
+            std::vector<std::pair<int, int>> reihenfolge;  // (number, element) written in this order
+            std::vector<std::pair<int, int>> ungeschrieben;
+            void (*danach)();
+        };
+        const Fall faelle[] = {
+            {"-10 to an open-loop mode with 131 at 7, OK: the scaling resets, then the mode",
+             nullptr,
+             []() {
+                 SetzeInt(41, -10);
+                 SetzeInt(131, 7);
+             },
+             kOffen,
+             TASTE_JA,
+             "Einige Parameter der Sollwert",
+             kOffen,
+             {{131, 0}, {10137, 0}, {41, 0}},
+             {},
+             []() { EXPECT_NE(Int(131), 7); }},
+            {"-10 to an open-loop mode with 131 at 7, Cancel: -10 stays, nothing written",
+             nullptr,
+             []() {
+                 SetzeInt(41, -10);
+                 SetzeInt(131, 7);
+             },
+             kOffen,
+             TASTE_NEIN,
+             "Einige Parameter der Sollwert",
+             -10,
+             {},
+             {{131, 0}, {41, 0}},
+             []() { EXPECT_EQ(Int(131), 7); }},
+            {"to -10 with 10138 at 1: the sensor type to its default first",
+             nullptr,
+             []() {
+                 SetzeInt(41, kOffen);
+                 SetzeInt(10138, 1);
+                 SetzeInt(139, 0);
+                 SET_ZUORDNUNG_WERT(0, 2);
+             },
+             -10,
+             0,
+             "Sensor Typ (Druck)",
+             -10,
+             {{10138, 0}, {41, 0}},
+             {},
+             []() { EXPECT_EQ(Int(10138), 0); }},
+            {"171 at 3, open-loop mode: digital output 2 to its default first",
+             nullptr,
+             []() {
+                 SetzeInt(41, -9);
+                 SetzeInt(171, 3, 1);
+             },
+             kOffen,
+             0,
+             nullptr,
+             kOffen,
+             {{171, 1}, {41, 0}},
+             {},
+             []() { EXPECT_EQ(Int(171, 1), 2); }},
+            {"171 at 3, mode -9: digital output 2 stays",
+             nullptr,
+             []() {
+                 SetzeInt(41, kOffen);
+                 SetzeInt(171, 3, 1);
+             },
+             -9,
+             0,
+             nullptr,
+             -9,
+             {{41, 0}},
+             {{171, 1}},
+             []() { EXPECT_EQ(Int(171, 1), 3); }},
+            {"analog output 2, open-loop mode, Yes: 1198 and its range first, then the mode",
+             Analogausgang,
+             []() {
+                 SetzeInt(41, -10);
+                 SetzeInt(1198, 2);
+             },
+             kOffen,
+             TASTE_JA,
+             "Signal Analogausgang",
+             kOffen,
+             {{1198, 0}, {1199, 0}, {1200, 0}, {41, 0}},
+             {},
+             []() {
+                 EXPECT_EQ(Int(1198), 0);
+                 double max = 0;
+                 iGetParamMax(&max, 1200, 0);
+                 EXPECT_NEAR(Wert(1200), max, 1e-9);
+             }},
+            {"analog output 2, open-loop mode, No: the old mode is written, nothing else changes",
+             Analogausgang,
+             []() {
+                 SetzeInt(41, -9);
+                 SetzeInt(1198, 2);
+                 SetzeInt(171, 3, 1);
+             },
+             kOffen,
+             TASTE_NEIN,
+             "Signal Analogausgang",
+             -9,
+             {{41, 0}},
+             {{1198, 0}, {1199, 0}, {171, 1}},
+             []() {
+                 EXPECT_EQ(Int(1198), 2);
+                 EXPECT_EQ(Int(171, 1), 3);
+                 EXPECT_EQ(iFeldbusListenNeuLesen, 0) << "no mode change";
+             }},
+            // The question's Yes changes what drives the axis while the set-point simulation runs: a
+            // stray Return answers No.
+            {"analog output 2, open-loop mode, Return: as No",
+             Analogausgang,
+             []() {
+                 SetzeInt(41, -9);
+                 SetzeInt(1198, 2);
+                 SetzeInt(171, 3, 1);
+             },
+             kOffen,
+             VAL_ENTER_VKEY,
+             "Signal Analogausgang",
+             -9,
+             {{41, 0}},
+             {{1198, 0}, {1199, 0}, {171, 1}},
+             []() {
+                 EXPECT_EQ(Int(1198), 2);
+                 EXPECT_EQ(iFeldbusListenNeuLesen, 0) << "no mode change";
+             }},
+        };
+        {
+            ASSERT_LT(nur, std::size(faelle));
+            const Fall& f = faelle[nur];
+            SCOPED_TRACE(f.was);
+            Karte2(f.faehigkeiten);
+            KlassenNachSignaltyp();
+            f.vorher();
+            KarteHaeltDatensatz(Vorhandene());
+            if (f.antwort == VAL_ENTER_VKEY)
+                boxen->Taste(f.antwort, f.frage);
+            else if (f.antwort)
+                boxen->Antwort(f.antwort, f.frage);
+            Waehlen(41, f.modus);
+            Tun([&]() {
+                int v = 0;
+                GetCtrlVal(Eintrag(41)->iPanel, Eintrag(41)->iCtrl, &v);
+                EXPECT_EQ(v, f.modusDanach) << "the control";
+                EXPECT_EQ(Int(41), f.modusDanach);
+                f.danach();
+            });
+            Abbrechen();
+            vKonfigReglerModus();
+            EXPECT_EQ(boxen->OffeneAktionen(), 0);
+            EXPECT_EQ(boxen->OffeneAntworten(), 0);
+            if (f.frage) {
+                EXPECT_EQ(boxen->Anzahl(f.frage), 1) << f.frage;
+            }
+            // What the rules did, as the card received it, before Cancel put it back.
+            const auto w = Schreibzugriffe();
+            int zuletzt = -1;
+            for (auto [nr, el] : f.reihenfolge) {
+                const int k = Stelle(w, nr, el);
+                EXPECT_GT(k, zuletzt) << nr << " in " << Liste(w);
+                zuletzt = std::max(zuletzt, k);
+            }
+            for (auto [nr, el] : f.ungeschrieben)
+                EXPECT_EQ(Stelle(w, nr, el), -1) << nr << " in " << Liste(w);
+            // Cancel brings back the values at opening.
+            KarteGleichDatensatz(Vorhandene());
         }
-        // What the rules did, as the card received it, before Cancel put it back.
-        const auto w = Schreibzugriffe();
-        int zuletzt = -1;
-        for (auto [nr, el] : f.reihenfolge) {
-            const int k = Stelle(w, nr, el);
-            EXPECT_GT(k, zuletzt) << nr << " in " << Liste(w);
-            zuletzt = std::max(zuletzt, k);
-        }
-        for (auto [nr, el] : f.ungeschrieben) EXPECT_EQ(Stelle(w, nr, el), -1) << nr << " in " << Liste(w);
-        // Cancel brings back the values at opening.
-        KarteGleichDatensatz(Vorhandene());
     }
+};
+INSTANTIATE_TEST_SUITE_P(Rs232, ReglerModusRegel, ::testing::Values(Weg::Rs232), WegName);
+
+// One test per case of the table, so that each stays short on a busy machine.
+TEST_P(ReglerModusRegel, RuleForTheModeCase1) {
+    Regel(0);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase2) {
+    Regel(1);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase3) {
+    Regel(2);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase4) {
+    Regel(3);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase5) {
+    Regel(4);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase6) {
+    Regel(5);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase7) {
+    Regel(6);
+}
+TEST_P(ReglerModusRegel, RuleForTheModeCase8) {
+    Regel(7);
 }
 
 // OK after a mode change: the notice, the values of the reference scaling, the drive factors and
@@ -451,6 +486,8 @@ TEST_P(ReglerModus, OkChainInTheCardsOrder) {
 // A fault of the card in the middle of the chain stops it: nothing more is sent, A4h neither, the
 // program is OFF-Line and the window closed.
 TEST_P(ReglerModus, OkChainStopsAtACardFault) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
+    boxen->Erlaubt("Durch das Verändern des Parameter 'Reglermodus'");
     Karte2();
     SetzeInt(41, -9);
     KarteHaeltDatensatz(Vorhandene());
@@ -492,6 +529,7 @@ TEST_P(ReglerModus, OkOffLineComputesTheDriveFactors) {
 
 // The PDO notice after a mode change on a CANopen card, ON-Line and OFF-Line; none elsewhere.
 TEST_P(ReglerModus, PdoNoticeByFieldbusLetter) {
+    boxen->Erlaubt("Durch das Verändern des Parameter 'Reglermodus'");
     struct Fall {
         char bus;
         int online;

@@ -1,7 +1,8 @@
 // Set-up of the parameter-window tests: a simulated card of a family and card type, the data set
 // at its defaults for the parameters a window shows, the program ON-Line, a scripted user who types
 // into the window and presses its buttons once the window waits in its own loop, and what the card
-// received.
+// received. Its end fails a test that went OFF-Line or saw a box it did not expect
+// (support/card_window_check.h); a test that expects either says so (OfflineErlaubt, boxen->Erlaubt).
 #pragma once
 
 #include <cstdlib>
@@ -18,8 +19,9 @@
 #include "link/link2_fixture.h"
 #include "link/transfers.h"
 #include "platform/gui/gui.h"
-#include "support/scripted_user.h"
 #include "platform/util/clock.h"
+#include "support/card_window_check.h"
+#include "support/scripted_user.h"
 #include "state/addressing.h"
 #include "state/factors.h"
 #include "state/limits.h"
@@ -30,22 +32,27 @@ class ParFensterTest : public Link2Test {
   protected:
     void SetUp() override {
         Link2Test::SetUp();
-        // Twice real time: the link's one-second wait for an answer stays half a second long, which
-        // a busy machine keeps (at four times it was a quarter of a second, and a late card switched
-        // the program OFF-Line in the middle of a test).
-        SetClockSpeed(2);
+        // The real clock (LinkTest's): the card must answer in these tests, and the link's waits for
+        // its answers keep their full length in real time. A faster clock shortens them in real time
+        // while the simulated card's delays on a busy machine (its thread waiting for a processor)
+        // do not shrink with it: at twice real time a card served half a second late was a time-out,
+        // the program went OFF-Line quietly, and the edits of the test never reached the card. A
+        // test runs the clock faster only where nothing must come (a card silent or gone).
         iSetParamWert(61, 0, nullptr, 0, 0.0);  // German
         ParTabMerkerSollGenPQ = ParTabMerkerRegler = ParTabMerkerAllgemein = 0;
         RegSymmetrisch[0] = RegSymmetrisch[1] = 0;
+        erwartung_ = {};
     }
     void TearDown() override {
+        if (boxen) KartenfensterPruefen(*boxen, erwartung_);
         Link2Test::TearDown();
-        SetClockSpeed(1);
+        SetClockSpeed(1);  // for the tests after this one, whatever a test set
     }
 
     // A card of `cardType`, ON-Line; the controller flag and the second set follow the card type.
     void Karte(int cardType, devsim::Family family = devsim::Family::Vl6, devsim::ServeOptions o = {}) {
         Geraet(family, cardType, o);
+        erwartung_.online = true;
         SET_REGLER(cardType);
         SET_PARAMETERSATZ_2(cardType == 2 ? 1 : 0);
         AlleDefaults();
@@ -97,6 +104,11 @@ class ParFensterTest : public Link2Test {
         iSetParamWert(20001, 0, nullptr, alt, 0.0);
         return v;
     }
+
+    // The test takes the program OFF-Line (or may): its end lets that pass.
+    void OfflineErlaubt() { erwartung_.offlineErlaubt = true; }
+    // The test makes exchanges fail on purpose: OFF-Line and the link's boxes about the failure pass.
+    void VerbindungsfehlerErlaubt() { VerbindungsfehlerErlauben(*boxen, erwartung_); }
 
     // --- the scripted user ---
     static bool Bereit() { return ParFenster.bSchleife && !ParFenster.bEreignis; }
@@ -207,6 +219,8 @@ class ParFensterTest : public Link2Test {
     }
 
   private:
+    KartenfensterErwartung erwartung_;
+
     // f(nr, set, write group, position) for each parameter and each set the card keeps it in. A
     // slot that two of the parameters share (91 and 105 without capability 43) holds one value on
     // the card and is left out.

@@ -48,24 +48,26 @@ class Frame : public ParFensterTest {
     }
 };
 
-TEST_P(Frame, OkAndCancelKeepOrDiscardOnTheCard) {
-    struct Fall {
-        const char* was;
-        bool geaendert;  // the mark when the window opens
-        bool tippen;
-        bool ok;
-        int a4, a5;
-        int markeDanach;
-    };
-    const Fall faelle[] = {
-        {"OK, no change, mark clear: nothing sent", false, false, true, 0, 0, 0},
-        {"OK, no change, mark left by an earlier window: kept", true, false, true, 1, 0, 1},
-        {"edit and OK: written and kept", false, true, true, 1, 0, 1},
-        {"Cancel, mark clear: nothing sent", false, false, false, 0, 0, 0},
-        {"edit and Cancel: discarded, mark as at opening", false, true, false, 0, 1, 0},
-        {"Cancel, mark left by an earlier window: discarded, mark kept", true, false, false, 0, 1, 1},
-    };
-    for (const PlainWindow& w : kFenster) {
+// OK and Cancel in window w, after each case's start: what is sent, the mark, the value kept.
+class FensterOkUndAbbrechen : public Frame {
+  protected:
+    void Pruefen(const PlainWindow& w) {
+        struct Fall {
+            const char* was;
+            bool geaendert;  // the mark when the window opens
+            bool tippen;
+            bool ok;
+            int a4, a5;
+            int markeDanach;
+        };
+        const Fall faelle[] = {
+            {"OK, no change, mark clear: nothing sent", false, false, true, 0, 0, 0},
+            {"OK, no change, mark left by an earlier window: kept", true, false, true, 1, 0, 1},
+            {"edit and OK: written and kept", false, true, true, 1, 0, 1},
+            {"Cancel, mark clear: nothing sent", false, false, false, 0, 0, 0},
+            {"edit and Cancel: discarded, mark as at opening", false, true, false, 0, 1, 0},
+            {"Cancel, mark left by an earlier window: discarded, mark kept", true, false, false, 0, 1, 1},
+        };
         for (const Fall& f : faelle) {
             SCOPED_TRACE(std::string(w.code) + ": " + f.was);
             Oeffnen(w);
@@ -88,6 +90,17 @@ TEST_P(Frame, OkAndCancelKeepOrDiscardOnTheCard) {
             Geschlossen();
         }
     }
+};
+
+// One test per window, so that each stays short on a busy machine and names its window.
+TEST_P(FensterOkUndAbbrechen, RampWindow) {
+    Pruefen(kFenster[0]);
+}
+TEST_P(FensterOkUndAbbrechen, SetpointGeneratorWindow) {
+    Pruefen(kFenster[1]);
+}
+TEST_P(FensterOkUndAbbrechen, FixedSetpointsWindow) {
+    Pruefen(kFenster[2]);
 }
 
 TEST_P(Frame, CloseAllRequestClosesAsCancelWithoutDiscard) {
@@ -113,6 +126,7 @@ TEST_P(Frame, CloseAllRequestClosesAsCancelWithoutDiscard) {
 }
 
 TEST_P(Frame, EditOffLineOnlyChangesTheDataSet) {
+    OfflineErlaubt();
     for (const PlainWindow& w : kFenster) {
         SCOPED_TRACE(w.code);
         Oeffnen(w);
@@ -133,15 +147,20 @@ TEST_P(Frame, EditOffLineOnlyChangesTheDataSet) {
 }
 
 TEST_P(Frame, FailedWriteGoesOffLineAndKeepsTheWindowOpen) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     for (const PlainWindow& w : kFenster) {
         SCOPED_TRACE(w.code);
         Oeffnen(w);
         const double erst = Wert(w.nr) + 1.0, dann = Wert(w.nr) + 2.0;
-        Tun([this]() { sim->SetFaults({Fehler("no-echo")}); });
+        Tun([this]() {
+            SetClockSpeed(4);  // the card echoes nothing: nothing that must come is waited for
+            sim->SetFaults({Fehler("no-echo")});
+        });
         Tippen(w.nr, erst);
         Tun([this]() {
             EXPECT_EQ(GET_ONLINE(), 0);
             sim->SetFaults({});
+            SetClockSpeed(1);
         });
         Tippen(w.nr, dann);  // OFF-Line now: only the data set
         Ok();
@@ -223,5 +242,6 @@ TEST_P(Frame, OkInOneWindowThenCancelInTheNextStillAsksToSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, Frame, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, FensterOkUndAbbrechen, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace

@@ -38,14 +38,6 @@ constexpr int kProfil = 7;
 
 class Skalierung : public KonfigTest {
   protected:
-    // The real clock: a change in these windows sends and reads many values that the card must
-    // answer in time, which a busy machine missed at twice real time (the card then kept old
-    // values). Their tests take no longer for it: their time is the windows', not the clock's.
-    void SetUp() override {
-        KonfigTest::SetUp();
-        SetClockSpeed(1);
-    }
-
     // Every parameter either window can show.
     static constexpr std::initializer_list<int> kAlle = {
         131,   132,   133,   134,   191,   1,     135,   136,   137,   138,   192,   3,     197,
@@ -623,6 +615,7 @@ int KlasseVon(int typ) {
 // The second pressure sensor works on slot 5: its used input follows its type, the first sensor's
 // input and slot 4 stay; the first sensor works on slot 4 and leaves slot 5 alone.
 TEST_P(Skalierung, SecondPressureSensorOnItsOwnSlot) {
+    boxen->Erlaubt("wird angepasst!");  // the adaptations that the edits bring
     struct Fall {
         int typNr, eingangNr, slot;
         int andererEingang, andererSlot;
@@ -707,9 +700,12 @@ TEST_P(Skalierung, HandedOverSignalTypeChangesNothingElse) {
 }
 
 // OK after an adaptation while ON-Line asks the reference question: No keeps the window open with
-// nothing sent; Yes sends the values in reference units, the profiles, then keeps.
-TEST_P(Skalierung, OkAsksTheReferenceQuestion) {
-    for (int modus : {-10, kGeregelt}) {
+// nothing sent; Yes sends the values in reference units, the profiles, then keeps. One test for
+// each controller mode and one OFF-Line, so that each stays short on a busy machine.
+class SkalierungReferenzfrage : public Skalierung {
+  protected:
+    void Fragen(int modus) {
+        boxen->Erlaubt("wird angepasst!");  // the adaptations that the edits bring
         SCOPED_TRACE(modus);
         Karte(2, modus);
         Real(199, 1.0e7);
@@ -741,6 +737,19 @@ TEST_P(Skalierung, OkAsksTheReferenceQuestion) {
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
         EXPECT_EQ(GET_ONLINE(), 1);
     }
+};
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SkalierungReferenzfrage, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(SkalierungReferenzfrage, OkAsksTheReferenceQuestionInMode10) {
+    Fragen(-10);
+}
+TEST_P(SkalierungReferenzfrage, OkAsksTheReferenceQuestionClosedLoop) {
+    Fragen(kGeregelt);
+}
+TEST_P(Skalierung, OkAsksNoReferenceQuestionOffLine) {
+    OfflineErlaubt();
+    boxen->Erlaubt("wird angepasst!");  // the adaptations that the edit brings
     // OFF-Line there is no question; A4h returns -1 and the window closes.
     Karte(2, -10);
     Real(199, 1.0e7);
@@ -770,6 +779,7 @@ TEST_P(Skalierung, OkWithoutChangesSendsNothing) {
 // opening and slots 0 to 5 come back, A5h unless forced, the resolution values are read again, and
 // the card holds the data set.
 TEST_P(Skalierung, CancelPutsEverythingBack) {
+    boxen->Erlaubt("wird angepasst!");  // the adaptations that the edits bring
     for (bool erzwungen : {false, true}) {
         SCOPED_TRACE(erzwungen ? "forced" : "Cancel");
         Karte(2, -10);
@@ -877,6 +887,7 @@ TEST_P(SkalierungEingabe, PairOutOfOrderFromAFile) {
 // A signal type above 7 and a used input outside its range: the window opens, and a new type
 // moves the input into the range.
 TEST_P(SkalierungEingabe, SignalTypeAndUsedInputOutsideTheirRanges) {
+    boxen->Erlaubt("wird angepasst!");  // the adaptations that the edits bring
     Karte(0, 0);
     SetzeInt(131, 9);
     SetzeInt(132, 99);

@@ -269,11 +269,17 @@ void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende>
                     Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
                     break;
                 case kOkFehler:
-                    Tun([this]() { sim->SetFaults({Fehler("no-echo:code=A4")}); });
+                    Tun([this]() {
+                        // The echo of A4h that does not come and the resets' pauses at twice real
+                        // time; the card's other answers in the failure path keep half a second.
+                        SetClockSpeed(2);
+                        sim->SetFaults({Fehler("no-echo:code=A4")});
+                    });
                     Ok();
                     break;
             }
             f->oeffnen();
+            SetClockSpeed(1);
             sim->SetFaults({});
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(boxen->Anzahl("Einstellbereich"), std::isnan(f->tippen) ? 0 : 1);
@@ -299,6 +305,7 @@ void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende>
         JederWegHinaus(&dienst, {kOk, kAbbrechen, kErzwungen});            \
     }                                                                      \
     TEST_P(ServiceFenster, EditThenOkWithAFailedKeep##Fenster) {           \
+        VerbindungsfehlerErlaubt();                                        \
         JederWegHinaus(&dienst, {kOkFehler});                              \
     }
 WEGE_HINAUS(CharacteristicCorrection, kKennlinie)
@@ -434,10 +441,14 @@ TEST_P(ServiceFenster, LimitValuesOpenedOffLineReachTheCard) {
 TEST_P(ServiceFenster, CardStopsAnswering) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
+        SetClockSpeed(1);  // the card answers on the real clock until it falls silent
         Karte(kLvdt);
         const double alt = Wert(351);
         Kennwort("Geheim");
-        Tun([this]() { sim->SetFaults({Fehler("silent:onward")}); });
+        Tun([this]() {
+            SetClockSpeed(4);  // nothing that must come is waited for from here on
+            sim->SetFaults({Fehler("silent:onward")});
+        });
         Tippen(351, 2.0);
         int gemeldet = 0;
         Tun([&]() {

@@ -214,6 +214,7 @@ class OkUndAbbrechen : public VentilPfade {
             boxen->Antwort(TASTE_JA, "andere Position");
         }
         if (f.fehler) {
+            VerbindungsfehlerErlaubt();
             // The stop of the live exchange, the first step of the button, fails: the button finds
             // the failure pending.
             Tun([this, &f]() {
@@ -299,6 +300,7 @@ TEST_P(VentilPfade, CloseAllRequestSwitchesOffThenShowsItsNoticeAndRestores) {
 }
 
 TEST_P(VentilPfade, SwitchOffTheCardRefusesIsToldAndTriedAgainOnTheWayOut) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     Oeffnen(2);
     boxen->Antwort(TASTE_JA, "unkontrollierbare");
     Betaetigung(1);
@@ -421,6 +423,7 @@ TEST_P(VentilPfade, ServicePasswordOnAnLvdtCardUnlocksTheCurrentLimits) {
 }
 
 TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValveMayStillBeDriven) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     Oeffnen(2);
     boxen->Antwort(TASTE_JA, "unkontrollierbare");
     Betaetigung(1);

@@ -5,6 +5,7 @@
 
 #include "link/commands.h"
 #include "link/fieldbus_lists.h"
+#include "link/search.h"
 #include "link2_fixture.h"
 #include "state/factors.h"
 
@@ -229,6 +230,35 @@ TEST_P(Commands, CyclicReadAnsweredNoGoesOffLine) {
               1);
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_GE(boxen->Anzahl("repeat"), 1);
+}
+
+// A card that echoes E0h later than the exchange's time-out once (as a busy machine serves the
+// simulated card, or a card busy with itself): the start of the cyclic read resets the card and
+// opens its transfer bracket again before E0h, the reset having closed it, and reads; the program
+// stays ON-Line with no box with buttons. (E0h alone after the reset was refused by the card outside
+// the bracket, and that second failure switched OFF-Line.) Over RS-232, where the copies of E0h wait
+// a byte's time only, the echo misses its time-out.
+TEST_P(Commands, ALateEchoOfTheCyclicStartIsOvercomeByTheReset) {
+    Geraet(Family::Vl6, 2);
+    std::vector<int> nummern = Prozesswerte(2);
+    std::vector<int> typen(nummern.size(), 2);
+    char key[4];
+    KARTENTYP_TEXT(key);
+    SetClockSpeed(4);  // the reset's pauses; the late echo and the time-out it misses scale alike
+    const long neustarts = lKartenNeustarts();
+    sim->SetFaults({Fehler("late=1500:code=E0,part=echo,once")});
+    EXPECT_EQ(WERTE_LESEN(ZYKLUS_EINMAL, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
+                          typen.data(), key),
+              0);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    EXPECT_FALSE(sim->TraceHas("refused E0"));
+    if (!Usb()) {  // (the bridge's own wait for the echo takes it late)
+        EXPECT_EQ(lKartenNeustarts() - neustarts, 1);
+        int zyklen = 0;
+        for (const auto& s : sim->Steps()) zyklen += s.rfind("cmd E0", 0) == 0 ? 1 : 0;
+        EXPECT_GE(zyklen, 2) << "E0h again after the reset";
+    }
 }
 
 TEST_P(Commands, FieldbusProcessDataAndStateInsideTheCyclicMode) {

@@ -226,6 +226,7 @@ TEST_P(BusDiagnosis, EscapeCancels) {
 // Cancel whose discard command A5h fails for good: the card may still hold what the window wrote,
 // so the program goes OFF-Line.
 TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     BusKarte('C', "125000", "0");
     Tun([this]() {
         devsim::Fault fehler;
@@ -431,6 +432,7 @@ TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
 // What the card's lists may lack: no baud rates (the text keeps what it shows), no node-address
 // range (the baud-rate and telegram-type controls are dimmed, the address is not bounded).
 TEST_P(BusDiagnosis, EmptyListsFromTheCard) {
+    boxen->Erlaubt("Setting range");
     const struct {
         int gruppe;
         bool dimmed;

@@ -369,6 +369,7 @@ TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
 }
 
 TEST_P(CommandWindows, DirectActuationCloseNoStaysOpenAndALostCardIsReported) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     Geraet(0, devsim::Family::Qmr);
     boxen->Antwort(TASTE_JA, "uncontrolled");
     Ventil([]() { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); });
@@ -498,6 +499,7 @@ TEST_P(CommandWindows, ManualOperationEscapeBesideTheLiveDataWindowOnlyStops) {
 }
 
 TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     Geraet(2, devsim::Family::Vl6);
     size_t ab = 0;
     Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1), 0); });
@@ -575,6 +577,7 @@ TEST_P(CommandWindows, ManualOperationAfterTheCardRestarted) {
 }
 
 TEST_P(CommandWindows, TogglesFlipOneBitAndStoreWhatTheCardTook) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     Geraet(2, devsim::Family::Vl6);
     SET_STEUERBYTE(1, 0);
     struct Fall {
@@ -881,6 +884,7 @@ TEST_P(CommandWindows, ProgramEndRunsTheOpenWindowsClosingStep) {
 // do may still be on, and closes: it never waits for the user OFF-Line, where its controls would
 // act on nothing. Datei > On Line gehen and Beenden are enabled afterwards.
 TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     using Schritte = std::vector<std::function<void()>>;
     const auto setzen = [](int (*panel)(), int control, int wert) {
         return [=]() { EXPECT_EQ(ScriptSetValue(panel(), control, wert), 0) << control; };
@@ -955,6 +959,7 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
     vMenueCallbacksSetzen();
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
+        SetClockSpeed(1);  // the card answers on the real clock until it is lost
         Geraet(f.cardType, f.family);
         SET_SOLLWERTVORGABE(1);
         SET_STEUERBYTE(1, 3);  // Local Control and the enable held: every item of Befehle enabled
@@ -971,6 +976,7 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
         for (const auto& s : f.fahren) boxen->Aktion(s, bereit);
         boxen->Aktion(
             [&]() {
+                SetClockSpeed(4);  // nothing that must come is waited for from here on
                 if (f.stumm)
                     sim->SetFaults({Fehler("silent:onward")});
                 else

@@ -256,6 +256,7 @@ TEST_P(Diagnosis, OnlyARegularTextFileIsRead) {
 }
 
 TEST_P(Diagnosis, FailedReadAsksToRepeat) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     SetClockSpeed(4);
     // The family of the RS-232 link: going OFF-Line keeps the interface, so the repeat reaches it.
     Karte(1, devsim::Family::Qmr);

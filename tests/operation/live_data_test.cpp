@@ -218,6 +218,7 @@ TEST_P(LiveData, InconsistencyLeavesAndReentersTheCyclicReadInOnePass) {
 }
 
 TEST_P(LiveData, CardThatStopsAnsweringClosesTheWindowWithoutStopExchange) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     Regler();
     devsim::Fault stumm;
     std::string fehler;

@@ -204,39 +204,45 @@ TEST_P(ProfilFahrt, ARightClickOnTheGraphChoosesTheDiagramType) {
 }
 
 // A drive enable or disable that the card did not echo leaves control byte 1 as the card holds it,
-// and the window shows that state: FREIG, the dialog state and the travel buttons.
-TEST_P(ProfilFahrt, AFailedEnableOrDisableShowsWhatTheCardHolds) {
-    struct Fall {
-        const char* name;
-        bool vorherFrei;  // the drive enabled before the failed click
-    };
-    for (const Fall f : {Fall{"enable", false}, Fall{"disable", true}}) {
-        SCOPED_TRACE(f.name);
+// and the window shows that state: FREIG, the dialog state and the travel buttons. One test for
+// enabling, one for disabling, so that each stays short on a busy machine.
+class ProfilFreigabeFehler : public ProfilFahrt {
+  protected:
+    void Pruefen(bool vorherFrei) {
         ProfilKarte();
-        if (f.vorherFrei) Klick(FREIG);
-        Tun([this, f]() {
-            EXPECT_EQ(GET_STEUERBYTE(1), f.vorherFrei ? 3 : 1);
+        if (vorherFrei) Klick(FREIG);
+        Tun([this, vorherFrei]() {
+            EXPECT_EQ(GET_STEUERBYTE(1), vorherFrei ? 3 : 1);
             sim->SetFaults({Fehler("no-echo:code=AA")});
         });
         Klick(FREIG);
-        Tun([this, f]() {
+        Tun([this, vorherFrei]() {
             sim->SetFaults({});
             EXPECT_EQ(boxen->MitKnoepfen(), 1);  // the link reported the failure
             EXPECT_EQ(GET_ONLINE(), 1);
-            EXPECT_EQ(GET_STEUERBYTE(1), f.vorherFrei ? 3 : 1);  // as the card holds it
+            EXPECT_EQ(GET_STEUERBYTE(1), vorherFrei ? 3 : 1);  // as the card holds it
             int freig = -1;
             GetCtrlVal(iProfilPanel, FREIG, &freig);
-            EXPECT_EQ(freig, f.vorherFrei ? 1 : 0);
-            EXPECT_EQ(D().bFreigabe, f.vorherFrei ? 1 : 0);
-            EXPECT_EQ(D().iDialogZustand, f.vorherFrei ? 0 : -1);
-            EXPECT_EQ(Gedimmt(PROFIL_GANZ), f.vorherFrei ? 0 : 1);
+            EXPECT_EQ(freig, vorherFrei ? 1 : 0);
+            EXPECT_EQ(D().bFreigabe, vorherFrei ? 1 : 0);
+            EXPECT_EQ(D().iDialogZustand, vorherFrei ? 0 : -1);
+            EXPECT_EQ(Gedimmt(PROFIL_GANZ), vorherFrei ? 0 : 1);
         });
         Abbrechen();
         Generator();
     }
+};
+INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFreigabeFehler, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(ProfilFreigabeFehler, AFailedEnableShowsWhatTheCardHolds) {
+    Pruefen(false);
+}
+TEST_P(ProfilFreigabeFehler, AFailedDisableShowsWhatTheCardHolds) {
+    Pruefen(true);
 }
 
 TEST_P(ProfilFahrt, AFailedBlockCommandSendsNoStart) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     ProfilKarte();
     Klick(FREIG);
     Wert(SEQNR, 4);
@@ -404,6 +410,7 @@ TEST_P(ProfilFahrt, APauseClickedWhileTheEndOfTheTravelIsReadStartsNoNewTravel) 
 // the window says that a travel under way may go on, and closes; it never waits for the user
 // OFF-Line. The data set keeps the profiles as edited, marked modified, as OK leaves it.
 TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     struct Fall {
         const char* name;
         bool fahrt;  // a whole-profile travel runs when the card goes

@@ -58,6 +58,7 @@ TEST_P(ProfilFenster, OpensWithTheFocusOffTheDriveSwitches) {
 }
 
 TEST_P(ProfilFenster, OpensOffLineWithTheTravelButtonsDimmed) {
+    OfflineErlaubt();
     ProfilKarte();
     SET_ONLINE(0);
     Tun([]() {
@@ -139,6 +140,7 @@ class ProfilBearbeiten : public ProfilFensterTest {
 
 // The card's writes of each editing step, in two tests so that each stays short on a busy machine.
 TEST_P(ProfilBearbeiten, DeviceWritesOfEachSequenceEdit) {
+    boxen->Erlaubt("werden rückgängig gemacht");
     Schreibweisen({
         {"take over a sequence", [this]() { Wert(SEQNR, 2), Wert(SOLLPOS, 150.0); },
          [this]() { Klick(UEBERNEHM_TASTE); }, false, "21=0 22=1 23=2 24=", false},

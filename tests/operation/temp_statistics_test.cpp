@@ -154,6 +154,7 @@ TEST_P(TempStatistics, ViewOnlyWithoutTheServiceItems) {
 }
 
 TEST_P(TempStatistics, ResetAfterThePassword) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     enum Ende { kJa, kNein, kSchreibfehler, kLesefehler };
     struct Fall {
         const char* was;
@@ -237,6 +238,7 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
 }
 
 TEST_P(TempStatistics, ResetDimmedWithoutPatternOrOffLine) {
+    OfflineErlaubt();
     struct Fall {
         const char* was;
         std::string zeile;  // the settings file's line; empty: no file

@@ -4,10 +4,16 @@
 // notice) is recorded once and left alone. The answers run from the scripted user's loop hook
 // (ScriptSetLoopHook, which the guard takes over), so loops that run before a box opens (settling
 // input, transfers) leave them be.
+//
+// A box counts as expected once the test took it into account: a planned answer took it, a look of
+// the test found it (Anzahl, Hinweise; Kaesten, Meldungen and MitKnoepfen hand the test them all),
+// or Erlaubt names it. Unerwartete gives the rest, which a card-window test's end fails on
+// (tests/support/card_window_check.h); Bericht lists every box for a failure message.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -22,7 +28,8 @@ struct GesehenerKasten {
     std::string titel;
     std::string text;
     bool knoepfe = true;
-    double zeit = 0.0;  // the program clock when the box was first seen
+    double zeit = 0.0;              // the program clock when the box was first seen
+    mutable bool erwartet = false;  // the test took it into account (see above)
 };
 
 class BoxWaechter {
@@ -74,9 +81,13 @@ class BoxWaechter {
     void AktionenVerwerfen() { aktionen_.clear(); }
     // Planned answers that no box has taken yet.
     int OffeneAntworten() const { return static_cast<int>(plan_.size()); }
-    const std::vector<GesehenerKasten>& Kaesten() const { return gesehen_; }
+    const std::vector<GesehenerKasten>& Kaesten() const {
+        AlleErwartet();
+        return gesehen_;
+    }
     // The boxes with buttons seen, in order.
     std::vector<GesehenerKasten> Meldungen() const {
+        AlleErwartet();
         std::vector<GesehenerKasten> m;
         for (const auto& k : gesehen_)
             if (k.knoepfe) m.push_back(k);
@@ -86,10 +97,14 @@ class BoxWaechter {
     int Anzahl(const std::string& teil) const {
         int n = 0;
         for (const auto& k : gesehen_)
-            if (k.knoepfe && k.text.find(teil) != std::string::npos) ++n;
+            if (k.knoepfe && k.text.find(teil) != std::string::npos) {
+                k.erwartet = true;
+                ++n;
+            }
         return n;
     }
     int MitKnoepfen() const {
+        AlleErwartet();
         int n = 0;
         for (const auto& k : gesehen_) n += k.knoepfe ? 1 : 0;
         return n;
@@ -99,9 +114,35 @@ class BoxWaechter {
         int n = 0;
         for (const auto& k : gesehen_)
             if (!k.knoepfe &&
-                (k.text.find(teil) != std::string::npos || k.titel.find(teil) != std::string::npos))
+                (k.text.find(teil) != std::string::npos || k.titel.find(teil) != std::string::npos)) {
+                k.erwartet = true;
                 ++n;
+            }
         return n;
+    }
+    // Declares that boxes (with buttons or without) whose title or text holds `teil` may come, as
+    // many as come, also later in the test.
+    void Erlaubt(std::string teil) { erlaubt_.push_back(std::move(teil)); }
+    // The boxes seen that the test did not take into account (see the top of this file).
+    std::vector<GesehenerKasten> Unerwartete() const {
+        std::vector<GesehenerKasten> u;
+        for (const auto& k : gesehen_)
+            if (!Zugelassen(k)) u.push_back(k);
+        return u;
+    }
+    // Every box seen, one a line, in order: the program time, with buttons or a notice, whether the
+    // test expected it, the title and the text (its line breaks shown as " / ").
+    std::string Bericht() const {
+        std::string b;
+        for (const auto& k : gesehen_) {
+            char zeit[32];
+            std::snprintf(zeit, sizeof zeit, "%9.3f s ", k.zeit);
+            std::string text = k.text;
+            for (std::size_t p; (p = text.find('\n')) != std::string::npos;) text.replace(p, 1, " / ");
+            b += std::string("  ") + zeit + (k.knoepfe ? "box    " : "notice ") +
+                 (Zugelassen(k) ? "" : "UNEXPECTED ") + "[" + k.titel + "] " + text + "\n";
+        }
+        return b.empty() ? "  (no box)\n" : b;
     }
     void Vergessen() { gesehen_.clear(); }
     // Forgets the boxes seen and the answers no box took.
@@ -111,6 +152,15 @@ class BoxWaechter {
     }
 
   private:
+    bool Zugelassen(const GesehenerKasten& k) const {
+        if (k.erwartet) return true;
+        for (const auto& t : erlaubt_)
+            if (k.text.find(t) != std::string::npos || k.titel.find(t) != std::string::npos) return true;
+        return false;
+    }
+    void AlleErwartet() const {
+        for (const auto& k : gesehen_) k.erwartet = true;
+    }
     static bool Sichtbar(int panel, int knopf) {
         int v = 0;
         return GetCtrlAttribute(panel, knopf, ATTR_VISIBLE, &v) == 0 && v != 0;
@@ -148,6 +198,7 @@ class BoxWaechter {
         if (!k.knoepfe) return;
         int knopf = 0;
         if (!plan_.empty() && k.text.find(plan_.front().teil) != std::string::npos) {
+            gesehen_.back().erwartet = true;
             knopf = plan_.front().knopf;
             const int taste = plan_.front().taste;
             const auto gesehen = std::move(plan_.front().gesehen);
@@ -183,6 +234,7 @@ class BoxWaechter {
     };
     std::deque<Schritt> aktionen_;
     std::vector<GesehenerKasten> gesehen_;
+    std::vector<std::string> erlaubt_;
     int erledigt_ = 0;
     int tasteOffen_ = 0;  // the box a key was pressed in, until the next wait
 };
