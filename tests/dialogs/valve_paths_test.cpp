@@ -447,6 +447,8 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
 // The direct actuation that the card may still drive after its switch-off failed is listed for
 // the end's verdict (link/card_left_on.h).
 TEST_P(VentilPfade, ADirectActuationTheCardMayStillDriveIsListedForTheEnd) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
+    boxen->Erlaubt("konnte nicht ausgeschaltet");  // the window says what the card may still do
     vKarteOffenVergessen();
     Oeffnen(2);
     boxen->Antwort(TASTE_JA, "unkontrollierbare");

@@ -450,6 +450,7 @@ TEST_P(ProfilFahrt, ALostCardClosesTheWindow) {
 // idles, or by the user's Cancel, whose stop the card does not take (the travel state already
 // left then, the window still knows that the card took a start and no stop since).
 TEST_P(ProfilFahrt, ATravelTheCardMayStillRunIsListedForTheEnd) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     struct Fall {
         const char* name;
         bool abbrechen;  // the user clicks Cancel right after the card fell silent
@@ -485,6 +486,7 @@ TEST_P(ProfilFahrt, ATravelTheCardMayStillRunIsListedForTheEnd) {
 // profile that reached it, and the window says so before it closes by itself. A profile moves
 // nothing until it is started: it is no item of the end's list.
 TEST_P(ProfilFahrt, ACutTakeOverSaysThatTheCardHoldsAPartlyWrittenProfile) {
+    VerbindungsfehlerErlaubt();  // the card is made to fail
     struct Fall {
         const char* name;
         const char* fehler;
