@@ -24,6 +24,9 @@ struct Befehlszeile {
 
 // Exit code of a run without window that ended at an unknown word after "noshow".
 constexpr int EXIT_BEFEHLSZEILE = 6;
+// Exit code of an end that could not give the card back: the enable or Local Control that the
+// program took, or a solenoid or motion it started, may still be active (the card did not answer).
+constexpr int EXIT_KARTE_OFFEN = 7;
 
 // Evaluates the arguments argv[1] .. argv[argc - 1]; sets no program state. An option that takes
 // the next argument when there is none takes an empty text.

@@ -3,12 +3,15 @@
 #include "app/defaults.h"
 #include "app/frame_values.h"
 #include "app/main_window.h"
+#include "app/online.h"
 #include "app/param_files.h"
 #include "link/search.h"
 #include "link/special_transfers.h"
 #include "platform/gui/dialog_language.h"
+#include "platform/gui/gui.h"
 #include "state/device_ident.h"
 #include "state/hooks.h"
+#include "state/program_state.h"
 #include "ui/error_log.h"
 #include "ui/help.h"
 #include "ui/main_file.h"
@@ -45,6 +48,9 @@ void vHooksSetzen() {
     vFensterCallbacksRegistrieren();
     iMainDateiRegistrieren();
     vHauptfensterHooksSetzen();
+    // The end at the window system's request tells the program's state, and a loop that holds it
+    // up ends with the same verdict on the card as the orderly end.
+    SetQuitRequestHooks([](int an) { SET_PROGRAMM_ENDET(an); }, iEndeUrteil);
     SetDialogLanguageHook([] {
         static const char* const kSprachen[3] = {"de", "en", "fr"};
         return kSprachen[Sprache()];

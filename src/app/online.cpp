@@ -1,14 +1,17 @@
 #include "app/online.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/defaults.h"
 #include "app/frame_hooks.h"
+#include "app/command_line.h"
 #include "app/ident.h"
 #include "app/initialisation.h"
 #include "app/konfig.h"
 #include "app/main_window.h"
 #include "app/param_files.h"
+#include "link/card_left_on.h"
 #include "link/comm_errors.h"
 #include "link/commands.h"
 #include "link/fieldbus_lists.h"
@@ -100,7 +103,7 @@ void Beenden() {
     gBeendenBestaetigt = 1;
     if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
     SuspendTimerCallbacks();
-    vKarteZurueckgeben();
+    vKarteZurueckgebenAmEnde();
     KONFIG_SCHREIBEN();
     TOOLBAR_LOESCHEN();
     vSigAufzPufferFreigeben();
@@ -368,6 +371,16 @@ char INKONSISTENZ_BEHANDELN() {
     return 1;
 }
 
+std::string sFrageVorTrennung(const char* frage, int sprache) {
+    static constexpr TextZeile kZurueckgeben = {
+        "Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.",
+        "The enable will be taken back and the TERV Control ended.",
+        "L'activation sera retirée et l'opération TERV terminée.", ""};
+    std::string text = frage ? frage : "";
+    if (iKarteGehalten()) text += std::string("\n") + pTextWahl(&kZurueckgeben, sprache);
+    return text;
+}
+
 int iBeendenBestaetigt() {
     return gBeendenBestaetigt;
 }
@@ -399,4 +412,13 @@ void PROGRAMM_BEENDEN() {
 
 void vBeendenAngefordert() {
     Beenden();
+}
+
+int iEndeUrteil() {
+    vKarteGehaltenMerken();
+    const std::string zeile = sKarteOffenZeile();
+    if (zeile.empty()) return 0;
+    std::fprintf(stderr, "%s\n", zeile.c_str());
+    std::fflush(stderr);
+    return EXIT_KARTE_OFFEN;
 }

@@ -2,6 +2,8 @@
 // parameter inconsistency the card reports, and the orderly end. Main thread only.
 #pragma once
 
+#include <string>
+
 // Help ids of the inconsistency question: VL6 and QMR.
 constexpr int HILFE_INKONSISTENZ_VL6 = 7300;
 constexpr int HILFE_INKONSISTENZ_QMR = 102;
@@ -21,13 +23,23 @@ int iSendeErgebnis();
 // reading or sending succeeds).
 char INKONSISTENZ_BEHANDELN();
 
+// The text of a question before the link ends (going OFF-Line by any way, quitting): `frage`, and
+// while the program holds the card (iKarteGehalten) the line that the enable is taken back and
+// the TERV Control ended, in `sprache` (0 German, 1 English, 2 French).
+std::string sFrageVorTrennung(const char* frage, int sprache);
+
 // Asks whether to quit (saying that the card is given back while the program holds it) and, with a
 // modified data set, whether to save it; when confirmed ends the command windows, gives the card
-// back (vKarteZurueckgeben), writes the configuration, discards the toolbar, frees the recording
+// back (vKarteZurueckgebenAmEnde), writes the configuration, discards the toolbar, frees the recording
 // buffer and quits the event loop.
 void PROGRAMM_BEENDEN();
 // The same end without any question, when the window system ends the program (the session ends, a
 // signal).
 void vBeendenAngefordert();
+// The end's verdict on the card, once the end has given it back: what the program still holds
+// (a release that did not come) is listed with what the card did not take back before
+// (link/card_left_on.h). Returns 0 when nothing is listed; else writes the one line that names it
+// to standard error and returns EXIT_KARTE_OFFEN.
+int iEndeUrteil();
 // 1 when the last PROGRAMM_BEENDEN (or vBeendenAngefordert) ended the program, 0 when it stays.
 int iBeendenBestaetigt();

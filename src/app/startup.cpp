@@ -120,13 +120,13 @@ int iProgrammLauf(const Befehlszeile& b) {
         // gone, so that no popup waits for a user meanwhile.
         const bool angefordert = UserInterfaceEnding() != 0;
         if (!angefordert) InstallQuitRequestCallback(nullptr);
-        // The end may have come from inside a window's cyclic mode, which held the link: the card
-        // is given back now that every window has ended (nothing when it was given back already).
-        vKarteZurueckgeben();
+        // Should the card still be held (the main loop ended by another way), it is given back now
+        // that every window has ended (nothing when it was given back already).
+        vKarteZurueckgebenAmEnde();
         DiscardPanel(iHauptPanel);
         iHauptPanel = 0;
         if (angefordert) InstallQuitRequestCallback(nullptr);
-        return 0;
+        return iEndeUrteil();
     }
     // Without a window the splash stands until the program ends.
     if (pfInfoFenster) pfInfoFenster(2, nullptr, nullptr, nullptr);

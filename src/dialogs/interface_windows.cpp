@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/konfig.h"
+#include "app/online.h"
 #include "dialogs/param_frame.h"
 #include "link/commands.h"
 #include "link/search.h"

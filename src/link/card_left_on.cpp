@@ -25,6 +25,16 @@ void vKarteOffenVergessen() {
     g_verbindung.clear();
 }
 
+void vKarteHaeltNichts() {
+    if (!g_offen.empty() && g_verbindung == sVerbindungName()) vKarteOffenVergessen();
+}
+
+void vKarteGehaltenMerken() {
+    if (!GET_ONLINE() || GET_DEMO()) return;
+    if (GET_FREIGABE()) vKarteOffenMerken("the enable");
+    if (GET_LOCAL_CONTROL()) vKarteOffenMerken("Local Control");
+}
+
 std::vector<std::string> KarteOffen() {
     return g_offen;
 }

@@ -243,8 +243,9 @@ void KOMMUNIKATION_FEHLERMELDUNG(int result) {
 }
 
 int iWiederholenFrage(int sprache, int hilfe) {
-    // A line that is gone does not come back by repeating: No, without asking.
-    if (bLeitungWeg()) return 1;
+    // A line that is gone does not come back by repeating, and an end under way repeats nothing:
+    // No, without asking.
+    if (bLeitungWeg() || GET_PROGRAMM_ENDET()) return 1;
     return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
                    pTextAllg(kWiederholenFrage, sprache), hilfe);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "link/card_left_on.h"
 #include "link/comm_errors.h"
 #include "link/fieldbus_lists.h"
 #include "link/protocol.h"
@@ -199,6 +200,7 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
     if (!Antwortpuffer[0] || count < 0 || count >= ANTWORT_SLOTS) return 3;
     for (int versuch = 0; versuch < 2; ++versuch) {
         if (versuch > 0) {
+            if (GET_PROGRAMM_ENDET()) break;  // an end under way repeats nothing
             Delay(1.0);
             SER_SCHNITTSTELLE(3);
         }
@@ -394,6 +396,8 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
     const int r = Statusaustausch(0, BEF_STEUERBYTES, 2, bytes, einmal);
     if (r == 0) SET_STEUERBYTE(1, bytes[0]);
     SET_STEUERBYTE(2, bytes[1]);
+    // The card took a control byte 1 without the enable and Local Control: it holds neither.
+    if (r == 0 && !(bytes[0] & (STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL))) vKarteHaeltNichts();
     return r;
 }
 
@@ -417,21 +421,24 @@ int iKarteGehalten() {
 }
 
 void vKarteZurueckgeben() {
+    // The switch OFF-Line after a failed write gives the card back first: inside this release that
+    // is nothing, so that a card that did not take a write gets no second attempt.
+    static bool laeuft = false;
     // A transfer that holds the link (a window's cyclic mode) ends first: the caller comes again
     // once it has.
-    if (!iKarteGehalten() || (!GET_DEMO() && !bSchnittstelleFrei)) return;
+    if (laeuft || !iKarteGehalten() || (!GET_DEMO() && !bSchnittstelleFrei)) return;
+    laeuft = true;
     int r = 0;
     if (GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
     if (r == 0 && GET_LOCAL_CONTROL()) r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
     if (r != 0) OFFLINE_SCHALTEN(0);
+    laeuft = false;
 }
 
-std::string sFrageVorTrennung(const char* frage, int sprache) {
-    static constexpr TextZeile kZurueckgeben = {
-        "Die Freigabe wird zurückgenommen und die TERV Bedienung beendet.",
-        "The enable will be taken back and the TERV Control ended.",
-        "L'activation sera retirée et l'opération TERV terminée.", ""};
-    std::string text = frage ? frage : "";
-    if (iKarteGehalten()) text += std::string("\n") + pTextWahl(&kZurueckgeben, sprache);
-    return text;
+void vKarteZurueckgebenAmEnde() {
+    // A transfer that still holds the link (a window's cyclic mode that the end cut short) ends
+    // first, as OFFLINE_SCHALTEN ends one that gave up: the card is given back on an exchange of its
+    // own, not left held because a loop did not come back.
+    if (iKarteGehalten() && !GET_DEMO() && !bSchnittstelleFrei) SER_SCHNITTSTELLE(0);
+    vKarteZurueckgeben();
 }

@@ -69,11 +69,6 @@ int iSteuerbitSenden(int bit, int setzen, int einmal = 0);
 // 1 when the program holds the card: ON-Line with the enable or Local Control taken.
 int iKarteGehalten();
 
-// The text of a question before the link ends (going OFF-Line by any way, quitting): `frage`, and
-// while the program holds the card (iKarteGehalten) the line that the enable is taken back and
-// the TERV Control ended, in `sprache` (0 German, 1 English, 2 French).
-std::string sFrageVorTrennung(const char* frage, int sprache);
-
 // Gives the card back as the program ends or goes OFF-Line: the enable taken back, then Local
 // Control given back (the toggles' writes, each only when held), one exchange each without reset,
 // retry or message. A card that does not take a write gets no second one: the program switches
@@ -81,3 +76,7 @@ std::string sFrageVorTrennung(const char* frage, int sprache);
 // nothing while a transfer holds the link (a window's cyclic mode): the caller comes again once
 // that has ended. OFFLINE_SCHALTEN calls it first, so every way OFF-Line gives the card back.
 void vKarteZurueckgeben();
+// The release as the program ends: a transfer that still holds the link is ended first (its link
+// closed), then the card is given back (vKarteZurueckgeben). What the card does not take back is
+// listed (link/card_left_on.h).
+void vKarteZurueckgebenAmEnde();

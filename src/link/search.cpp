@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "link/card_left_on.h"
 #include "link/comm_errors.h"
 #include "link/commands.h"
 #include "link/fieldbus_lists.h"
@@ -151,18 +152,15 @@ void vNichtErreichtVergessen() {
 }
 
 void OFFLINE_SCHALTEN(int melden) {
-    // The release below switches OFF-Line itself when the card does not take it: that nested
-    // switch gives nothing back again.
-    static bool zurueckgeben = false;
     const int warOnline = GET_ONLINE();
     // A transfer that gave up still holds the link: it ends here, so that the card can be given
-    // back on an exchange of its own. Over a line that is gone nothing is tried.
+    // back on an exchange of its own. Over a line that is gone nothing is tried. The release
+    // switches OFF-Line itself when the card does not take it, and gives nothing back again then.
     SER_SCHNITTSTELLE(0);
-    if (!zurueckgeben && !bLeitungWeg()) {
-        zurueckgeben = true;
-        vKarteZurueckgeben();
-        zurueckgeben = false;
-    }
+    if (!bLeitungWeg()) vKarteZurueckgeben();
+    // What the release did not take back (the card did not answer, the line is gone) may still be
+    // active on the card: the end says so.
+    if (warOnline) vKarteGehaltenMerken();
     SET_ONLINE(0);
     if (GET_BUSADRESSE(0) == -1) SET_BUSADRESSE(1, 0);
     FELDBUS_LISTE_90_LESEN(0);
@@ -187,6 +185,9 @@ void OFFLINE_SCHALTEN(int melden) {
 int KARTE_RESET(char showMessages) {
     // A reset follows a card that did not answer: the status line says so before any box.
     vKarteNichtErreicht();
+    // While the program ends the card gets no second chance: the exchange that failed stays failed,
+    // so that a silent card holds the end up by one exchange, not by the reset's waits and box.
+    if (GET_PROGRAMM_ENDET()) return 1;
     iSprachIndex = GET_SPRACHE();
     int r = SER_SCHNITTSTELLE(2);
     // The port or bridge itself is gone: there is no card to reset and nothing to wait for.
@@ -196,17 +197,21 @@ int KARTE_RESET(char showMessages) {
     const std::string titel = std::string(" ") + kFehlerWort[iSprachIndexZeile()] + " '" + fehler + "'";
     MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, titel.c_str(), kBitteWarten[iSprachIndexZeile()],
             -1);
+    // An end requested during a wait stops the reset at its next step.
     if (r == 0) {
         Delay(2.0);
-        r = SER_BEFEHL(BEF_RESET);
+        r = GET_PROGRAMM_ENDET() ? 1 : SER_BEFEHL(BEF_RESET);
     }
     if (r == 0) {
         Delay(1.0);
         unsigned char antwort = 0;
-        r = SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
+        r = GET_PROGRAMM_ENDET() ? 1 : SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
     }
     MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, "", "", -1);
-    if (r == 0) ++gNeustarts;
+    if (r == 0) {
+        ++gNeustarts;
+        vKarteHaeltNichts();  // restarted: what the program had it do has ended
+    }
     if (showMessages && r != 0) KOMMUNIKATION_FEHLERMELDUNG(r);
     return r;
 }

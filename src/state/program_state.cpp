@@ -65,6 +65,8 @@ enum Flag {
 signed char gFlags[kAnzahlFlags];
 // Read by the device-removal thread as well.
 std::atomic<signed char> gDemo{0};
+// The end's own: the end sets it and calls it off, a reset of the state leaves it.
+signed char gProgrammEndet = 0;
 
 int gProgrammstatus = 0;
 char gProjektverzeichnis[VERZEICHNIS_PUFFER];
@@ -172,7 +174,15 @@ void SET_DIALOGE_SCHLIESSEN(int value) {
 // While the program ends at the window system's request every dialog closes, whatever one that
 // closed before reset.
 int GET_DIALOGE_SCHLIESSEN() {
-    return Lesen(kDialogeSchliessen) != 0 || UserInterfaceEnding() ? 1 : 0;
+    return Lesen(kDialogeSchliessen) != 0 || GET_PROGRAMM_ENDET() ? 1 : 0;
+}
+
+void SET_PROGRAMM_ENDET(int value) {
+    const signed char v = LowByte(value);
+    if (v == 0 || v == 1) gProgrammEndet = v;
+}
+int GET_PROGRAMM_ENDET() {
+    return gProgrammEndet;
 }
 
 void SET_DEMO(int value) {

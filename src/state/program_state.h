@@ -17,9 +17,15 @@ int GET_DATEN_GEAENDERT();
 void SET_DATEI_ZUGEORDNET(int value);
 int GET_DATEI_ZUGEORDNET();
 // The open dialogs are to close without a question (another party changed the card's data); also
-// 1 while the program ends at the window system's request (UserInterfaceEnding).
+// 1 while the program ends at the window system's request (GET_PROGRAMM_ENDET).
 void SET_DIALOGE_SCHLIESSEN(int value);
 int GET_DIALOGE_SCHLIESSEN();
+// 1 from the window system's request to end the program (a signal, the session's end) on, until
+// that end is called off; the end's request sets it (start-up points the GUI's end at it). While
+// it is set no exchange is repeated and the link is not reset: a card that does not answer holds
+// the end up no longer than one exchange. Not reset with the rest of the state.
+void SET_PROGRAMM_ENDET(int value);
+int GET_PROGRAMM_ENDET();
 void SET_DIALOG_OFFEN(int value);
 int GET_DIALOG_OFFEN();
 void SET_INKONSISTENZ_BESTAETIGT(int value);

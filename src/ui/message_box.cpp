@@ -161,6 +161,23 @@ int TextBreite(int panel, std::string_view text) {
     return breite;
 }
 
+// A notice on standard error: "terv: " and its text on one line (its line breaks folded).
+void NotizAusgeben(std::string_view text) {
+    std::string zeile = "terv: ";
+    bool umbruch = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            umbruch = true;
+            continue;
+        }
+        if (umbruch && zeile.size() > 6 && zeile.back() != ' ') zeile += ' ';
+        umbruch = false;
+        zeile += c;
+    }
+    std::fprintf(stderr, "%s\n", zeile.c_str());
+    std::fflush(stderr);
+}
+
 int Zeilen(std::string_view text) {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -332,6 +349,10 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     int ergebnis = -1;
     while (ergebnis < 0) {
         if (GET_DIALOGE_SCHLIESSEN()) {
+            // The program's end closes a notice unseen: what it says goes to standard error
+            // instead, so that the log or the next user learns it.
+            if (GET_PROGRAMM_ENDET() && (modus == MELDUNG_OK || modus == MELDUNG_OK_HILFE))
+                NotizAusgeben(nachricht);
             ergebnis = 0;
             break;
         }

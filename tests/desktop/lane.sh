@@ -607,14 +607,26 @@ menu_keys_until() {
     done
 }
 
-# Waits for terv to end after Ja to its quit question and fails unless it ended with exit code 0.
+# Waits for terv to end after Ja to its quit question and fails unless it ended with exit code $1
+# (default 0: the card given back or never held). With 7 (the card did not answer: what terv took
+# may still be active), its standard error must hold the line that says so, naming each of $2...
 expect_terv_ends() {
-    step "waiting for terv to end"
-    local rc=0
+    local want=${1:-0} rc=0 line what
+    step "waiting for terv to end (exit code $want)"
     wait_for "end of terv after Ja" "! terv_alive"
     wait "$TERV_PID" || rc=$?
     TERV_PID=""
-    [ $rc -eq 0 ] || fail "terv ended with exit code $rc"
+    [ $rc -eq "$want" ] || fail "terv ended with exit code $rc, not $want"
+    line=$(grep -a 'did not answer: .* may still be active' "$WORK/terv.log" || true)
+    if [ "$want" -eq 7 ]; then
+        [ -n "$line" ] || fail "no line on standard error that names what may still be active"
+        echo "  $line"
+        for what in "${@:2}"; do
+            [[ $line == *"$what"* ]] || fail "the line on standard error does not name '$what': $line"
+        done
+    elif [ -n "$line" ]; then
+        fail "terv said the card may still be active: $line"
+    fi
 }
 
 # Fails when terv has ended during the case (a crash, a sanitizer's report).
@@ -1585,7 +1597,7 @@ answer_boxes_until_gone() {
 # Ventil Betätigung drives the solenoid when the simulated card ends (its process killed, its port
 # gone): the boxes that come are answered as a user would (Nein to the repeat question, OK to the
 # rest), and the window closes by itself; then Datei > Beenden > Ja ends the program (Nein to a
-# save question), with exit code 0.
+# save question), with exit code 7: the enable and Local Control were never taken back.
 case_card_lost_while_valve_drives() {
     local box deadline
     valve_running
@@ -1609,14 +1621,14 @@ case_card_lost_while_valve_drives() {
         fi
         sleep 0.1
     done
-    expect_terv_ends
+    expect_terv_ends 7 "the enable" "Local Control" "COM 2"
 }
 
 # ---- the card lost under a question ----
 
 # Datei > Beenden by keys, the simulated card ended while the quit question is up, then Ja: terv
 # finds the card gone as it gives the card back, and rebuilds its menu bar while the handler of the
-# menu that asked still runs; it ends with exit code 0.
+# menu that asked still runs; it ends with exit code 7, the enable and Local Control not taken back.
 case_card_lost_under_quit_question() {
     take_control qmr 0
     local box card
@@ -1633,7 +1645,7 @@ case_card_lost_under_quit_question() {
     [ -n "$(find_window 'TERV Mitteilung')" ] || fail "the quit question went with the card"
     keys alt+j
     wait_gone "$box" "Alt+J"
-    expect_terv_ends
+    expect_terv_ends 7 "the enable" "Local Control" "COM 2"
 }
 
 # ---- the run ----

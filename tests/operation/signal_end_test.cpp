@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_hooks.h"
 #include "app/online.h"
 #include "dialogs/parameter_menu.h"
 #include "operation/command_panels.h"
@@ -31,8 +32,11 @@ class SignalEnde : public ProfilFensterTest {
         ordner_ = std::filesystem::temp_directory_path() / ("terv-signal-end-" + std::to_string(::getpid()));
         std::filesystem::create_directories(ordner_);
         SetProgramDirectory(ordner_.string());
+        // The end stops the command windows' motion first, as start-up sets it.
+        pfBefehlFensterBeenden = vBefehlFensterBeenden;
     }
     void TearDown() override {
+        pfBefehlFensterBeenden = nullptr;
         InstallQuitRequestCallback(nullptr);
         ResumeTimerCallbacks();  // the end suspends them for good
         SetProgramDirectory("");

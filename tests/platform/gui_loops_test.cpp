@@ -525,29 +525,95 @@ TEST_F(GuiLoops, AnEndRequestCallsBackInTheMainLoopOrAfterABound) {
     }
 }
 
+// The window system's request to quit the application (the session's end) is the same orderly end
+// as a signal: the dialog ends by its own path, then the callback.
+TEST_F(GuiLoops, TheWindowSystemsQuitIsTheOrderlyEnd) {
+    SetClockSpeed(1);
+    g_ende.clear();
+    ASSERT_EQ(InstallQuitRequestCallback(EndeRueckruf), 0);
+    QTimer::singleShot(0, [] {
+        const int dialog = NewPanel(0, "Dialog", 0, 0, 100, 200);
+        InstallPanelCallback(dialog, EndeSchliesst, const_cast<char*>("dialog"));
+        InstallPopup(dialog);
+        // As the window system's request comes: in a pass of the dialog's loop.
+        QTimer::singleShot(10, [] {
+            QEvent beenden(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &beenden);
+        });
+        PollenBis([dialog] {
+            int sichtbar = 0;
+            GetPanelAttribute(dialog, ATTR_VISIBLE, &sichtbar);
+            return !sichtbar;
+        });
+        g_ende.push_back("dialog ended");
+        if (!gui::PopupStack().empty()) RemovePopup(0);
+        DiscardPanel(dialog);
+    });
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_EQ(g_ende, (std::vector<std::string>{"dialog", "dialog ended", "callback"}));
+    EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+}
+
 // A loop that ignores its close and goes on after the callback has run inside it: the process ends
-// there with exit code 0, the callback's work done.
-TEST_F(GuiLoops, AnEndThatALoopHoldsUpEndsTheProcessWithZero) {
+// there with the program's verdict (the card given back: 0; the card may still be held: its code),
+// the callback's work done; never while the callback still waits (its release of the card).
+TEST_F(GuiLoops, AnEndThatALoopHoldsUpEndsTheProcessWithTheVerdict) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            SetClockSpeed(1);
-            InstallQuitRequestCallback([] {
-                std::fprintf(stderr, "callback\n");
-                QuitUserInterface(0);
-            });
-            QTimer::singleShot(0, [] {
-                InstallPopup(NewPanel(0, "Dialog", 0, 0, 100, 200));
-                ::kill(::getpid(), SIGTERM);
-                for (;;) {
-                    int p = 0, c = 0;
-                    GetUserEvent(0, &p, &c);
-                }
-            });
-            RunUserInterface();
-            std::_Exit(3);
-        },
-        ::testing::ExitedWithCode(0), "callback\n.*a window did not close at the end");
+    static int s_urteil;
+    for (const int urteil : {0, 7}) {
+        SCOPED_TRACE(urteil);
+        s_urteil = urteil;
+        EXPECT_EXIT(
+            {
+                SetClockSpeed(1);
+                SetQuitFallbackHook(nullptr);  // the forced end itself is under test
+                SetQuitRequestHooks(nullptr, [] {
+                    std::fprintf(stderr, "verdict\n");
+                    return s_urteil;
+                });
+                InstallQuitRequestCallback([] {
+                    std::fprintf(stderr, "callback\n");
+                    Delay(1.5);  // longer than the time the end allows after the callback
+                    std::fprintf(stderr, "released\n");
+                    QuitUserInterface(0);
+                });
+                QTimer::singleShot(0, [] {
+                    InstallPopup(NewPanel(0, "Dialog", 0, 0, 100, 200));
+                    ::kill(::getpid(), SIGTERM);
+                    for (;;) {
+                        int p = 0, c = 0;
+                        GetUserEvent(0, &p, &c);
+                    }
+                });
+                RunUserInterface();
+                std::_Exit(3);
+            },
+            ::testing::ExitedWithCode(urteil), "callback\n.*released\n.*a window did not close at the end.*verdict\n");
+    }
+}
+
+// From the first signal on, a second one of another kind ends the process at once: the end that
+// the first asked for may hang.
+TEST_F(GuiLoops, ASecondSignalOfAnotherKindEndsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    static int s_zweites;
+    for (const auto& [erstes, zweites] : {std::pair{SIGTERM, SIGINT}, std::pair{SIGHUP, SIGTERM},
+                                          std::pair{SIGINT, SIGHUP}}) {
+        SCOPED_TRACE(std::to_string(erstes) + " then " + std::to_string(zweites));
+        s_zweites = zweites;
+        EXPECT_EXIT(
+            {
+                SetClockSpeed(1);
+                // A callback that never ends the main loop: only the second signal ends the process.
+                InstallQuitRequestCallback([] {});
+                ::kill(::getpid(), erstes);
+                PollenBis([] { return UserInterfaceEnding() != 0; });
+                ::kill(::getpid(), s_zweites);
+                PollenBis([] { return false; });
+                std::_Exit(3);
+            },
+            ::testing::KilledBySignal(zweites), "");
+    }
 }
 
 // A task that must not be cut short holds the end until it has ended, and says so.

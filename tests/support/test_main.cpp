@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/hooks.h"
+#include "platform/gui/gui.h"
 #include "support/offscreen_screen.h"
 
 namespace {
@@ -26,12 +27,25 @@ void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
+// A test that waits for its windows to close must see them close by their own paths: the forced end
+// of a loop that held the end up would end the test program in the middle of the test with the
+// verdict's exit code (0 with nothing held), so it fails the run with a code of its own instead.
+// A test of that forced end itself removes this hook.
+constexpr int kErzwungenesEnde = 86;
+
+void ErzwungenesEnde() {
+    std::fprintf(stderr, "test: the end was forced: a window did not close by its own path\n");
+    std::fflush(nullptr);
+    std::_Exit(kErzwungenesEnde);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     g_qtHandler = qInstallMessageHandler(QtMessages);
     TestScreen screen;
     vHooksSetzen();
+    SetQuitFallbackHook(ErzwungenesEnde);
     QApplication app(argc, argv);
     screen.Read();
     ::testing::InitGoogleTest(&argc, argv);

@@ -630,3 +630,35 @@ TEST_F(Progress, ReportsWithoutAnOpenPanelDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's end closes a box unseen: a notice (OK, OK and Help) says its text on standard error,
+// one line each, its line breaks folded; a question that the end answers as its close box does,
+// and a box that a close-all request (not the end) closes, say nothing there.
+TEST_F(MessageBox, ANoticeThatTheEndClosesGoesToStandardError) {
+    struct Fall {
+        const char* name;
+        int mode;
+        bool ende;  // the program ends (else only the close-all request)
+        bool gesagt;  // the text on standard error
+    } faelle[] = {
+        {"OK while the program ends", MELDUNG_OK, true, true},
+        {"OK and Help while the program ends", MELDUNG_OK_HILFE, true, true},
+        {"Yes and No while the program ends", MELDUNG_JA_NEIN, true, false},
+        {"OK closed by the close-all request", MELDUNG_OK, false, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.ende) SET_PROGRAMM_ENDET(1);
+        SET_DIALOGE_SCHLIESSEN(f.ende ? 0 : 1);
+        testing::internal::CaptureStderr();
+        MELDUNG(f.mode, MELDUNG_WARNUNG, 1, "", "The direct actuation\nwas not switched off.", -1);
+        const std::string gesagt = testing::internal::GetCapturedStderr();
+        SET_PROGRAMM_ENDET(0);
+        SET_DIALOGE_SCHLIESSEN(0);
+        EXPECT_EQ(gesagt, f.gesagt ? "terv: The direct actuation was not switched off.\n" : "");
+    }
+}
+
+}  // namespace

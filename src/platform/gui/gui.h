@@ -166,20 +166,31 @@ int ProcessSystemEvents();
 // Runs the main event loop until QuitUserInterface; returns its code.
 int RunUserInterface();
 int QuitUserInterface(int code);
-// The window system's request to end the program: the session ends (the session manager asks the
-// program to commit its data, or the application is about to quit) or the process gets SIGTERM,
-// SIGHUP or SIGINT. From the request on the program ends from whatever window is open
-// (UserInterfaceEnding): no input of the user acts any more, every popup returns at once with the
-// answer of its close box, and each open window (the windows on screen at the installation, the
-// main window's, aside) is closed as its close box does, the one on top first, so that each loop
-// of a dialog ends by its own path. Once the program is back in its main loop, `callback` runs once
-// (per installation) on the GUI thread, as the user's input would: never inside the signal handler
-// and never in the middle of a wait. A loop that does not end within 1.5 s has the callback run
-// inside it; should the main loop then still run 1 s later, the process ends there with exit code
-// 0. A second signal takes its default action (the way out of an end that hangs). nullptr removes
-// the callback, ends the ending state and gives the signals their former actions back. Returns 0,
-// UIE_NO_APPLICATION, or UIE_IO_ERROR when the signals cannot be watched.
+// The window system's request to end the program: the session ends (the window system asks the
+// application to quit, or it is about to quit; a mere checkpoint of the session manager, its request
+// to commit the data, ends nothing) or the process gets SIGTERM, SIGHUP or SIGINT. From the request on the program ends from whatever window is open
+// (UserInterfaceEnding; the program's state is told, SetQuitRequestHooks): no input of the user
+// acts any more, every popup returns at once with the answer of its close box, and each open window
+// (the windows on screen at the installation, the main window's, aside) is closed as its close box
+// does, the one on top first, so that each loop of a dialog ends by its own path. Once the program
+// is back in its main loop, `callback` runs once (per installation) on the GUI thread, as the
+// user's input would: never inside the signal handler and never in the middle of a wait; it ends
+// the main loop with the program's exit code. A loop that does not end within 1.5 s has the
+// callback run inside it; should the main loop then still run 1 s after the callback, the process
+// ends there with the verdict's exit code (SetQuitRequestHooks; 0 without one). From the first
+// signal on each of the three signals takes its default action: a second one, of whichever kind,
+// ends the process at once (killed by that signal). nullptr removes the callback, ends the ending
+// state and gives the signals their former actions back. Returns 0, UIE_NO_APPLICATION, or
+// UIE_IO_ERROR when the signals cannot be watched.
 int InstallQuitRequestCallback(void (*callback)());
+// The program's side of the end, set once at start-up: `ending` is told 1 at the request (before
+// any window closes) and 0 when the request is called off (the callback removed); `verdict` gives
+// the exit code of an end that a held-up loop forces (it may write to standard error). nullptr
+// for none.
+void SetQuitRequestHooks(void (*ending)(int on), int (*verdict)());
+// Called by the forced end of a held-up loop before the process ends there (tests: such an end
+// fails them). nullptr for none.
+void SetQuitFallbackHook(void (*hook)());
 // 1 from the window system's request to end the program on (InstallQuitRequestCallback) until its
 // callback is removed, else 0. A window's way out that asks a question skips it then and closes.
 int UserInterfaceEnding();

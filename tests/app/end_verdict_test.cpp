@@ -1,0 +1,151 @@
+// The end's verdict on the card: exit code 0 once the card was given back or never held, 7 and one
+// line on standard error that names what may still be active and the port or bridge, when the card
+// did not answer; the end with a silent card as prompt as with one that answers.
+#include <signal.h>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/online.h"
+#include "link/card_left_on.h"
+#include "link/commands.h"
+#include "link/search.h"
+#include "link/transport.h"
+#include "operation/command_windows.h"
+#include "platform/gui/gui.h"
+#include "spine_fixture.h"
+#include "state/device_ident.h"
+
+namespace {
+
+// A read card under the program's Local Control and enable, taken with the Befehle toggles.
+class EndeUrteilTest : public SpineTest {
+  protected:
+    void Gehalten() {
+        Vl6Typ2();
+        Gelesen();
+        vLocalControlUmschalten();
+        vFreigabeUmschalten();
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        boxen->Leeren();
+    }
+    // The verdict as the program's run returns it, and what it said on standard error.
+    std::pair<int, std::string> Urteil() {
+        testing::internal::CaptureStderr();
+        const int code = iEndeUrteil();
+        return {code, testing::internal::GetCapturedStderr()};
+    }
+    void TearDown() override {
+        InstallQuitRequestCallback(nullptr);
+        ResumeTimerCallbacks();  // the end suspends them for good
+        SpineTest::TearDown();
+    }
+};
+
+enum class Weg { Frage, Signal };
+
+// Datei > Beenden with Ja and SIGTERM in the main window, the card answering or silent from the
+// moment of the end on.
+TEST_F(EndeUrteilTest, TheExitCodeSaysWhetherTheCardWasGivenBack) {
+    struct Fall {
+        const char* name;
+        Weg weg;
+        bool still;
+    } faelle[] = {
+        {"Datei > Beenden, Ja, the card answering", Weg::Frage, false},
+        {"Datei > Beenden, Ja, the card silent", Weg::Frage, true},
+        {"SIGTERM, the card answering", Weg::Signal, false},
+        {"SIGTERM, the card silent", Weg::Signal, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Gehalten();
+        const std::string verbindung = sVerbindungName();
+        if (f.still) Fehler("silent");
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+        if (f.weg == Weg::Frage) {
+            boxen->Antwort(TASTE_JA, "quit");
+            PROGRAMM_BEENDEN();
+            ASSERT_EQ(iBeendenBestaetigt(), 1);
+        } else {
+            ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+            boxen->Aktion([] { ::kill(::getpid(), SIGTERM); });
+            EXPECT_EQ(RunUserInterface(), 0);
+            EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+        }
+        std::size_t oeffnungen = 0;  // the brackets the program opened (A2h), each try counted
+        for (const auto& t : sim->Steps()) oeffnungen += t == "cmd A2" ? 1 : 0;
+        const auto [code, gesagt] = Urteil();
+        if (f.still) {
+            EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+            EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
+                                  " did not answer: the enable, Local Control may still be active\n");
+            // The end takes one exchange's time-out for the release: one try, no second attempt,
+            // no reset of the link.
+            if (f.weg == Weg::Signal) {
+                EXPECT_EQ(oeffnungen, 1u) << Liste(sim->Steps());
+                EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
+            }
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(gesagt, "");
+        }
+        EXPECT_EQ(GET_STEUERBYTE(1) & 3, 0);
+        boxen->Leeren();
+        ResumeTimerCallbacks();
+    }
+}
+
+// What a window listed that it could not switch off stands in the line beside the enable and Local
+// Control; a card that then takes the release on the same connection holds none of it any more.
+TEST_F(EndeUrteilTest, TheLineNamesWhatTheWindowsListed) {
+    const std::string magnet = "solenoid A of Ventil Betätigung (direct actuation)";
+    Gehalten();
+    vKarteOffenMerken(magnet);
+    Fehler("silent");
+    vKarteZurueckgebenAmEnde();
+    auto [code, gesagt] = Urteil();
+    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+    EXPECT_NE(gesagt.find(magnet + ", the enable, Local Control may still be active\n"), std::string::npos)
+        << gesagt;
+
+    Gehalten();  // the same card answers again, on the same bridge
+    vKarteOffenMerken(magnet);
+    vKarteZurueckgebenAmEnde();
+    std::tie(code, gesagt) = Urteil();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(gesagt, "");
+}
+
+// The bridge goes while the program holds the card (the toggle's write of the enable finds it gone):
+// going OFF-Line then sends no release, and the verdict at the end still names the enable and Local
+// Control, which nothing took back, and the bridge.
+TEST_F(EndeUrteilTest, ALineThatWentWhileTheCardWasHeldIsRemembered) {
+    Gehalten();
+    const std::string verbindung = sVerbindungName();
+    Fehler("vanish:code=AA");
+    vFreigabeUmschalten();
+    OFFLINE_SCHALTEN();
+    EXPECT_EQ(GET_ONLINE(), 0);
+    const auto [code, gesagt] = Urteil();
+    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+    EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
+                          " did not answer: the enable, Local Control may still be active\n");
+}
+
+// The end comes while a window's cyclic mode holds the link (its loop did not come back): the
+// transfer is ended, then the card is given back, rather than the release skipped and the card left
+// held.
+TEST_F(EndeUrteilTest, TheEndsReleaseEndsATransferThatHoldsTheLink) {
+    Gehalten();
+    ASSERT_EQ(WERTE_LESEN(ZYKLUS_START, 0x20, 0, 0, nullptr, nullptr, ""), 0);
+    ASSERT_EQ(bSchnittstelleFrei.load(), 0);
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    vKarteZurueckgebenAmEnde();
+    EXPECT_EQ(Schritte(), (std::vector<std::string>{"cmd AA 01 00", "cmd AA 00 00"})) << Liste(Schritte());
+    const auto [code, gesagt] = Urteil();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(gesagt, "");
+}
+
+}  // namespace
