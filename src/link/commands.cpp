@@ -428,8 +428,10 @@ void vKarteZurueckgeben() {
     // once it has.
     if (laeuft || !iKarteGehalten() || (!GET_DEMO() && !bSchnittstelleFrei)) return;
     laeuft = true;
-    int r = 0;
-    if (GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
+    // An end whose exchange found the card silent asks it nothing more (one time-out, not two):
+    // the switch OFF-Line lists the enable and Local Control as still held.
+    int r = bKarteStummAmEnde() ? 1 : 0;
+    if (r == 0 && GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
     if (r == 0 && GET_LOCAL_CONTROL()) r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
     if (r != 0) OFFLINE_SCHALTEN(0);
     laeuft = false;

@@ -125,6 +125,7 @@ int Versuch(char showMessages) {
 }
 
 long gNeustarts = 0;  // resets the card answered
+bool gStummAmEnde = false;  // an exchange of the end failed (see bKarteStummAmEnde)
 // The status line says OFF-Line for a card that did not answer, the program still ON-Line.
 bool gNichtErreicht = false;
 
@@ -149,6 +150,7 @@ void vKarteErreicht() {
 
 void vNichtErreichtVergessen() {
     gNichtErreicht = false;
+    gStummAmEnde = false;
 }
 
 void OFFLINE_SCHALTEN(int melden) {
@@ -182,12 +184,17 @@ void OFFLINE_SCHALTEN(int melden) {
     }
 }
 
+bool bKarteStummAmEnde() {
+    return gStummAmEnde && GET_PROGRAMM_ENDET();
+}
+
 int KARTE_RESET(char showMessages) {
     // A reset follows a card that did not answer: the status line says so before any box.
     vKarteNichtErreicht();
     // While the program ends the card gets no second chance: the exchange that failed stays failed,
     // so that a silent card holds the end up by one exchange, not by the reset's waits and box.
-    if (GET_PROGRAMM_ENDET()) return 1;
+    gStummAmEnde = GET_PROGRAMM_ENDET() != 0;
+    if (gStummAmEnde) return 1;
     iSprachIndex = GET_SPRACHE();
     int r = SER_SCHNITTSTELLE(2);
     // The port or bridge itself is gone: there is no card to reset and nothing to wait for.

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/frame_hooks.h"
 #include "app/online.h"
 #include "link/card_left_on.h"
 #include "link/commands.h"
 #include "link/search.h"
+#include "link/special_transfers.h"
 #include "link/transport.h"
 #include "operation/command_windows.h"
 #include "platform/gui/gui.h"
@@ -94,6 +96,31 @@ TEST_F(EndeUrteilTest, TheExitCodeSaysWhetherTheCardWasGivenBack) {
         boxen->Leeren();
         ResumeTimerCallbacks();
     }
+}
+
+// A window that drives stops its motion first as the program ends. With the card silent, that
+// stop's exchange is the one time-out the end waits for: the release that would follow is not sent
+// (it would wait a time-out of its own), and the enable and Local Control are named as still active.
+TEST_F(EndeUrteilTest, ASilentCardCostsTheSignalEndOneExchangeWhenAWindowStopsFirst) {
+    Gehalten();
+    const std::string verbindung = sVerbindungName();
+    Fehler("silent");
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    void (*vorher)() = pfBefehlFensterBeenden;
+    pfBefehlFensterBeenden = [] { WERT_BD_SENDEN(0, 0, 0); };  // the manual mode's stop
+    ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+    boxen->Aktion([] { ::kill(::getpid(), SIGTERM); });
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+    pfBefehlFensterBeenden = vorher;
+    std::size_t oeffnungen = 0;  // the brackets the program opened (A2h), each try counted
+    for (const auto& t : sim->Steps()) oeffnungen += t == "cmd A2" ? 1 : 0;
+    EXPECT_EQ(oeffnungen, 1u) << "the stop's bracket alone: " << Liste(sim->Steps());
+    EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
+    const auto [code, gesagt] = Urteil();
+    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+    EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
+                          " did not answer: the enable, Local Control may still be active\n");
 }
 
 // What a window listed that it could not switch off stands in the line beside the enable and Local

@@ -55,6 +55,7 @@ cleanup() {
     fi
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         kill "${PIDS[i]}" 2>/dev/null || true
+        kill -CONT "${PIDS[i]}" 2>/dev/null || true  # a card stopped by its case takes the end too
     done
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         for _ in $(seq 50); do kill -0 "${PIDS[i]}" 2>/dev/null || break; sleep 0.1; done
@@ -1622,6 +1623,24 @@ case_card_lost_while_valve_drives() {
         sleep 0.1
     done
     expect_terv_ends 7 "the enable" "Local Control" "COM 2"
+}
+
+# Ventil Betätigung drives solenoid A when the simulated card falls silent (stopped: its line stays)
+# and terv gets SIGTERM: terv ends without waiting on the card beyond one exchange's time-out, with
+# exit code 7 and one line on standard error that names the solenoid, the enable, Local Control and
+# the port. The card goes on (SIGCONT) only once terv has ended.
+case_sigterm_card_silent_while_valve_drives() {
+    local card start
+    valve_running
+    card=$(card_pid)
+    step "the simulated card falls silent (SIGSTOP)"
+    kill -STOP "$card"
+    step "SIGTERM to terv"
+    start=$SECONDS
+    kill -TERM "$TERV_PID"
+    expect_terv_ends 7 "solenoid A of Ventil" "the enable" "Local Control" "COM 2"
+    echo "  terv ended $((SECONDS - start)) s after the signal"
+    kill -CONT "$card"
 }
 
 # ---- the card lost under a question ----
