@@ -218,56 +218,74 @@ TEST_F(NoshowTest, FileJobs) {
 // again: no list of a damaged file, nothing for the limit check to correct, the same values but for
 // date, time and name. A card of an older firmware writes fewer parameters than the load expects of
 // the newest: its file is no damaged file either.
-TEST_F(NoshowTest, OwnFileLoadsBackAsItWas) {
-    struct Fall {
-        Family familie;
-        int kartentyp;
-        bool demo;
-        const char* firmware;  // "" the newest
-    } faelle[] = {
-        {Family::Qmr, 0, true, ""},  {Family::Qmr, 1, true, ""},         {Family::Vl6, 0, true, ""},
-        {Family::Vl6, 1, true, ""},  {Family::Vl6, 2, true, ""},         {Family::Qmr, 0, false, ""},
-        {Family::Qmr, 1, false, ""}, {Family::Vl6, 0, false, ""},        {Family::Vl6, 1, false, ""},
-        {Family::Vl6, 2, false, ""}, {Family::Qmr, 1, false, "1.2.2.4"}, {Family::Vl6, 2, false, "1.1.1.0"},
-    };
-    for (const auto& f : faelle) {
-        const bool vl6 = f.familie == Family::Vl6;
-        SCOPED_TRACE(std::string(vl6 ? "VL6" : "QMR") + " card type " + std::to_string(f.kartentyp) +
-                     (f.demo ? ", demo" : ", card ") + f.firmware);
-        const std::string erste = dir_.File("first.par"), zweite = dir_.File("second.par");
-        std::filesystem::remove(erste);
-        std::filesystem::remove(zweite);
-        Zuruecksetzen();
-        if (f.demo) {
-            sim.reset();
-            OhneKarte();
-            Konfig(devsim::DefaultIdent(f.familie, f.kartentyp), vl6);
-            ASSERT_EQ(Lauf({"noshow", "demo", "save", erste}), 0);
-        } else {
-            devsim::ServeOptions o;
-            o.card.firmware = f.firmware;
-            Karte(f.familie, f.kartentyp, {}, o);
-            ASSERT_EQ(Lauf({"noshow", "save", erste}), 0);
-        }
-
-        Zuruecksetzen();
-        boxen->Leeren();
-        ::testing::internal::CaptureStderr();
-        const int code = Lauf({"noshow", "load", erste});
-        const std::string fehler = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(fehler.find("Damaged parameter file"), std::string::npos) << fehler;
-        EXPECT_EQ(iGrenzwertPruefung("p", 0), 0);
-        for (const auto& z : GrenzwertListe)
-            ADD_FAILURE() << "corrected " << z.iParamNummer << "[" << z.iElement << "] " << z.sAktWert
-                          << " -> " << z.sDefaultWert;
-        if (*f.firmware) continue;  // the load takes the newest firmware's parameters with their defaults
-        std::vector<char> name(zweite.begin(), zweite.end());
-        name.push_back('\0');
-        ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
-        EXPECT_EQ(ParWerte(zweite), ParWerte(erste));
-    }
+// One test per case, so that each stays short on a busy machine (the twelve in one test took 36 s
+// at sixteen jobs beside 32 busy loops).
+struct DateiFall {
+    const char* name;
+    Family familie;
+    int kartentyp;
+    bool demo;
+    const char* firmware;  // "" the newest
+};
+const DateiFall kDateiFaelle[] = {
+    {"DemoQmr0", Family::Qmr, 0, true, ""},
+    {"DemoQmr1", Family::Qmr, 1, true, ""},
+    {"DemoVl6_0", Family::Vl6, 0, true, ""},
+    {"DemoVl6_1", Family::Vl6, 1, true, ""},
+    {"DemoVl6_2", Family::Vl6, 2, true, ""},
+    {"CardQmr0", Family::Qmr, 0, false, ""},
+    {"CardQmr1", Family::Qmr, 1, false, ""},
+    {"CardVl6_0", Family::Vl6, 0, false, ""},
+    {"CardVl6_1", Family::Vl6, 1, false, ""},
+    {"CardVl6_2", Family::Vl6, 2, false, ""},
+    {"CardQmr1OlderFirmware", Family::Qmr, 1, false, "1.2.2.4"},
+    {"CardVl6_2OlderFirmware", Family::Vl6, 2, false, "1.1.1.0"},
+};
+void PrintTo(const DateiFall& f, std::ostream* os) {
+    *os << f.name;
 }
+class EigeneDatei : public NoshowTest, public ::testing::WithParamInterface<DateiFall> {};
+
+TEST_P(EigeneDatei, OwnFileLoadsBackAsItWas) {
+    const DateiFall& f = GetParam();
+    const bool vl6 = f.familie == Family::Vl6;
+    const std::string erste = dir_.File("first.par"), zweite = dir_.File("second.par");
+    std::filesystem::remove(erste);
+    std::filesystem::remove(zweite);
+    Zuruecksetzen();
+    if (f.demo) {
+        sim.reset();
+        OhneKarte();
+        Konfig(devsim::DefaultIdent(f.familie, f.kartentyp), vl6);
+        ASSERT_EQ(Lauf({"noshow", "demo", "save", erste}), 0);
+    } else {
+        devsim::ServeOptions o;
+        o.card.firmware = f.firmware;
+        Karte(f.familie, f.kartentyp, {}, o);
+        ASSERT_EQ(Lauf({"noshow", "save", erste}), 0);
+    }
+
+    Zuruecksetzen();
+    boxen->Leeren();
+    ::testing::internal::CaptureStderr();
+    const int code = Lauf({"noshow", "load", erste});
+    const std::string fehler = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fehler.find("Damaged parameter file"), std::string::npos) << fehler;
+    EXPECT_EQ(iGrenzwertPruefung("p", 0), 0);
+    for (const auto& z : GrenzwertListe)
+        ADD_FAILURE() << "corrected " << z.iParamNummer << "[" << z.iElement << "] " << z.sAktWert << " -> "
+                      << z.sDefaultWert;
+    if (*f.firmware) return;  // the load takes the newest firmware's parameters with their defaults
+    std::vector<char> name(zweite.begin(), zweite.end());
+    name.push_back('\0');
+    ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
+    EXPECT_EQ(ParWerte(zweite), ParWerte(erste));
+}
+INSTANTIATE_TEST_SUITE_P(NoshowTest, EigeneDatei, ::testing::ValuesIn(kDateiFaelle),
+                         [](const ::testing::TestParamInfo<DateiFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The scaling of a VL6 data set that the start makes without a card, in demo or when no card answers,
 // is that of the card its configuration names: the device factors, the factors and decimals shown for

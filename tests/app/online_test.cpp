@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include "app/frame_hooks.h"
 #include "link/commands.h"
 #include "link/transfers.h"
@@ -177,56 +179,66 @@ TEST_F(OnlineTest, Exit) {
 // Quitting or going OFF-Line while the program holds the card: the question says that the card is
 // given back, and Yes (OK) takes the enable back, then gives Local Control back, before the program
 // ends or goes OFF-Line; No (Cancel) writes nothing. Without a hold nothing is written or said.
-TEST_F(KarteGehaltenTest, QuitAndOffLineGiveTheCardBack) {
-    struct Fall {
-        const char* name;
-        int gehalten;  // 0 nothing, 1 Local Control, 3 with the enable
-        bool beenden;  // quit, else OFF-Line
-        std::vector<std::string> schritte;
-    } faelle[] = {
-        {"quit, enable and Local Control", 3, true, {"cmd AA 01 00", "cmd AA 00 00"}},
-        {"quit, Local Control", 1, true, {"cmd AA 00 00"}},
-        {"quit, nothing held", 0, true, {}},
-        {"OFF-Line, enable and Local Control", 3, false, {"cmd AA 01 00", "cmd AA 00 00"}},
-        {"OFF-Line, Local Control", 1, false, {"cmd AA 00 00"}},
-        {"OFF-Line, nothing held", 0, false, {}},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        if (f.gehalten != 0) {
-            Gehalten(f.gehalten == 3);
-        } else {
-            Vl6Typ2();
-            Gelesen();
-        }
-        const char* frage = f.beenden ? "quit" : "broken off";
-        auto ausgang = [&f]() {
-            if (f.beenden)
-                PROGRAMM_BEENDEN();
-            else
-                DATENSATZ_SENDEN(0);
-        };
-        boxen->Antwort(TASTE_NEIN, frage);
-        ausgang();
-        EXPECT_EQ(GET_ONLINE(), 1);
-        EXPECT_EQ(Schritte(), std::vector<std::string>{});
-        boxen->Antwort(TASTE_JA, frage);
-        ausgang();
-        EXPECT_EQ(boxen->Anzahl(frage), 2);
-        EXPECT_EQ(boxen->Anzahl(kZurueckZeile), f.gehalten != 0 ? 2 : 0);
-        if (f.beenden) {
-            EXPECT_EQ(iBeendenBestaetigt(), 1);
-        } else {
-            EXPECT_EQ(GET_ONLINE(), 0);
-        }
-        std::vector<std::string> schritte;
-        for (const auto& s : Schritte())
-            if (s.rfind("cmd AA", 0) == 0) schritte.push_back(s);
-        EXPECT_EQ(schritte, f.schritte) << Liste(Schritte());
-        EXPECT_EQ(GET_STEUERBYTE(1), 0);
-        ResumeTimerCallbacks();
-    }
+// One test per case, so that each stays short on a busy machine (the six in one test took 31 s at
+// sixteen jobs beside 32 busy loops).
+struct ZurueckFall {
+    const char* name;
+    int gehalten;  // 0 nothing, 1 Local Control, 3 with the enable
+    bool beenden;  // quit, else OFF-Line
+    std::vector<std::string> schritte;
+};
+const ZurueckFall kZurueckFaelle[] = {
+    {"QuitEnableAndLocalControl", 3, true, {"cmd AA 01 00", "cmd AA 00 00"}},
+    {"QuitLocalControl", 1, true, {"cmd AA 00 00"}},
+    {"QuitNothingHeld", 0, true, {}},
+    {"OffLineEnableAndLocalControl", 3, false, {"cmd AA 01 00", "cmd AA 00 00"}},
+    {"OffLineLocalControl", 1, false, {"cmd AA 00 00"}},
+    {"OffLineNothingHeld", 0, false, {}},
+};
+void PrintTo(const ZurueckFall& f, std::ostream* os) {
+    *os << f.name;
 }
+class KarteZurueck : public KarteGehaltenTest, public ::testing::WithParamInterface<ZurueckFall> {};
+
+TEST_P(KarteZurueck, QuitAndOffLineGiveTheCardBack) {
+    const ZurueckFall& f = GetParam();
+    if (f.gehalten != 0) {
+        Gehalten(f.gehalten == 3);
+    } else {
+        Vl6Typ2();
+        Gelesen();
+    }
+    const char* frage = f.beenden ? "quit" : "broken off";
+    auto ausgang = [&f]() {
+        if (f.beenden)
+            PROGRAMM_BEENDEN();
+        else
+            DATENSATZ_SENDEN(0);
+    };
+    boxen->Antwort(TASTE_NEIN, frage);
+    ausgang();
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(Schritte(), std::vector<std::string>{});
+    boxen->Antwort(TASTE_JA, frage);
+    ausgang();
+    EXPECT_EQ(boxen->Anzahl(frage), 2);
+    EXPECT_EQ(boxen->Anzahl(kZurueckZeile), f.gehalten != 0 ? 2 : 0);
+    if (f.beenden) {
+        EXPECT_EQ(iBeendenBestaetigt(), 1);
+    } else {
+        EXPECT_EQ(GET_ONLINE(), 0);
+    }
+    std::vector<std::string> schritte;
+    for (const auto& s : Schritte())
+        if (s.rfind("cmd AA", 0) == 0) schritte.push_back(s);
+    EXPECT_EQ(schritte, f.schritte) << Liste(Schritte());
+    EXPECT_EQ(GET_STEUERBYTE(1), 0);
+    ResumeTimerCallbacks();
+}
+INSTANTIATE_TEST_SUITE_P(KarteGehaltenTest, KarteZurueck, ::testing::ValuesIn(kZurueckFaelle),
+                         [](const ::testing::TestParamInfo<ZurueckFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A transfer that gives up while the program holds the card (the card takes no write of group C5h,
 // the repeat question answered No) goes OFF-Line the same way: the enable taken back, then Local

@@ -81,28 +81,34 @@ class Feldbus : public KonfigTest {
 // without an edit. The value goes to the card at once; OK keeps it there, Cancel (and the close box,
 // which operates Cancel) puts back data set and card, the forced close the data set alone. A mark
 // set before the window opened stays after Cancel.
-TEST_P(Feldbus, EditAndTheWaysOut) {
-    enum Ende { OK, ABBRECHEN, SCHLIESSFELD, ERZWUNGEN };
-    struct Fall {
-        const char* was;
-        bool aendern;
-        int markeVorher;
-        Ende ende;
-        int a4, a5;
-        int wert;  // 202 in the data set afterwards
-        int markeNachher;
-    };
-    const Fall faelle[] = {
-        {"202, OK", true, 0, OK, 1, 0, 0, 1},
-        {"202, Cancel", true, 0, ABBRECHEN, 0, 1, 1, 0},
-        {"202, close box", true, 0, SCHLIESSFELD, 0, 1, 1, 0},
-        {"202, forced close", true, 0, ERZWUNGEN, 0, 0, 1, 0},
-        {"202, Cancel, mark set before", true, 1, ABBRECHEN, 0, 1, 1, 1},
-        {"nothing, OK", false, 0, OK, 0, 0, 1, 0},
-        {"nothing, Cancel", false, 0, ABBRECHEN, 0, 0, 1, 0},
-        {"nothing, Cancel, mark set before", false, 1, ABBRECHEN, 0, 1, 1, 1},
-    };
-    for (const Fall& f : faelle) {
+enum class Ende { OK, ABBRECHEN, SCHLIESSFELD, ERZWUNGEN };
+struct BearbeitungsFall {
+    const char* was;
+    bool aendern;
+    int markeVorher;
+    Ende ende;
+    int a4, a5;
+    int wert;  // 202 in the data set afterwards
+    int markeNachher;
+};
+constexpr BearbeitungsFall kBearbeitungen[] = {
+    {"202, OK", true, 0, Ende::OK, 1, 0, 0, 1},
+    {"202, Cancel", true, 0, Ende::ABBRECHEN, 0, 1, 1, 0},
+    {"202, close box", true, 0, Ende::SCHLIESSFELD, 0, 1, 1, 0},
+    {"202, forced close", true, 0, Ende::ERZWUNGEN, 0, 0, 1, 0},
+    {"202, Cancel, mark set before", true, 1, Ende::ABBRECHEN, 0, 1, 1, 1},
+    {"nothing, OK", false, 0, Ende::OK, 0, 0, 1, 0},
+    {"nothing, Cancel", false, 0, Ende::ABBRECHEN, 0, 0, 1, 0},
+    {"nothing, Cancel, mark set before", false, 1, Ende::ABBRECHEN, 0, 1, 1, 1},
+};
+
+// One test per case of the table, so that each stays short on a busy machine (the eight in one test
+// took 30 s beside 32 busy loops).
+class FeldbusBearbeitung : public Feldbus {
+  protected:
+    void Bearbeiten(std::size_t nur) {
+        ASSERT_LT(nur, std::size(kBearbeitungen));
+        const BearbeitungsFall& f = kBearbeitungen[nur];
         SCOPED_TRACE(f.was);
         BusKarte();
         SetzeInt(202, 1);
@@ -115,10 +121,10 @@ TEST_P(Feldbus, EditAndTheWaysOut) {
                 EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
             });
         }
-        if (f.ende == OK) Ok();
-        if (f.ende == ABBRECHEN) Abbrechen();
-        if (f.ende == SCHLIESSFELD) Tun([]() { ASSERT_EQ(ScriptClose(Fenster()), 0); });
-        if (f.ende == ERZWUNGEN) Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
+        if (f.ende == Ende::OK) Ok();
+        if (f.ende == Ende::ABBRECHEN) Abbrechen();
+        if (f.ende == Ende::SCHLIESSFELD) Tun([]() { ASSERT_EQ(ScriptClose(Fenster()), 0); });
+        if (f.ende == Ende::ERZWUNGEN) Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
         vKonfigFeldbusParameter();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->MitKnoepfen(), 0) << "no notice without a mode change";
@@ -129,11 +135,37 @@ TEST_P(Feldbus, EditAndTheWaysOut) {
         EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
         EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
         EXPECT_EQ(GET_ONLINE(), 1);
-        if (f.ende != ERZWUNGEN) {
+        if (f.ende != Ende::ERZWUNGEN) {
             ParFensterTest::KarteGleichDatensatz({202});
             EXPECT_EQ(Behalten(202), Draht(202));
         }
     }
+};
+INSTANTIATE_TEST_SUITE_P(Rs232, FeldbusBearbeitung, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(FeldbusBearbeitung, EditAndOk) {
+    Bearbeiten(0);
+}
+TEST_P(FeldbusBearbeitung, EditAndCancel) {
+    Bearbeiten(1);
+}
+TEST_P(FeldbusBearbeitung, EditAndTheCloseBox) {
+    Bearbeiten(2);
+}
+TEST_P(FeldbusBearbeitung, EditAndTheForcedClose) {
+    Bearbeiten(3);
+}
+TEST_P(FeldbusBearbeitung, EditAndCancelWithTheMarkSetBefore) {
+    Bearbeiten(4);
+}
+TEST_P(FeldbusBearbeitung, NoEditAndOk) {
+    Bearbeiten(5);
+}
+TEST_P(FeldbusBearbeitung, NoEditAndCancel) {
+    Bearbeiten(6);
+}
+TEST_P(FeldbusBearbeitung, NoEditAndCancelWithTheMarkSetBefore) {
+    Bearbeiten(7);
 }
 
 // A new fieldbus controller mode ON-Line: the card takes it as its controller mode; OK shows the

@@ -302,8 +302,8 @@ TEST_P(Skalierung, LayoutsOverDevices) {
 
 // Each reference pair: a minimum at or above its maximum becomes the maximum less one display
 // step, a maximum at or below its minimum the minimum plus one step, with the message naming both;
-// the corrected value is shown and written. One test per pair, the minimum typed and then the
-// maximum, each on a card of its own.
+// the corrected value is shown and written. One test per pair and typed value (the minimum or the
+// maximum), each on a card of its own, so that each stays short on a busy machine.
 struct PaarFall {
     int modus;
     int min, max;
@@ -311,56 +311,71 @@ struct PaarFall {
 
 class SkalierungPaar : public Skalierung {
   protected:
-    void Geordnet(const PaarFall& f) {
-        for (bool minimumTippen : {true, false}) {
-            SCOPED_TRACE(minimumTippen ? "minimum typed" : "maximum typed");
-            Karte(2, f.modus);
-            if (f.modus < 0) SetzeInt(10138, 1);  // the second sensor's values in use
-            const double unten = Raster(f.min, 0.25);
-            const double oben = Raster(f.max, 0.5);
-            Real(f.min, unten);
-            Real(f.max, oben);
-            Halten();
-            const int nr = minimumTippen ? f.min : f.max;
-            const int partner = minimumTippen ? f.max : f.min;
-            const double partnerWert = minimumTippen ? oben : unten;
-            Tippen(nr, partnerWert);  // equal: not allowed
-            double erwartet = 0.0;
-            Tun([&]() {
-                erwartet = minimumTippen ? std::max(partnerWert - Schritt(nr), Min(nr))
-                                         : std::min(partnerWert + Schritt(nr), Max(nr));
-                EXPECT_NEAR(Wert(nr), erwartet, 1e-6);
-                EXPECT_NEAR(Gezeigt(nr), erwartet, 1e-6);
-                EXPECT_NEAR(Wert(partner), partnerWert, 1e-9);
-            });
-            OkJa();
-            Lauf();
-            const std::string text = "'" + Name(nr) + "' " +
-                                     (minimumTippen ? "muss kleiner sein als" : "muss grösser sein als") +
-                                     " '" + Name(partner) + "'";
-            EXPECT_EQ(boxen->Anzahl(text), 1) << text;
-            KarteGleichDatensatz({nr, partner});
-        }
+    void Geordnet(const PaarFall& f, bool minimumTippen) {
+        Karte(2, f.modus);
+        if (f.modus < 0) SetzeInt(10138, 1);  // the second sensor's values in use
+        const double unten = Raster(f.min, 0.25);
+        const double oben = Raster(f.max, 0.5);
+        Real(f.min, unten);
+        Real(f.max, oben);
+        Halten();
+        const int nr = minimumTippen ? f.min : f.max;
+        const int partner = minimumTippen ? f.max : f.min;
+        const double partnerWert = minimumTippen ? oben : unten;
+        Tippen(nr, partnerWert);  // equal: not allowed
+        double erwartet = 0.0;
+        Tun([&]() {
+            erwartet = minimumTippen ? std::max(partnerWert - Schritt(nr), Min(nr))
+                                     : std::min(partnerWert + Schritt(nr), Max(nr));
+            EXPECT_NEAR(Wert(nr), erwartet, 1e-6);
+            EXPECT_NEAR(Gezeigt(nr), erwartet, 1e-6);
+            EXPECT_NEAR(Wert(partner), partnerWert, 1e-9);
+        });
+        OkJa();
+        Lauf();
+        const std::string text = "'" + Name(nr) + "' " +
+                                 (minimumTippen ? "muss kleiner sein als" : "muss grösser sein als") + " '" +
+                                 Name(partner) + "'";
+        EXPECT_EQ(boxen->Anzahl(text), 1) << text;
+        KarteGleichDatensatz({nr, partner});
     }
 };
 
-TEST_P(SkalierungPaar, FeedbackReferencePair) {
-    Geordnet({kGeregelt, 195, 196});
+TEST_P(SkalierungPaar, FeedbackReferencePairMinimumTyped) {
+    Geordnet({kGeregelt, 195, 196}, true);
 }
-TEST_P(SkalierungPaar, CommandValueReferencePair) {
-    Geordnet({kGeregelt, 199, 200});
+TEST_P(SkalierungPaar, FeedbackReferencePairMaximumTyped) {
+    Geordnet({kGeregelt, 195, 196}, false);
 }
-TEST_P(SkalierungPaar, PressureCommandValueReferencePair) {
-    Geordnet({-9, 10136, 10137});
+TEST_P(SkalierungPaar, CommandValueReferencePairMinimumTyped) {
+    Geordnet({kGeregelt, 199, 200}, true);
 }
-TEST_P(SkalierungPaar, FirstPressureSensorReferencePair) {
-    Geordnet({-9, 10144, 10145});
+TEST_P(SkalierungPaar, CommandValueReferencePairMaximumTyped) {
+    Geordnet({kGeregelt, 199, 200}, false);
 }
-TEST_P(SkalierungPaar, SecondPressureSensorReferencePair) {
-    Geordnet({-9, 10151, 10152});
+TEST_P(SkalierungPaar, PressureCommandValueReferencePairMinimumTyped) {
+    Geordnet({-9, 10136, 10137}, true);
 }
-TEST_P(SkalierungPaar, CommandValueReferencePairInAlternatingControl) {
-    Geordnet({-10, 199, 200});
+TEST_P(SkalierungPaar, PressureCommandValueReferencePairMaximumTyped) {
+    Geordnet({-9, 10136, 10137}, false);
+}
+TEST_P(SkalierungPaar, FirstPressureSensorReferencePairMinimumTyped) {
+    Geordnet({-9, 10144, 10145}, true);
+}
+TEST_P(SkalierungPaar, FirstPressureSensorReferencePairMaximumTyped) {
+    Geordnet({-9, 10144, 10145}, false);
+}
+TEST_P(SkalierungPaar, SecondPressureSensorReferencePairMinimumTyped) {
+    Geordnet({-9, 10151, 10152}, true);
+}
+TEST_P(SkalierungPaar, SecondPressureSensorReferencePairMaximumTyped) {
+    Geordnet({-9, 10151, 10152}, false);
+}
+TEST_P(SkalierungPaar, CommandValueReferencePairInAlternatingControlMinimumTyped) {
+    Geordnet({-10, 199, 200}, true);
+}
+TEST_P(SkalierungPaar, CommandValueReferencePairInAlternatingControlMaximumTyped) {
+    Geordnet({-10, 199, 200}, false);
 }
 
 // A correction stops at the value's own limit: with the maximum at its own minimum, the minimum

@@ -28,6 +28,10 @@ class AnalyseTest : public ParFensterTest {
         iSetParamWert(61, 0, nullptr, 1, 0.0);  // English
         vFensterListeZuruecksetzen();
         vAnaAnfragenLoeschen();
+        // The status bytes the live data window last saw beside a command window outlive the window
+        // (a later window compares with them): as a new program has them, so that a test's status
+        // line calls do not depend on the tests run before it in the same process.
+        AnaDatenFenster.iLetzterStatus[0] = AnaDatenFenster.iLetzterStatus[1] = 0;
         statusAufrufe.clear();
         menueAufrufe.clear();
         pfKartenStatus = [](int, int, int event, void*, int d1, int) {

@@ -1,7 +1,9 @@
 // Set-up of the recording-window tests: a card of family two with its recorder, the data set
 // agreeing with it, the sample buffer, the window's seam, and the steps a user takes in the
 // window's loop (each waits until the window is ready for it, with a time limit so that a window
-// that never gets there fails the test instead of hanging it).
+// that never gets there fails the test instead of hanging it). Its end fails a test that went
+// OFF-Line or saw a box it did not expect (support/card_window_check.h); a test that expects either
+// says so (OfflineErlaubt, VerbindungsfehlerErlaubt, boxen->Erlaubt).
 #pragma once
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "operation/signal_assignment.h"
 #include "platform/gui/stripchart.h"
 #include "recording_fixture.h"
+#include "support/card_window_check.h"
 #include "support/popup_steps.h"
 
 // The card `sim` records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds
@@ -74,8 +77,10 @@ class RecordingWindowTest : public RecordingTest {
         RecordingTest::SetUp();
         vSigAufzZuruecksetzen();
         vSigAufzSeamSetzen();
+        erwartung_ = {};
     }
     void TearDown() override {
+        if (boxen) KartenfensterPruefen(*boxen, erwartung_);
         vSigAufzZuruecksetzen();
         pfRunSigAufz = nullptr;
         RecordingTest::TearDown();
@@ -85,9 +90,15 @@ class RecordingWindowTest : public RecordingTest {
     // the data set agrees (scale 1/3, offset 0 per channel) and the channels are enabled.
     void Recorder(int kapazitaet, int kanaele, double takt, devsim::ServeOptions o = {}) {
         Geraet(devsim::Family::Vl6, 1, o);
+        erwartung_.online = true;
         PARAMETER_INITIALISIEREN(1);  // the factors of the signals follow from the defaults
         RekorderEinrichten(*sim, kapazitaet, kanaele, takt);
     }
+
+    // The test takes the program OFF-Line (or may): its end lets that pass.
+    void OfflineErlaubt() { erwartung_.offlineErlaubt = true; }
+    // The test makes exchanges fail on purpose: OFF-Line and the link's boxes about the failure pass.
+    void VerbindungsfehlerErlaubt() { VerbindungsfehlerErlauben(*boxen, erwartung_); }
 
     // A step of the user once `bereit` holds (at most `sekunden` of real time later; then the step
     // runs all the same and the test fails).
@@ -158,4 +169,7 @@ class RecordingWindowTest : public RecordingTest {
         std::filesystem::create_directories(aus);
         EXPECT_EQ(ScriptGrabPanel(panel, std::string(aus) + "/" + name + ".png"), 0);
     }
+
+  private:
+    KartenfensterErwartung erwartung_;  // what the end checks (support/card_window_check.h)
 };

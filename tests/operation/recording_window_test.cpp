@@ -259,6 +259,7 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
         SCOPED_TRACE(f.name);
         Recorder(30, 2, 0.05);
         boxen->Vergessen();
+        VerbindungsfehlerErlaubt();
         Klick(SIGAUFZ_START_TASTE);
         if (f.oeffnen) {
             Wenn([]() { return iSigAufzAnzahl >= 1; },
@@ -350,6 +351,7 @@ class RecordingWindowLostCard : public RecordingWindowTest {
         SCOPED_TRACE(f.name);
         Recorder(250, 2, 0.05);
         boxen->Leeren();
+        VerbindungsfehlerErlaubt();
         gStatuszeile.clear();
         pfStatuszeileSchreiben = [](const char* text, int feld, int, int) {
             gStatuszeile.push_back({Timer(), feld, text});
@@ -438,6 +440,8 @@ TEST_P(RecordingWindowLostCard, ItFallingSilentWhileSamplesFlowIsSaidOnce) {
 // message, the status line OFF-Line, and the samples stay there to be exported.
 TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkIsSaidOnce) {
     Recorder(250, 2, 0.02);
+    VerbindungsfehlerErlaubt();
+    boxen->Erlaubt("Serial port cannot be opened");  // the vanished port's own message
     const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
     ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
     ASSERT_EQ(iRunSigAufz(0), 0);

@@ -1059,7 +1059,15 @@ TEST_F(GuiInput, HeldInputOfEveryKindActsOnlyWhileItsWindowTakesTheUsersInput) {
          []() {
              const int other = NewPanel(0, "Info", 60, 300, 80, 160);
              DisplayPanel(other);
-             gui::FindPanel(other)->window->activateWindow();
+             QWidget* window = gui::FindPanel(other)->window;
+             window->activateWindow();
+             // The window system answers the request with an event of its own, taken in with a
+             // later pass of the loop: the wait may end first when its end and this timer come due
+             // in one pass (a busy machine). The window is the active one once that event came,
+             // still inside the wait, as the situation says.
+             const double end = Timer() + 10.0;
+             while (QGuiApplication::focusWindow() != window->windowHandle() && Timer() < end)
+                 QCoreApplication::processEvents();
              return other;
          },
          false},
