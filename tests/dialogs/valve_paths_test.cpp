@@ -424,6 +424,7 @@ TEST_P(VentilPfade, ServicePasswordOnAnLvdtCardUnlocksTheCurrentLimits) {
 
 TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValveMayStillBeDriven) {
     VerbindungsfehlerErlaubt();  // the card is made to fail
+    vKarteOffenVergessen();
     Oeffnen(2);
     boxen->Antwort(TASTE_JA, "unkontrollierbare");
     Betaetigung(1);
@@ -441,26 +442,7 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
     EXPECT_EQ(boxen->Anzahl("OFF-Line"), 1);
     EXPECT_EQ(boxen->Anzahl("weiterhin angesteuert"), 1);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
-    Geschlossen();
-}
-
-// The direct actuation that the card may still drive after its switch-off failed is listed for
-// the end's verdict (link/card_left_on.h).
-TEST_P(VentilPfade, ADirectActuationTheCardMayStillDriveIsListedForTheEnd) {
-    VerbindungsfehlerErlaubt();  // the card is made to fail
-    boxen->Erlaubt("konnte nicht ausgeschaltet");  // the window says what the card may still do
-    vKarteOffenVergessen();
-    Oeffnen(2);
-    boxen->Antwort(TASTE_JA, "unkontrollierbare");
-    Betaetigung(1);
-    Tun([this]() {
-        ASSERT_EQ(VentilZustand.iBetaetigung, 1);
-        sim->Vanish();
-    });
-    Sobald([]() { return GET_ONLINE() == 0; }, []() { EXPECT_EQ(GET_ONLINE(), 0); });
-    boxen->Antwort(TASTE_JA, "andere Position");
-    Ok();
-    vParameterVentile();
+    // It is listed for the end's verdict as well (link/card_left_on.h).
     const std::vector<std::string> liste = KarteOffen();
     EXPECT_EQ(std::count(liste.begin(), liste.end(), "the direct actuation of Ventile"), 1)
         << ::testing::PrintToString(liste);

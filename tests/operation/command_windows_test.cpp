@@ -1023,7 +1023,13 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
 // not take. The list names the window and, for
 // the direct actuation, the solenoids it may drive. A card that answers is switched off by the end
 // and nothing is listed.
-TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
+// One ctest entry a row of the table below (each row opens a card and a window of its own).
+class WasDieKarteNochTut : public CommandWindows {
+  protected:
+    void Zeile(std::string_view name);
+};
+
+void WasDieKarteNochTut::Zeile(std::string_view name) {
     using Schritte = std::vector<std::function<void()>>;
     const auto setzen = [](int (*panel)(), int control, int wert) {
         return [=]() { EXPECT_EQ(ScriptSetValue(panel(), control, wert), 0) << control; };
@@ -1147,7 +1153,10 @@ TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
          {},
          nullptr},
     };
+    bool gefunden = false;
     for (const auto& f : faelle) {
+        if (name != f.name) continue;
+        gefunden = true;
         SCOPED_TRACE(f.name);
         Geraet(f.cardType, f.family);
         // Two solenoids: the solenoid change can be used.
@@ -1201,8 +1210,44 @@ TEST_P(CommandWindows, WhatTheCardMayStillDoIsListedForTheEnd) {
         vKarteOffenVergessen();
         SET_ONLINE(1);
     }
+    EXPECT_TRUE(gefunden) << "no row " << name;
     SET_SOLLWERTVORGABE(0);
 }
+
+TEST_P(WasDieKarteNochTut, DirectActuationOnSolenoidAAtTheEnd) {
+    Zeile("direct actuation at 30 % on solenoid A, the end");
+}
+TEST_P(WasDieKarteNochTut, DirectActuationEnteredAndStoppedAtTheEnd) {
+    Zeile("direct actuation entered, stopped, the end");
+}
+TEST_P(WasDieKarteNochTut, DirectActuationChangeToSolenoidBNotTaken) {
+    Zeile("direct actuation, the change to solenoid B not taken");
+}
+TEST_P(WasDieKarteNochTut, ManualOperationForwardAtTheEnd) {
+    Zeile("manual operation forward, the end");
+}
+TEST_P(WasDieKarteNochTut, ManualOperationButtonNotTaken) {
+    Zeile("manual operation, a button the card does not take");
+}
+TEST_P(WasDieKarteNochTut, SetpointPresetOnAtTheEnd) {
+    Zeile("setpoint preset on, the end");
+}
+TEST_P(WasDieKarteNochTut, SetpointPresetStepNotTaken) {
+    Zeile("setpoint preset on, a step the card does not take");
+}
+TEST_P(WasDieKarteNochTut, SetpointPresetCloseAllRequest) {
+    Zeile("setpoint preset on, the close-all request");
+}
+TEST_P(WasDieKarteNochTut, DirectActuationCardAnswersTheEnd) {
+    Zeile("direct actuation, the card answers the end");
+}
+TEST_P(WasDieKarteNochTut, ManualOperationCardAnswersTheEnd) {
+    Zeile("manual operation, the card answers the end");
+}
+TEST_P(WasDieKarteNochTut, SetpointPresetCardAnswersTheEnd) {
+    Zeile("setpoint preset, the card answers the end");
+}
+INSTANTIATE_TEST_SUITE_P(Rs232, WasDieKarteNochTut, ::testing::Values(Weg::Rs232), WegName);
 
 INSTANTIATE_TEST_SUITE_P(Rs232, CommandWindows, ::testing::Values(Weg::Rs232), WegName);
 
