@@ -129,6 +129,7 @@ bool bLeitungWeg() {
 void vLeitungNeu() {
     g_leitungDa = false;
     g_leitungWeg = false;
+    Rs232GeraetVergessen();
 }
 
 int SER_LESE_BYTE() {

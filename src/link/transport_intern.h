@@ -37,6 +37,8 @@ int Rs232AusgangLeeren();
 int Rs232WarteDaten(double seconds);
 int Rs232WarteTexte(int texte, double seconds);
 void Rs232Zuruecksetzen();
+// A new connection begins: the device its port reaches is learnt anew at its first open.
+void Rs232GeraetVergessen();
 
 // USB half (beyond the public USB_ functions).
 void UsbZuruecksetzen();

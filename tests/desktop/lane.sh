@@ -1648,9 +1648,12 @@ case_sigterm_card_silent_while_valve_drives() {
 # Datei > Beenden by keys, the simulated card ended while the quit question is up, then Ja: terv
 # finds the card gone as it gives the card back, and rebuilds its menu bar while the handler of the
 # menu that asked still runs; it ends with exit code 7, the enable and Local Control not taken back.
+# A second card takes the first one's path meanwhile (as a new pseudo-terminal takes a freed number,
+# or a new adapter an unplugged one's name): terv sends it nothing and does not take its answers
+# for the first card's.
 case_card_lost_under_quit_question() {
-    take_control qmr 0
-    local box card
+    take_control qmr 0 --link "$WORK/com2"
+    local box card line
     step "Datei > Beenden"
     menu_keys d b
     box=$(wait_window 'TERV Mitteilung')
@@ -1659,12 +1662,19 @@ case_card_lost_under_quit_question() {
     [ -n "$card" ] || fail "no process of the simulated card"
     kill "$card"
     wait_for "the end of the simulated card" "! kill -0 $card"
+    step "a second simulated card at the first one's path"
+    "$TERV_DEVSIM" --family qmr --card-type 0 --link "$WORK/com2" --trace "$WORK/card2.trace" \
+        >"$WORK/card2.out" 2>&1 &
+    PIDS+=($!)
+    wait_for "the second card's path" "[ -s '$WORK/card2.out' ]"
     expect_terv_running
     step "Ja in the quit question"
     [ -n "$(find_window 'TERV Mitteilung')" ] || fail "the quit question went with the card"
     keys alt+j
     wait_gone "$box" "Alt+J"
     expect_terv_ends 7 "the enable" "Local Control" "COM 2"
+    line=$(grep -m1 ' rx ' "$WORK/card2.trace" 2>/dev/null || true)
+    [ -z "$line" ] || fail "terv talked to the second card at the first one's path: $line"
 }
 
 # ---- the run ----

@@ -1,8 +1,13 @@
 // Device commands, status and control bytes, the status-code list, the cyclic reads and the
 // fieldbus exchanges against the simulated card.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <vector>
 
+#include "link/card_left_on.h"
 #include "link/commands.h"
 #include "link/fieldbus_lists.h"
 #include "link/search.h"
@@ -112,6 +117,43 @@ TEST_P(Commands, ControlBytesReachTheCard) {
     EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0x03);
     SET_ONLINE(0);
     EXPECT_EQ(STATUSBYTES_TRANSFER(1, BEF_STATUS, 2, b), -1);
+}
+
+// The COM port's path now leads to another card: the pseudo-terminal of the line gone and its path
+// taken by a new one (as an unplugged adapter's name by the next one plugged in), free or held by
+// another program. That is the line gone, not the card, and not a port in use: the release reaches
+// no other card, and the enable and Local Control that the card the program held may still have
+// stay listed for the end.
+using CommandsRs232 = Link2Test;
+INSTANTIATE_TEST_SUITE_P(Rs232, CommandsRs232, ::testing::Values(Weg::Rs232), WegName);
+
+TEST_P(CommandsRs232, APortWhosePathLeadsToAnotherCardIsALineGone) {
+    for (const bool gehalten : {false, true}) {
+        SCOPED_TRACE(gehalten ? "the other card's line held by another program" : "the other card's line free");
+        vKarteOffenVergessen();
+        devsim::ServeOptions o;
+        o.card.family = Family::Qmr;
+        Geraet(Family::Qmr, 0, o);
+        ASSERT_EQ(STEUERBYTES_SENDEN(0x03, 0), 0);
+        ASSERT_EQ(GET_STEUERBYTE(1), 0x03);
+        sim.reset();  // the first card's line goes; a second card answers at its path
+        std::string error;
+        o.linkPath = dir_.File("card");
+        sim = devsim::DevSim::Start(o, error);
+        ASSERT_TRUE(sim) << error;
+        const int halter = gehalten ? ::open(sim->Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        if (gehalten) {
+            ASSERT_GE(halter, 0);
+            ASSERT_EQ(flock(halter, LOCK_EX | LOCK_NB), 0);
+        }
+        vKarteZurueckgeben();
+        if (halter >= 0) ::close(halter);
+        EXPECT_TRUE(bLeitungWeg());
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_TRUE(sim->Trace().empty()) << "the release reached the other card: " << sim->Trace().front();
+        EXPECT_EQ(KarteOffen(), (std::vector<std::string>{"the enable", "Local Control"}));
+        EXPECT_EQ(boxen->Meldungen().size(), 0u) << boxen->Bericht();
+    }
 }
 
 TEST_P(Commands, StatusCodeListEndsWithItsEndCode) {

@@ -57,10 +57,12 @@ class LinkTest : public ::testing::TestWithParam<Weg> {
 
     bool Usb() const { return GetParam() == Weg::Usb; }
 
-    // Starts the card and points the link at it (closed until the test opens it). A lenient card
-    // takes device commands outside the transfer bracket.
+    // Starts the card and points the link at it (closed until the test opens it), as a new
+    // connection: the link learns the device at the port's path anew. A lenient card takes device
+    // commands outside the transfer bracket.
     void Karte(devsim::ServeOptions options = {}) {
         sim.reset();
+        vLeitungNeu();
         if (options.linkPath.empty()) options.linkPath = dir_.File("card");
         std::string error;
         sim = devsim::DevSim::Start(options, error);

@@ -125,6 +125,11 @@ int OpenComConfig(int port, const char* deviceName, long baudRate, int parity, i
     return Set(0);
 }
 
+std::string ComDeviceIdentity(int port) {
+    std::string path;
+    return ComDevicePath(port, path) == 0 ? serial_tty::Identity(path) : std::string();
+}
+
 int CloseCom(int port) {
     if (serial_tty::InsideLoopWait()) return Set(kRs232IoError);  // refused, see Set
     std::lock_guard lock(g_mutex);

@@ -84,6 +84,11 @@ int _GetRs232Err();
 // or -2 for a bad port number, -13 for a malformed TERV_COM<n> (empty or not an absolute path).
 int ComDevicePath(int port, std::string& path);
 
+// Which device the path of COM port `port` leads to now (serial_tty::Identity), asked without opening
+// it: another one than before means that the path now leads to another device. Empty when there is
+// none.
+std::string ComDeviceIdentity(int port);
+
 // A one-line reason for the last failed open (which device, which system error); empty after
 // a successful open.
 std::string Rs232OpenFailureText();

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -110,6 +111,14 @@ void Close(int fd) {
     // close while another process (a pseudo-terminal's master side) keeps the terminal.
     ioctl(fd, TIOCNXCL);
     ::close(fd);
+}
+
+std::string Identity(const std::string& path) {
+    struct stat st{};
+    if (path.empty() || stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(static_cast<unsigned long long>(st.st_rdev)) + "/" +
+           std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
+           std::to_string(static_cast<long>(st.st_ctim.tv_nsec));
 }
 
 bool IsSupportedBaud(long baud) {

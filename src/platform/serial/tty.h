@@ -17,6 +17,11 @@ enum class Wait { Ready, Timeout, Hangup, Error };
 int Open(const std::string& path, int& err);
 // Closes a descriptor from Open, ending the terminal's exclusive mode.
 void Close(int fd);
+// Which device a path leads to now: its device number and the time its device node was made. A
+// path can lead to another device over time (a pseudo-terminal's number taken again by a new one,
+// an adapter unplugged and another plugged in); the device number alone does not tell them apart.
+// Asked without opening the device. Empty when the path leads nowhere.
+std::string Identity(const std::string& path);
 
 // Puts the line in raw mode with the given settings. Parity: 0 none, 1 odd, 2 even, 3 mark,
 // 4 space. Returns false when the baud rate is not one termios offers or the call fails.
