@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "link/card_left_on.h"
 #include "link/device_notify.h"
@@ -25,6 +26,15 @@ int g_status = 0;  // the link status; main thread only
 // began, and an open after that found its port or bridge no longer there.
 bool g_leitungDa = false;
 bool g_leitungWeg = false;
+// The device of the connection's first open (link_intern::vGeraetGeoeffnet), and whether the last
+// open found another one there.
+struct Geraet {
+    bool usb = false;
+    int nummer = 0;
+    std::string kennung;
+};
+Geraet g_geraet;
+bool g_fremd = false;
 
 // After an open (modes 1, 2 and 4) with result `r`: a line that opened is there; one that was
 // there and whose device is now missing is gone. A port that is busy, refused or still there but
@@ -35,7 +45,8 @@ void LeitungPruefen(int r) {
         g_leitungWeg = false;
         return;
     }
-    const bool fehlt = GET_USB() ? UsbBridgeGone() : r == kRs232NoSerialPort;
+    const bool fehlt =
+        std::exchange(g_fremd, false) || (GET_USB() ? UsbBridgeGone() : r == kRs232NoSerialPort);
     if (g_leitungDa && fehlt) g_leitungWeg = true;
 }
 
@@ -90,6 +101,17 @@ void LockBeenden() {
     l.freed.notify_all();
 }
 
+bool bAnderesGeraet(bool usb, int nummer, const std::string& kennung) {
+    g_fremd = !g_geraet.kennung.empty() && g_geraet.usb == usb && g_geraet.nummer == nummer &&
+              !kennung.empty() && kennung != g_geraet.kennung;
+    return g_fremd;
+}
+
+void vGeraetGeoeffnet(bool usb, int nummer, const std::string& kennung) {
+    if (g_geraet.kennung.empty() || g_geraet.usb != usb || g_geraet.nummer != nummer)
+        g_geraet = {usb, nummer, kennung};
+}
+
 void LockReset() {
     Lock& l = TheLock();
     std::lock_guard guard(l.mutex);
@@ -129,7 +151,7 @@ bool bLeitungWeg() {
 void vLeitungNeu() {
     g_leitungDa = false;
     g_leitungWeg = false;
-    Rs232GeraetVergessen();
+    g_geraet = {};
 }
 
 int SER_LESE_BYTE() {

@@ -25,10 +25,11 @@ extern std::atomic<int> bSchnittstelleFrei;
 // The line of the connection is gone: the COM port or the USB bridge itself is no longer there
 // (unplugged, its device removed), not a card that is silent on a line that is still there. Set
 // when an open of the link (SER_SCHNITTSTELLE modes 1, 2 and 4) finds its device missing after an
-// open of the same connection had succeeded, or finds another device at the COM port's path than
-// the connection's first open did (it is not opened then); cleared by the next open that succeeds and by a new
-// connection (vLeitungNeu). While it holds, the link shows no error box, no reset and no repeat
-// question about it: the switch OFF-Line says once that the program is OFF-Line.
+// open of the same connection had succeeded, or finds another device at the COM port's path or the
+// bridge's number than the connection's first open did (it is not opened then); cleared by the
+// next open that succeeds and by a new connection (vLeitungNeu). While it holds, the link shows no
+// error box, no reset and no repeat question about it: the switch OFF-Line says once that the
+// program is OFF-Line.
 bool bLeitungWeg();
 // A new connection begins (the device search): a line that was there or gone is forgotten.
 void vLeitungNeu();

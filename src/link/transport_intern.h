@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace link_intern {
 
@@ -18,6 +19,16 @@ bool WhenLinkFree(const std::function<void()>& f);
 void LockBeenden();
 // Drops the lock's state (tests only, between cases).
 void LockReset();
+
+// The device that the connection's COM port (`usb` false) or bridge (true) of number `nummer` led
+// to at its first open, as the port library tells it without opening (`kennung`). An open that
+// finds another device there (a pseudo-terminal's number taken again by a new one, an adapter
+// replaced) has lost the line the program had, and whatever is there now is not the card it holds:
+// bAnderesGeraet is then true, the transport does not open it, and the link takes the line as gone.
+// vGeraetGeoeffnet notes the device of an open that succeeded; a new connection (vLeitungNeu)
+// forgets it.
+bool bAnderesGeraet(bool usb, int nummer, const std::string& kennung);
+void vGeraetGeoeffnet(bool usb, int nummer, const std::string& kennung);
 
 // RS-232 half.
 int Rs232Schnittstelle(int mode);
@@ -37,8 +48,6 @@ int Rs232AusgangLeeren();
 int Rs232WarteDaten(double seconds);
 int Rs232WarteTexte(int texte, double seconds);
 void Rs232Zuruecksetzen();
-// A new connection begins: the device its port reaches is learnt anew at its first open.
-void Rs232GeraetVergessen();
 
 // USB half (beyond the public USB_ functions).
 void UsbZuruecksetzen();

@@ -23,10 +23,6 @@ constexpr double kSendefrist = 0.27;     // longest wait for the send queue to e
 constexpr int kQueueSize = 512;
 
 int g_port = 0;  // the port of the last operation, kept for the waits that follow
-// The device that the connection's port reached at its first open (ComDeviceIdentity), and that
-// port: main thread only, forgotten when a new connection begins.
-std::string g_geraet;
-int g_geraetPort = 0;
 
 // The line's pace. A byte takes ten bit times (start bit, 8 data bits, stop bit); an answer can
 // be complete no sooner than the line has carried the request and the answer after it. A wait for
@@ -174,20 +170,13 @@ int Oeffnen(long baud) {
     int port = Port();
     g_takt = Takt{};
     g_takt.byteZeit = 10.0 / static_cast<double>(baud);
-    // The port's path leads to another device than the one this connection opened first (the
-    // pseudo-terminal's number taken again, an adapter replaced): the line the program had is gone,
-    // and whatever is there now is not the card it holds. It is not opened (nor found busy).
     const std::string geraet = ComDeviceIdentity(port);
-    const bool bekannt = g_geraetPort == port && !g_geraet.empty();
-    if (bekannt && !geraet.empty() && geraet != g_geraet) {
+    if (bAnderesGeraet(false, port, geraet)) {
         SER_STATUS_SETZEN(kRs232NoSerialPort);
         return kRs232NoSerialPort;
     }
     const int r = Merke(OpenComConfig(port, PortName(port).c_str(), baud, 0, 8, 1, kQueueSize, kQueueSize));
-    if (r == 0 && !bekannt) {
-        g_geraetPort = port;
-        g_geraet = geraet;
-    }
+    if (r == 0) vGeraetGeoeffnet(false, port, geraet);
     return r;
 }
 
@@ -361,12 +350,6 @@ int Rs232WarteTexte(int texte, double seconds) {
 void Rs232Zuruecksetzen() {
     if (g_port > 0) CloseCom(g_port);
     g_port = 0;
-    Rs232GeraetVergessen();
-}
-
-void Rs232GeraetVergessen() {
-    g_geraet.clear();
-    g_geraetPort = 0;
 }
 
 }  // namespace link_intern

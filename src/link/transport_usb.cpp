@@ -40,8 +40,11 @@ void Kopieren(char* out, const char* text) {
 // Opens the selected bridge and sets it up (baud rate, 8N1, link name). Returns SI_Open's result.
 int Oeffnen(std::uint32_t baud, bool lineFirst) {
     SI_HANDLE h = nullptr;
+    const std::string kennung = UsbBridgeIdentity(static_cast<std::uint32_t>(g_geraet));
+    if (link_intern::bAnderesGeraet(true, g_geraet, kennung)) return SI_DEVICE_NOT_FOUND;
     int r = SI_Open(static_cast<std::uint32_t>(g_geraet), &h);
     if (r != SI_SUCCESS) return r;
+    link_intern::vGeraetGeoeffnet(true, g_geraet, kennung);
     if (lineFirst) {
         SI_SetLineControl(h, kLinie8N1);
         SI_SetBaudRate(h, baud);

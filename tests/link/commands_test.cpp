@@ -2,9 +2,14 @@
 // fieldbus exchanges against the simulated card.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "link/card_left_on.h"
@@ -119,24 +124,35 @@ TEST_P(Commands, ControlBytesReachTheCard) {
     EXPECT_EQ(STATUSBYTES_TRANSFER(1, BEF_STATUS, 2, b), -1);
 }
 
-// The COM port's path now leads to another card: the pseudo-terminal of the line gone and its path
-// taken by a new one (as an unplugged adapter's name by the next one plugged in), free or held by
-// another program. That is the line gone, not the card, and not a port in use: the release reaches
-// no other card, and the enable and Local Control that the card the program held may still have
-// stay listed for the end.
-using CommandsRs232 = Link2Test;
-INSTANTIATE_TEST_SUITE_P(Rs232, CommandsRs232, ::testing::Values(Weg::Rs232), WegName);
-
-TEST_P(CommandsRs232, APortWhosePathLeadsToAnotherCardIsALineGone) {
+// The COM port's or the pseudo bridge's path now leads to another card: the pseudo-terminal of the
+// line gone and its path taken by a new one (as an unplugged adapter's name by the next one plugged
+// in), free or held by another program. That is the line gone, not the card, and not a port in
+// use: the release reaches no other card, no box comes, and the enable and Local Control that the
+// card the program held may still have stay listed for the end.
+TEST_P(Commands, APortWhosePathLeadsToAnotherCardIsALineGone) {
     for (const bool gehalten : {false, true}) {
-        SCOPED_TRACE(gehalten ? "the other card's line held by another program" : "the other card's line free");
+        SCOPED_TRACE(gehalten ? "the other card's line held by another program"
+                              : "the other card's line free");
         vKarteOffenVergessen();
+        const Family familie = Usb() ? Family::Vl6 : Family::Qmr;
         devsim::ServeOptions o;
-        o.card.family = Family::Qmr;
-        Geraet(Family::Qmr, 0, o);
+        o.card.family = familie;
+        Geraet(familie, 0, o);
         ASSERT_EQ(STEUERBYTES_SENDEN(0x03, 0), 0);
         ASSERT_EQ(GET_STEUERBYTE(1), 0x03);
-        sim.reset();  // the first card's line goes; a second card answers at its path
+        // The first card's line goes; a second card answers at its path. A device node carries the
+        // time of the system's coarse clock it was made at: the second card's comes a tick later, as
+        // any device that takes the place of another does (an adapter takes far longer to plug in).
+        struct stat erste {};
+        ASSERT_EQ(stat(sim->Path().c_str(), &erste), 0);
+        sim.reset();
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (timespec jetzt{}; clock_gettime(CLOCK_REALTIME_COARSE, &jetzt) == 0 &&
+                               std::tie(jetzt.tv_sec, jetzt.tv_nsec) <=
+                                   std::tie(erste.st_ctim.tv_sec, erste.st_ctim.tv_nsec);) {
+            ASSERT_LT(std::chrono::steady_clock::now(), bis) << "the coarse clock did not move on";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::string error;
         o.linkPath = dir_.File("card");
         sim = devsim::DevSim::Start(o, error);

@@ -361,6 +361,16 @@ bool UsbBridgePortInUse() {
     return g_openInUse;
 }
 
+std::string UsbBridgeIdentity(std::uint32_t deviceNum) {
+    Entry e;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!DeviceAt(deviceNum, e)) return {};
+    }
+    if (e.pseudo) return serial_tty::Identity(e.info.linkName);
+    return e.info.linkName + " " + e.info.serial;
+}
+
 bool UsbBridgeGone() {
     std::lock_guard lock(g_mutex);
     return g_openGone;

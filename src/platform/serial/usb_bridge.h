@@ -116,6 +116,11 @@ std::string UsbBridgeConfigError();
 // Both are cleared by a successful open and by an enumeration (SI_GetNumDevices).
 std::string UsbBridgeOpenFailureText();
 bool UsbBridgePortInUse();
+// Which bridge device number `deviceNum` leads to now, asked without opening it: for a pseudo
+// bridge its terminal (serial_tty::Identity), for a USB bridge its place on the bus and its serial
+// number. Another one than before means that the number now leads to another device. Empty when
+// there is none.
+std::string UsbBridgeIdentity(std::uint32_t deviceNum);
 // Whether the last failed SI_Open found the bridge no longer there (unplugged, its device node
 // gone), not merely busy or refused. Cleared as the two above.
 bool UsbBridgeGone();
