@@ -1,6 +1,9 @@
 // Set-up of the start-up tests: a simulated card as it starts (a plausible memory) on a pseudo-terminal,
 // reached over RS-232 (COM 7) and as a USB pseudo bridge, the configuration file naming its family
-// and ident, the settings in a private folder, every message box answered by the guard.
+// and ident, the settings in a private folder, every message box answered by the guard. Its end fails
+// a test that saw a box it did not expect, or went OFF-Line after the set-up's card read brought it
+// ON-Line (support/card_window_check.h); a test that expects either says so (OfflineErlaubt,
+// VerbindungsfehlerErlaubt, boxen->Erlaubt).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "support/box_answers.h"
+#include "support/card_window_check.h"
 #include "support/popup_steps.h"
 #include "ui/message_box.h"
 #include "ui_link/limit_check.h"
@@ -47,8 +51,10 @@ class SpineTest : public ::testing::Test {
         Zuruecksetzen();
         SetProgramDirectory(dir_.Path());
         boxen.emplace();
+        erwartung_ = {};
     }
     void TearDown() override {
+        if (boxen) KartenfensterPruefen(*boxen, erwartung_);
         boxen.reset();
         SER_SCHNITTSTELLE(0);
         Zuruecksetzen();
@@ -191,7 +197,12 @@ class SpineTest : public ::testing::Test {
         if (GET_ONLINE() != 1) throw std::runtime_error("the card read of the set-up ended OFF-Line");
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Leeren();
+        erwartung_.online = true;
     }
+    // The test takes the program OFF-Line (or may): its end lets that pass.
+    void OfflineErlaubt() { erwartung_.offlineErlaubt = true; }
+    // The test makes exchanges fail on purpose: OFF-Line and the link's boxes about the failure pass.
+    void VerbindungsfehlerErlaubt() { VerbindungsfehlerErlauben(*boxen, erwartung_); }
     // The lines of a parameter file as values: without the date, time and name (641 to 643) that
     // each save stamps anew, and a real (type 2 or 4) as the number its text gives, whatever
     // decimals the writer chose under the scaling of the moment.
@@ -229,4 +240,5 @@ class SpineTest : public ::testing::Test {
     std::optional<BoxWaechter> boxen;
     std::vector<std::string> listen;  // rows of the correction lists closed
     int letztes_ = 0;                 // the popup the last Im step ran on
+    KartenfensterErwartung erwartung_;  // what the test declared, for the check at its end
 };
