@@ -63,7 +63,11 @@ TEST_F(EndeUrteilTest, TheExitCodeSaysWhetherTheCardWasGivenBack) {
         SCOPED_TRACE(f.name);
         Gehalten();
         const std::string verbindung = sVerbindungName();
-        if (f.still) Fehler("silent");
+        if (f.still) {
+            Fehler("silent");
+            OfflineErlaubt();  // the end finds the card silent and leaves the program OFF-Line
+            SetClockSpeed(4);  // nothing that must come is waited for from here on
+        }
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         if (f.weg == Weg::Frage) {
             boxen->Antwort(TASTE_JA, "quit");
@@ -95,6 +99,7 @@ TEST_F(EndeUrteilTest, TheExitCodeSaysWhetherTheCardWasGivenBack) {
         EXPECT_EQ(GET_STEUERBYTE(1) & 3, 0);
         boxen->Leeren();
         ResumeTimerCallbacks();
+        SetClockSpeed(1);  // the next case's card answers on the real clock
     }
 }
 
@@ -105,6 +110,8 @@ TEST_F(EndeUrteilTest, ASilentCardCostsTheSignalEndOneExchangeWhenAWindowStopsFi
     Gehalten();
     const std::string verbindung = sVerbindungName();
     Fehler("silent");
+    OfflineErlaubt();  // the end finds the card silent and leaves the program OFF-Line
+    SetClockSpeed(4);  // nothing that must come is waited for from here on
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     void (*vorher)() = pfBefehlFensterBeenden;
     pfBefehlFensterBeenden = [] { WERT_BD_SENDEN(0, 0, 0); };  // the manual mode's stop
@@ -151,6 +158,7 @@ TEST_F(EndeUrteilTest, ALineThatWentWhileTheCardWasHeldIsRemembered) {
     Gehalten();
     const std::string verbindung = sVerbindungName();
     Fehler("vanish:code=AA");
+    VerbindungsfehlerErlaubt();  // the card is made to fail: the broken connection is said
     vFreigabeUmschalten();
     OFFLINE_SCHALTEN();
     EXPECT_EQ(GET_ONLINE(), 0);

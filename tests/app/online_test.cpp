@@ -78,6 +78,7 @@ TEST_F(OnlineTest, GoingOnLineChoiceCaptions) {
 TEST_F(OnlineTest, GoingOffLine) {
     Vl6Typ2();
     Gelesen();
+    OfflineErlaubt();
     boxen->Antwort(TASTE_NEIN, "broken off");  // Cancel
     DATENSATZ_SENDEN(0);
     EXPECT_EQ(GET_ONLINE(), 1);
@@ -94,6 +95,7 @@ TEST_F(OnlineTest, GoingOffLine) {
 TEST_F(OnlineTest, CancelledSaveReturnsToTheChoice) {
     Vl6Typ2();
     Gelesen();
+    OfflineErlaubt();
     boxen->Antwort(TASTE_JA, "broken off");
     DATENSATZ_SENDEN(0);
     ASSERT_EQ(GET_ONLINE(), 0);
@@ -135,6 +137,7 @@ TEST_F(OnlineTest, TakeOverReadsTheCard) {
 TEST_F(OnlineTest, Inconsistency) {
     Vl6Typ2();
     Gelesen();
+    boxen->Antwort(TASTE_NEIN, "changed through another subscriber");
     EXPECT_EQ(INKONSISTENZ_BEHANDELN(), 1);
     EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 1);
     EXPECT_EQ(boxen->Anzahl("have not the same values"), 1);
@@ -154,7 +157,8 @@ TEST_F(OnlineTest, Exit) {
     const std::string konfig = dir_.File("konfig.kon");
     vSigAufzPufferAnlegen();  // cleared by the recording: its state says OFF-Line, no samples
     ASSERT_NE(SigAufzPuffer, nullptr);
-    PROGRAMM_BEENDEN();  // the guard answers No
+    boxen->Antwort(TASTE_NEIN, "quit");
+    PROGRAMM_BEENDEN();
     EXPECT_EQ(iBeendenBestaetigt(), 0);
     SET_DATEN_GEAENDERT(1);
     boxen->Antwort(TASTE_JA, "quit");
@@ -208,6 +212,7 @@ TEST_P(KarteZurueck, QuitAndOffLineGiveTheCardBack) {
         Vl6Typ2();
         Gelesen();
     }
+    if (!f.beenden) OfflineErlaubt();
     const char* frage = f.beenden ? "quit" : "broken off";
     auto ausgang = [&f]() {
         if (f.beenden)
@@ -253,6 +258,7 @@ TEST_F(KarteGehaltenTest, AGivenUpTransferGivesTheCardBack) {
             Gelesen();
         }
         Fehler("silent:code=C5");
+        OfflineErlaubt();  // the transfer gives up: OFF-Line after the repeat question
         boxen->Antwort(TASTE_NEIN, "repeat");
         EXPECT_NE(GRUPPEN_SCHREIBEN(0xC5, 1, 0, nullptr, nullptr, 0), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
@@ -277,6 +283,8 @@ TEST_F(KarteGehaltenTest, AGivenUpTransferGivesTheCardBack) {
 TEST_F(KarteGehaltenTest, SilentCardDelaysTheQuitByOneExchange) {
     Gehalten(true);
     Fehler("silent");
+    OfflineErlaubt();  // the end finds the card silent and leaves the program OFF-Line
+    SetClockSpeed(4);  // nothing that must come is waited for from here on
     boxen->Antwort(TASTE_JA, "quit");
     PROGRAMM_BEENDEN();
     EXPECT_EQ(iBeendenBestaetigt(), 1);

@@ -267,6 +267,7 @@ TEST_F(MenueTest, FailedReadLeavesTheMenuOffLine) {
         char fehler[64];
         std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
         Fehler(fehler);
+        VerbindungsfehlerErlaubt();  // the card is made to fail
         if (f.ja) boxen->Antwort(TASTE_JA, f.ja);
         EXPECT_FALSE(Waehlen(f.item));
         EXPECT_EQ(GET_ONLINE(), 0);
@@ -298,6 +299,8 @@ TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
         EXPECT_EQ(GET_ONLINE(), 1);
     }
 
+    OfflineErlaubt();
+    boxen->Antwort(TASTE_JA, "broken off");       // OK
     ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7);  // OFF-Line
     ASSERT_EQ(GET_ONLINE(), 0);
     EXPECT_NE(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
@@ -471,6 +474,8 @@ TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
         Bereit(devsim::Family::Qmr, 1);
         iSetParamWert(545, 0, f.typ, 0, 0.0);
         SET_QMR_GERAET(1 - f.marke);
+        OfflineErlaubt();
+        boxen->Antwort(TASTE_JA, "broken off");  // OK
         EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0);
         ASSERT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(GET_QMR_GERAET(), f.marke);
