@@ -46,57 +46,64 @@ class EndeUrteilTest : public SpineTest {
 
 enum class Weg { Frage, Signal };
 
+struct EndeFall {
+    const char* name;
+    Weg weg;
+    bool still;
+};
+constexpr EndeFall kEndeFaelle[] = {
+    {"QuitAnswering", Weg::Frage, false},
+    {"QuitSilent", Weg::Frage, true},
+    {"SigtermAnswering", Weg::Signal, false},
+    {"SigtermSilent", Weg::Signal, true},
+};
+
+class EndeUrteilFall : public EndeUrteilTest, public ::testing::WithParamInterface<EndeFall> {};
+
 // Datei > Beenden with Ja and SIGTERM in the main window, the card answering or silent from the
-// moment of the end on.
-TEST_F(EndeUrteilTest, TheExitCodeSaysWhetherTheCardWasGivenBack) {
-    struct Fall {
-        const char* name;
-        Weg weg;
-        bool still;
-    } faelle[] = {
-        {"Datei > Beenden, Ja, the card answering", Weg::Frage, false},
-        {"Datei > Beenden, Ja, the card silent", Weg::Frage, true},
-        {"SIGTERM, the card answering", Weg::Signal, false},
-        {"SIGTERM, the card silent", Weg::Signal, true},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Gehalten();
-        const std::string verbindung = sVerbindungName();
-        if (f.still) Fehler("silent");
-        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        if (f.weg == Weg::Frage) {
-            boxen->Antwort(TASTE_JA, "quit");
-            PROGRAMM_BEENDEN();
-            ASSERT_EQ(iBeendenBestaetigt(), 1);
-        } else {
-            ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
-            boxen->Aktion([] { ::kill(::getpid(), SIGTERM); });
-            EXPECT_EQ(RunUserInterface(), 0);
-            EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
-        }
-        std::size_t oeffnungen = 0;  // the brackets the program opened (A2h), each try counted
-        for (const auto& t : sim->Steps()) oeffnungen += t == "cmd A2" ? 1 : 0;
-        const auto [code, gesagt] = Urteil();
-        if (f.still) {
-            EXPECT_EQ(code, EXIT_KARTE_OFFEN);
-            EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
-                                  " did not answer: the enable, Local Control may still be active\n");
-            // The end takes one exchange's time-out for the release: one try, no second attempt,
-            // no reset of the link.
-            if (f.weg == Weg::Signal) {
-                EXPECT_EQ(oeffnungen, 1u) << Liste(sim->Steps());
-                EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
-            }
-        } else {
-            EXPECT_EQ(code, 0);
-            EXPECT_EQ(gesagt, "");
-        }
-        EXPECT_EQ(GET_STEUERBYTE(1) & 3, 0);
-        boxen->Leeren();
-        ResumeTimerCallbacks();
+// moment of the end on: one ctest entry a row.
+TEST_P(EndeUrteilFall, TheExitCodeSaysWhetherTheCardWasGivenBack) {
+    const EndeFall& f = GetParam();
+    Gehalten();
+    const std::string verbindung = sVerbindungName();
+    if (f.still) {
+        Fehler("silent");
+        OfflineErlaubt();  // the end finds the card silent and leaves the program OFF-Line
+        SetClockSpeed(4);  // nothing that must come is waited for from here on
     }
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    if (f.weg == Weg::Frage) {
+        boxen->Antwort(TASTE_JA, "quit");
+        PROGRAMM_BEENDEN();
+        ASSERT_EQ(iBeendenBestaetigt(), 1);
+    } else {
+        ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+        boxen->Aktion([] { ::kill(::getpid(), SIGTERM); });
+        EXPECT_EQ(RunUserInterface(), 0);
+        EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+    }
+    std::size_t oeffnungen = 0;  // the brackets the program opened (A2h), each try counted
+    for (const auto& t : sim->Steps()) oeffnungen += t == "cmd A2" ? 1 : 0;
+    const auto [code, gesagt] = Urteil();
+    if (f.still) {
+        EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+        EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
+                              " did not answer: the enable, Local Control may still be active\n");
+        // The end takes one exchange's time-out for the release: one try, no second attempt,
+        // no reset of the link.
+        if (f.weg == Weg::Signal) {
+            EXPECT_EQ(oeffnungen, 1u) << Liste(sim->Steps());
+            EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
+        }
+    } else {
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(gesagt, "");
+    }
+    EXPECT_EQ(GET_STEUERBYTE(1) & 3, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EndeUrteilTest, EndeUrteilFall, ::testing::ValuesIn(kEndeFaelle),
+                         [](const ::testing::TestParamInfo<EndeFall>& i) { return std::string(i.param.name); });
 
 // A window that drives stops its motion first as the program ends. With the card silent, that
 // stop's exchange is the one time-out the end waits for: the release that would follow is not sent
@@ -105,6 +112,8 @@ TEST_F(EndeUrteilTest, ASilentCardCostsTheSignalEndOneExchangeWhenAWindowStopsFi
     Gehalten();
     const std::string verbindung = sVerbindungName();
     Fehler("silent");
+    OfflineErlaubt();  // the end finds the card silent and leaves the program OFF-Line
+    SetClockSpeed(4);  // nothing that must come is waited for from here on
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     void (*vorher)() = pfBefehlFensterBeenden;
     pfBefehlFensterBeenden = [] { WERT_BD_SENDEN(0, 0, 0); };  // the manual mode's stop
@@ -151,6 +160,7 @@ TEST_F(EndeUrteilTest, ALineThatWentWhileTheCardWasHeldIsRemembered) {
     Gehalten();
     const std::string verbindung = sVerbindungName();
     Fehler("vanish:code=AA");
+    VerbindungsfehlerErlaubt();  // the card is made to fail: the broken connection is said
     vFreigabeUmschalten();
     OFFLINE_SCHALTEN();
     EXPECT_EQ(GET_ONLINE(), 0);

@@ -67,6 +67,9 @@ class VerloreneKarte : public HauptfensterTest {
         ScriptEnd();
         // A confirmed exit stopped the timers; the tests after this one need them.
         ResumeTimerCallbacks();
+        // The guard back, so that the check at the end sees whether the program went OFF-Line (the
+        // boxes are this fixture's own and checked by each test).
+        if (!boxen) boxen.emplace();
         HauptfensterTest::TearDown();
     }
 
@@ -153,6 +156,7 @@ constexpr const char* kSichern = "Sollen die Daten in eine Datei gespeichert wer
 // "OFF-Line" on the status line, and no box about the failed exchange nor the repeat question; also
 // for a card without status bytes. Later ticks show nothing.
 TEST_F(VerloreneKarte, LostWhileIdle) {
+    OfflineErlaubt();
     struct Fall {
         const char* name;
         Family familie;
@@ -185,6 +189,7 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
 // a card lost while the main window idles; the window closes and the program is OFF-Line. The card
 // answers on the real clock until it is lost.
 TEST_F(VerloreneKarte, LostWhileTheLiveDataWindowIsOpen) {
+    OfflineErlaubt();
     struct Fall {
         const char* name;
         Family familie;
@@ -231,6 +236,7 @@ TEST_F(VerloreneKarte, LostWhileTheLiveDataWindowIsOpen) {
 // Yes to the repeat question with the card still silent on its line asks again; the status line
 // stays OFF-Line meanwhile, and No at last goes OFF-Line with one notice.
 TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
+    OfflineErlaubt();
     Verbunden(Family::Qmr);
     int fragen = 0;
     beiKasten = [this, &fragen](const std::string& text) {
@@ -287,6 +293,7 @@ using VerlustFall = std::tuple<int, int>;  // indices into kVerlustFenster and k
 class VerloreneLeitung : public VerloreneKarte, public ::testing::WithParamInterface<VerlustFall> {};
 
 TEST_P(VerloreneLeitung, ALostLineIsSaidOnceInEveryWindow) {
+    OfflineErlaubt();
     const auto& w = kVerlustFenster[std::get<0>(GetParam())];
     const auto& v = kVerluste[std::get<1>(GetParam())];
     Verbunden(Family::Vl6, v.verlust == Verlust::Bruecke);
@@ -367,6 +374,7 @@ TEST_F(VerloreneKarte, BackAfterRepeat) {
 // The card lost while the exit question or the save question is open: no failure box over them,
 // and the exit goes on OFF-Line.
 TEST_F(VerloreneKarte, LostWhileTheExitQuestionsAreOpen) {
+    OfflineErlaubt();
     for (const char* bei : {kBeenden, kSichern}) {
         SCOPED_TRACE(bei);
         Verbunden(Family::Qmr);
@@ -391,6 +399,7 @@ TEST_F(VerloreneKarte, LostWhileTheExitQuestionsAreOpen) {
 // No to the exit question after the card was lost under it: the program stays, OFF-Line, and says
 // so once, after the question; later ticks say nothing.
 TEST_F(VerloreneKarte, LostUnderTheExitQuestionAndStaying) {
+    OfflineErlaubt();
     Verbunden(Family::Qmr);
     beiKasten = [this](const std::string& text) {
         if (text.find(kBeenden) != std::string::npos) sim->Vanish();

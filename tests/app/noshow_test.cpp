@@ -191,6 +191,9 @@ TEST_F(NoshowTest, FileJobs) {
         boxen->Leeren();
         ListeSchliessen();
         EXPECT_EQ(Lauf(f.args), f.code);
+        if (f.code == 5) {
+            EXPECT_EQ(boxen->Anzahl("could not be saved"), 1);
+        }
         // The card's own values need no correction after the load.
         EXPECT_TRUE(listen.empty()) << listen.front();
         if (sim) {
@@ -341,6 +344,11 @@ TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
                 sim.reset();
                 OhneKarte();
                 Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
+                if (start == kOhneKarte) {
+                    // The search finds no card: its boxes, and the hint at the device type.
+                    VerbindungsfehlerErlaubt();
+                    boxen->Erlaubt("Possibly the selected device type");
+                }
                 ASSERT_EQ(Lauf(start == kDemo ? std::vector<std::string>{"noshow", "demo"}
                                               : std::vector<std::string>{"noshow"}),
                           start == kDemo ? 0 : 2);

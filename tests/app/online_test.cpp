@@ -78,6 +78,7 @@ TEST_F(OnlineTest, GoingOnLineChoiceCaptions) {
 TEST_F(OnlineTest, GoingOffLine) {
     Vl6Typ2();
     Gelesen();
+    OfflineErlaubt();
     boxen->Antwort(TASTE_NEIN, "broken off");  // Cancel
     DATENSATZ_SENDEN(0);
     EXPECT_EQ(GET_ONLINE(), 1);
@@ -94,6 +95,7 @@ TEST_F(OnlineTest, GoingOffLine) {
 TEST_F(OnlineTest, CancelledSaveReturnsToTheChoice) {
     Vl6Typ2();
     Gelesen();
+    OfflineErlaubt();
     boxen->Antwort(TASTE_JA, "broken off");
     DATENSATZ_SENDEN(0);
     ASSERT_EQ(GET_ONLINE(), 0);
@@ -135,6 +137,7 @@ TEST_F(OnlineTest, TakeOverReadsTheCard) {
 TEST_F(OnlineTest, Inconsistency) {
     Vl6Typ2();
     Gelesen();
+    boxen->Antwort(TASTE_NEIN, "changed through another subscriber");
     EXPECT_EQ(INKONSISTENZ_BEHANDELN(), 1);
     EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 1);
     EXPECT_EQ(boxen->Anzahl("have not the same values"), 1);
@@ -154,7 +157,8 @@ TEST_F(OnlineTest, Exit) {
     const std::string konfig = dir_.File("konfig.kon");
     vSigAufzPufferAnlegen();  // cleared by the recording: its state says OFF-Line, no samples
     ASSERT_NE(SigAufzPuffer, nullptr);
-    PROGRAMM_BEENDEN();  // the guard answers No
+    boxen->Antwort(TASTE_NEIN, "quit");
+    PROGRAMM_BEENDEN();
     EXPECT_EQ(iBeendenBestaetigt(), 0);
     SET_DATEN_GEAENDERT(1);
     boxen->Antwort(TASTE_JA, "quit");
@@ -208,6 +212,7 @@ TEST_P(KarteZurueck, QuitAndOffLineGiveTheCardBack) {
         Vl6Typ2();
         Gelesen();
     }
+    if (!f.beenden) OfflineErlaubt();
     const char* frage = f.beenden ? "quit" : "broken off";
     auto ausgang = [&f]() {
         if (f.beenden)
@@ -242,41 +247,47 @@ INSTANTIATE_TEST_SUITE_P(KarteGehaltenTest, KarteZurueck, ::testing::ValuesIn(kZ
 
 // A transfer that gives up while the program holds the card (the card takes no write of group C5h,
 // the repeat question answered No) goes OFF-Line the same way: the enable taken back, then Local
-// Control, as the last exchanges; without a hold nothing more is written.
-TEST_F(KarteGehaltenTest, AGivenUpTransferGivesTheCardBack) {
-    for (const bool gehalten : {true, false}) {
-        SCOPED_TRACE(gehalten ? "held" : "not held");
-        if (gehalten) {
-            Gehalten(true);
-        } else {
-            Vl6Typ2();
-            Gelesen();
-        }
-        Fehler("silent:code=C5");
-        boxen->Antwort(TASTE_NEIN, "repeat");
-        EXPECT_NE(GRUPPEN_SCHREIBEN(0xC5, 1, 0, nullptr, nullptr, 0), 0);
-        EXPECT_EQ(boxen->OffeneAntworten(), 0);
-        EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(GET_STEUERBYTE(1), 0);
-        const auto schritte = Schritte();
-        std::vector<std::string> aa;
-        for (const auto& t : schritte)
-            if (t.rfind("cmd AA", 0) == 0) aa.push_back(t);
-        if (gehalten) {
-            EXPECT_EQ(aa, (std::vector<std::string>{"cmd AA 01 00", "cmd AA 00 00"})) << Liste(schritte);
-            ASSERT_GE(schritte.size(), 2u);
-            EXPECT_EQ(schritte.back(), "cmd AA 00 00") << Liste(schritte);
-        } else {
-            EXPECT_EQ(aa, std::vector<std::string>{}) << Liste(schritte);
-        }
+// Control, as the last exchanges; without a hold nothing more is written. One ctest entry a case.
+class KarteGehaltenFall : public KarteGehaltenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KarteGehaltenFall, AGivenUpTransferGivesTheCardBack) {
+    const bool gehalten = GetParam();
+    if (gehalten) {
+        Gehalten(true);
+    } else {
+        Vl6Typ2();
+        Gelesen();
+    }
+    Fehler("silent:code=C5");
+    OfflineErlaubt();  // the transfer gives up: OFF-Line after the repeat question
+    boxen->Antwort(TASTE_NEIN, "repeat");
+    EXPECT_NE(GRUPPEN_SCHREIBEN(0xC5, 1, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(GET_STEUERBYTE(1), 0);
+    const auto schritte = Schritte();
+    std::vector<std::string> aa;
+    for (const auto& t : schritte)
+        if (t.rfind("cmd AA", 0) == 0) aa.push_back(t);
+    if (gehalten) {
+        EXPECT_EQ(aa, (std::vector<std::string>{"cmd AA 01 00", "cmd AA 00 00"})) << Liste(schritte);
+        ASSERT_GE(schritte.size(), 2u);
+        EXPECT_EQ(schritte.back(), "cmd AA 00 00") << Liste(schritte);
+    } else {
+        EXPECT_EQ(aa, std::vector<std::string>{}) << Liste(schritte);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(KarteGehaltenTest, KarteGehaltenFall, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Held" : "NotHeld"; });
 
 // A card that no longer answers does not hold up the end: one exchange (the bracket that it does
 // not open), no reset, no repeat question, no further box; the program ends OFF-Line.
 TEST_F(KarteGehaltenTest, SilentCardDelaysTheQuitByOneExchange) {
     Gehalten(true);
     Fehler("silent");
+    OfflineErlaubt();  // the end finds the card silent and leaves the program OFF-Line
+    SetClockSpeed(4);  // nothing that must come is waited for from here on
     boxen->Antwort(TASTE_JA, "quit");
     PROGRAMM_BEENDEN();
     EXPECT_EQ(iBeendenBestaetigt(), 1);

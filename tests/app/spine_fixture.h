@@ -1,6 +1,9 @@
 // Set-up of the start-up tests: a simulated card as it starts (a plausible memory) on a pseudo-terminal,
 // reached over RS-232 (COM 7) and as a USB pseudo bridge, the configuration file naming its family
-// and ident, the settings in a private folder, every message box answered by the guard.
+// and ident, the settings in a private folder, every message box answered by the guard. Its end fails
+// a test that saw a box it did not expect, or went OFF-Line after the set-up's card read brought it
+// ON-Line (support/card_window_check.h); a test that expects either says so (OfflineErlaubt,
+// VerbindungsfehlerErlaubt, boxen->Erlaubt).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "support/box_answers.h"
+#include "support/card_window_check.h"
 #include "support/popup_steps.h"
 #include "ui/message_box.h"
 #include "ui_link/limit_check.h"
@@ -39,16 +43,19 @@ class SpineTest : public ::testing::Test {
         // The start-up paths allocate and clear the recording buffer through the frame's seams, which
         // the program points at the recording at start.
         vBetriebSeamsSetzen();
-        // The program clock four times faster: the resets' pauses and the time-outs of a card that
-        // stays silent pass quickly. The shortest wait for an answer then lasts 125 ms over the
-        // bridge (an echo, 0.5 s) but only some 37 ms over RS-232 (a byte, 0.15 s), where an answer
-        // that a busy machine delivers later costs the program a try.
-        SetClockSpeed(4);
+        // The real clock: the card must answer in these tests, and the link's waits for its answers
+        // keep their full length in real time. A faster clock shortens them in real time while the
+        // simulated card's delays on a busy machine (its thread waiting for a processor) do not
+        // shrink with it, and a late answer costs the program a try or takes it OFF-Line. A test
+        // runs the clock faster only where nothing must come (a card silent or gone).
+        SetClockSpeed(1);
         Zuruecksetzen();
         SetProgramDirectory(dir_.Path());
         boxen.emplace();
+        erwartung_ = {};
     }
     void TearDown() override {
+        if (boxen) KartenfensterPruefen(*boxen, erwartung_);
         boxen.reset();
         SER_SCHNITTSTELLE(0);
         Zuruecksetzen();
@@ -172,26 +179,20 @@ class SpineTest : public ::testing::Test {
         return std::string(base) + "/" + name;
     }
     // Reads the whole group of the card as the program did in a reading: a card read, then OFF-Line.
-    // The read is the set-up here, not what is tested: where a busy machine delivered an answer too
-    // late for the faster clock (above) and the read ended OFF-Line, the card is read once more on
-    // the real clock, its exchange set back first (a read broken off inside a value text leaves the
-    // card taking every later byte as text). A test that still finds no card stops here, also from
-    // inside its helpers: the exception ends the test, where an assertion would only leave this
+    // The read is the set-up here, not what is tested. A test that finds no card stops here, also
+    // from inside its helpers: the exception ends the test, where an assertion would only leave this
     // function and the test would go on OFF-Line, waiting for windows that never come.
     void Gelesen() {
         INITIALISIERUNG(1, 0);
-        if (GET_ONLINE() != 1) {
-            sim->WithCard([](devsim::Card& c) { c.BackToCommands(); });
-            boxen->Leeren();
-            const double tempo = ClockSpeed();
-            SetClockSpeed(1);
-            INITIALISIERUNG(1, 0);
-            SetClockSpeed(tempo);
-        }
         if (GET_ONLINE() != 1) throw std::runtime_error("the card read of the set-up ended OFF-Line");
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         boxen->Leeren();
+        erwartung_.online = true;
     }
+    // The test takes the program OFF-Line (or may): its end lets that pass.
+    void OfflineErlaubt() { erwartung_.offlineErlaubt = true; }
+    // The test makes exchanges fail on purpose: OFF-Line and the link's boxes about the failure pass.
+    void VerbindungsfehlerErlaubt() { VerbindungsfehlerErlauben(*boxen, erwartung_); }
     // The lines of a parameter file as values: without the date, time and name (641 to 643) that
     // each save stamps anew, and a real (type 2 or 4) as the number its text gives, whatever
     // decimals the writer chose under the scaling of the moment.
@@ -229,4 +230,5 @@ class SpineTest : public ::testing::Test {
     std::optional<BoxWaechter> boxen;
     std::vector<std::string> listen;  // rows of the correction lists closed
     int letztes_ = 0;                 // the popup the last Im step ran on
+    KartenfensterErwartung erwartung_;  // what the test declared, for the check at its end
 };

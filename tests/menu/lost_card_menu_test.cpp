@@ -35,6 +35,9 @@ class KarteUnterDerFrage : public HauptfensterTest {
         ScriptSetLoopHook({});
         ScriptEnd();
         ResumeTimerCallbacks();  // a confirmed exit stopped the timers; the tests after this need them
+        // The guard back, so that the check at the end sees whether the program went OFF-Line (the
+        // boxes are answered by the test's own hook).
+        if (!boxen) boxen.emplace();
         HauptfensterTest::TearDown();
     }
 };
@@ -45,6 +48,7 @@ TEST_F(KarteUnterDerFrage, LostUnderTheQuitQuestionChosenByKeys) {
     Karte(Family::Qmr, 1);
     ParameterTypenFuellen();
     Gelesen();
+    OfflineErlaubt();  // the card goes under the question
     ASSERT_EQ(GET_STATUS_VERFUEGBAR(), 1);
     iSetParamWert(61, 0, nullptr, 0, 0.0);  // in German
     Oeffnen();

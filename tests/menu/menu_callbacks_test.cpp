@@ -253,28 +253,36 @@ TEST_F(MenueTest, StatusPollingKeyTwice) {
 // A read that fails switches OFF-Line and the menu bar is rebuilt for it, in which item 10 offers
 // to go ON-Line; no window opens. Datensatz-Info when the valve type (545) cannot be read, and a
 // dialog that went OFF-Line (the ADC scaling, whose opening read of 1528 failed).
-TEST_F(MenueTest, FailedReadLeavesTheMenuOffLine) {
-    struct Fall {
-        int item;
-        int parameter;
-        const char* ja;  // the opening question answered Yes
-    };
-    for (const Fall& f : {Fall{MENU_MENU1_PUNKT8, 545, nullptr}, Fall{MENU_MENU3_PUNKT10, 1528, "ADC"}}) {
-        SCOPED_TRACE(f.item);
-        Bereit(2, 0);
-        int gruppe = 0;
-        const int pos = iGetParamLeseBefehl(&gruppe, f.parameter, 0);
-        char fehler[64];
-        std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
-        Fehler(fehler);
-        if (f.ja) boxen->Antwort(TASTE_JA, f.ja);
-        EXPECT_FALSE(Waehlen(f.item));
-        EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
-        EXPECT_NE(Attribut(f.item, ATTR_ITEM_DIMMED), 0);
-        Schliessen();
-    }
+struct LesefehlerFall {
+    const char* name;
+    int item;
+    int parameter;
+    const char* ja;  // the opening question answered Yes
+};
+constexpr LesefehlerFall kLesefehler[] = {{"DatensatzInfo", MENU_MENU1_PUNKT8, 545, nullptr},
+                                          {"AdcScaling", MENU_MENU3_PUNKT10, 1528, "ADC"}};
+
+class MenueLesefehler : public MenueTest, public ::testing::WithParamInterface<LesefehlerFall> {};
+
+TEST_P(MenueLesefehler, FailedReadLeavesTheMenuOffLine) {
+    const LesefehlerFall& f = GetParam();
+    Bereit(2, 0);
+    int gruppe = 0;
+    const int pos = iGetParamLeseBefehl(&gruppe, f.parameter, 0);
+    char fehler[64];
+    std::snprintf(fehler, sizeof fehler, "no-echo:code=%02X,pos=%02X", gruppe, pos);
+    Fehler(fehler);
+    VerbindungsfehlerErlaubt();  // the card is made to fail
+    if (f.ja) boxen->Antwort(TASTE_JA, f.ja);
+    EXPECT_FALSE(Waehlen(f.item));
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
+    EXPECT_NE(Attribut(f.item, ATTR_ITEM_DIMMED), 0);
+    Schliessen();
 }
+
+INSTANTIATE_TEST_SUITE_P(MenueTest, MenueLesefehler, ::testing::ValuesIn(kLesefehler),
+                         [](const ::testing::TestParamInfo<LesefehlerFall>& i) { return std::string(i.param.name); });
 
 // The service key: ON-Line it adds the service items once however often it is pressed; each
 // service item picked runs its action (here up to its password, cancelled) and takes the service
@@ -298,6 +306,8 @@ TEST_F(MenueTest, ServiceKeyOnLineAndOffLine) {
         EXPECT_EQ(GET_ONLINE(), 1);
     }
 
+    OfflineErlaubt();
+    boxen->Antwort(TASTE_JA, "broken off");       // OK
     ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7);  // OFF-Line
     ASSERT_EQ(GET_ONLINE(), 0);
     EXPECT_NE(Attribut(MENU_MENU7_PUNKT4, ATTR_ITEM_DIMMED), 0);
@@ -471,6 +481,8 @@ TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
         Bereit(devsim::Family::Qmr, 1);
         iSetParamWert(545, 0, f.typ, 0, 0.0);
         SET_QMR_GERAET(1 - f.marke);
+        OfflineErlaubt();
+        boxen->Antwort(TASTE_JA, "broken off");  // OK
         EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0);
         ASSERT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(GET_QMR_GERAET(), f.marke);
