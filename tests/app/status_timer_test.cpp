@@ -141,7 +141,8 @@ TEST_F(StatusTimerTest, LocalControlWithdrawnByTheCard) {
     EXPECT_EQ(GET_STEUERBYTE(1) & 0x03, 0x01);
 }
 
-// An inconsistency the card reports is asked once; acknowledged, later ticks only refresh.
+// An inconsistency the card reports is asked once; No brings the notice that the data set and the
+// card differ, once; acknowledged, later ticks only refresh.
 TEST_F(StatusTimerTest, InconsistencyAskedOnce) {
     Verbunden();
     SET_FEATURE_BUSTYP(1);  // the card's bit 80h of status byte 2 reaches the program
@@ -151,6 +152,7 @@ TEST_F(StatusTimerTest, InconsistencyAskedOnce) {
     Tick();
     Tick();
     EXPECT_EQ(boxen->Anzahl("Some parameters"), 1);
+    EXPECT_EQ(boxen->Anzahl("have not the same values"), 1);
     EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 1);
     EXPECT_EQ(Feld(4), "Parameter inconsistency");
     EXPECT_EQ(Lesungen(), 3);
@@ -223,6 +225,8 @@ TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     EXPECT_EQ(Lesungen("cmd E1"), 4);
     EXPECT_TRUE(sim->TraceHas("code list 2C 0C FB"));
     Fehler("silent:code=E1,onward");
+    OfflineErlaubt();
+    SetClockSpeed(4);  // nothing that must come is waited for from here on
     Tick();
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(Feld(2), "OFF-Line");
@@ -241,6 +245,7 @@ TEST_F(StatusTimerTest, CardUnpluggedBetweenTicks) {
     Status(0x46, 0x00);
     Tick();
     sim->Vanish();
+    OfflineErlaubt();
     Tick();
     const auto m = boxen->Meldungen();
     ASSERT_EQ(m.size(), 1u);
@@ -290,7 +295,10 @@ class StummeKarte : public StatusTimerTest {
             GetCtrlVal(panel, TEXTMSG, &text);
             texte.push_back(text);
             if (text.find("Do you want to repeat") != std::string::npos && ja) {
-                if (wiederDa) sim->SetFaults({});
+                if (wiederDa) {
+                    SetClockSpeed(1);  // the card answers again from here on
+                    sim->SetFaults({});
+                }
                 ScriptCommit(panel, TASTE_JA);
             } else {
                 ScriptCommit(panel, TASTE_NEIN);
@@ -316,6 +324,7 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
     Verbunden();
     Status(0x46, 0x00);
     Fehler("silent:code=A1");
+    SetClockSpeed(4);  // the card is silent until the question
     Beantworten(true, true);
     Tick();
     EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
@@ -349,7 +358,13 @@ TEST_P(BisZumReset, SilentUntilAReset) {
     sim->WithCard([](devsim::Card& c) { c.ScriptStatus({{0x42, 0x00}, {0x46, 0x00}}); });
     Tick();
     Fehler(f.fehler);
-    for (int i = 0; i < f.fragen; ++i) boxen->Antwort(TASTE_JA, "Do you want to repeat");
+    // The card is silent until the last question, whose Yes resets it back: the faster clock until
+    // that question, the real one from there.
+    SetClockSpeed(4);
+    for (int i = 0; i < f.fragen; ++i)
+        boxen->Antwort(TASTE_JA, "Do you want to repeat", [i, &f] {
+            if (i == f.fragen - 1) SetClockSpeed(1);
+        });
     Tick();
     EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), f.fragen);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
@@ -376,6 +391,7 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
     Status(0x46, 0x00);
     Tick();
     Fehler(fehler);
+    SetClockSpeed(4);  // nothing that must come is waited for from here on
     Beantworten(false, false);
     Tick();
     const bool weg = fehler.rfind("vanish", 0) == 0;
