@@ -26,6 +26,7 @@ class SendingTest : public SpineTest {
         Vl6Typ2();
         Gelesen();
         OFFLINE_SCHALTEN();
+        OfflineErlaubt();
         SET_PROGRAMMSTATUS(0);
     }
     void Option(const char* label) {
@@ -155,7 +156,8 @@ TEST_F(SendingTest, RefusedSendKeepsTheLoadedDataSet) {
 }
 
 // Failures: the card stops answering inside the parameter groups, or the C2h write fails; nothing
-// is written after the failure (no keep command), OFF-Line, program status 3, one message.
+// is written after the failure (no keep command), OFF-Line, program status 3, the repeat question
+// once (answered No), one message.
 struct AbbruchFall {
     const char* name;
     const char* fehler;
@@ -184,6 +186,7 @@ TEST_P(Abbruch, FailuresStopTheSending) {
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
     EXPECT_NE(iSendeErgebnis(), 0);
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process"), 1);  // answered No
     if (!f.option) {
         EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
     }
