@@ -101,11 +101,14 @@ std::pair<int, int> Verletzbar(const char* klasse, int group) {
 
 class ReadingTest : public SpineTest {
   protected:
+    // The reading failed: OFF-Line, program status 2; the failure message `meldung` once, followed,
+    // in the start-up's reading, by the hint that the device type may be wrong.
     void Fehlschlag(const std::string& meldung) {
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 2);
         if (!meldung.empty()) {
             EXPECT_EQ(boxen->Anzahl(meldung), 1) << meldung;
+            EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
         }
     }
 };
@@ -161,7 +164,6 @@ TEST_F(ReadingTest, CardStopsAnswering) {
         for (; i < s.size(); ++i) EXPECT_NE(s[i].rfind("write", 0), 0u) << Liste(s);
         EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
         Fehlschlag("The communication to the connected");
-        EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
     }
 }
 
@@ -198,6 +200,7 @@ TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
     } else {
         EXPECT_EQ(std::count(alle.begin(), alle.end(), "read B2 20-23"), 1) << Liste(alle);
+        EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);  // answered No
         Fehlschlag("The communication to the connected");
     }
 }
