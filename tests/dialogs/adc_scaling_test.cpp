@@ -33,16 +33,11 @@ class AdcScaling : public SpineTest {
         // tests/), put beside the program, which is the test's own folder.
         bilder_ = JoinPath(ProgramDirectory(), "../../resources/pictures");
         SpineTest::SetUp();
-        SetClockSpeed(8);
         for (int sprache : {0, 1, 2}) {
             const std::string datei = pADCBildDatei(sprache);
             if (std::filesystem::exists(bilder_ + "/" + datei))
                 std::filesystem::copy_file(bilder_ + "/" + datei, dir_.File(datei));
         }
-    }
-    void TearDown() override {
-        SpineTest::TearDown();
-        SetClockSpeed(1);
     }
 
     // A card of `typ` read at start, with the calibration factors, every channel on offset 0.1 and
@@ -264,6 +259,7 @@ TEST_F(AdcScaling, EscapeAtTheWarningSendsNothing) {
 TEST_F(AdcScaling, OffLineAtOpeningShowsNoWindow) {
     Start(1, ADC_EINGANG_0);
     SET_ONLINE(0);
+    OfflineErlaubt();
     // The warning is answered Yes; the first transfer finds the program OFF-Line.
     boxen->Aktion([] { ADD_FAILURE() << "the dialog was shown"; }, [] { return Dialog() != 0; });
     boxen->Antwort(TASTE_JA, "ADC Skalierung wurde ab Werk");
@@ -464,8 +460,13 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Start(1, ADC_EINGANG_0);
     Messwert(1002, 2.0);
     Zeigt(2.0);
-    Tun([this](int) { Fehler("silent:code=E0,onward"); });
-    // The retry question is answered No: OFF-Line, once.
+    Tun([this](int) {
+        Fehler("silent:code=E0,onward");
+        OfflineErlaubt();
+        SetClockSpeed(4);  // nothing that must come is waited for from here on
+    });
+    // The cyclic mode that the card no longer starts: the notice of the broken connection, OFF-Line,
+    // once.
     boxen->Aktion([] {}, Hoechstens([] { return Dialog() != 0 && !GET_ONLINE(); }));
     Tun([this](int) {
         Messwert(1002, 3.0);
@@ -475,6 +476,7 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Schliessen();
     Oeffnen();
     EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("wurde abgebrochen"), 1) << Texte();
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
     EXPECT_NEAR(Wert(1002), 2.0, 1e-9);
 }
