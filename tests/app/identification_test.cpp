@@ -172,10 +172,7 @@ TEST_P(IdentAbbruch, CancelWritesTheOpeningValuesBack) {
     Bei(
         "Card identification",
         [&, fehler](int panel) {
-            if (fehler) {
-                Fehler("silent:code=BB,onward");
-                SetClockSpeed(4);  // nothing that must come is waited for from here on
-            }
+            if (fehler) Fehler("silent:code=BB,onward");
             EXPECT_EQ(ScriptCommit(panel, NachLabel("Cancel")), 0);
         },
         [this] { return Hat(sim->Steps(), "write BB 26-26"); });

@@ -226,7 +226,6 @@ TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     EXPECT_TRUE(sim->TraceHas("code list 2C 0C FB"));
     Fehler("silent:code=E1,onward");
     OfflineErlaubt();
-    SetClockSpeed(4);  // nothing that must come is waited for from here on
     Tick();
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(Feld(2), "OFF-Line");
@@ -295,10 +294,7 @@ class StummeKarte : public StatusTimerTest {
             GetCtrlVal(panel, TEXTMSG, &text);
             texte.push_back(text);
             if (text.find("Do you want to repeat") != std::string::npos && ja) {
-                if (wiederDa) {
-                    SetClockSpeed(1);  // the card answers again from here on
-                    sim->SetFaults({});
-                }
+                if (wiederDa) sim->SetFaults({});
                 ScriptCommit(panel, TASTE_JA);
             } else {
                 ScriptCommit(panel, TASTE_NEIN);
@@ -324,7 +320,6 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
     Verbunden();
     Status(0x46, 0x00);
     Fehler("silent:code=A1");
-    SetClockSpeed(4);  // the card is silent until the question
     Beantworten(true, true);
     Tick();
     EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
@@ -336,14 +331,16 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
 // A card that falls silent at a status read and answers again only after a link reset: the read's
 // own reset finds it silent too, so the question comes; Yes resets the link again, and when the card
 // is still silent after that reset the question comes once more. Once it answers, the bytes are read.
+// The card is silent from the read's first byte on, so that nothing must come until the last
+// question.
 struct StummFall {
     const char* name;
     const char* fehler;
     int fragen;
 };
 const StummFall kStummFaelle[] = {
-    {"BackAfterTheSecondReset", "silent:code=A1,onward,until-reset=2", 1},
-    {"BackAfterTheThirdReset", "silent:code=A1,onward,until-reset=3", 2},
+    {"BackAfterTheSecondReset", "silent:onward,until-reset=2", 1},
+    {"BackAfterTheThirdReset", "silent:onward,until-reset=3", 2},
 };
 
 void PrintTo(const StummFall& f, std::ostream* os) {
@@ -391,7 +388,6 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
     Status(0x46, 0x00);
     Tick();
     Fehler(fehler);
-    SetClockSpeed(4);  // nothing that must come is waited for from here on
     Beantworten(false, false);
     Tick();
     const bool weg = fehler.rfind("vanish", 0) == 0;

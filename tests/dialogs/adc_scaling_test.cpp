@@ -476,7 +476,6 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Tun([this](int) {
         Fehler("silent:code=E0,onward");
         OfflineErlaubt();
-        SetClockSpeed(4);  // nothing that must come is waited for from here on
     });
     // The cyclic mode that the card no longer starts: the notice of the broken connection, OFF-Line,
     // once.
