@@ -95,6 +95,7 @@ TEST_F(IdentFensterTest, ViewModeOnLine) {
 TEST_F(IdentFensterTest, PasswordCancelledShowsNothing) {
     Verbunden();
     OFFLINE_SCHALTEN();
+    OfflineErlaubt();
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     boxen->Aktion([] { EXPECT_EQ(ScriptCommit(Oben(), ABBR_TASTE), 0); }, KennwortBereit);
     vKartenIdentifikation();
@@ -110,6 +111,7 @@ TEST_F(IdentFensterTest, PasswordCancelledShowsNothing) {
 TEST_F(IdentFensterTest, SetModeEditsAndOk) {
     Verbunden();
     OFFLINE_SCHALTEN();
+    OfflineErlaubt();
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     const int a4 = Befehle(0xA4);
     Kennwort("falsch");
@@ -158,6 +160,7 @@ TEST_P(IdentAbbruch, CancelWritesTheOpeningValuesBack) {
     Verbunden();
     const std::string serie = KartenWert(0x26);
     OFFLINE_SCHALTEN();
+    OfflineErlaubt();
     sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     const int a4 = Befehle(0xA4);
     Kennwort("service");
@@ -181,6 +184,7 @@ TEST_P(IdentAbbruch, CancelWritesTheOpeningValuesBack) {
             << Liste(Schritte());
     }
     EXPECT_EQ(Befehle(0xA4), a4 + (fehler ? 0 : 1));
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process"), fehler ? 1 : 0);
     EXPECT_EQ(GET_GERAETEKENNUNG(0), vorher_);
 }
 

@@ -3,6 +3,7 @@
 #include "app/initialisation.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "devsim/special.h"
 #include "spine_fixture.h"
@@ -101,11 +102,14 @@ std::pair<int, int> Verletzbar(const char* klasse, int group) {
 
 class ReadingTest : public SpineTest {
   protected:
+    // The reading failed: OFF-Line, program status 2; the failure message `meldung` once, followed,
+    // in the start-up's reading, by the hint that the device type may be wrong.
     void Fehlschlag(const std::string& meldung) {
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 2);
         if (!meldung.empty()) {
             EXPECT_EQ(boxen->Anzahl(meldung), 1) << meldung;
+            EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
         }
     }
 };
@@ -136,34 +140,45 @@ TEST_F(ReadingTest, WhatTheCardOffers) {
 }
 
 // A card that stops answering: at its identification, or inside the parameter groups. Nothing is
-// read after the failure; No to the repeat question ends OFF-Line on a new data set, status 2.
-TEST_F(ReadingTest, CardStopsAnswering) {
-    struct Fall {
-        const char* name;
-        const char* fehler;
-        const char* danachNicht;
-        const char* gestoppt;
-    } faelle[] = {
-        {"at B2h", "silent:code=B2,onward", "read DB", "read B2"},
-        {"within D0h-DEh", "silent:code=D3,onward", "read D4", "read D3"},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Vl6Typ2();
-        boxen->Leeren();
-        Fehler(f.fehler);
-        INITIALISIERUNG(1, 0);
-        const auto s = Schritte();
-        EXPECT_FALSE(Hat(s, f.danachNicht)) << Liste(s);
-        // Nothing written once the card stopped answering.
-        std::size_t i = 0;
-        while (i < s.size() && s[i].rfind(f.gestoppt, 0) != 0) ++i;
-        for (; i < s.size(); ++i) EXPECT_NE(s[i].rfind("write", 0), 0u) << Liste(s);
-        EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
-        Fehlschlag("The communication to the connected");
-        EXPECT_EQ(boxen->Anzahl("Possibly the selected device type"), 1);
-    }
+// read after the failure; No to the repeat question ends OFF-Line on a new data set, status 2. One
+// test per case: each waits for the silent card's time-outs on the real clock.
+struct Verstummt {
+    const char* name;
+    const char* fehler;
+    const char* danachNicht;
+    const char* gestoppt;
+};
+const Verstummt kVerstummt[] = {
+    {"AtB2", "silent:code=B2,onward", "read DB", "read B2"},
+    {"WithinD0ToDE", "silent:code=D3,onward", "read D4", "read D3"},
+};
+
+void PrintTo(const Verstummt& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class KarteVerstummt : public ReadingTest, public ::testing::WithParamInterface<Verstummt> {};
+
+TEST_P(KarteVerstummt, CardStopsAnswering) {
+    const Verstummt& f = GetParam();
+    Vl6Typ2();
+    boxen->Leeren();
+    Fehler(f.fehler);
+    INITIALISIERUNG(1, 0);
+    const auto s = Schritte();
+    EXPECT_FALSE(Hat(s, f.danachNicht)) << Liste(s);
+    // Nothing written once the card stopped answering.
+    std::size_t i = 0;
+    while (i < s.size() && s[i].rfind(f.gestoppt, 0) != 0) ++i;
+    for (; i < s.size(); ++i) EXPECT_NE(s[i].rfind("write", 0), 0u) << Liste(s);
+    EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);
+    Fehlschlag("The communication to the connected");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingTest, KarteVerstummt, ::testing::ValuesIn(kVerstummt),
+                         [](const ::testing::TestParamInfo<Verstummt>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The last control-byte write fails: Yes to the repeat question resets the card and reads it
 // again; No ends OFF-Line.
@@ -198,6 +213,7 @@ TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
         EXPECT_EQ(GET_PROGRAMMSTATUS(), 0);
     } else {
         EXPECT_EQ(std::count(alle.begin(), alle.end(), "read B2 20-23"), 1) << Liste(alle);
+        EXPECT_EQ(boxen->Anzahl("repeat the process"), 1);  // answered No
         Fehlschlag("The communication to the connected");
     }
 }

@@ -26,6 +26,7 @@ class SendingTest : public SpineTest {
         Vl6Typ2();
         Gelesen();
         OFFLINE_SCHALTEN();
+        OfflineErlaubt();
         SET_PROGRAMMSTATUS(0);
     }
     void Option(const char* label) {
@@ -106,56 +107,71 @@ TEST_F(SendingTest, MismatchSendsNothing) {
 
 // A data set loaded from the file of another family or card type than the card's: the send is
 // refused with nothing written, and the data set keeps its family, card type, ident and title; saved
-// again it is the file it was loaded from (but for date, time and name).
-TEST_F(SendingTest, RefusedSendKeepsTheLoadedDataSet) {
-    struct Fall {
-        Family dateiFamilie;
-        int dateiTyp;
-        Family kartenFamilie;
-        int kartenTyp;
-    } faelle[] = {
-        {Family::Vl6, 0, Family::Qmr, 0}, {Family::Qmr, 1, Family::Vl6, 1}, {Family::Vl6, 2, Family::Vl6, 1}};
+// again it is the file it was loaded from (but for date, time and name). One test per case: each
+// reads two cards, on the real clock.
+struct FremdeDatei {
+    const char* name;
+    Family dateiFamilie;
+    int dateiTyp;
+    Family kartenFamilie;
+    int kartenTyp;
+};
+const FremdeDatei kFremdeDateien[] = {
+    {"Vl6Type0FileToAQmrType0Card", Family::Vl6, 0, Family::Qmr, 0},
+    {"QmrType1FileToAVl6Type1Card", Family::Qmr, 1, Family::Vl6, 1},
+    {"Vl6Type2FileToAVl6Type1Card", Family::Vl6, 2, Family::Vl6, 1},
+};
+
+void PrintTo(const FremdeDatei& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class Verweigert : public SendingTest, public ::testing::WithParamInterface<FremdeDatei> {};
+
+TEST_P(Verweigert, RefusedSendKeepsTheLoadedDataSet) {
+    const FremdeDatei& f = GetParam();
     const auto speichern = [](const std::string& pfad) {
         std::vector<char> name(pfad.begin(), pfad.end());
         name.push_back('\0');
         return iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION);
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(std::string(f.dateiFamilie == Family::Vl6 ? "VL6 " : "QMR ") +
-                     std::to_string(f.dateiTyp) + " file to a card of " +
-                     (f.kartenFamilie == Family::Vl6 ? "VL6 " : "QMR ") + std::to_string(f.kartenTyp));
-        const std::string datei = dir_.File("loaded.par"), wieder = dir_.File("again.par");
-        Karte(f.dateiFamilie, f.dateiTyp);
-        Gelesen();
-        ASSERT_EQ(speichern(datei), 1);
+    const std::string datei = dir_.File("loaded.par"), wieder = dir_.File("again.par");
+    Karte(f.dateiFamilie, f.dateiTyp);
+    Gelesen();
+    ASSERT_EQ(speichern(datei), 1);
 
-        Karte(f.kartenFamilie, f.kartenTyp);
-        Gelesen();
-        std::vector<char> name(datei.begin(), datei.end());
-        name.resize(name.size() + 32, '\0');
-        ASSERT_EQ(iParameterLaden(name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION, 1), 1);
-        const std::string kennung = GET_GERAETEKENNUNG(0);
-        const int familie = GET_VL6_FAMILIE();
-        const std::string titel = sFensterTitel("loaded.par");
-        ASSERT_EQ(familie, f.dateiFamilie == Family::Vl6 ? 1 : 0);
-        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        boxen->Leeren();
+    Karte(f.kartenFamilie, f.kartenTyp);
+    Gelesen();
+    std::vector<char> name(datei.begin(), datei.end());
+    name.resize(name.size() + 32, '\0');
+    ASSERT_EQ(iParameterLaden(name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION, 1), 1);
+    const std::string kennung = GET_GERAETEKENNUNG(0);
+    const int familie = GET_VL6_FAMILIE();
+    const std::string titel = sFensterTitel("loaded.par");
+    ASSERT_EQ(familie, f.dateiFamilie == Family::Vl6 ? 1 : 0);
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    boxen->Leeren();
 
-        DATENSATZ_SENDEN(1);
-        EXPECT_EQ(boxen->Anzahl("does\nnot correspond"), 1);
-        const auto s = Schritte();
-        EXPECT_FALSE(Hat(s, "write")) << Liste(s);
-        EXPECT_EQ(GET_VL6_FAMILIE(), familie);
-        EXPECT_EQ(GET_KARTENTYP(), f.dateiTyp);
-        EXPECT_EQ(GET_GERAETEKENNUNG(0), kennung);
-        EXPECT_EQ(sFensterTitel("loaded.par"), titel);
-        ASSERT_EQ(speichern(wieder), 1);
-        EXPECT_EQ(ParWerte(wieder), ParWerte(datei));
-    }
+    DATENSATZ_SENDEN(1);
+    EXPECT_EQ(boxen->Anzahl("does\nnot correspond"), 1);
+    const auto s = Schritte();
+    EXPECT_FALSE(Hat(s, "write")) << Liste(s);
+    EXPECT_EQ(GET_VL6_FAMILIE(), familie);
+    EXPECT_EQ(GET_KARTENTYP(), f.dateiTyp);
+    EXPECT_EQ(GET_GERAETEKENNUNG(0), kennung);
+    EXPECT_EQ(sFensterTitel("loaded.par"), titel);
+    ASSERT_EQ(speichern(wieder), 1);
+    EXPECT_EQ(ParWerte(wieder), ParWerte(datei));
 }
 
+INSTANTIATE_TEST_SUITE_P(SendingTest, Verweigert, ::testing::ValuesIn(kFremdeDateien),
+                         [](const ::testing::TestParamInfo<FremdeDatei>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // Failures: the card stops answering inside the parameter groups, or the C2h write fails; nothing
-// is written after the failure (no keep command), OFF-Line, program status 3, one message.
+// is written after the failure (no keep command), OFF-Line, program status 3, the repeat question
+// once (answered No), one message.
 struct AbbruchFall {
     const char* name;
     const char* fehler;
@@ -184,6 +200,7 @@ TEST_P(Abbruch, FailuresStopTheSending) {
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
     EXPECT_NE(iSendeErgebnis(), 0);
+    EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process"), 1);  // answered No
     if (!f.option) {
         EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
     }

@@ -141,7 +141,8 @@ TEST_F(StatusTimerTest, LocalControlWithdrawnByTheCard) {
     EXPECT_EQ(GET_STEUERBYTE(1) & 0x03, 0x01);
 }
 
-// An inconsistency the card reports is asked once; acknowledged, later ticks only refresh.
+// An inconsistency the card reports is asked once; No brings the notice that the data set and the
+// card differ, once; acknowledged, later ticks only refresh.
 TEST_F(StatusTimerTest, InconsistencyAskedOnce) {
     Verbunden();
     SET_FEATURE_BUSTYP(1);  // the card's bit 80h of status byte 2 reaches the program
@@ -151,6 +152,7 @@ TEST_F(StatusTimerTest, InconsistencyAskedOnce) {
     Tick();
     Tick();
     EXPECT_EQ(boxen->Anzahl("Some parameters"), 1);
+    EXPECT_EQ(boxen->Anzahl("have not the same values"), 1);
     EXPECT_EQ(GET_INKONSISTENZ_BESTAETIGT(), 1);
     EXPECT_EQ(Feld(4), "Parameter inconsistency");
     EXPECT_EQ(Lesungen(), 3);
@@ -223,6 +225,7 @@ TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     EXPECT_EQ(Lesungen("cmd E1"), 4);
     EXPECT_TRUE(sim->TraceHas("code list 2C 0C FB"));
     Fehler("silent:code=E1,onward");
+    OfflineErlaubt();
     Tick();
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(Feld(2), "OFF-Line");
@@ -241,6 +244,7 @@ TEST_F(StatusTimerTest, CardUnpluggedBetweenTicks) {
     Status(0x46, 0x00);
     Tick();
     sim->Vanish();
+    OfflineErlaubt();
     Tick();
     const auto m = boxen->Meldungen();
     ASSERT_EQ(m.size(), 1u);
@@ -327,14 +331,16 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
 // A card that falls silent at a status read and answers again only after a link reset: the read's
 // own reset finds it silent too, so the question comes; Yes resets the link again, and when the card
 // is still silent after that reset the question comes once more. Once it answers, the bytes are read.
+// The card is silent from the read's first byte on, so that nothing must come until the last
+// question.
 struct StummFall {
     const char* name;
     const char* fehler;
     int fragen;
 };
 const StummFall kStummFaelle[] = {
-    {"BackAfterTheSecondReset", "silent:code=A1,onward,until-reset=2", 1},
-    {"BackAfterTheThirdReset", "silent:code=A1,onward,until-reset=3", 2},
+    {"BackAfterTheSecondReset", "silent:onward,until-reset=2", 1},
+    {"BackAfterTheThirdReset", "silent:onward,until-reset=3", 2},
 };
 
 void PrintTo(const StummFall& f, std::ostream* os) {
@@ -349,7 +355,13 @@ TEST_P(BisZumReset, SilentUntilAReset) {
     sim->WithCard([](devsim::Card& c) { c.ScriptStatus({{0x42, 0x00}, {0x46, 0x00}}); });
     Tick();
     Fehler(f.fehler);
-    for (int i = 0; i < f.fragen; ++i) boxen->Antwort(TASTE_JA, "Do you want to repeat");
+    // The card is silent until the last question, whose Yes resets it back: the faster clock until
+    // that question, the real one from there.
+    SetClockSpeed(4);
+    for (int i = 0; i < f.fragen; ++i)
+        boxen->Antwort(TASTE_JA, "Do you want to repeat", [i, &f] {
+            if (i == f.fragen - 1) SetClockSpeed(1);
+        });
     Tick();
     EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), f.fragen);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,11 @@ class AdcScaling : public SpineTest {
         // tests/), put beside the program, which is the test's own folder.
         bilder_ = JoinPath(ProgramDirectory(), "../../resources/pictures");
         SpineTest::SetUp();
-        SetClockSpeed(8);
         for (int sprache : {0, 1, 2}) {
             const std::string datei = pADCBildDatei(sprache);
             if (std::filesystem::exists(bilder_ + "/" + datei))
                 std::filesystem::copy_file(bilder_ + "/" + datei, dir_.File(datei));
         }
-    }
-    void TearDown() override {
-        SpineTest::TearDown();
-        SetClockSpeed(1);
     }
 
     // A card of `typ` read at start, with the calibration factors, every channel on offset 0.1 and
@@ -264,6 +260,7 @@ TEST_F(AdcScaling, EscapeAtTheWarningSendsNothing) {
 TEST_F(AdcScaling, OffLineAtOpeningShowsNoWindow) {
     Start(1, ADC_EINGANG_0);
     SET_ONLINE(0);
+    OfflineErlaubt();
     // The warning is answered Yes; the first transfer finds the program OFF-Line.
     boxen->Aktion([] { ADD_FAILURE() << "the dialog was shown"; }, [] { return Dialog() != 0; });
     boxen->Antwort(TASTE_JA, "ADC Skalierung wurde ab Werk");
@@ -328,45 +325,57 @@ TEST_F(AdcScaling, BandAroundANegativeInternalValue) {
     EXPECT_EQ(m[2].text, "Ungültige Eingabe!\nEinstellbereich:  0.00 - 0.30");
 }
 
-TEST_F(AdcScaling, CalculationKeptOnTheCard) {
-    struct Fall {
-        const char* was;
-        int typ, kanal, mess;
-        double offset, gain;  // expected, after rounding to the factors
-    };
-    const Fall faelle[] = {
-        {"input: gain 1.1, offset 0.0", 1, ADC_EINGANG_0, 1002, 0.0, 1.1},
-        {"analog output: X and Y swap roles", 2, ADC_ANALOGAUSGANG, 1027, 0.0, 0.9091},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        Start(f.typ, f.kanal);
-        iSetParamWert(131, 0, nullptr, 3, 0.0);  // 4...20 mA: the band is 0.3 wide on each side
-        Punkt(1, f.mess, 1.0, 1.1);
-        Punkt(2, f.mess, 3.0, 3.3);
-        Druecken(P_ADC_SKAL_BERECHNEN);
-        Tun([&](int p) {
-            EXPECT_NEAR(Zahl(Behalten(f.kanal, devsim::kAdcGain)) * kFaktorGain, f.gain, 1e-9);
-            EXPECT_NEAR(Zahl(Behalten(f.kanal, devsim::kAdcOffset)) * kFaktorOffset, f.offset, 1e-9);
-            std::string t;
-            GetCtrlVal(p, P_ADC_SKAL_TXT_RES_2, &t);
-            char soll[64];
-            std::snprintf(soll, sizeof soll, "%.3f\n%.3f", f.offset, f.gain);
-            EXPECT_EQ(t, soll);
-            EXPECT_FALSE(Gedimmt(P_ADC_SKAL_BERECHNEN));
-        });
-        // The same points again: written and kept again.
-        Druecken(P_ADC_SKAL_BERECHNEN);
-        Schliessen();
-        Oeffnen();
-        EXPECT_EQ(Befehle(0xA4), 2);
-        EXPECT_NEAR(Wert(913), f.gain, 1e-9);
-        EXPECT_NEAR(Wert(912), f.offset, 1e-9);
-        // The discard at closing leaves the card on the calibration it kept.
-        EXPECT_NEAR(Zahl(Adc(f.kanal, devsim::kAdcGain)) * kFaktorGain, f.gain, 1e-9);
-        EXPECT_EQ(boxen->MitKnoepfen(), 1) << Texte();
-    }
+// The calculation written and kept on the card, on an input and on the analog output; one test per
+// case: each reads its card and keeps twice, on the real clock.
+struct Rechnung {
+    const char* name;
+    int typ, kanal, mess;
+    double offset, gain;  // expected, after rounding to the factors
+};
+const Rechnung kRechnungen[] = {
+    {"InputGain1_1Offset0", 1, ADC_EINGANG_0, 1002, 0.0, 1.1},
+    {"AnalogOutputXAndYSwapRoles", 2, ADC_ANALOGAUSGANG, 1027, 0.0, 0.9091},
+};
+
+void PrintTo(const Rechnung& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class AdcRechnung : public AdcScaling, public ::testing::WithParamInterface<Rechnung> {};
+
+TEST_P(AdcRechnung, CalculationKeptOnTheCard) {
+    const Rechnung& f = GetParam();
+    Start(f.typ, f.kanal);
+    iSetParamWert(131, 0, nullptr, 3, 0.0);  // 4...20 mA: the band is 0.3 wide on each side
+    Punkt(1, f.mess, 1.0, 1.1);
+    Punkt(2, f.mess, 3.0, 3.3);
+    Druecken(P_ADC_SKAL_BERECHNEN);
+    Tun([&](int p) {
+        EXPECT_NEAR(Zahl(Behalten(f.kanal, devsim::kAdcGain)) * kFaktorGain, f.gain, 1e-9);
+        EXPECT_NEAR(Zahl(Behalten(f.kanal, devsim::kAdcOffset)) * kFaktorOffset, f.offset, 1e-9);
+        std::string t;
+        GetCtrlVal(p, P_ADC_SKAL_TXT_RES_2, &t);
+        char soll[64];
+        std::snprintf(soll, sizeof soll, "%.3f\n%.3f", f.offset, f.gain);
+        EXPECT_EQ(t, soll);
+        EXPECT_FALSE(Gedimmt(P_ADC_SKAL_BERECHNEN));
+    });
+    // The same points again: written and kept again.
+    Druecken(P_ADC_SKAL_BERECHNEN);
+    Schliessen();
+    Oeffnen();
+    EXPECT_EQ(Befehle(0xA4), 2);
+    EXPECT_NEAR(Wert(913), f.gain, 1e-9);
+    EXPECT_NEAR(Wert(912), f.offset, 1e-9);
+    // The discard at closing leaves the card on the calibration it kept.
+    EXPECT_NEAR(Zahl(Adc(f.kanal, devsim::kAdcGain)) * kFaktorGain, f.gain, 1e-9);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1) << Texte();
+}
+
+INSTANTIATE_TEST_SUITE_P(AdcScaling, AdcRechnung, ::testing::ValuesIn(kRechnungen),
+                         [](const ::testing::TestParamInfo<Rechnung>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(AdcScaling, ResultsBeyondTheLimitsWriteNothing) {
     struct Fall {
@@ -464,8 +473,12 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Start(1, ADC_EINGANG_0);
     Messwert(1002, 2.0);
     Zeigt(2.0);
-    Tun([this](int) { Fehler("silent:code=E0,onward"); });
-    // The retry question is answered No: OFF-Line, once.
+    Tun([this](int) {
+        Fehler("silent:code=E0,onward");
+        OfflineErlaubt();
+    });
+    // The cyclic mode that the card no longer starts: the notice of the broken connection, OFF-Line,
+    // once.
     boxen->Aktion([] {}, Hoechstens([] { return Dialog() != 0 && !GET_ONLINE(); }));
     Tun([this](int) {
         Messwert(1002, 3.0);
@@ -475,6 +488,7 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Schliessen();
     Oeffnen();
     EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("wurde abgebrochen"), 1) << Texte();
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
     EXPECT_NEAR(Wert(1002), 2.0, 1e-9);
 }

@@ -155,8 +155,14 @@ TEST_P(FactorySettingsLoad, AsksChecksTheCardTypeLoadsAndReadsAgain) {
     // The reading of the card asks to send the corrections of its characteristic correction.
     if (f.weg == kErfolg) boxen->Antwort(TASTE_JA, "characteristic correction");
     if (f.weg == kKeinEcho) Fehler("no-echo:code=A6");
-    if (f.weg == kStummBeimLesen) Fehler("silent:code=D0,onward");
-    if (f.weg == kOffline) SET_ONLINE(0);
+    if (f.weg == kStummBeimLesen) {
+        Fehler("silent:code=D0,onward");
+        OfflineErlaubt();
+    }
+    if (f.weg == kOffline) {
+        SET_ONLINE(0);
+        OfflineErlaubt();
+    }
     const int dateiwahlen = Dateiwahlen();
     vLadeWerkseinstellungen();
 
@@ -295,6 +301,7 @@ TEST_P(FactorySettingsClear, ClearAllParameters) {
     ASSERT_GT(werte, 0);
     Kennwort(f.kennwort, true);
     if (f.kennwort) boxen->Antwort(f.antwort, "gelöscht");
+    if (f.kennwort && f.antwort == TASTE_JA) OfflineErlaubt();  // the program goes OFF-Line after a clear
     if (f.fehler) Fehler("no-echo:code=82");
     vLoescheEEPROM();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
