@@ -247,7 +247,9 @@ TEST_F(ReadingTest, AnotherCardType) {
 }
 
 // Values beyond their limits on the card: the corrections offered and what each answer leads to.
-TEST_F(ReadingTest, Corrections) {
+class Korrekturen : public ReadingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Korrekturen, Corrections) {
     struct Fall {
         const char* name;
         const char* klasse;
@@ -259,26 +261,32 @@ TEST_F(ReadingTest, Corrections) {
         {"DBh, No", "p", 0xDB, TASTE_NEIN, "Communication was stopped"},
         {"device factors", "f", 0xB1, 0, "scaling factors are invalid"},
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Vl6Typ2();
-        const auto [nr, pos] = Verletzbar(f.klasse, f.gruppe);
-        ASSERT_NE(nr, 0);
-        sim->SetValue(f.gruppe, pos, "99999999");
-        boxen->Leeren();
-        ListeSchliessen();
-        if (f.antwort) boxen->Antwort(f.antwort, "update the changed");
-        INITIALISIERUNG(1, 0);
-        const auto s = Schritte();
-        if (*f.meldung) {
-            Fehlschlag(f.meldung);
-        } else {
-            EXPECT_EQ(GET_ONLINE(), 1);
-            EXPECT_EQ(InFolge(s, {"read DB", "write CB", "cmd A4", "read D5"}), "") << Liste(s);
-            EXPECT_NE(sim->Value(f.gruppe, pos), "99999999");
-        }
+    const auto& f = faelle[GetParam()];
+    SCOPED_TRACE(f.name);
+    Vl6Typ2();
+    const auto [nr, pos] = Verletzbar(f.klasse, f.gruppe);
+    ASSERT_NE(nr, 0);
+    sim->SetValue(f.gruppe, pos, "99999999");
+    boxen->Leeren();
+    ListeSchliessen();
+    if (f.antwort) boxen->Antwort(f.antwort, "update the changed");
+    INITIALISIERUNG(1, 0);
+    const auto s = Schritte();
+    if (*f.meldung) {
+        Fehlschlag(f.meldung);
+    } else {
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_EQ(InFolge(s, {"read DB", "write CB", "cmd A4", "read D5"}), "") << Liste(s);
+        EXPECT_NE(sim->Value(f.gruppe, pos), "99999999");
     }
 }
+
+std::string KorrekturName(const ::testing::TestParamInfo<int>& i) {
+    const char* const namen[] = {"DbYes", "DbNo", "DeviceFactors"};
+    return namen[i.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingTest, Korrekturen, ::testing::Values(0, 1, 2), KorrekturName);
 
 // Recorder and characteristic corrections declined: result 1 (the repeat question, then OFF-Line)
 // and 7 (the invalid-values message).

@@ -131,8 +131,11 @@ bool WertInDatei(const std::string& pfad, int nr, int wert) {
 
 // The jobs with a parameter file: the card read and saved (0), that file changed, loaded and sent
 // (0, the change on the card); a send without a card (1), a card that stops mid-send (3), a target
-// that cannot be written (5, no file, nothing left behind).
-TEST_F(NoshowTest, FileJobs) {
+// that cannot be written (5, no file, nothing left behind). One ctest entry a job, each from the
+// card's saved file.
+class NoshowDateiJob : public NoshowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoshowDateiJob, FileJobs) {
     const std::string datei = dir_.File("card.par");
     Karte(Family::Qmr, 0);
     ASSERT_EQ(Lauf({"noshow", "save", datei}), 0);
@@ -171,50 +174,62 @@ TEST_F(NoshowTest, FileJobs) {
          Fall::kKarte,
          5},
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Zuruecksetzen();
-        if (f.karte == Fall::kKeine) {
-            sim.reset();
-            OhneKarte();
-        } else {
-            Karte(Family::Qmr, 0);
-            sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        }
-        int gruppe = 0;
-        iGetParamSchreibBefehl(&gruppe, a.nr, 0);
-        if (f.karte == Fall::kStumm) {
-            char fehler[48];
-            std::snprintf(fehler, sizeof fehler, "silent:code=%02X,onward", gruppe);
-            Fehler(fehler);
-        }
-        boxen->Leeren();
-        ListeSchliessen();
-        EXPECT_EQ(Lauf(f.args), f.code);
-        if (f.code == 5) {
-            EXPECT_EQ(boxen->Anzahl("could not be saved"), 1);
-        }
-        // The card's own values need no correction after the load.
-        EXPECT_TRUE(listen.empty()) << listen.front();
-        if (sim) {
-            const auto s = Schritte();
-            char geschrieben[16];
-            std::snprintf(geschrieben, sizeof geschrieben, "write %02X", gruppe);
-            EXPECT_EQ(Hat(s, geschrieben), f.code == 0 || f.code == 3) << Liste(s);
-            EXPECT_EQ(Hat(s, "cmd A4"), f.code == 0) << Liste(s);
-            const std::string aufKarte =
-                sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); });
-            if (f.code == 0) {
-                EXPECT_EQ(aufKarte, std::to_string(a.neu));
-            }
-        }
-        // The loaded file stays as it was.
-        std::ifstream x(datei, std::ios::binary), y(kopie, std::ios::binary);
-        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
-                               std::istreambuf_iterator<char>(y)));
-        EXPECT_FALSE(std::filesystem::exists(dir_.File("none")));
+    const auto& f = faelle[GetParam()];
+    SCOPED_TRACE(f.name);
+    Zuruecksetzen();
+    if (f.karte == Fall::kKeine) {
+        sim.reset();
+        OhneKarte();
+    } else {
+        Karte(Family::Qmr, 0);
+        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     }
+    int gruppe = 0;
+    iGetParamSchreibBefehl(&gruppe, a.nr, 0);
+    if (f.karte != Fall::kKarte) {
+        // No card found, or one that stops: the link's boxes about it.
+        VerbindungsfehlerErlaubt();
+        boxen->Erlaubt("Possibly the selected device type");
+        boxen->Erlaubt("Morvelan-Electronic is not possible");
+    }
+    if (f.karte == Fall::kStumm) {
+        char fehler[48];
+        std::snprintf(fehler, sizeof fehler, "silent:code=%02X,onward", gruppe);
+        Fehler(fehler);
+    }
+    boxen->Leeren();
+    ListeSchliessen();
+    EXPECT_EQ(Lauf(f.args), f.code);
+    if (f.code == 5) {
+        EXPECT_EQ(boxen->Anzahl("could not be saved"), 1);
+    }
+    // The card's own values need no correction after the load.
+    EXPECT_TRUE(listen.empty()) << listen.front();
+    if (sim) {
+        const auto s = Schritte();
+        char geschrieben[16];
+        std::snprintf(geschrieben, sizeof geschrieben, "write %02X", gruppe);
+        EXPECT_EQ(Hat(s, geschrieben), f.code == 0 || f.code == 3) << Liste(s);
+        EXPECT_EQ(Hat(s, "cmd A4"), f.code == 0) << Liste(s);
+        const std::string aufKarte =
+            sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); });
+        if (f.code == 0) {
+            EXPECT_EQ(aufKarte, std::to_string(a.neu));
+        }
+    }
+    // The loaded file stays as it was.
+    std::ifstream x(datei, std::ios::binary), y(kopie, std::ios::binary);
+    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                           std::istreambuf_iterator<char>(y)));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("none")));
 }
+
+std::string DateiJobName(const ::testing::TestParamInfo<int>& i) {
+    const char* const namen[] = {"LoadAndSend", "NoCard", "CardStops", "FolderNotThere"};
+    return namen[i.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(NoshowTest, NoshowDateiJob, ::testing::Values(0, 1, 2, 3), DateiJobName);
 
 // The program's own file loads back as it was: the demo data set or the card of every family and
 // card type saved by one run, loaded by another as the command line loads (OFF-Line) and saved
@@ -293,8 +308,11 @@ INSTANTIATE_TEST_SUITE_P(NoshowTest, EigeneDatei, ::testing::ValuesIn(kDateiFael
 // The scaling of a VL6 data set that the start makes without a card, in demo or when no card answers,
 // is that of the card its configuration names: the device factors, the factors and decimals shown for
 // the command value (522) and the solenoid currents (521), and the level factor are those that the
-// card gives and that its saved file has again once a new run has loaded it.
-TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
+// card gives and that its saved file has again once a new run has loaded it. One ctest entry a card
+// type.
+class NoshowKartentyp : public NoshowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoshowKartentyp, DefaultDataSetScalesAsItsLoadedFile) {
     struct Skalierung {
         std::vector<double> werte;
         std::vector<int> stellen;
@@ -328,45 +346,49 @@ TEST_F(NoshowTest, DefaultDataSetScalesAsItsLoadedFile) {
         return o.str();
     };
     enum Start { kDemo, kOhneKarte, kKarte };
-    for (int kartentyp = 0; kartentyp <= 2; ++kartentyp) {
-        for (Start start : {kDemo, kOhneKarte, kKarte}) {
-            SCOPED_TRACE("VL6 card type " + std::to_string(kartentyp) +
-                         (start == kDemo        ? ", demo"
-                          : start == kOhneKarte ? ", no card"
-                                                : ", card"));
-            const std::string datei = dir_.File("set.par");
-            std::filesystem::remove(datei);
-            Zuruecksetzen();
-            if (start == kKarte) {
-                Karte(Family::Vl6, kartentyp);
-                ASSERT_EQ(Lauf({"noshow"}), 0);
-            } else {
-                sim.reset();
-                OhneKarte();
-                Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
-                if (start == kOhneKarte) {
-                    // The search finds no card: its boxes, and the hint at the device type.
-                    VerbindungsfehlerErlaubt();
-                    boxen->Erlaubt("Possibly the selected device type");
-                }
-                ASSERT_EQ(Lauf(start == kDemo ? std::vector<std::string>{"noshow", "demo"}
-                                              : std::vector<std::string>{"noshow"}),
-                          start == kDemo ? 0 : 2);
-            }
-            const Skalierung gemacht = Lesen();
-            std::vector<char> name(datei.begin(), datei.end());
-            name.push_back('\0');
-            ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
-
-            Zuruecksetzen();
+    const int kartentyp = GetParam();
+    for (Start start : {kDemo, kOhneKarte, kKarte}) {
+        SCOPED_TRACE("VL6 card type " + std::to_string(kartentyp) +
+                     (start == kDemo        ? ", demo"
+                      : start == kOhneKarte ? ", no card"
+                                            : ", card"));
+        const std::string datei = dir_.File("set.par");
+        std::filesystem::remove(datei);
+        Zuruecksetzen();
+        if (start == kKarte) {
+            Karte(Family::Vl6, kartentyp);
+            ASSERT_EQ(Lauf({"noshow"}), 0);
+        } else {
             sim.reset();
             OhneKarte();
             Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
-            ASSERT_EQ(Lauf({"noshow", "load", datei}), 0);
-            EXPECT_EQ(Zeigen(gemacht), Zeigen(Lesen()));
+            if (start == kOhneKarte) {
+                // The search finds no card: its boxes, and the hint at the device type.
+                VerbindungsfehlerErlaubt();
+                boxen->Erlaubt("Possibly the selected device type");
+            }
+            ASSERT_EQ(Lauf(start == kDemo ? std::vector<std::string>{"noshow", "demo"}
+                                          : std::vector<std::string>{"noshow"}),
+                      start == kDemo ? 0 : 2);
         }
+        const Skalierung gemacht = Lesen();
+        std::vector<char> name(datei.begin(), datei.end());
+        name.push_back('\0');
+        ASSERT_EQ(iParameterSpeichern(2, name.data(), 25, GET_PROGRAMMTITEL(), SOFTWARE_VERSION), 1);
+
+        Zuruecksetzen();
+        sim.reset();
+        OhneKarte();
+        Konfig(devsim::DefaultIdent(Family::Vl6, kartentyp), true);
+        ASSERT_EQ(Lauf({"noshow", "load", datei}), 0);
+        EXPECT_EQ(Zeigen(gemacht), Zeigen(Lesen()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(NoshowTest, NoshowKartentyp, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Vl6CardType" + std::to_string(i.param);
+                         });
 
 // A noshow run sends no damaged file: a file of any version cut in the middle of a line, or holding
 // a line that cannot be read, is not loaded (code 4, its list on standard error, the card

@@ -1367,10 +1367,11 @@ case_wayland_dropdown_escape() {
 
 # On Wayland the program ends after Datei > Beenden and Ja, ten times from a fresh start: the end of
 # main must not wait for ever on Qt's Wayland connection (its event thread) once the windows are gone.
-case_wayland_quit_ends() {
+# Two cases of five starts each (runs $1 to $2), so that each stays short on a busy machine.
+wayland_quit_ends() {
     start_wayland_desktop
     local run gone
-    for run in $(seq 10); do
+    for run in $(seq "$1" "$2"); do
         start_terv demo
         wait_wl_window "$MAIN_TITLE" >/dev/null
         step "quit $run of 10: Datei > Beenden"
@@ -1385,6 +1386,8 @@ case_wayland_quit_ends() {
         grep -h "did not close within" "$WORK/terv.log" || true
     done
 }
+case_wayland_quit_ends() { wayland_quit_ends 1 5; }
+case_wayland_quit_ends_again() { wayland_quit_ends 6 10; }
 
 # The main window's frame on the screen, once settled: "x y width height" of the frame's outer edge.
 frame_geometry() {

@@ -5,6 +5,7 @@
 // OFF-Line, the fieldbus info by bus kind, the help items; and a tour of screenshots.
 #include "menu/menu_callbacks.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -282,7 +283,9 @@ TEST_P(MenueLesefehler, FailedReadLeavesTheMenuOffLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenueTest, MenueLesefehler, ::testing::ValuesIn(kLesefehler),
-                         [](const ::testing::TestParamInfo<LesefehlerFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<LesefehlerFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The service key: ON-Line it adds the service items once however often it is pressed; each
 // service item picked runs its action (here up to its password, cancelled) and takes the service
@@ -349,21 +352,28 @@ TEST_F(MenueTest, SetupModeItems) {
 
 // Signal Skalierung opens the pQ scaling window in the controller modes -9 and -10 and the standard
 // one in every other mode.
-TEST_F(MenueTest, SignalScalingByControllerMode) {
+class MenueReglerart : public MenueTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenueReglerart, SignalScalingByControllerMode) {
     // The windows told apart by their entries: 41 in the standard window, 49 in the pQ window.
-    for (int modus : {3, -9, -10}) {
-        SCOPED_TRACE(modus);
-        Bereit(2, 1);
-        iSetParamWert(41, 0, nullptr, modus, 0.0);
-        int eintraege = 0;
-        innen = [&] { eintraege = ParFenster.iKapazitaet; };
-        ASSERT_TRUE(Waehlen(MENU_MENU3_PUNKT3));
-        innen = nullptr;
-        EXPECT_EQ(eintraege, modus < 0 ? 49 : 41);
-        EXPECT_EQ(GET_ONLINE(), 1);
-        Schliessen();
-    }
+    const int modus = GetParam();
+    SCOPED_TRACE(modus);
+    Bereit(2, 1);
+    iSetParamWert(41, 0, nullptr, modus, 0.0);
+    int eintraege = 0;
+    innen = [&] { eintraege = ParFenster.iKapazitaet; };
+    ASSERT_TRUE(Waehlen(MENU_MENU3_PUNKT3));
+    innen = nullptr;
+    EXPECT_EQ(eintraege, modus < 0 ? 49 : 41);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    Schliessen();
 }
+
+INSTANTIATE_TEST_SUITE_P(MenueTest, MenueReglerart, ::testing::Values(3, -9, -10),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Mode" + std::string(i.param < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(i.param));
+                         });
 
 // Feldbus-Info opens the fieldbus window with the telegram type for Profibus DP (bus letter "B")
 // and without it for CANopen ("C").
