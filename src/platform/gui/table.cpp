@@ -87,7 +87,7 @@ int SetHeaderAttr(int panel, int control, int index, bool row, int attribute, co
         default:
             return UIE_BAD_ATTRIBUTE;
     }
-    t->Relabel();
+    t->Relabel(row, index - 1);
     return 0;
 }
 

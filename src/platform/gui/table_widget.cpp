@@ -172,24 +172,27 @@ void TableWidget::ShowCell(QTableWidgetItem* cell) {
 }
 
 void TableWidget::Relabel() {
-    auto apply = [](QHeaderView* header, std::vector<HeaderInfo>& infos, bool sizing, auto setItem) {
-        for (std::size_t i = 0; i < infos.size(); ++i) {
-            const HeaderInfo& h = infos[i];
-            const QString text = h.useLabel ? ToQString(h.label) : QString::number(i + 1);
-            setItem(static_cast<int>(i), text);
-            header->setSectionResizeMode(static_cast<int>(i), h.sizeMode == 1 ? QHeaderView::ResizeToContents
-                                                              : sizing        ? QHeaderView::Interactive
-                                                                              : QHeaderView::Fixed);
-        }
-    };
-    apply(verticalHeader(), rows, rowSizing, [this](int i, const QString& text) {
-        if (!verticalHeaderItem(i)) setVerticalHeaderItem(i, new QTableWidgetItem);
-        verticalHeaderItem(i)->setText(text);
-    });
-    apply(horizontalHeader(), columns, columnSizing, [this](int i, const QString& text) {
-        if (!horizontalHeaderItem(i)) setHorizontalHeaderItem(i, new QTableWidgetItem);
-        horizontalHeaderItem(i)->setText(text);
-    });
+    for (std::size_t i = 0; i < rows.size(); ++i) Relabel(true, static_cast<int>(i));
+    for (std::size_t i = 0; i < columns.size(); ++i) Relabel(false, static_cast<int>(i));
+}
+
+void TableWidget::Relabel(bool row, int index) {
+    const HeaderInfo& h = (row ? rows : columns)[static_cast<std::size_t>(index)];
+    const QString text = h.useLabel ? ToQString(h.label) : QString::number(index + 1);
+    QTableWidgetItem* item = row ? verticalHeaderItem(index) : horizontalHeaderItem(index);
+    if (!item) {
+        item = new QTableWidgetItem;
+        if (row)
+            setVerticalHeaderItem(index, item);
+        else
+            setHorizontalHeaderItem(index, item);
+    }
+    item->setText(text);
+    const bool sizing = row ? rowSizing : columnSizing;
+    (row ? verticalHeader() : horizontalHeader())
+        ->setSectionResizeMode(index, h.sizeMode == 1 ? QHeaderView::ResizeToContents
+                                      : sizing        ? QHeaderView::Interactive
+                                                      : QHeaderView::Fixed);
 }
 
 void TableWidget::ApplyLooks() {
@@ -255,9 +258,11 @@ CellChange::~CellChange() {
     table_->syncing = was;
 }
 
-QVariantList CellChange::Seen(const QTableWidgetItem* cell) {
-    QVariantList seen{cell->data(Qt::UserRole)};  // the text shown
-    for (int role = kRoleType; role <= kRoleBgColor; ++role) seen << cell->data(role);
+CellChange::Looks CellChange::Seen(const QTableWidgetItem* cell) {
+    Looks seen;
+    seen[0] = cell->data(Qt::UserRole);
+    for (int role = kRoleType; role <= kRoleBgColor; ++role)
+        seen[static_cast<std::size_t>(role - kRoleType + 1)] = cell->data(role);
     return seen;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class TableWidget : public QTableWidget {
     bool SetCellText(QTableWidgetItem* cell, const QString& text);
     void ShowCell(QTableWidgetItem* cell);  // display text, alignment, flags and colours from the roles
     void Relabel();                         // header texts and sizes from rows and columns
+    void Relabel(bool row, int index);      // the same for one row's or column's header (0-based)
     void ApplyLooks();                      // scroll bars, header visibility, sizing
     void RunMenuItem(int id);
     void ShowMenu(const QPoint& pos);
@@ -90,10 +92,12 @@ class CellChange {
     CellChange& operator=(const CellChange&) = delete;
 
   private:
-    static QVariantList Seen(const QTableWidgetItem* cell);
+    // The text shown and every role from kRoleType to kRoleBgColor.
+    using Looks = std::array<QVariant, kRoleBgColor - kRoleType + 2>;
+    static Looks Seen(const QTableWidgetItem* cell);
     TableWidget* table_;
     QTableWidgetItem* cell_;
-    QVariantList before_;
+    Looks before_;
 };
 
 // The cell that input meets, as held input records it: which cell (0: none), where, and how often
