@@ -45,7 +45,7 @@ long LineBaud(int fd) {
 }  // namespace
 
 DevSim::DevSim(const ServeOptions& options)
-    : card_(options.card), options_(options), faults_(options.faults) {}
+    : card_(options.card), options_(options), hurry_(options.hurry), faults_(options.faults) {}
 
 std::unique_ptr<DevSim> DevSim::Start(const ServeOptions& options, std::string& error) {
     std::unique_ptr<DevSim> sim(new DevSim(options));
@@ -237,6 +237,7 @@ bool DevSim::Sleep(double seconds) {
 }
 
 bool DevSim::WriteByte(std::uint8_t b, double from, std::size_t traceLine) {
+    if (hurry_.load() > 1) EndHurry();  // an answer is on its way
     {
         std::lock_guard lock(mutex_);
         if (vanished_) return false;
@@ -291,6 +292,8 @@ void DevSim::SendAnswer(const Answer& answer, double from) {
         traceLine = trace_.size();
         if (!spoilt.bytes.empty()) Log("tx " + HexBytes(spoilt.bytes));
     }
+    if (const double hurry = hurry_.load(); hurry > 1 && spoilt.bytes.empty() && !answer.bytes.empty())
+        HurryClock(hurry);
     if (spoilt.delay > 0) {
         if (options_.pace)
             from += spoilt.delay;

@@ -31,6 +31,11 @@ struct ServeOptions {
     // The boot loader runs at the speed the tool set on the line.
     bool pace = false;
     std::vector<Fault> faults;
+    // Above 1: when a fault withholds an answer, the clock runs this many times faster until the
+    // tool next moves a byte on its line or the card sends one (HurryClock), so that the tool's
+    // time-outs for what will not come pass quickly. The clock is the process's: for a card served
+    // inside the test's own process.
+    double hurry = 0;
 };
 
 // One byte's time on the paced line in program time, from the start of its start bit to the end
@@ -65,6 +70,8 @@ class DevSim {
 
     // Faults in force (replacing the ones of the options).
     void SetFaults(std::vector<Fault> faults);
+    // The hurry of a withheld answer (ServeOptions::hurry) from now on.
+    void SetHurry(double factor) { hurry_.store(factor); }
 
     // The card, under its lock.
     template <typename F>
@@ -104,6 +111,7 @@ class DevSim {
     std::mutex mutex_;
     Card card_;
     ServeOptions options_;
+    std::atomic<double> hurry_;
     std::vector<Fault> faults_;
     std::vector<std::string> trace_;
     std::vector<WireByte> wire_;

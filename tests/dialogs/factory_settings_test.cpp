@@ -27,7 +27,10 @@ class FactorySettings : public SpineTest {
         std::string hash;
         ASSERT_TRUE(bPasswortHash("Geheim", hash, HashKosten::Minimal));
         std::ofstream(dir_.File(PASSWORT_DATEI), std::ios::binary) << "sServicePasswort=" << hash << "\n";
-        Karte(devsim::Family::Vl6, 1);
+        // The tests wait out the tool's time-outs for echoes the card withholds: those run fast.
+        devsim::ServeOptions o;
+        o.hurry = 10;
+        Karte(devsim::Family::Vl6, 1, {}, o);
         Gelesen();
     }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devsim/server.h"
@@ -127,6 +128,56 @@ TEST_F(LinkWaitsOnGuiThread, BridgeReadRunsTheLoopAndEndsWhenItsByteCame) {
     ExpectLoopRanAndInputWaited(w, SI_INVALID_HANDLE);
     SI_SetTimeouts(100, 100);
     EXPECT_EQ(SI_Close(h), SI_SUCCESS);
+}
+
+// A wait of the GUI thread follows the clock: a wait for the card's byte and a delay that are
+// running when the clock is hurried end at the faster speed; and a card served with a hurry hurries
+// the clock when it withholds an echo, until the tool's next byte. Each wait is a hundred seconds of
+// program time, a tenth of a second once hurried.
+TEST_F(LinkWaitsOnGuiThread, AWaitThatRunsFollowsAHurriedClock) {
+    constexpr double kLang = 100.0;
+    constexpr auto kSchranke = std::chrono::seconds(50);  // far below the wait at the speed set
+    devsim::ServeOptions options;
+    options.faults = {devsim::Fault{devsim::FaultKind::NoEcho}};
+    std::string error;
+    auto sim = devsim::DevSim::Start(options, error);
+    ASSERT_TRUE(sim) << error;
+    ScopedEnv env("TERV_COM" + std::to_string(kPort), sim->Path());
+    ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(SetComTime(kPort, kLang), 0);
+    // Each wait starts at the speed set; another thread hurries the clock once it runs.
+    const auto spaeterEilig = [&](const std::function<void()>& warten) {
+        SetClockSpeed(1);
+        std::thread eile([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HurryClock(1000);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        warten();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kSchranke);
+        eile.join();
+    };
+    ASSERT_EQ(ComWrtByte(kPort, 0xA2), 1);
+    spaeterEilig([] { EXPECT_EQ(ComRdByte(kPort), kRs232Timeout) << "the withheld echo"; });
+    spaeterEilig([] { Delay(kLang); });
+    EXPECT_EQ(CloseCom(kPort), 0);
+
+    SetClockSpeed(1);
+    options.hurry = 1000;
+    sim = devsim::DevSim::Start(options, error);
+    ASSERT_TRUE(sim) << error;
+    ScopedEnv hurried("TERV_COM" + std::to_string(kPort), sim->Path());
+    ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(SetComTime(kPort, kLang), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ComWrtByte(kPort, 0xA2), 1);
+    EXPECT_EQ(ComRdByte(kPort), kRs232Timeout) << "the withheld echo";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kSchranke);
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 1000.0) << "nothing moved on the line since";
+    ASSERT_EQ(ComWrtByte(kPort, 0xA2), 1);
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 1.0) << "the next byte ended the hurry";
+    EXPECT_EQ(CloseCom(kPort), 0);
+    SetClockSpeed(1);
 }
 
 // A dialog that polls without waiting sleeps between two polls that come close together with

@@ -22,8 +22,12 @@ TEST(Charset, ConversionTable) {
     struct Case {
         const char* utf8;
         const char* cp1252;
-    } cases[] = {
-        {"Geräte", "Ger\xE4te"}, {"€", "\x80"}, {"Größe µ", "Gr\xF6\xDF" "e \xB5"}, {"Œ“”", "\x8C\x93\x94"}};
+    } cases[] = {{"Geräte", "Ger\xE4te"},
+                 {"€", "\x80"},
+                 {"Größe µ",
+                  "Gr\xF6\xDF"
+                  "e \xB5"},
+                 {"Œ“”", "\x8C\x93\x94"}};
     for (const auto& c : cases) {
         std::string out;
         EXPECT_TRUE(Utf8ToCp1252(c.utf8, out)) << c.utf8;
@@ -35,7 +39,7 @@ TEST(Charset, ConversionTable) {
 TEST(Charset, RefusesWhatWindows1252CannotHold) {
     std::string out;
     EXPECT_FALSE(Utf8ToCp1252("Ω", out));
-    EXPECT_FALSE(Utf8ToCp1252("a\xC3", out));    // cut character
+    EXPECT_FALSE(Utf8ToCp1252("a\xC3", out));     // cut character
     EXPECT_FALSE(Utf8ToCp1252("\xC0\xAF", out));  // overlong form
     EXPECT_FALSE(IsCp1252Text("日本"));
     EXPECT_TRUE(IsCp1252Text("Ventil Ä"));
@@ -54,7 +58,7 @@ TEST(Clock, SpeedScalesDelaysAndTimeOuts) {
     SetClockSpeed(10.0);
     EXPECT_EQ(ClockToRealMs(1.0), 100);
     EXPECT_EQ(ClockToRealMs(-1.0), 0);
-    SetClockSpeed(0.0);  // ignored
+    SetClockSpeed(0.0);   // ignored
     SetClockSpeed(-2.0);  // ignored
     EXPECT_DOUBLE_EQ(ClockSpeed(), 10.0);
     double t0 = Timer();
@@ -115,11 +119,39 @@ TEST(Clock, ChangingTheSpeedKeepsProgramTimeContinuous) {
         const double vorher = Timer();
         SetClockSpeed(speed);
         const double nachher = Timer();
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realVorher).count();
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - realVorher).count();
         EXPECT_GE(nachher, vorher) << "speed " << speed;
         // At most what the real time between the reads adds at the faster of the two speeds.
         EXPECT_LE(nachher - vorher, real * std::max(alt, speed) + 1e-6) << "speed " << speed;
         alt = speed;
     }
+    SetClockSpeed(before);
+}
+
+// A hurry runs the clock faster until a byte moves on a line, ends at a speed set or EndHurry, and
+// does not stack; the speed it goes back to is the one set before it.
+TEST(Clock, AHurryLastsUntilTheNextByteOnALine) {
+    const double before = ClockSpeed();
+    SetClockSpeed(2.0);
+    HurryClock(1.0);  // no hurry: not faster
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 2.0);
+    HurryClock(10.0);
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 20.0);
+    HurryClock(10.0);  // already hurrying
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 20.0);
+    const unsigned long verkehr = LineTraffic();
+    NoteLineTraffic();
+    EXPECT_EQ(LineTraffic(), verkehr + 1);
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 2.0);
+    NoteLineTraffic();  // no hurry: stays
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 2.0);
+    HurryClock(4.0);
+    EndHurry();
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 2.0);
+    HurryClock(4.0);
+    SetClockSpeed(3.0);  // a speed set ends the hurry: a byte later keeps it
+    NoteLineTraffic();
+    EXPECT_DOUBLE_EQ(ClockSpeed(), 3.0);
     SetClockSpeed(before);
 }

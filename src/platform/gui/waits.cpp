@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -789,32 +790,55 @@ class WaitScope {
     bool wasHolding_;
 };
 
-bool GuiWait(std::chrono::nanoseconds real) {
+// The loop of the innermost wait on the GUI thread: a change of the clock's speed ends its present
+// stretch, so that the wait reckons the real time left anew.
+QEventLoop* g_waitLoop = nullptr;
+
+// Runs `loop` until it quits or `left` of real time passed, and at most a second.
+void WaitStretch(QEventLoop& loop, QTimer& wake, std::chrono::nanoseconds left) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    wake.start(static_cast<int>(std::clamp<long long>(ms, 1, 1000)));
+    QEventLoop* outer = g_waitLoop;
+    g_waitLoop = &loop;
+    loop.exec();
+    g_waitLoop = outer;
+    wake.stop();
+}
+
+void SpeedChange() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        []() {
+            if (g_waitLoop) g_waitLoop->quit();
+        },
+        Qt::QueuedConnection);
+}
+
+bool GuiWait(double until) {
     if (!OnGuiThread()) return false;
-    const auto deadline = std::chrono::steady_clock::now() + real;
     WaitScope scope;
+    QEventLoop loop;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     for (;;) {
-        const auto left = deadline - std::chrono::steady_clock::now();
+        const auto left = ClockToReal(until - Timer());
         if (left <= std::chrono::nanoseconds(0)) break;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-        if (ms < 1) {
+        if (left < std::chrono::milliseconds(1)) {
             std::this_thread::sleep_for(left);  // below the timers' resolution
             break;
         }
-        QEventLoop loop;
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
-        loop.exec();
+        WaitStretch(loop, wake, left);
     }
     return true;
 }
 
 // A wait for a descriptor (the link's line) on the GUI thread: as GuiWait, but it ends as soon as
 // the descriptor is ready, woken by the event loop itself.
-int GuiReadyWait(int fd, short events, std::chrono::nanoseconds real) {
+int GuiReadyWait(int fd, short events, double until) {
     if (!OnGuiThread()) return -1;
     if (fd == -2) return 0;  // asked only
     if (fd < 0) {
@@ -822,7 +846,6 @@ int GuiReadyWait(int fd, short events, std::chrono::nanoseconds real) {
         WaitScope scope;
         return 0;
     }
-    const auto deadline = std::chrono::steady_clock::now() + real;
     WaitScope scope;
     QSocketNotifier notifier(fd, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
     bool ready = false;
@@ -839,15 +862,13 @@ int GuiReadyWait(int fd, short events, std::chrono::nanoseconds real) {
     for (;;) {
         pollfd look{fd, events, 0};
         if (poll(&look, 1, 0) > 0) return 1;  // also a hang-up: the caller sees which
-        const auto left = deadline - std::chrono::steady_clock::now();
+        const auto left = ClockToReal(until - Timer());
         if (left <= std::chrono::nanoseconds(0)) return 0;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-        if (ms < 1) {  // below the timers' resolution
+        if (left < std::chrono::milliseconds(1)) {  // below the timers' resolution
             const timespec t{0, static_cast<long>(left.count())};
             return ppoll(&look, 1, &t, nullptr) > 0 ? 1 : 0;
         }
-        wake.start(static_cast<int>(std::min<long long>(ms, 1000)));
-        loop.exec();
+        WaitStretch(loop, wake, left);
         if (ready) return 1;
     }
 }
@@ -859,6 +880,7 @@ void InstallGuiWaits() {
     Blink().Input();  // the program's start counts as the user's
     SetWaitHook(&GuiWait);
     SetReadyWaitHook(&GuiReadyWait);
+    SetSpeedChangeHook(&SpeedChange);
 }
 
 bool PaintingBeforeWait() {

@@ -46,7 +46,7 @@ thread_local int t_loopWaits = 0;
 
 int RunLoop(ReadyWaitHook loop, int fd, short events, double deadline) {
     ++t_loopWaits;
-    const int r = loop(fd, events, ClockToReal(deadline - Timer()));
+    const int r = loop(fd, events, deadline);
     --t_loopWaits;
     return r;
 }
@@ -114,7 +114,7 @@ void Close(int fd) {
 }
 
 std::string Identity(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0) return {};
     return std::to_string(static_cast<unsigned long long>(st.st_rdev)) + "/" +
            std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
@@ -179,7 +179,7 @@ bool InsideLoopWait() {
 
 bool LoopServesThisThread() {
     ReadyWaitHook loop = CurrentReadyWaitHook();
-    return loop && loop(-2, 0, std::chrono::nanoseconds(0)) >= 0;
+    return loop && loop(-2, 0, 0.0) >= 0;
 }
 
 void LoopPass() {

@@ -43,7 +43,12 @@ struct Gang {
     double speed = SpeedFromEnvironment();
     double base = 0.0;          // program seconds at `anchor`
     Steady::duration anchor{};  // real time since Start() of the last change
+    double unhurried = 0.0;     // the speed to go back to at the end of a hurry; 0: no hurry
 };
+
+// Set while a hurry runs, so that a byte on the line looks at the clock's lock only then.
+std::atomic<bool> g_hurrying{false};
+std::atomic<SpeedChangeHook> g_speedChangeHook{nullptr};
 
 Gang& Uhr() {
     static Gang gang;
@@ -56,14 +61,62 @@ double ProgramTime(const Gang& g, Steady::duration real) {
 
 }  // namespace
 
-void SetClockSpeed(double factor) {
-    if (!(factor > 0.0 && std::isfinite(factor))) return;
-    Gang& g = Uhr();
-    std::lock_guard lock(g.mutex);
+namespace {
+
+// Under the clock's lock: takes the program time of now as the origin of the new speed.
+void ChangeSpeed(Gang& g, double factor) {
     const auto real = Steady::now() - Start();
     g.base = ProgramTime(g, real);
     g.anchor = real;
     g.speed = factor;
+}
+
+void SpeedChanged() {
+    if (SpeedChangeHook hook = g_speedChangeHook.load()) hook();
+}
+
+}  // namespace
+
+void SetClockSpeed(double factor) {
+    if (!(factor > 0.0 && std::isfinite(factor))) return;
+    Gang& g = Uhr();
+    {
+        std::lock_guard lock(g.mutex);
+        ChangeSpeed(g, factor);
+        g.unhurried = 0.0;
+        g_hurrying.store(false);
+    }
+    SpeedChanged();
+}
+
+void HurryClock(double factor) {
+    if (!(factor > 1.0 && std::isfinite(factor))) return;
+    Gang& g = Uhr();
+    {
+        std::lock_guard lock(g.mutex);
+        if (g.unhurried > 0.0) return;
+        g.unhurried = g.speed;
+        ChangeSpeed(g, g.speed * factor);
+        g_hurrying.store(true);
+    }
+    SpeedChanged();
+}
+
+void EndHurry() {
+    if (!g_hurrying.load()) return;
+    Gang& g = Uhr();
+    {
+        std::lock_guard lock(g.mutex);
+        if (!(g.unhurried > 0.0)) return;
+        ChangeSpeed(g, g.unhurried);
+        g.unhurried = 0.0;
+        g_hurrying.store(false);
+    }
+    SpeedChanged();
+}
+
+void SetSpeedChangeHook(SpeedChangeHook hook) {
+    g_speedChangeHook.store(hook);
 }
 
 double ClockSpeed() {
@@ -102,6 +155,7 @@ thread_local unsigned long t_lineTraffic = 0;
 
 void NoteLineTraffic() {
     ++t_lineTraffic;
+    EndHurry();
 }
 
 unsigned long LineTraffic() {
@@ -128,7 +182,7 @@ ReadyWaitHook CurrentReadyWaitHook() {
 void Delay(double seconds) {
     auto real = ClockToReal(seconds);
     if (real.count() <= 0) return;
-    if (WaitHook hook = g_waitHook.load(); hook && hook(real)) return;
+    if (WaitHook hook = g_waitHook.load(); hook && hook(Timer() + seconds)) return;
     std::this_thread::sleep_for(real);
 }
 
