@@ -186,7 +186,10 @@ class Wiederholung : public ReadingTest, public ::testing::WithParamInterface<bo
 
 TEST_P(Wiederholung, RepeatAfterTheLastControlBytes) {
     const bool ja = GetParam();
-    Vl6Typ2();
+    // The tool's time-outs for the control bytes the card leaves unanswered run fast.
+    devsim::ServeOptions o;
+    o.hurry = 10;
+    Vl6Typ2(o);
     boxen->Leeren();
     // Every attempt of the third control-byte write (two, each repeated by the byte layer).
     std::vector<devsim::Fault> faults;

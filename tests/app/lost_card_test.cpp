@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -188,50 +189,61 @@ TEST_F(VerloreneKarte, LostWhileIdle) {
 // silent: the status line says OFF-Line, the card's state cleared, from the first box on, as after
 // a card lost while the main window idles; the window closes and the program is OFF-Line. The card
 // answers on the real clock until it is lost.
-TEST_F(VerloreneKarte, LostWhileTheLiveDataWindowIsOpen) {
-    OfflineErlaubt();
-    struct Fall {
-        const char* name;
-        Family familie;
-        bool stumm;  // the card falls silent; else its port goes
-    } faelle[] = {
-        {"RS-232, port gone", Family::Qmr, false},
-        {"RS-232, card silent", Family::Qmr, true},
-        {"USB, bridge gone", Family::Vl6, false},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Verbunden(f.familie);
-        TickInJedemKasten();
-        SetClockSpeed(1);
-        std::string vorher;  // fields 2 and 10 when the card went
-        int durchgaenge = 0;
-        ScriptSetLoopHook([&, this] {
-            if (vorher.empty() && !AnaDatenFenster.bGeschlossen && ++durchgaenge >= 5) {
-                vorher = Feld(2) + " / " + Feld(10);
-                SetClockSpeed(4);  // nothing that must come is waited for from here on
-                if (f.stumm)
-                    Fehler("silent:onward");
-                else
-                    sim->Vanish();
-            }
-            Schleife();
-        });
-        RunAnaDaten();
-        EXPECT_EQ(vorher, "ON-Line / Active");
-        // A silent card: the repeat question after the reset that found no card, then the broken
-        // connection. A port gone: the broken connection alone.
-        if (f.stumm)
-            Erwartet({{kFrage, kAus}, {kLeitungWeg, kAus}});
-        else
-            Erwartet({{kLeitungWeg, kAus}});
-        EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
-        EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
-        EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(Feld(2), kAus);
-        Abbauen();
-    }
+struct LiveFall {
+    const char* name;
+    Family familie;
+    bool stumm;  // the card falls silent; else its port goes
+};
+const LiveFall kLiveFaelle[] = {
+    {"Rs232PortGone", Family::Qmr, false},
+    {"Rs232CardSilent", Family::Qmr, true},
+    {"UsbBridgeGone", Family::Vl6, false},
+};
+
+void PrintTo(const LiveFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class VerloreneKarteLive : public VerloreneKarte, public ::testing::WithParamInterface<LiveFall> {};
+
+TEST_P(VerloreneKarteLive, LostWhileTheLiveDataWindowIsOpen) {
+    OfflineErlaubt();
+    const LiveFall& f = GetParam();
+    Verbunden(f.familie);
+    TickInJedemKasten();
+    SetClockSpeed(1);
+    std::string vorher;  // fields 2 and 10 when the card went
+    int durchgaenge = 0;
+    ScriptSetLoopHook([&, this] {
+        if (vorher.empty() && !AnaDatenFenster.bGeschlossen && ++durchgaenge >= 5) {
+            vorher = Feld(2) + " / " + Feld(10);
+            SetClockSpeed(4);  // nothing that must come is waited for from here on
+            if (f.stumm)
+                Fehler("silent:onward");
+            else
+                sim->Vanish();
+        }
+        Schleife();
+    });
+    RunAnaDaten();
+    EXPECT_EQ(vorher, "ON-Line / Active");
+    // A silent card: the repeat question after the reset that found no card, then the broken
+    // connection. A port gone: the broken connection alone.
+    if (f.stumm)
+        Erwartet({{kFrage, kAus}, {kLeitungWeg, kAus}});
+    else
+        Erwartet({{kLeitungWeg, kAus}});
+    EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
+    EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(2), kAus);
+    Abbauen();
+}
+
+INSTANTIATE_TEST_SUITE_P(VerloreneKarte, VerloreneKarteLive, ::testing::ValuesIn(kLiveFaelle),
+                         [](const ::testing::TestParamInfo<LiveFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Yes to the repeat question with the card still silent on its line asks again; the status line
 // stays OFF-Line meanwhile, and No at last goes OFF-Line with one notice.
@@ -245,6 +257,7 @@ TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
     };
     jaFuer = {kFrage};
     Fehler("silent:onward");
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     ASSERT_EQ(Tick(), 1);
     Erwartet({{"Steuerkarte", kAus}, {kFrage, kAus}, {kFrage, kAus}, {kOffline, kAus}});
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -362,6 +375,7 @@ TEST_F(VerloreneKarte, BackAfterRepeat) {
     TickInJedemKasten();
     jaFuer = {kFrage};
     Fehler("silent:code=A1,onward,until-reset=2");
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     ASSERT_EQ(Tick(), 1);
     ASSERT_FALSE(kaesten.empty());
     EXPECT_NE(kaesten.back().text.find(kFrage), std::string::npos) << kaesten.back().text;

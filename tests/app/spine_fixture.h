@@ -99,8 +99,8 @@ class SpineTest : public ::testing::Test {
         ident[9] = 'C';
         return ident;
     }
-    void Vl6Typ2() {
-        Karte(devsim::Family::Vl6, 2, Vl6Typ2Kennung());
+    void Vl6Typ2(devsim::ServeOptions o = {}) {
+        Karte(devsim::Family::Vl6, 2, Vl6Typ2Kennung(), o);
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
         ParameterTypenFuellen();
     }
@@ -228,7 +228,7 @@ class SpineTest : public ::testing::Test {
     std::unique_ptr<devsim::DevSim> sim;
     std::vector<std::unique_ptr<devsim::ScopedEnv>> env_;
     std::optional<BoxWaechter> boxen;
-    std::vector<std::string> listen;  // rows of the correction lists closed
-    int letztes_ = 0;                 // the popup the last Im step ran on
+    std::vector<std::string> listen;    // rows of the correction lists closed
+    int letztes_ = 0;                   // the popup the last Im step ran on
     KartenfensterErwartung erwartung_;  // what the test declared, for the check at its end
 };

@@ -225,6 +225,7 @@ TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     EXPECT_EQ(Lesungen("cmd E1"), 4);
     EXPECT_TRUE(sim->TraceHas("code list 2C 0C FB"));
     Fehler("silent:code=E1,onward");
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     OfflineErlaubt();
     Tick();
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -320,6 +321,7 @@ TEST_F(StummeKarte, YesWithTheCardBack) {
     Verbunden();
     Status(0x46, 0x00);
     Fehler("silent:code=A1");
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     Beantworten(true, true);
     Tick();
     EXPECT_EQ(Anzahl("Do you want to repeat"), 1);
@@ -388,6 +390,7 @@ TEST_P(StummeKarteNein, NoGoesOffLine) {
     Status(0x46, 0x00);
     Tick();
     Fehler(fehler);
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     Beantworten(false, false);
     Tick();
     const bool weg = fehler.rfind("vanish", 0) == 0;

@@ -475,6 +475,7 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Zeigt(2.0);
     Tun([this](int) {
         Fehler("silent:code=E0,onward");
+        sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
         OfflineErlaubt();
     });
     // The cyclic mode that the card no longer starts: the notice of the broken connection, OFF-Line,

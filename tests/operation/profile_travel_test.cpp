@@ -457,7 +457,9 @@ TEST_P(ProfilFahrt, ATravelTheCardMayStillRunIsListedForTheEnd) {
     };
     for (const Fall f : {Fall{"found while idle", false}, Fall{"Cancel", true}}) {
         SCOPED_TRACE(f.name);
-        ProfilKarte();
+        devsim::ServeOptions o;
+        o.hurry = 10;  // the tool's time-outs for the silent card run fast
+        ProfilKarte(o);
         boxen->Leeren();
         vKarteOffenVergessen();
         Reise(1000, 50);  // the card travels until the test ends it
