@@ -114,7 +114,7 @@ void Close(int fd) {
 }
 
 std::string Identity(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     if (path.empty() || stat(path.c_str(), &st) != 0) return {};
     return std::to_string(static_cast<unsigned long long>(st.st_rdev)) + "/" +
            std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
