@@ -103,7 +103,9 @@ TEST_P(EndeUrteilFall, TheExitCodeSaysWhetherTheCardWasGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndeUrteilTest, EndeUrteilFall, ::testing::ValuesIn(kEndeFaelle),
-                         [](const ::testing::TestParamInfo<EndeFall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<EndeFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A window that drives stops its motion first as the program ends. With the card silent, that
 // stop's exchange is the one time-out the end waits for: the release that would follow is not sent
@@ -139,6 +141,7 @@ TEST_F(EndeUrteilTest, TheLineNamesWhatTheWindowsListed) {
     Gehalten();
     vKarteOffenMerken(magnet);
     Fehler("silent");
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     vKarteZurueckgebenAmEnde();
     auto [code, gesagt] = Urteil();
     EXPECT_EQ(code, EXIT_KARTE_OFFEN);

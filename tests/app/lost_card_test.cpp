@@ -156,34 +156,45 @@ constexpr const char* kSichern = "Sollen die Daten in eine Datei gespeichert wer
 // The port or the bridge gone between two ticks: the one notice of the broken connection, with
 // "OFF-Line" on the status line, and no box about the failed exchange nor the repeat question; also
 // for a card without status bytes. Later ticks show nothing.
-TEST_F(VerloreneKarte, LostWhileIdle) {
-    OfflineErlaubt();
-    struct Fall {
-        const char* name;
-        Family familie;
-        bool statusbytes;
-    } faelle[] = {
-        {"RS-232", Family::Qmr, true},
-        {"USB", Family::Vl6, true},
-        {"RS-232 without status bytes", Family::Qmr, false},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Verbunden(f.familie);
-        if (!f.statusbytes) SET_STATUS_VERFUEGBAR(0);
-        TickInJedemKasten();
-        if (f.familie == Family::Qmr && f.statusbytes) bild = "lost_card_idle";
-        sim->Vanish();
-        ASSERT_EQ(Tick(), 1);
-        Erwartet({{kLeitungWeg, kAus}});
-        EXPECT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(Feld(2), "OFF-Line");
-        Tick();
-        Tick();
-        EXPECT_EQ(kaesten.size(), 1u);
-        Abbauen();
-    }
+struct IdleFall {
+    const char* name;
+    Family familie;
+    bool statusbytes;
+};
+const IdleFall kIdleFaelle[] = {
+    {"Rs232", Family::Qmr, true},
+    {"Usb", Family::Vl6, true},
+    {"Rs232WithoutStatusBytes", Family::Qmr, false},
+};
+
+void PrintTo(const IdleFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class VerloreneKarteIdle : public VerloreneKarte, public ::testing::WithParamInterface<IdleFall> {};
+
+TEST_P(VerloreneKarteIdle, LostWhileIdle) {
+    OfflineErlaubt();
+    const IdleFall& f = GetParam();
+    Verbunden(f.familie);
+    if (!f.statusbytes) SET_STATUS_VERFUEGBAR(0);
+    TickInJedemKasten();
+    if (f.familie == Family::Qmr && f.statusbytes) bild = "lost_card_idle";
+    sim->Vanish();
+    ASSERT_EQ(Tick(), 1);
+    Erwartet({{kLeitungWeg, kAus}});
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(2), "OFF-Line");
+    Tick();
+    Tick();
+    EXPECT_EQ(kaesten.size(), 1u);
+    Abbauen();
+}
+
+INSTANTIATE_TEST_SUITE_P(VerloreneKarte, VerloreneKarteIdle, ::testing::ValuesIn(kIdleFaelle),
+                         [](const ::testing::TestParamInfo<IdleFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Lost while the live data window follows the card, on either interface, its port gone or the card
 // silent: the status line says OFF-Line, the card's state cleared, from the first box on, as after

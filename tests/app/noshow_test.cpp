@@ -394,7 +394,32 @@ INSTANTIATE_TEST_SUITE_P(NoshowTest, NoshowKartentyp, ::testing::Values(0, 1, 2)
 // a line that cannot be read, is not loaded (code 4, its list on standard error, the card
 // untouched). A file of an older version that lacks what later versions added is sent as it is, and
 // so is a whole file (code 0, the changed value on the card).
-TEST_F(NoshowTest, DamagedFileIsNotSent) {
+// Each case is made from the file that a noshow save wrote of the card, with one value changed in
+// it, and runs on its own, so that each stays short on a busy machine.
+enum class Schaden { Gekuerzt, Muell, AelterMuell, AelterGekuerzt, AelterOhneAusruf, Aelter, Ganz };
+struct SchadenFall {
+    const char* name;
+    Schaden schaden;
+    int code;
+};
+const SchadenFall kSchadenFaelle[] = {
+    {"CutShort", Schaden::Gekuerzt, 4},
+    {"ALineThatCannotBeRead", Schaden::Muell, 4},
+    {"AnOlderVersionWithALineThatCannotBeRead", Schaden::AelterMuell, 4},
+    {"AnOlderVersionCutInTheMiddleOfALine", Schaden::AelterGekuerzt, 4},
+    {"AnOlderVersionCutBeforeTheClosingMarkOfItsLastLine", Schaden::AelterOhneAusruf, 4},
+    {"AnOlderVersionLackingWhatLaterVersionsAdded", Schaden::Aelter, 0},
+    {"Whole", Schaden::Ganz, 0},
+};
+
+void PrintTo(const SchadenFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class NoshowSchaden : public NoshowTest, public ::testing::WithParamInterface<SchadenFall> {};
+
+TEST_P(NoshowSchaden, DamagedFileIsNotSent) {
+    const SchadenFall& f = GetParam();
     const std::string datei = dir_.File("card.par");
     Karte(Family::Qmr, 0);
     ASSERT_EQ(Lauf({"noshow", "save", datei}), 0);
@@ -433,45 +458,36 @@ TEST_F(NoshowTest, DamagedFileIsNotSent) {
     ASSERT_NE(ganz.substr(0, gekuerzt.size()).find(" " + std::to_string(a.nr) + " 0!"), std::string::npos)
         << "the changed value stands before the cut";
 
-    struct Fall {
-        const char* name;
-        std::string inhalt;
-        int code;
-    } faelle[] = {
-        {"cut short", gekuerzt, 4},
-        {"a line that cannot be read", muell, 4},
-        {"an older version with a line that cannot be read", aelterMuell, 4},
-        {"an older version cut in the middle of a line", aelterGekuerzt, 4},
-        {"an older version cut before the closing \"!\" of its last line", aelterOhneAusruf, 4},
-        {"an older version lacking what later versions added", aelter, 0},
-        {"whole", ganz, 0},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const std::string pfad = dir_.File("send.par");
-        std::ofstream(pfad, std::ios::binary) << f.inhalt;
-        Zuruecksetzen();
-        Karte(Family::Qmr, 0);
-        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        const std::string speicher = sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); });
-        boxen->Leeren();
-        ListeSchliessen();
-        ::testing::internal::CaptureStderr();
-        const int code = Lauf({"noshow", "load", pfad, "send"});
-        const std::string fehler = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, f.code);
-        const auto s = Schritte();
-        if (f.code == 4) {
-            EXPECT_NE(fehler.find(" Damaged parameter file\n"), std::string::npos) << fehler;
-            EXPECT_FALSE(Hat(s, "write")) << Liste(s);
-            EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); }), speicher);
-        } else {
-            EXPECT_TRUE(Hat(s, "cmd A4")) << Liste(s);
-            EXPECT_EQ(sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); }),
-                      std::to_string(a.neu));
-        }
+    const std::string inhalt[] = {gekuerzt,         muell,  aelterMuell, aelterGekuerzt,
+                                  aelterOhneAusruf, aelter, ganz};
+    const std::string pfad = dir_.File("send.par");
+    std::ofstream(pfad, std::ios::binary) << inhalt[static_cast<int>(f.schaden)];
+    Zuruecksetzen();
+    Karte(Family::Qmr, 0);
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    const std::string speicher = sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); });
+    boxen->Leeren();
+    ListeSchliessen();
+    ::testing::internal::CaptureStderr();
+    const int code = Lauf({"noshow", "load", pfad, "send"});
+    const std::string fehler = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, f.code);
+    const auto s = Schritte();
+    if (f.code == 4) {
+        EXPECT_NE(fehler.find(" Damaged parameter file\n"), std::string::npos) << fehler;
+        EXPECT_FALSE(Hat(s, "write")) << Liste(s);
+        EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.DumpMemory(); }), speicher);
+    } else {
+        EXPECT_TRUE(Hat(s, "cmd A4")) << Liste(s);
+        EXPECT_EQ(sim->WithCard([&](devsim::Card& c) { return c.Value(a.lesegruppe, a.position); }),
+                  std::to_string(a.neu));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(NoshowTest, NoshowSchaden, ::testing::ValuesIn(kSchadenFaelle),
+                         [](const ::testing::TestParamInfo<SchadenFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The program itself with no display at all: messages on standard error, every question answered
 // as Escape, the job ends with its exit code; an unknown word after noshow ends the run at once.

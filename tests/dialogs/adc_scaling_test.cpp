@@ -377,38 +377,50 @@ INSTANTIATE_TEST_SUITE_P(AdcScaling, AdcRechnung, ::testing::ValuesIn(kRechnunge
                              return std::string(i.param.name);
                          });
 
-TEST_F(AdcScaling, ResultsBeyondTheLimitsWriteNothing) {
-    struct Fall {
-        const char* was;
-        int kanal, mess;
-        double x1, y1, x2, y2;
-        const char* text;
-    };
-    const Fall faelle[] = {
-        {"gain 1.6", ADC_EINGANG_0, 1002, 1.0, 1.0, 1.25, 1.4, "Gain = 1.600000"},
-        {"offset -21", ADC_MAGNET_A, 1008, 100.0, 121.0, 200.0, 221.0, "Offset = -21.000000"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        Start(1, f.kanal);
-        Punkt(1, f.mess, f.x1, f.y1);
-        Punkt(2, f.mess, f.x2, f.y2);
-        Druecken(P_ADC_SKAL_BERECHNEN);
-        Tun([this](int) {
-            EXPECT_TRUE(Gedimmt(P_ADC_SKAL_BERECHNEN));
-            EXPECT_FALSE(Gedimmt(P_ADC_SKAL_WERT_P1));
-        });
-        Schliessen();
-        Oeffnen();
-        const auto m = boxen->Meldungen();
-        ASSERT_EQ(m.size(), 2u) << Texte();
-        EXPECT_NE(m[1].text.find(f.text), std::string::npos) << m[1].text;
-        EXPECT_NE(m[1].text.find("Geben Sie bitte die Werte neu ein."), std::string::npos);
-        EXPECT_EQ(Befehle(0xA4), 0);
-        EXPECT_NEAR(Wert(913), 1.05, 1e-9);
-        EXPECT_EQ(Behalten(f.kanal, devsim::kAdcGain), "10500");
-    }
+// A gain or an offset beyond its limits; each case on its own, so that each stays short on a busy
+// machine.
+struct GrenzFall {
+    const char* was;
+    int kanal, mess;
+    double x1, y1, x2, y2;
+    const char* text;
+};
+const GrenzFall kGrenzFaelle[] = {
+    {"Gain", ADC_EINGANG_0, 1002, 1.0, 1.0, 1.25, 1.4, "Gain = 1.600000"},
+    {"Offset", ADC_MAGNET_A, 1008, 100.0, 121.0, 200.0, 221.0, "Offset = -21.000000"},
+};
+
+void PrintTo(const GrenzFall& f, std::ostream* os) {
+    *os << f.was;
 }
+
+class AdcGrenze : public AdcScaling, public ::testing::WithParamInterface<GrenzFall> {};
+
+TEST_P(AdcGrenze, ResultsBeyondTheLimitsWriteNothing) {
+    const GrenzFall& f = GetParam();
+    Start(1, f.kanal);
+    Punkt(1, f.mess, f.x1, f.y1);
+    Punkt(2, f.mess, f.x2, f.y2);
+    Druecken(P_ADC_SKAL_BERECHNEN);
+    Tun([this](int) {
+        EXPECT_TRUE(Gedimmt(P_ADC_SKAL_BERECHNEN));
+        EXPECT_FALSE(Gedimmt(P_ADC_SKAL_WERT_P1));
+    });
+    Schliessen();
+    Oeffnen();
+    const auto m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 2u) << Texte();
+    EXPECT_NE(m[1].text.find(f.text), std::string::npos) << m[1].text;
+    EXPECT_NE(m[1].text.find("Geben Sie bitte die Werte neu ein."), std::string::npos);
+    EXPECT_EQ(Befehle(0xA4), 0);
+    EXPECT_NEAR(Wert(913), 1.05, 1e-9);
+    EXPECT_EQ(Behalten(f.kanal, devsim::kAdcGain), "10500");
+}
+
+INSTANTIATE_TEST_SUITE_P(AdcScaling, AdcGrenze, ::testing::ValuesIn(kGrenzFaelle),
+                         [](const ::testing::TestParamInfo<GrenzFall>& i) {
+                             return std::string(i.param.was);
+                         });
 
 TEST_F(AdcScaling, ChannelChangeDiscardsAndReadsTheNext) {
     Start(1, ADC_EINGANG_0);
@@ -494,19 +506,26 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     EXPECT_NEAR(Wert(1002), 2.0, 1e-9);
 }
 
-TEST_F(AdcScaling, InGermanAndEnglish) {
-    for (int sprache : {0, 1}) {
-        Start(1, ADC_EINGANG_0);
-        iSetParamWert(61, 0, nullptr, sprache, 0.0);
-        Messwert(1002, 4.25);
-        Zeigt(4.25);
-        Setzen(P_ADC_SKAL_WERT_P1, 4.3);
-        Bild(std::string("adc_scaling_") + (sprache ? "en" : "de"));
-        Schliessen();
-        boxen->Antwort(TASTE_JA, sprache ? "ADC scaling was done" : "ADC Skalierung wurde ab Werk");
-        vKonfigADCSkalierung();
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
-    }
+// Each language on its own, so that each stays short on a busy machine.
+class AdcSprache : public AdcScaling, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AdcSprache, InGermanAndEnglish) {
+    const int sprache = GetParam();
+    Start(1, ADC_EINGANG_0);
+    iSetParamWert(61, 0, nullptr, sprache, 0.0);
+    Messwert(1002, 4.25);
+    Zeigt(4.25);
+    Setzen(P_ADC_SKAL_WERT_P1, 4.3);
+    Bild(std::string("adc_scaling_") + (sprache ? "en" : "de"));
+    Schliessen();
+    boxen->Antwort(TASTE_JA, sprache ? "ADC scaling was done" : "ADC Skalierung wurde ab Werk");
+    vKonfigADCSkalierung();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AdcScaling, AdcSprache, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param ? "English" : "German");
+                         });
 
 }  // namespace

@@ -481,24 +481,41 @@ TEST_F(MenueTest, SaveAndSaveAsReadTheTemperatureStatisticsFirst) {
 
 // After going OFF-Line the data set's valve type decides the standalone mark: "QMR" at its start,
 // with that case, and nothing else.
-TEST_F(MenueTest, OffLineSetsTheStandaloneMarkFromTheValveType) {
-    struct Fall {
-        const char* typ;
-        int marke;
-    };
-    for (const Fall& f : {Fall{"QMR-S 10", 1}, Fall{"qmr-s 10", 0}, Fall{"4WRPEH 10", 0}}) {
-        SCOPED_TRACE(f.typ);
-        Bereit(devsim::Family::Qmr, 1);
-        iSetParamWert(545, 0, f.typ, 0, 0.0);
-        SET_QMR_GERAET(1 - f.marke);
-        OfflineErlaubt();
-        boxen->Antwort(TASTE_JA, "broken off");  // OK
-        EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0);
-        ASSERT_EQ(GET_ONLINE(), 0);
-        EXPECT_EQ(GET_QMR_GERAET(), f.marke);
-        Schliessen();
-    }
+// Each valve type on its own, so that each stays short on a busy machine.
+struct MarkenFall {
+    const char* name;
+    const char* typ;
+    int marke;
+};
+const MarkenFall kMarkenFaelle[] = {
+    {"QmrS", "QMR-S 10", 1},
+    {"LowerCase", "qmr-s 10", 0},
+    {"OtherValve", "4WRPEH 10", 0},
+};
+
+void PrintTo(const MarkenFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class MenueMarke : public MenueTest, public ::testing::WithParamInterface<MarkenFall> {};
+
+TEST_P(MenueMarke, OffLineSetsTheStandaloneMarkFromTheValveType) {
+    const MarkenFall& f = GetParam();
+    Bereit(devsim::Family::Qmr, 1);
+    iSetParamWert(545, 0, f.typ, 0, 0.0);
+    SET_QMR_GERAET(1 - f.marke);
+    OfflineErlaubt();
+    boxen->Antwort(TASTE_JA, "broken off");  // OK
+    EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0);
+    ASSERT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(GET_QMR_GERAET(), f.marke);
+    Schliessen();
+}
+
+INSTANTIATE_TEST_SUITE_P(MenueTest, MenueMarke, ::testing::ValuesIn(kMarkenFaelle),
+                         [](const ::testing::TestParamInfo<MarkenFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A tour of the program in German and English, recorded as screenshots: the main window at start,
 // each window the menu offers on an enhanced controller, and the main window in demo mode. Each
