@@ -115,29 +115,43 @@ class ReadingTest : public SpineTest {
 };
 
 // What a card offers decides what is read: a family-one amplifier without status bytes has no AAh,
-// the group 89h only where the card has it.
-TEST_F(ReadingTest, WhatTheCardOffers) {
-    struct Fall {
-        Family family;
-        int cardType;
-    } faelle[] = {{Family::Qmr, 0}, {Family::Vl6, 0}, {Family::Vl6, 1}};
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(devsim::DefaultIdent(f.family, f.cardType));
-        Karte(f.family, f.cardType);
-        sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
-        boxen->Leeren();
-        INITIALISIERUNG(1, 0);
-        const auto s = Schritte();
-        ASSERT_EQ(GET_ONLINE(), 1) << Liste(s);
-        EXPECT_EQ(Hat(s, "cmd AA"), GET_STATUS_VERFUEGBAR() != 0) << Liste(s);
-        EXPECT_EQ(Hat(s, "read 89"), GET_FEATURE_57() != 0) << Liste(s);
-        EXPECT_EQ(Hat(s, "read DF"), false) << Liste(s);
-        EXPECT_EQ(InFolge(s, {"read B2 20-23", "read D5", "read B1", "read B3", "read D0", "read B5",
-                              "read B2 24-24"}),
-                  "")
-            << Liste(s);
-    }
+// the group 89h only where the card has it. Each card on its own, so that each stays short on a busy
+// machine.
+struct AngebotFall {
+    const char* name;
+    Family family;
+    int cardType;
+};
+const AngebotFall kAngebote[] = {
+    {"Qmr0", Family::Qmr, 0}, {"Vl6_0", Family::Vl6, 0}, {"Vl6_1", Family::Vl6, 1}};
+
+void PrintTo(const AngebotFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class Angebot : public ReadingTest, public ::testing::WithParamInterface<AngebotFall> {};
+
+TEST_P(Angebot, WhatTheCardOffers) {
+    const AngebotFall& f = GetParam();
+    Karte(f.family, f.cardType);
+    sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
+    boxen->Leeren();
+    INITIALISIERUNG(1, 0);
+    const auto s = Schritte();
+    ASSERT_EQ(GET_ONLINE(), 1) << Liste(s);
+    EXPECT_EQ(Hat(s, "cmd AA"), GET_STATUS_VERFUEGBAR() != 0) << Liste(s);
+    EXPECT_EQ(Hat(s, "read 89"), GET_FEATURE_57() != 0) << Liste(s);
+    EXPECT_EQ(Hat(s, "read DF"), false) << Liste(s);
+    EXPECT_EQ(
+        InFolge(s, {"read B2 20-23", "read D5", "read B1", "read B3", "read D0", "read B5", "read B2 24-24"}),
+        "")
+        << Liste(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingTest, Angebot, ::testing::ValuesIn(kAngebote),
+                         [](const ::testing::TestParamInfo<AngebotFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A card that stops answering: at its identification, or inside the parameter groups. Nothing is
 // read after the failure; No to the repeat question ends OFF-Line on a new data set, status 2. One

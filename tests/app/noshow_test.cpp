@@ -50,34 +50,62 @@ class NoshowTest : public SpineTest {
     }
 };
 
-// Jobs whose exit code needs no parameter file written or read.
-TEST_F(NoshowTest, ExitCodes) {
-    struct Fall {
-        const char* name;
-        std::vector<std::string> args;
-        bool karte;
-        const char* fehler;  // fault of the card, "" none
-        int code;
-    } faelle[] = {
-        {"no card: save", {"noshow", "save", "out.par"}, false, "", 2},
-        {"card stops mid-reading: save", {"noshow", "save", "out.par"}, true, "silent:code=D5,onward", 2},
-        {"missing file: load", {"noshow", "load", "missing.par"}, true, "", 4},
-        {"save without file, the selection cancelled", {"noshow", "save"}, true, "", 5},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Zuruecksetzen();
-        if (f.karte) {
-            Karte(Family::Qmr, 0);
-            if (*f.fehler) Fehler(f.fehler);
-        } else {
-            OhneKarte();
-        }
-        boxen->Leeren();
-        EXPECT_EQ(Lauf(f.args), f.code);
-        EXPECT_FALSE(std::filesystem::exists(dir_.File("out.par")));
-    }
+// Jobs whose exit code needs no parameter file written or read; each case on its own, so that each
+// stays short on a busy machine.
+struct CodeFall {
+    const char* name;
+    std::vector<std::string> args;
+    bool karte;
+    const char* fehler;  // fault of the card, "" none
+    int code;
+    const char* meldung;  // the one box the job shows, "" none beyond those of a failed reading
+};
+const CodeFall kCodeFaelle[] = {
+    {"NoCardSave", {"noshow", "save", "out.par"}, false, "", 2, ""},
+    {"CardStopsMidReadingSave", {"noshow", "save", "out.par"}, true, "silent:code=D5,onward", 2, ""},
+    {"MissingFileLoad",
+     {"noshow", "load", "missing.par"},
+     true,
+     "",
+     4,
+     "The selected file could not be opened!"},
+    {"SaveWithoutFileTheSelectionCancelled", {"noshow", "save"}, true, "", 5, ""},
+};
+
+void PrintTo(const CodeFall& f, std::ostream* os) {
+    *os << f.name;
 }
+
+class NoshowCode : public NoshowTest, public ::testing::WithParamInterface<CodeFall> {};
+
+TEST_P(NoshowCode, ExitCodes) {
+    const CodeFall& f = GetParam();
+    Zuruecksetzen();
+    if (f.karte) {
+        Karte(Family::Qmr, 0);
+        if (*f.fehler) {
+            Fehler(f.fehler);
+            sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+        }
+    } else {
+        OhneKarte();
+    }
+    if (f.code == 2) {
+        // No card found, or one that stops: the link's boxes about it.
+        VerbindungsfehlerErlaubt();
+        boxen->Erlaubt("Possibly the selected device type");
+        boxen->Erlaubt("Morvelan-Electronic is not possible");
+    }
+    if (*f.meldung) boxen->Erlaubt(f.meldung);
+    boxen->Leeren();
+    EXPECT_EQ(Lauf(f.args), f.code);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("out.par")));
+}
+
+INSTANTIATE_TEST_SUITE_P(NoshowTest, NoshowCode, ::testing::ValuesIn(kCodeFaelle),
+                         [](const ::testing::TestParamInfo<CodeFall>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A stored integer of the data set that the card keeps at a write and a read position, and a value
 // within its limits other than its value now: what a test changes in a file to see it arrive.
