@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/defaults.h"
 #include "app/frame_hooks.h"
-#include "app/command_line.h"
 #include "app/ident.h"
 #include "app/initialisation.h"
 #include "app/konfig.h"
@@ -415,8 +415,8 @@ void vBeendenAngefordert() {
 }
 
 int iEndeUrteil() {
-    vKarteGehaltenMerken();
-    const std::string zeile = sKarteOffenZeile();
+    NochAktiv().GehaltenesEintragen();
+    const std::string zeile = NochAktiv().Zeilen();
     if (zeile.empty()) return 0;
     std::fprintf(stderr, "%s\n", zeile.c_str());
     std::fflush(stderr);

@@ -51,7 +51,7 @@ void vInitEinrichten(int /*menueLeiste*/, int menuePunkt) {
     // The end's verdict lists it too (link/card_left_on.h), whether the notice is shown or not.
     const bool vielleichtAn = aktiv != 0 || menuePunkt == MENU_MENU9_PUNKT1;
     if (r != 0 && r != -1 && vielleichtAn) {
-        vKarteOffenMerken("the set-up mode of Einrichten");
+        NochAktiv().Eintragen("the set-up mode of Einrichten");
         MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pTextWahl(&kNichtAus, Sprache()), 0);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/commands.h"
+#include "link/protocol.h"
 #include "link/transport.h"
 #include "platform/serial/rs232.h"
 #include "state/device_ident.h"
@@ -9,50 +11,95 @@
 
 namespace {
 
-std::vector<std::string> g_offen;
-std::string g_verbindung;  // the port or bridge when the first item was added
+constexpr int kSteuerbits = STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL;
 
 }  // namespace
 
-void vKarteOffenMerken(const std::string& was) {
-    if (was.empty() || std::find(g_offen.begin(), g_offen.end(), was) != g_offen.end()) return;
-    if (g_offen.empty()) g_verbindung = sVerbindungName();
-    g_offen.push_back(was);
+KarteNochAktiv& NochAktiv() {
+    static KarteNochAktiv liste;
+    return liste;
 }
 
-void vKarteOffenVergessen() {
-    g_offen.clear();
-    g_verbindung.clear();
+KarteNochAktiv::Geraet& KarteNochAktiv::Jetzt() {
+    const std::string schluessel = sGeraetDerVerbindung();
+    auto it = std::find_if(geraete_.begin(), geraete_.end(),
+                           [&](const Geraet& g) { return g.schluessel == schluessel; });
+    if (it != geraete_.end()) return *it;
+    geraete_.push_back({schluessel, sVerbindungName(), {}, 0, false});
+    return geraete_.back();
 }
 
-void vKarteHaeltNichts() {
-    if (!g_offen.empty() && g_verbindung == sVerbindungName()) vKarteOffenVergessen();
+void KarteNochAktiv::Eintragen(const std::string& was) {
+    if (was.empty()) return;
+    Geraet& g = Jetzt();
+    g.stumm = g.stumm || bLetzterFehlschlagStumm();
+    if (std::find(g.was.begin(), g.was.end(), was) == g.was.end()) g.was.push_back(was);
 }
 
-void vKarteGehaltenMerken() {
+void KarteNochAktiv::SteuerbitsEintragen(int bits) {
+    bits &= kSteuerbits;
+    if (bits == 0) return;
+    Geraet& g = Jetzt();
+    g.stumm = g.stumm || bLetzterFehlschlagStumm();
+    g.steuerbits |= bits;
+}
+
+void KarteNochAktiv::GehaltenesEintragen() {
     if (!GET_ONLINE() || GET_DEMO()) return;
-    if (GET_FREIGABE()) vKarteOffenMerken("the enable");
-    if (GET_LOCAL_CONTROL()) vKarteOffenMerken("Local Control");
+    SteuerbitsEintragen(GET_STEUERBYTE(1));
 }
 
-std::vector<std::string> KarteOffen() {
-    return g_offen;
+void KarteNochAktiv::KarteHaeltNichts() {
+    const std::string schluessel = sGeraetDerVerbindung();
+    std::erase_if(geraete_, [&](const Geraet& g) { return g.schluessel == schluessel; });
+}
+
+int KarteNochAktiv::Steuerbits() const {
+    const std::string schluessel = sGeraetDerVerbindung();
+    for (const Geraet& g : geraete_)
+        if (g.schluessel == schluessel) return g.steuerbits;
+    return 0;
+}
+
+void KarteNochAktiv::Vergessen() {
+    geraete_.clear();
+}
+
+std::vector<std::string> KarteNochAktiv::ListeVon(const Geraet& g) const {
+    std::vector<std::string> liste = g.was;
+    if (g.steuerbits & STEUERBIT_FREIGABE) liste.push_back("the enable");
+    if (g.steuerbits & STEUERBIT_LOCAL_CONTROL) liste.push_back("Local Control");
+    return liste;
+}
+
+std::vector<std::string> KarteNochAktiv::Liste() const {
+    std::vector<std::string> alles;
+    for (const Geraet& g : geraete_)
+        for (std::string& was : ListeVon(g)) alles.push_back(std::move(was));
+    return alles;
+}
+
+std::string KarteNochAktiv::Zeilen() const {
+    std::string zeilen;
+    for (const Geraet& g : geraete_) {
+        std::string liste;
+        for (const std::string& was : ListeVon(g)) liste += (liste.empty() ? "" : ", ") + was;
+        if (liste.empty()) continue;
+        if (!zeilen.empty()) zeilen += "\n";
+        zeilen += "terv: the card on " + g.name +
+                  (g.stumm ? " did not answer: " : " gave no valid answer: ") + liste +
+                  " may still be active";
+    }
+    return zeilen;
 }
 
 std::string sVerbindungName() {
     if (GET_USB()) {
-        const std::string name = USB_LINKNAME();
-        return name.empty() ? std::string("the USB bridge") : "the USB bridge " + name;
+        const std::string serie = USB_SERIENNUMMER();
+        return serie.empty() ? std::string("the USB bridge") : "the USB bridge " + serie;
     }
     const int port = GET_COMPORT();
     std::string text = "COM " + std::to_string(port);
     if (std::string pfad; ComDevicePath(port, pfad) == 0) text += " (" + pfad + ")";
     return text;
-}
-
-std::string sKarteOffenZeile() {
-    if (g_offen.empty()) return {};
-    std::string liste;
-    for (const std::string& was : g_offen) liste += (liste.empty() ? "" : ", ") + was;
-    return "terv: the card on " + g_verbindung + " did not answer: " + liste + " may still be active";
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "link/protocol.h"
 #include "link/search.h"
 #include "link/transport.h"
 #include "platform/serial/rs232.h"
@@ -243,9 +244,9 @@ void KOMMUNIKATION_FEHLERMELDUNG(int result) {
 }
 
 int iWiederholenFrage(int sprache, int hilfe) {
-    // A line that is gone does not come back by repeating, and an end under way repeats nothing:
+    // A line that is gone does not come back by repeating, and an end under way asks nothing:
     // No, without asking.
-    if (bLeitungWeg() || GET_PROGRAMM_ENDET()) return 1;
+    if (bLeitungWeg() || !Wiederholung().nachfragen) return 1;
     return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
                    pTextAllg(kWiederholenFrage, sprache), hilfe);
 }

@@ -200,7 +200,7 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
     if (!Antwortpuffer[0] || count < 0 || count >= ANTWORT_SLOTS) return 3;
     for (int versuch = 0; versuch < 2; ++versuch) {
         if (versuch > 0) {
-            if (GET_PROGRAMM_ENDET()) break;  // an end under way repeats nothing
+            if (!Wiederholung().feldbusWiederholen) break;
             Delay(1.0);
             SER_SCHNITTSTELLE(3);
         }
@@ -366,22 +366,38 @@ int STATUS_LESEN_E1(int codes[]) {
 namespace {
 
 // The status exchange of STATUSBYTES_TRANSFER. `einmal`: one attempt without reset or retry and
-// without any message or status-line change (the release as the program goes).
-int Statusaustausch(int direction, int command, int count, unsigned char bytes[], bool einmal) {
+// without any message or status-line change (the release as the program goes). A write (direction
+// 0) whose attempt failed after some of its bytes went out gives them to `nachFehlschlag`, before
+// the reset that follows the attempt: the card may have taken them.
+template <typename NachFehlschlag>
+int Statusaustausch(int direction, int command, int count, unsigned char bytes[], bool einmal,
+                    NachFehlschlag nachFehlschlag) {
     if (!GET_ONLINE()) return -1;
     int r = SER_SCHNITTSTELLE(1);
     if (r != 0) {
         if (!einmal) KOMMUNIKATION_FEHLERTEXT(1, r);
     } else {
+        int gesendet = 0;
         auto versuch = [&]() {
+            gesendet = 0;
             int e = SER_BEFEHL(BEF_OEFFNEN);
             if (e == 0)
-                e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count)
+                e = direction == 0 ? SER_SCHREIBE_BYTES(command, bytes, count, &gesendet)
                                    : SER_LESE_BYTES(command, bytes, count);
             if (e == 0) e = SER_BEFEHL(BEF_SCHLIESSEN);
             return e;
         };
-        r = einmal ? versuch() : ZweiVersuche(versuch, [] {});
+        // Bytes that went out count, whatever failed after them (the echo of a data byte, the F2h or
+        // the bracket's end): nothing but the card's answer to a later exchange shows what it took.
+        auto fehlschlag = [&]() {
+            if (gesendet > 0) nachFehlschlag(gesendet);
+        };
+        if (einmal) {
+            r = versuch();
+            if (r != 0) fehlschlag();
+        } else {
+            r = ZweiVersuche(versuch, fehlschlag);
+        }
         if (r != 0) r = 1;
     }
     SER_SCHNITTSTELLE(0);
@@ -390,21 +406,25 @@ int Statusaustausch(int direction, int command, int count, unsigned char bytes[]
     return r;
 }
 
-// STEUERBYTES_SENDEN, with one attempt only when `einmal`.
+// STEUERBYTES_SENDEN, with one attempt only when `einmal`. Control byte 1 is stored once the card
+// took it; the enable and Local Control of one that went out unconfirmed are listed as what the
+// card may hold, until the card shows otherwise.
 int Steuerbytes(int byte1, int byte2, bool einmal) {
     unsigned char bytes[2] = {static_cast<unsigned char>(byte1), static_cast<unsigned char>(byte2)};
-    const int r = Statusaustausch(0, BEF_STEUERBYTES, 2, bytes, einmal);
+    const int r = Statusaustausch(0, BEF_STEUERBYTES, 2, bytes, einmal,
+                                  [byte1](int) { NochAktiv().SteuerbitsEintragen(byte1); });
     if (r == 0) SET_STEUERBYTE(1, bytes[0]);
     SET_STEUERBYTE(2, bytes[1]);
     // The card took a control byte 1 without the enable and Local Control: it holds neither.
-    if (r == 0 && !(bytes[0] & (STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL))) vKarteHaeltNichts();
+    if (r == 0 && !(bytes[0] & (STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL)))
+        NochAktiv().KarteHaeltNichts();
     return r;
 }
 
 }  // namespace
 
 int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
-    return Statusaustausch(direction, command, count, bytes, false);
+    return Statusaustausch(direction, command, count, bytes, false, [](int) {});
 }
 
 int STEUERBYTES_SENDEN(int byte1, int byte2) {
@@ -420,19 +440,31 @@ int iKarteGehalten() {
     return GET_ONLINE() && (GET_FREIGABE() || GET_LOCAL_CONTROL()) ? 1 : 0;
 }
 
+namespace {
+
+// The enable and Local Control that the card may hold: as the program holds them, and as listed for
+// a write of them that went out unconfirmed. 0 OFF-Line.
+int OffeneSteuerbits() {
+    if (!GET_ONLINE()) return 0;
+    return (GET_STEUERBYTE(1) | NochAktiv().Steuerbits()) & (STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL);
+}
+
+}  // namespace
+
 void vKarteZurueckgeben() {
     // The switch OFF-Line after a failed write gives the card back first: inside this release that
     // is nothing, so that a card that did not take a write gets no second attempt.
     static bool laeuft = false;
     // A transfer that holds the link (a window's cyclic mode) ends first: the caller comes again
     // once it has.
-    if (laeuft || !iKarteGehalten() || (!GET_DEMO() && !bSchnittstelleFrei)) return;
+    if (laeuft || OffeneSteuerbits() == 0 || (!GET_DEMO() && !bSchnittstelleFrei)) return;
     laeuft = true;
     // An end whose exchange found the card silent asks it nothing more (one time-out, not two):
     // the switch OFF-Line lists the enable and Local Control as still held.
     int r = bKarteStummAmEnde() ? 1 : 0;
-    if (r == 0 && GET_FREIGABE()) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
-    if (r == 0 && GET_LOCAL_CONTROL()) r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
+    if (r == 0 && (OffeneSteuerbits() & STEUERBIT_FREIGABE)) r = iSteuerbitSenden(STEUERBIT_FREIGABE, 0, 1);
+    if (r == 0 && (OffeneSteuerbits() & STEUERBIT_LOCAL_CONTROL))
+        r = iSteuerbitSenden(STEUERBIT_LOCAL_CONTROL, 0, 1);
     if (r != 0) OFFLINE_SCHALTEN(0);
     laeuft = false;
 }
@@ -441,6 +473,6 @@ void vKarteZurueckgebenAmEnde() {
     // A transfer that still holds the link (a window's cyclic mode that the end cut short) ends
     // first, as OFFLINE_SCHALTEN ends one that gave up: the card is given back on an exchange of its
     // own, not left held because a loop did not come back.
-    if (iKarteGehalten() && !GET_DEMO() && !bSchnittstelleFrei) SER_SCHNITTSTELLE(0);
+    if (OffeneSteuerbits() != 0 && !GET_DEMO() && !bSchnittstelleFrei) SER_SCHNITTSTELLE(0);
     vKarteZurueckgeben();
 }

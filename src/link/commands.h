@@ -70,11 +70,12 @@ int iSteuerbitSenden(int bit, int setzen, int einmal = 0);
 int iKarteGehalten();
 
 // Gives the card back as the program ends or goes OFF-Line: the enable taken back, then Local
-// Control given back (the toggles' writes, each only when held), one exchange each without reset,
-// retry or message. A card that does not take a write gets no second one: the program switches
-// OFF-Line without a notice (OFFLINE_SCHALTEN(0)), so that nothing waits for that card again. Does
-// nothing while a transfer holds the link (a window's cyclic mode): the caller comes again once
-// that has ended. OFFLINE_SCHALTEN calls it first, so every way OFF-Line gives the card back.
+// Control given back (the toggles' writes, each only when held, or listed as what the card may hold
+// after a write of it that went out unconfirmed), one exchange each without reset, retry or message. A card
+// that does not take a write gets no second one: the program switches OFF-Line without a notice
+// (OFFLINE_SCHALTEN(0)), so that nothing waits for that card again. Does nothing while a transfer holds the
+// link (a window's cyclic mode): the caller comes again once that has ended. OFFLINE_SCHALTEN calls it first,
+// so every way OFF-Line gives the card back.
 void vKarteZurueckgeben();
 // The release as the program ends: a transfer that still holds the link is ended first (its link
 // closed), then the card is given back (vKarteZurueckgeben). What the card does not take back is

@@ -36,11 +36,14 @@ constexpr char kUeberspringen[] = "BnS";
 constexpr double kRuhe = 0.02;  // quiet time that ends a burst of unexpected bytes
 constexpr double kRuheHoechstens = 0.5;
 
-// The tries of one step: while the program ends, one, so that a card that does not answer holds
-// the end up by one time-out, not by the copies' waits as well.
+// The tries of one step.
 int Versuche() {
-    return GET_PROGRAMM_ENDET() ? 1 : kVersuche;
+    return kVersuche;
 }
+
+Wiederholregel g_regel;
+bool g_stummAmEnde = false;
+bool g_letzterStumm = true;
 
 bool g_fortschritt = false;
 double g_zeitlimit = 1.0;
@@ -55,6 +58,8 @@ FortschrittFunktion g_panel = ProgrammPanel;
 // The result of a step whose tries all failed: the link's error, else 1 (which the link status
 // then holds too).
 int Fehlschlag() {
+    g_letzterStumm = bLeitungWeg() || SER_STILL_SEIT_SCHREIBEN();
+    if (g_letzterStumm && g_regel.stummBeendet) g_stummAmEnde = true;
     if (SER_STATUS() != 0) return SER_STATUS();
     SER_STATUS_SETZEN(1);
     return 1;
@@ -206,6 +211,24 @@ bool WertLesen(char* slot) {
 
 }  // namespace
 
+void vWiederholregelSetzen(int ende) {
+    g_regel = ende ? Wiederholregel{false, false, false, true} : Wiederholregel{};
+    g_stummAmEnde = false;
+    g_letzterStumm = true;
+}
+
+const Wiederholregel& Wiederholung() {
+    return g_regel;
+}
+
+bool bKarteStummAmEnde() {
+    return g_stummAmEnde;
+}
+
+bool bLetzterFehlschlagStumm() {
+    return g_letzterStumm;
+}
+
 int SER_FORTSCHRITT(int mode, const char* caption, int percent, int keepOpen) {
     return g_panel(mode, caption, percent, keepOpen);
 }
@@ -291,12 +314,17 @@ int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
     return SER_STATUS();
 }
 
-int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count) {
+int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count, int* gesendet) {
+    if (gesendet) *gesendet = 0;
     if (GET_DEMO()) return 0;
     Zeitlimit(1.0);
     Echo(command, Kopie::Harmlos);
-    for (int k = 0; k < count && Ok(); ++k)
-        if (Echo(RAHMEN_DATEN, Kopie::Schaedlich) == 0) Echo(buffer[k], Kopie::Schaedlich);
+    for (int k = 0; k < count && Ok(); ++k) {
+        if (Echo(RAHMEN_DATEN, Kopie::Schaedlich) != 0) break;
+        // The data byte goes out once (a copy is harmful): from here on the card may have it.
+        if (gesendet) *gesendet = k + 1;
+        Echo(buffer[k], Kopie::Schaedlich);
+    }
     if (Ok()) Echo(RAHMEN_ENDE, Kopie::Harmlos);
     return SER_STATUS();
 }

@@ -64,8 +64,10 @@ int SER_BEFEHL(int command);
 int SER_BEFEHL_E0();
 // Raw read of `count` bytes after the command (A0h, A1h).
 int SER_LESE_BYTES(int command, unsigned char* buffer, int count);
-// Raw write of `count` bytes after the command (AAh), each after F1h.
-int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count);
+// Raw write of `count` bytes after the command (AAh), each after F1h. `gesendet` (may be null)
+// receives how many of the bytes went out on the line, whether or not their echo came: a write
+// that failed may still have reached the card with those.
+int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count, int* gesendet = nullptr);
 // Numbers as decimal texts from slot 1 on until `end` (stored too). A list that does not fit the
 // slots (end value beyond slot 49) ends with 1.
 int SER_LESE_ZAHLENLISTE(int command, int end, char** slots);
@@ -89,6 +91,31 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
 // 15 bytes. Returns 1 with the answer in the slot, 0 (no wait asked and nothing waiting), or a
 // negative value after a pause of 1.0 s and a flush of both queues.
 int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars = 15);
+
+// How the link repeats what failed: one rule, which the program's end sets and every repeat of the
+// link reads. While the program runs every repeat is made: each step's tries, the link reset with
+// its please-wait box, the repeat question and the fieldbus repeat. As the program ends at the
+// window system's request (a signal, the session's end) a step keeps its tries, so that a lost echo
+// or a garbled answer is overcome as before, but nothing beyond them is made (no reset, repeat
+// question or fieldbus repeat), and once a step failed with nothing at all from the card after
+// its last byte the card counts as silent: the end asks it nothing more (bKarteStummAmEnde), and a card
+// that is wholly silent holds the end up by one step's tries.
+struct Wiederholregel {
+    bool zuruecksetzen = true;       // the link reset (KARTE_RESET) is made
+    bool nachfragen = true;          // the repeat question is asked
+    bool feldbusWiederholen = true;  // a fieldbus exchange is made a second time
+    bool stummBeendet = false;       // a step that heard nothing ends the card's exchanges
+};
+// The rule of the program's run (0) or of its end (1). Setting it forgets a card found silent.
+void vWiederholregelSetzen(int ende);
+const Wiederholregel& Wiederholung();
+// Under the end's rule: a step failed with nothing from the card after its last byte. The end then asks the
+// card nothing more: the release would only wait another time-out, and what it would give back is
+// listed as still active instead.
+bool bKarteStummAmEnde();
+// The last step that failed heard nothing from the card after its last byte (or none failed yet):
+// the card did not answer, as opposed to one that answered wrongly.
+bool bLetzterFehlschlagStumm();
 
 // Converts a card text in place: kind 0 makes a text of ESC alone empty and every other ESC a
 // blank; kind 2 converts every character from code page 437 to Windows-1252.

@@ -35,6 +35,18 @@ const char* const kBitteWarten[3] = {
     "Please wait, the connection to the\nMorvelan-Electronic is tested.",
     "Veuillez patienter, la connexion du\nMorvelan-éléctronique est vérifiée."};
 const char* const kSucheGeraet[3] = {"Suche Gerät...", "Looking for device...", "Chercher appareil..."};
+// After a switch OFF-Line that could not give the card back: what it may still hold.
+const char* const kNichtGeantwortet[3] = {"Die Morvelan-Elektronik hat nicht geantwortet!",
+                                          "The Morvelan-Electronic did not answer!",
+                                          "La Morvelan-éléctronique n'a pas répondu!"};
+const char* const kNochAktiv[3][3] = {
+    {"Die Freigabe ist möglicherweise weiterhin aktiv.", "The enable may still be active.",
+     "L'activation est peut-être encore active."},
+    {"Die TERV Bedienung ist möglicherweise weiterhin aktiv.", "The TERV Control may still be active.",
+     "L'opération TERV est peut-être encore active."},
+    {"Die Freigabe und die TERV Bedienung sind möglicherweise weiterhin aktiv.",
+     "The enable and the TERV Control may still be active.",
+     "L'activation et l'opération TERV sont peut-être encore actives."}};
 const char* const kWunschFehlt[3] = {"Das mit dem Argument 'USB' gewählte Gerät ist nicht vorhanden!",
                                      "The device selected with the argument 'USB' is not present!",
                                      "L'appareil sélectionné avec l'argument 'USB' n'est pas présent!"};
@@ -125,7 +137,6 @@ int Versuch(char showMessages) {
 }
 
 long gNeustarts = 0;  // resets the card answered
-bool gStummAmEnde = false;  // an exchange of the end failed (see bKarteStummAmEnde)
 // The status line says OFF-Line for a card that did not answer, the program still ON-Line.
 bool gNichtErreicht = false;
 
@@ -150,7 +161,6 @@ void vKarteErreicht() {
 
 void vNichtErreichtVergessen() {
     gNichtErreicht = false;
-    gStummAmEnde = false;
 }
 
 void OFFLINE_SCHALTEN(int melden) {
@@ -162,7 +172,7 @@ void OFFLINE_SCHALTEN(int melden) {
     if (!bLeitungWeg()) vKarteZurueckgeben();
     // What the release did not take back (the card did not answer, the line is gone) may still be
     // active on the card: the end says so.
-    if (warOnline) vKarteGehaltenMerken();
+    if (warOnline) NochAktiv().GehaltenesEintragen();
     SET_ONLINE(0);
     if (GET_BUSADRESSE(0) == -1) SET_BUSADRESSE(1, 0);
     FELDBUS_LISTE_90_LESEN(0);
@@ -177,24 +187,33 @@ void OFFLINE_SCHALTEN(int melden) {
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
     SET_USB(GET_VL6_FAMILIE() ? 1 : 0);
+    if (!melden || !warOnline) return;
     // A line that is gone is said once, here, after the switch: the link showed no box about it.
-    if (melden && warOnline && bLeitungWeg()) {
-        char text[ALLG_FEHLERTEXT_GROESSE];
-        if (ALLG_FEHLERTEXT(text, sizeof text, 1, 0)) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+    // The enable and Local Control that the card may still hold are said with it, or alone after a
+    // card that did not answer the release.
+    std::string text;
+    if (bLeitungWeg()) {
+        char gone[ALLG_FEHLERTEXT_GROESSE];
+        if (ALLG_FEHLERTEXT(gone, sizeof gone, 1, 0)) text = gone;
     }
-}
-
-bool bKarteStummAmEnde() {
-    return gStummAmEnde && GET_PROGRAMM_ENDET();
+    const int bits = NochAktiv().Steuerbits();
+    const bool freigabe = bits & STEUERBIT_FREIGABE, bedienung = bits & STEUERBIT_LOCAL_CONTROL;
+    if (freigabe || bedienung) {
+        const int sprache = iSprachIndexZeile();
+        text += std::string(text.empty() ? std::string(kNichtGeantwortet[sprache]) : std::string()) + "\n" +
+                kNochAktiv[freigabe && bedienung ? 2
+                           : bedienung           ? 1
+                                                 : 0][sprache];
+    }
+    if (!text.empty()) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), -1);
 }
 
 int KARTE_RESET(char showMessages) {
     // A reset follows a card that did not answer: the status line says so before any box.
     vKarteNichtErreicht();
-    // While the program ends the card gets no second chance: the exchange that failed stays failed,
-    // so that a silent card holds the end up by one exchange, not by the reset's waits and box.
-    gStummAmEnde = GET_PROGRAMM_ENDET() != 0;
-    if (gStummAmEnde) return 1;
+    // While the program ends the link is not reset: the exchange that failed stays failed, so that
+    // the end is not held up by the reset's waits and box.
+    if (!Wiederholung().zuruecksetzen) return 1;
     iSprachIndex = GET_SPRACHE();
     int r = SER_SCHNITTSTELLE(2);
     // The port or bridge itself is gone: there is no card to reset and nothing to wait for.
@@ -207,17 +226,17 @@ int KARTE_RESET(char showMessages) {
     // An end requested during a wait stops the reset at its next step.
     if (r == 0) {
         Delay(2.0);
-        r = GET_PROGRAMM_ENDET() ? 1 : SER_BEFEHL(BEF_RESET);
+        r = !Wiederholung().zuruecksetzen ? 1 : SER_BEFEHL(BEF_RESET);
     }
     if (r == 0) {
         Delay(1.0);
         unsigned char antwort = 0;
-        r = GET_PROGRAMM_ENDET() ? 1 : SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
+        r = !Wiederholung().zuruecksetzen ? 1 : SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
     }
     MELDUNG(MELDUNG_WARTEN_SCHLIESSEN, 0, 0, "", "", -1);
     if (r == 0) {
         ++gNeustarts;
-        vKarteHaeltNichts();  // restarted: what the program had it do has ended
+        NochAktiv().KarteHaeltNichts();  // restarted: what the program had it do has ended
     }
     if (showMessages && r != 0) KOMMUNIKATION_FEHLERMELDUNG(r);
     return r;

@@ -29,10 +29,6 @@ void vNichtErreichtVergessen();
 // result of the last step (0 success); with `showMessages` a failure is also reported. A line that
 // is gone (bLeitungWeg) fails at the re-open, without the box, the waits or the report.
 int KARTE_RESET(char showMessages);
-// While the program ends: an exchange of the end found the card not answering (it asked for the
-// reset that the end does not make). The end then asks the card nothing more: the release would
-// only wait another time-out, and what it would give back is listed as still active instead.
-bool bKarteStummAmEnde();
 // How many resets the card has answered since the program started. Each one restarted the card,
 // which then left what the tool had it do (direct actuation, manual operation, the preset value):
 // windows that drive the card compare it to see that.

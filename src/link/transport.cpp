@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "link/card_left_on.h"
 #include "link/device_notify.h"
+#include "link/protocol.h"
 #include "link/search.h"
 #include "link/transport_intern.h"
 #include "platform/serial/rs232.h"
@@ -21,32 +21,38 @@ std::atomic<int> bSchnittstelleFrei{0};
 
 namespace {
 
-int g_status = 0;  // the link status; main thread only
+int g_status = 0;                   // the link status; main thread only
+long g_empfangen = 0;               // reads and waits that found bytes from the card; main thread only
+long g_empfangenBeimSchreiben = 0;  // g_empfangen when a byte or block was last written
+
+// Counts a read or wait that found bytes (`n` above 0) and gives `n` back.
+template <typename T>
+T Empfang(T n) {
+    if (n > 0) ++g_empfangen;
+    return n;
+}
 // The line of the connection (main thread only): an open of it succeeded since the connection
 // began, and an open after that found its port or bridge no longer there.
 bool g_leitungDa = false;
 bool g_leitungWeg = false;
-// The device of the connection's first open (link_intern::vGeraetGeoeffnet), and whether the last
-// open found another one there.
+// The device of the connection's first open (link_intern::vGeraetGeoeffnet).
 struct Geraet {
     bool usb = false;
     int nummer = 0;
     std::string kennung;
 };
 Geraet g_geraet;
-bool g_fremd = false;
 
 // After an open (modes 1, 2 and 4) with result `r`: a line that opened is there; one that was
 // there and whose device is now missing is gone. A port that is busy, refused or still there but
-// silent is not gone.
+// silent is not gone. (Another device at the port or bridge was found before the open.)
 void LeitungPruefen(int r) {
     if (r == 0) {
         g_leitungDa = true;
         g_leitungWeg = false;
         return;
     }
-    const bool fehlt =
-        std::exchange(g_fremd, false) || (GET_USB() ? UsbBridgeGone() : r == kRs232NoSerialPort);
+    const bool fehlt = GET_USB() ? UsbBridgeGone() : r == kRs232NoSerialPort;
     if (g_leitungDa && fehlt) g_leitungWeg = true;
 }
 
@@ -101,10 +107,12 @@ void LockBeenden() {
     l.freed.notify_all();
 }
 
-bool bAnderesGeraet(bool usb, int nummer, const std::string& kennung) {
-    g_fremd = !g_geraet.kennung.empty() && g_geraet.usb == usb && g_geraet.nummer == nummer &&
-              !kennung.empty() && kennung != g_geraet.kennung;
-    return g_fremd;
+Geraetebefund GeraetPruefen(bool usb, int nummer, const std::string& kennung) {
+    const bool anderes = !g_geraet.kennung.empty() && g_geraet.usb == usb && g_geraet.nummer == nummer &&
+                         !kennung.empty() && kennung != g_geraet.kennung;
+    if (!anderes) return Geraetebefund::Derselbe;
+    if (g_leitungDa) g_leitungWeg = true;
+    return Geraetebefund::Anderes;
 }
 
 void vGeraetGeoeffnet(bool usb, int nummer, const std::string& kennung) {
@@ -148,20 +156,39 @@ bool bLeitungWeg() {
     return g_leitungWeg;
 }
 
+std::string sGeraetDerVerbindung() {
+    if (g_geraet.kennung.empty()) return {};
+    return (g_geraet.usb ? "USB " : "COM ") + std::to_string(g_geraet.nummer) + " " + g_geraet.kennung;
+}
+
 void vLeitungNeu() {
     g_leitungDa = false;
     g_leitungWeg = false;
     g_geraet = {};
 }
 
+bool SER_STILL_SEIT_SCHREIBEN() {
+    return g_empfangen == g_empfangenBeimSchreiben;
+}
+
+namespace {
+
+// A byte read (as SER_LESE_BYTE gives it) counted when it came.
+int ByteGelesen(int b) {
+    if (b >= 0 && g_status == 0) ++g_empfangen;
+    return b;
+}
+
+}  // namespace
+
 int SER_LESE_BYTE() {
     if (GET_USB()) {
         int st = 0;
         int b = USB_LESE_BYTE(&st);
         g_status = st;
-        return b;
+        return ByteGelesen(b);
     }
-    return Rs232LeseByte();
+    return ByteGelesen(Rs232LeseByte());
 }
 
 int SER_LESE_BYTE_BIS(double seconds) {
@@ -169,12 +196,13 @@ int SER_LESE_BYTE_BIS(double seconds) {
         int st = 0;
         int b = USB_LESE_BYTE_BIS(seconds, &st);
         g_status = st;
-        return b;
+        return ByteGelesen(b);
     }
-    return Rs232LeseByteBis(seconds);
+    return ByteGelesen(Rs232LeseByteBis(seconds));
 }
 
 int SER_SCHREIBE_BYTE(int byte) {
+    g_empfangenBeimSchreiben = g_empfangen;
     if (GET_USB()) {
         // As over RS-232 the receive side is emptied first: a stray or late byte must not pass
         // for the answer to this byte.
@@ -213,10 +241,11 @@ int SER_LESE_TERM(char* buffer, int* status, int terminator, int maximum, int fl
         n = Rs232LeseTerm(buffer, terminator, maximum);
     }
     if (status) *status = g_status;
-    return n;
+    return Empfang(n);
 }
 
 int SER_SCHREIBE_STRING(const char* buffer, int length, int* status) {
+    g_empfangenBeimSchreiben = g_empfangen;
     int n;
     if (GET_USB()) {
         int st = 0;
@@ -248,11 +277,11 @@ int SER_ZEITLIMIT(double seconds) {
 }
 
 int SER_LESE_TEXT(char* buffer, int maximum, int terminator, int flush) {
-    if (!GET_USB()) return Rs232LeseText(buffer, maximum, terminator);
+    if (!GET_USB()) return Empfang(Rs232LeseText(buffer, maximum, terminator));
     int st = 0;
     int n = USB_LESE_BIS_ENDEZEICHEN(buffer, &st, terminator, maximum, flush);
     g_status = st;
-    return n;
+    return Empfang(n);
 }
 
 int SER_EINGANG_LEEREN() {
@@ -264,11 +293,11 @@ int SER_AUSGANG_LEEREN() {
 }
 
 int SER_WARTE_DATEN(double seconds) {
-    return GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteDaten(seconds);
+    return Empfang(GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteDaten(seconds));
 }
 
 int SER_WARTE_TEXTE(int texts, double seconds) {
-    return GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteTexte(texts, seconds);
+    return Empfang(GET_USB() ? USB_WARTE_DATEN(seconds) : Rs232WarteTexte(texts, seconds));
 }
 
 void LinkZuruecksetzen() {
@@ -278,7 +307,10 @@ void LinkZuruecksetzen() {
     DEVNOTIFY_ZURUECKSETZEN();
     vNichtErreichtVergessen();
     vLeitungNeu();
-    vKarteOffenVergessen();
+    NochAktiv().Vergessen();
+    vWiederholregelSetzen(0);
     g_status = 0;
+    g_empfangen = 0;
+    g_empfangenBeimSchreiben = 0;
     bSchnittstelleFrei = 0;
 }

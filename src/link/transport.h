@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 // 1 while no transfer holds the link: set when the link is closed (and by the removal handler and
 // the bridge identification), cleared when it is opened (also by an open that fails). 0 at start.
@@ -33,12 +34,21 @@ extern std::atomic<int> bSchnittstelleFrei;
 bool bLeitungWeg();
 // A new connection begins (the device search): a line that was there or gone is forgotten.
 void vLeitungNeu();
+// The device of the connection: its COM port or bridge number and the device the port library
+// found behind it at the connection's first open. Another device at the same path or number (a
+// pseudo-terminal's number taken again, an adapter replaced) gives another text. Empty before the
+// connection's first open.
+std::string sGeraetDerVerbindung();
 
 // The link status described above, and setting it (the protocol's result rule does).
 int SER_STATUS();
 void SER_STATUS_SETZEN(int status);
 
 // ---- Transport-neutral primitives -------------------------------------------------------------
+
+// True when no read or wait of the primitives below has found a byte from the card since a byte or
+// block was last written to it: the card did not answer what it was sent last.
+bool SER_STILL_SEIT_SCHREIBEN();
 
 // Link control. Modes: 0 close, 1 open (only flushes an open link), 2 reopen, 3 flush both
 // queues, 4 reopen at 38400 baud, 5 register the bridge removal notification (USB only).
@@ -177,6 +187,9 @@ void USB_ENTFERNT_CALLBACK(int arrived, const char* name);
 
 // The link name of the bridge opened last (empty before the first open).
 const char* USB_LINKNAME();
+// The serial number of the bridge opened last, by which the user names it (empty before the first
+// open).
+const char* USB_SERIENNUMMER();
 
 // Returns the link's module state to its program-start values (closing an open port or bridge,
 // withdrawing the removal notification and stopping the device-notify worker, so that the next

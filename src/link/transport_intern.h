@@ -23,11 +23,13 @@ void LockReset();
 // The device that the connection's COM port (`usb` false) or bridge (true) of number `nummer` led
 // to at its first open, as the port library tells it without opening (`kennung`). An open that
 // finds another device there (a pseudo-terminal's number taken again by a new one, an adapter
-// replaced) has lost the line the program had, and whatever is there now is not the card it holds:
-// bAnderesGeraet is then true, the transport does not open it, and the link takes the line as gone.
-// vGeraetGeoeffnet notes the device of an open that succeeded; a new connection (vLeitungNeu)
-// forgets it.
-bool bAnderesGeraet(bool usb, int nummer, const std::string& kennung);
+// replaced) has lost the line the program had, and whatever is there now is not the card it holds.
+// GeraetPruefen says which it found before an open: the connection's device (or its first open), or
+// another one; for another one the line of a connection that had opened is gone from now on
+// (bLeitungWeg), and the transport does not open it. vGeraetGeoeffnet notes the device of an open
+// that succeeded; a new connection (vLeitungNeu) forgets it.
+enum class Geraetebefund { Derselbe, Anderes };
+Geraetebefund GeraetPruefen(bool usb, int nummer, const std::string& kennung);
 void vGeraetGeoeffnet(bool usb, int nummer, const std::string& kennung);
 
 // RS-232 half.

@@ -171,7 +171,7 @@ int Oeffnen(long baud) {
     g_takt = Takt{};
     g_takt.byteZeit = 10.0 / static_cast<double>(baud);
     const std::string geraet = ComDeviceIdentity(port);
-    if (bAnderesGeraet(false, port, geraet)) {
+    if (GeraetPruefen(false, port, geraet) == Geraetebefund::Anderes) {
         SER_STATUS_SETZEN(kRs232NoSerialPort);
         return kRs232NoSerialPort;
     }

@@ -26,6 +26,7 @@ constexpr double kByteFrist = 0.5;  // what they wait in all
 // it changes them only while no transfer holds the link (see link_intern::WhenLinkFree).
 std::atomic<SI_HANDLE> g_handle{nullptr};
 char g_linkName[USB_TEXT_LAENGE] = "";
+std::string g_seriennummer;  // of the bridge opened last (main thread only)
 int g_geraet = 0;
 int g_letzterStatus = 0;
 std::string g_wunschgeraet = kKeinWunschgeraet;
@@ -41,7 +42,8 @@ void Kopieren(char* out, const char* text) {
 int Oeffnen(std::uint32_t baud, bool lineFirst) {
     SI_HANDLE h = nullptr;
     const std::string kennung = UsbBridgeIdentity(static_cast<std::uint32_t>(g_geraet));
-    if (link_intern::bAnderesGeraet(true, g_geraet, kennung)) return SI_DEVICE_NOT_FOUND;
+    if (link_intern::GeraetPruefen(true, g_geraet, kennung) == link_intern::Geraetebefund::Anderes)
+        return SI_DEVICE_NOT_FOUND;
     int r = SI_Open(static_cast<std::uint32_t>(g_geraet), &h);
     if (r != SI_SUCCESS) return r;
     link_intern::vGeraetGeoeffnet(true, g_geraet, kennung);
@@ -55,6 +57,10 @@ int Oeffnen(std::uint32_t baud, bool lineFirst) {
     char name[SI_MAX_DEVICE_STRLEN] = "";
     if (SI_GetProductString(static_cast<std::uint32_t>(g_geraet), name, SI_RETURN_LINK_NAME) == SI_SUCCESS)
         std::snprintf(g_linkName, sizeof g_linkName, "%s", name);
+    char serie[SI_MAX_DEVICE_STRLEN] = "";
+    if (SI_GetProductString(static_cast<std::uint32_t>(g_geraet), serie, SI_RETURN_SERIAL_NUMBER) ==
+        SI_SUCCESS)
+        g_seriennummer = serie;
     g_handle = h;
     return r;
 }
@@ -316,12 +322,17 @@ const char* USB_LINKNAME() {
     return g_linkName;
 }
 
+const char* USB_SERIENNUMMER() {
+    return g_seriennummer.c_str();
+}
+
 namespace link_intern {
 
 void UsbZuruecksetzen() {
     SI_HANDLE h = g_handle.exchange(nullptr);
     if (h) SI_Close(h);
     g_linkName[0] = '\0';
+    g_seriennummer.clear();
     g_geraet = 0;
     g_letzterStatus = 0;
     g_wunschgeraet = kKeinWunschgeraet;

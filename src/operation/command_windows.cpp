@@ -57,6 +57,11 @@ const TextZeile kHandNichtAus = {
     "L'opération manuelle n'a pas pu être mise hors service!\nL'axe est peut-être encore en opération "
     "manuelle.",
     ""};
+// The same while a travel of the manual operation may still run.
+const TextZeile kHandFahrtNichtAus = {
+    "Der Handbetrieb konnte nicht ausgeschaltet werden!\nDie Achse fährt möglicherweise weiter.",
+    "The manual operation could not be switched off!\nThe axis may still be moving.",
+    "L'opération manuelle n'a pas pu être mise hors service!\nL'axe se déplace peut-être encore.", ""};
 
 // What the setpoint preset and the test travel may leave on when the card is lost under them.
 const TextZeile kVorgabeNichtAus = {
@@ -147,6 +152,36 @@ int B0Schreiben(int magnet, int wert, int ein) {
     return r;
 }
 
+// The travels that manual operation may have the axis make now, as bits of the word's speed and
+// direction (1 creep forward, 2 creep backward, 4 fast forward, 8 fast backward). As with the
+// solenoids, a write the card took leaves only its own travel; one that failed on the way may or
+// may not have reached it, so its travel is added to those that may still run.
+unsigned gHandFahrten = 0;
+
+int BdSchreiben(int ein, int schnell, int richtung) {
+    const unsigned neu = ein != 0 && (richtung == 1 || richtung == 2)
+                             ? 1u << ((schnell != 0 ? 2 : 0) + (richtung == 2 ? 1 : 0))
+                             : 0u;
+    const int r = WERT_BD_SENDEN(ein, schnell, richtung);
+    if (r == 0)
+        gHandFahrten = neu;
+    else if (r != -1)
+        gHandFahrten |= neu;
+    return r;
+}
+
+// What manual operation may leave on in the card, for the end's list: the travels that may run
+// (the axis may still move), else the manual mode itself.
+std::string HandOffen() {
+    static const char* const kFahrt[4] = {"the creep travel forward", "the creep travel backward",
+                                          "the fast travel forward", "the fast travel backward"};
+    std::string fahrten;
+    for (int i = 0; i < 4; ++i)
+        if (gHandFahrten & (1u << i)) fahrten += std::string(fahrten.empty() ? "" : " and ") + kFahrt[i];
+    if (fahrten.empty()) return "the manual mode of Handbetrieb";
+    return fahrten + " of Handbetrieb (the axis may still move)";
+}
+
 // What the direct actuation may leave on in the card, for the end's list: the solenoids it may
 // drive, else the direct actuation itself.
 std::string DirektOffen() {
@@ -166,7 +201,7 @@ std::string DirektOffen() {
 std::string KarteOffenEintrag(int art) {
     switch (art) {
         case FENSTER_HANDBETRIEB:
-            return "the manual mode of Handbetrieb";
+            return HandOffen();
         case FENSTER_SOLLWERTVORGABE:
             return "the set-point preset of Sollwertvorgabe";
         case BEFEHL_TESTFAHRT:
@@ -187,7 +222,7 @@ int DirektAus(int ein) {
 // Ends manual operation (word 0); when the card did not take it the user learns that the axis may
 // still be in manual operation.
 void HandAus() {
-    if (WERT_BD_SENDEN(0, 0, 0) != 0) vNichtAusMelden(FENSTER_HANDBETRIEB);
+    if (BdSchreiben(0, 0, 0) != 0) vNichtAusMelden(FENSTER_HANDBETRIEB);
 }
 
 int ToggleWert(int panel, int control) {
@@ -369,11 +404,12 @@ void vKarteNeugestartetMelden(int art) {
 void vNichtAusMelden(int art) {
     // Listed for the end's verdict first: the notice is said once, and during the program's end it
     // may not be shown at all, but what the card may still do is listed every time.
-    vKarteOffenMerken(KarteOffenEintrag(art));
+    NochAktiv().Eintragen(KarteOffenEintrag(art));
     if (gNichtAusGemeldet) return;
     gNichtAusGemeldet = true;
     const int sprache = Sprache();
-    const char* text = art == FENSTER_HANDBETRIEB       ? T(kHandNichtAus, sprache)
+    const char* text = art == FENSTER_HANDBETRIEB
+                           ? T(gHandFahrten ? kHandFahrtNichtAus : kHandNichtAus, sprache)
                        : art == FENSTER_SOLLWERTVORGABE ? T(kVorgabeNichtAus, sprache)
                        : art == BEFEHL_TESTFAHRT        ? T(kTestfahrtNichtAus, sprache)
                                                         : pDirektNichtAusText(sprache);
@@ -563,7 +599,8 @@ int iHandbetrieb() {
     if (panel <= 0) return 0;
     iHandPanel = panel;
 
-    WERT_BD_SENDEN(1, 0, 0);  // manual operation, slow, standing
+    gHandFahrten = 0;
+    BdSchreiben(1, 0, 0);  // manual operation, slow, standing
 
     // The direction buttons: speed (1 fast) and direction (1 forward, 2 backward).
     const struct {
@@ -589,7 +626,7 @@ int iHandbetrieb() {
             // reached it again: word 0 makes sure; the window shows every button released.
             vBefehlAktionVorher(a);
             for (const auto& r : richtungen) SetCtrlVal(panel, r.control, 0);
-            WERT_BD_SENDEN(0, 0, 0);
+            BdSchreiben(0, 0, 0);
             vBefehlAktionNachher();
             iBefehlKarteNeugestartet(a);  // that write's own reset is the same restart
             vKarteNeugestartetMelden(FENSTER_HANDBETRIEB);
@@ -607,7 +644,7 @@ int iHandbetrieb() {
             for (const auto& r : richtungen) {
                 if (!ToggleWert(panel, r.control)) continue;
                 SetCtrlVal(panel, r.control, 0);
-                WERT_BD_SENDEN(1, r.schnell, 0);
+                BdSchreiben(1, r.schnell, 0);
             }
             if (!a.bGedimmt) control = P_HANDBETR_ABBR_TASTE;
         }
@@ -616,9 +653,9 @@ int iHandbetrieb() {
             if (ToggleWert(panel, control)) {
                 for (const auto& andere : richtungen)
                     if (andere.control != control) SetCtrlVal(panel, andere.control, 0);
-                WERT_BD_SENDEN(1, r.schnell, r.richtung);
+                BdSchreiben(1, r.schnell, r.richtung);
             } else {
-                WERT_BD_SENDEN(1, r.schnell, 0);
+                BdSchreiben(1, r.schnell, 0);
             }
         }
         if (control == P_HANDBETR_ABBR_TASTE) {

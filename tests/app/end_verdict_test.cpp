@@ -89,10 +89,11 @@ TEST_P(EndeUrteilFall, TheExitCodeSaysWhetherTheCardWasGivenBack) {
         EXPECT_EQ(code, EXIT_KARTE_OFFEN);
         EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
                               " did not answer: the enable, Local Control may still be active\n");
-        // The end takes one exchange's time-out for the release: one try, no second attempt,
-        // no reset of the link.
+        // The signal's end takes one step's tries for the release (its first byte and the copies
+        // of it), no second attempt, no reset of the link.
         if (f.weg == Weg::Signal) {
-            EXPECT_EQ(oeffnungen, 1u) << Liste(sim->Steps());
+            EXPECT_GE(oeffnungen, 1u) << Liste(sim->Steps());
+            EXPECT_LE(oeffnungen, 3u) << Liste(sim->Steps());
             EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
         }
     } else {
@@ -107,8 +108,117 @@ INSTANTIATE_TEST_SUITE_P(EndeUrteilTest, EndeUrteilFall, ::testing::ValuesIn(kEn
                              return std::string(i.param.name);
                          });
 
+// What the card holds when the program ends by SIGTERM: writes that reached it unconfirmed, a lost
+// echo of the release, another card found at the held card's path. One ctest entry a row.
+struct HaltFall {
+    const char* name;
+    void (*vorher)(EndeUrteilTest& t);  // from a read card, the program ON-Line
+    int code;
+    const char* liste;    // what the line names ("" with exit code 0)
+    int steuerbyteKarte;  // control byte 1 on the (first) card at the end
+};
+
+class EndeUrteilHalt : public EndeUrteilTest, public ::testing::WithParamInterface<HaltFall> {
+  public:
+    using EndeUrteilTest::Fehler;
+    using EndeUrteilTest::Gelesen;
+    using EndeUrteilTest::VerbindungsfehlerErlaubt;
+    using EndeUrteilTest::Vl6Typ2;
+    // The card takes a control byte and falls silent after its data byte: no echo, nothing more.
+    void StummNachDatenbyte() {
+        VerbindungsfehlerErlaubt();
+        Fehler("silent:code=AA,byte=data,onward");
+        sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+    }
+    // The held card's line goes (the toggle's write of the enable finds it gone), then another card
+    // comes at its path and is read; the program takes the enable back on that one.
+    void AndereKarteAmPfad() {
+        vLocalControlUmschalten();
+        vFreigabeUmschalten();
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+        VerbindungsfehlerErlaubt();
+        Fehler("vanish:code=AA");
+        vFreigabeUmschalten();
+        OFFLINE_SCHALTEN();
+        ASSERT_EQ(GET_ONLINE(), 0);
+        devsim::ServeOptions o;
+        o.card.family = devsim::Family::Vl6;
+        o.card.cardType = 2;
+        o.card.ident = Vl6Typ2Kennung();
+        o.linkPath = sim->Path();
+        o.plausible = true;
+        std::string error;
+        erste_ = std::move(sim);
+        sim = devsim::DevSim::Start(o, error);
+        ASSERT_TRUE(sim) << error;
+        ParameterTypenFuellen();
+        Gelesen();
+        ASSERT_EQ(iSteuerbitSenden(STEUERBIT_FREIGABE, 0), 0);
+    }
+    std::unique_ptr<devsim::DevSim> erste_;  // the card whose line went
+};
+
+constexpr HaltFall kHaltFaelle[] = {
+    {"LocalControlTakenWithoutAnEcho",
+     [](EndeUrteilTest& t) {
+         static_cast<EndeUrteilHalt&>(t).StummNachDatenbyte();
+         vLocalControlUmschalten();
+     },
+     EXIT_KARTE_OFFEN, "Local Control", 0x01},
+    {"TheEnableTakenWithoutAnEchoUnderLocalControl",
+     [](EndeUrteilTest& t) {
+         vLocalControlUmschalten();
+         ASSERT_EQ(GET_STEUERBYTE(1) & 3, 1);
+         static_cast<EndeUrteilHalt&>(t).StummNachDatenbyte();
+         vFreigabeUmschalten();
+     },
+     EXIT_KARTE_OFFEN, "the enable, Local Control", 0x03},
+    {"OneLostEchoOfTheRelease",
+     [](EndeUrteilTest& t) {
+         vLocalControlUmschalten();
+         vFreigabeUmschalten();
+         ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+         static_cast<EndeUrteilHalt&>(t).Fehler("no-echo:code=AA,once");
+     },
+     0, "", 0x00},
+    {"AnotherCardReadAtTheHeldCardsPath",
+     [](EndeUrteilTest& t) { static_cast<EndeUrteilHalt&>(t).AndereKarteAmPfad(); }, EXIT_KARTE_OFFEN,
+     "the enable, Local Control", 0x03},
+};
+
+TEST_P(EndeUrteilHalt, TheEndNamesWhatTheCardMayHold) {
+    const HaltFall& f = GetParam();
+    Vl6Typ2();
+    Gelesen();
+    const std::string verbindung = sVerbindungName();
+    f.vorher(*this);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+    boxen->Aktion([] { ::kill(::getpid(), SIGTERM); });
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+    const auto [code, gesagt] = Urteil();
+    EXPECT_EQ(code, f.code);
+    if (f.code == 0)
+        EXPECT_EQ(gesagt, "");
+    else
+        EXPECT_EQ(gesagt, "terv: the card on " + verbindung + " did not answer: " + f.liste +
+                              " may still be active\n");
+    devsim::DevSim& karte = erste_ ? *erste_ : *sim;
+    EXPECT_EQ(karte.WithCard([](devsim::Card& c) { return c.Control(0); }), f.steuerbyteKarte);
+    if (erste_) {
+        EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0) << "the second card";
+        sim = std::move(erste_);  // the fixture's end checks the first card's window
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndeUrteilTest, EndeUrteilHalt, ::testing::ValuesIn(kHaltFaelle),
+                         [](const ::testing::TestParamInfo<HaltFall>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // A window that drives stops its motion first as the program ends. With the card silent, that
-// stop's exchange is the one time-out the end waits for: the release that would follow is not sent
+// stop's first step (its tries) is all the end waits for: the release that would follow is not sent
 // (it would wait a time-out of its own), and the enable and Local Control are named as still active.
 TEST_F(EndeUrteilTest, ASilentCardCostsTheSignalEndOneExchangeWhenAWindowStopsFirst) {
     Gehalten();
@@ -126,7 +236,8 @@ TEST_F(EndeUrteilTest, ASilentCardCostsTheSignalEndOneExchangeWhenAWindowStopsFi
     pfBefehlFensterBeenden = vorher;
     std::size_t oeffnungen = 0;  // the brackets the program opened (A2h), each try counted
     for (const auto& t : sim->Steps()) oeffnungen += t == "cmd A2" ? 1 : 0;
-    EXPECT_EQ(oeffnungen, 1u) << "the stop's bracket alone: " << Liste(sim->Steps());
+    EXPECT_GE(oeffnungen, 1u) << Liste(sim->Steps());
+    EXPECT_LE(oeffnungen, 3u) << "the tries of the stop's first step alone: " << Liste(sim->Steps());
     EXPECT_FALSE(Hat(sim->Steps(), "cmd A8")) << Liste(sim->Steps());
     const auto [code, gesagt] = Urteil();
     EXPECT_EQ(code, EXIT_KARTE_OFFEN);
@@ -139,7 +250,7 @@ TEST_F(EndeUrteilTest, ASilentCardCostsTheSignalEndOneExchangeWhenAWindowStopsFi
 TEST_F(EndeUrteilTest, TheLineNamesWhatTheWindowsListed) {
     const std::string magnet = "solenoid A of Ventil Betätigung (direct actuation)";
     Gehalten();
-    vKarteOffenMerken(magnet);
+    NochAktiv().Eintragen(magnet);
     Fehler("silent");
     sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     vKarteZurueckgebenAmEnde();
@@ -149,7 +260,7 @@ TEST_F(EndeUrteilTest, TheLineNamesWhatTheWindowsListed) {
         << gesagt;
 
     Gehalten();  // the same card answers again, on the same bridge
-    vKarteOffenMerken(magnet);
+    NochAktiv().Eintragen(magnet);
     vKarteZurueckgebenAmEnde();
     std::tie(code, gesagt) = Urteil();
     EXPECT_EQ(code, 0);

@@ -463,13 +463,13 @@ TEST_P(Feldbus, ASetupModeTheCardMayStillHoldIsListedForTheEnd) {
         SetzeInt(41, kPq);
         SetzeInt(901, 1);
         boxen->Leeren();
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         if (stumm) sim->SetFaults({Fehler("silent:onward")});
         vInitEinrichten(1, MENU_MENU9_PUNKT1);
-        const std::vector<std::string> liste = KarteOffen();
+        const std::vector<std::string> liste = NochAktiv().Liste();
         EXPECT_EQ(std::count(liste.begin(), liste.end(), "the set-up mode of Einrichten"), stumm ? 1 : 0)
             << ::testing::PrintToString(liste);
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
     }
 }
 

@@ -424,7 +424,7 @@ TEST_P(VentilPfade, ServicePasswordOnAnLvdtCardUnlocksTheCurrentLimits) {
 
 TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValveMayStillBeDriven) {
     VerbindungsfehlerErlaubt();  // the card is made to fail
-    vKarteOffenVergessen();
+    NochAktiv().Vergessen();
     Oeffnen(2);
     boxen->Antwort(TASTE_JA, "unkontrollierbare");
     Betaetigung(1);
@@ -443,10 +443,10 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
     EXPECT_EQ(boxen->Anzahl("weiterhin angesteuert"), 1);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
     // It is listed for the end's verdict as well (link/card_left_on.h).
-    const std::vector<std::string> liste = KarteOffen();
+    const std::vector<std::string> liste = NochAktiv().Liste();
     EXPECT_EQ(std::count(liste.begin(), liste.end(), "the direct actuation of Ventile"), 1)
         << ::testing::PrintToString(liste);
-    vKarteOffenVergessen();
+    NochAktiv().Vergessen();
     Geschlossen();
 }
 

@@ -133,7 +133,7 @@ TEST_P(Commands, APortWhosePathLeadsToAnotherCardIsALineGone) {
     for (const bool gehalten : {false, true}) {
         SCOPED_TRACE(gehalten ? "the other card's line held by another program"
                               : "the other card's line free");
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         const Family familie = Usb() ? Family::Vl6 : Family::Qmr;
         devsim::ServeOptions o;
         o.card.family = familie;
@@ -167,7 +167,7 @@ TEST_P(Commands, APortWhosePathLeadsToAnotherCardIsALineGone) {
         EXPECT_TRUE(bLeitungWeg());
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_TRUE(sim->Trace().empty()) << "the release reached the other card: " << sim->Trace().front();
-        EXPECT_EQ(KarteOffen(), (std::vector<std::string>{"the enable", "Local Control"}));
+        EXPECT_EQ(NochAktiv().Liste(), (std::vector<std::string>{"the enable", "Local Control"}));
         EXPECT_EQ(boxen->Meldungen().size(), 0u) << boxen->Bericht();
     }
 }

@@ -1163,7 +1163,7 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
         if (f.fenster == iVentilBetaetigung) SET_GERAETEKENNUNG("011101014A02100H");
         SET_SOLLWERTVORGABE(1);
         SET_DATEN_GEAENDERT(0);
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         boxen->Antwort(TASTE_JA, "uncontrolled");  // the warning before direct actuation
         const auto bereit = [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && GET_ONLINE(); };
         for (const auto& s : f.fahren) boxen->Aktion(s, bereit);
@@ -1194,12 +1194,12 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
         boxen->AktionenVerwerfen();
         EXPECT_EQ(f.panel(), 0);
         EXPECT_EQ(iFensterAnzahl(), 0);
-        const std::vector<std::string> liste = KarteOffen();
+        const std::vector<std::string> liste = NochAktiv().Liste();
         if (f.eintrag) {
             EXPECT_EQ(GET_ONLINE(), 0);
             EXPECT_EQ(std::count(liste.begin(), liste.end(), f.eintrag), 1)
                 << ::testing::PrintToString(liste);
-            EXPECT_NE(sKarteOffenZeile().find(f.eintrag), std::string::npos) << sKarteOffenZeile();
+            EXPECT_NE(NochAktiv().Zeilen().find(f.eintrag), std::string::npos) << NochAktiv().Zeilen();
             EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
         } else {
             EXPECT_EQ(GET_ONLINE(), 1);
@@ -1207,7 +1207,7 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
             EXPECT_EQ(boxen->Anzahl("could not"), 0);
         }
         boxen->Leeren();
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         SET_ONLINE(1);
     }
     EXPECT_TRUE(gefunden) << "no row " << name;
@@ -1360,7 +1360,7 @@ TEST_P(CommandWindowsBridge, ABridgeGoneIsSaidOnceWithTheRightWords) {
         EXPECT_EQ(boxen->Anzahl(f.meldung), 1) << ::testing::PrintToString(texte);
         EXPECT_EQ(texte.size(), 2u) << ::testing::PrintToString(texte);
         boxen->Leeren();
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         SET_STEUERBYTE(1, 0);
         SET_ONLINE(1);
         vSigAufzZuruecksetzen();

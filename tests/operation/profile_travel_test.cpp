@@ -461,7 +461,7 @@ TEST_P(ProfilFahrt, ATravelTheCardMayStillRunIsListedForTheEnd) {
         o.hurry = 10;  // the tool's time-outs for the silent card run fast
         ProfilKarte(o);
         boxen->Leeren();
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         Reise(1000, 50);  // the card travels until the test ends it
         Klick(FREIG);
         Klick(PROFIL_GANZ);
@@ -475,10 +475,10 @@ TEST_P(ProfilFahrt, ATravelTheCardMayStillRunIsListedForTheEnd) {
         });
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(boxen->Anzahl("Die Testfahrt konnte nicht gestoppt werden!"), 1);
-        const std::vector<std::string> liste = KarteOffen();
+        const std::vector<std::string> liste = NochAktiv().Liste();
         EXPECT_EQ(std::count(liste.begin(), liste.end(), "the test travel of the profile generator"), 1)
             << ::testing::PrintToString(liste);
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         SET_ONLINE(1);
     }
 }
@@ -498,7 +498,7 @@ TEST_P(ProfilFahrt, ACutTakeOverSaysThatTheCardHoldsAPartlyWrittenProfile) {
         SCOPED_TRACE(f.name);
         ProfilKarte();
         boxen->Leeren();
-        vKarteOffenVergessen();
+        NochAktiv().Vergessen();
         Wert(SEQNR, 2);
         Wert(SOLLPOS, 150.0);
         Marke();
@@ -512,7 +512,7 @@ TEST_P(ProfilFahrt, ACutTakeOverSaysThatTheCardHoldsAPartlyWrittenProfile) {
             boxen->Anzahl("Die Übertragung von Profil Nr. 1 wurde abgebrochen!\nDie Karte enthält jetzt "
                           "ein nur teilweise geschriebenes Profil."),
             1);
-        const std::vector<std::string> liste = KarteOffen();
+        const std::vector<std::string> liste = NochAktiv().Liste();
         EXPECT_TRUE(std::none_of(liste.begin(), liste.end(), [](const std::string& was) {
             return was.find("profile") != std::string::npos;
         })) << ::testing::PrintToString(liste);

@@ -34,8 +34,8 @@ struct KartenfensterErwartung {
 };
 
 // Parts of the texts of the link's own boxes about a failed exchange, in German and English: the
-// communication error (its title, and its texts), the repeat question, the broken connection and the OFF-Line
-// notice.
+// communication error (its title, and its texts), the repeat question, the broken connection, the OFF-Line
+// notice and the one on what a card that did not answer may still hold.
 inline constexpr const char* kVerbindungsfehlerTexte[] = {"Kommunikationsfehler",
                                                           "Communication Error",
                                                           "Bitte Steuerkarte",
@@ -49,7 +49,9 @@ inline constexpr const char* kVerbindungsfehlerTexte[] = {"Kommunikationsfehler"
                                                           "Die Kommunikation wurde abgebrochen",
                                                           "Communication was stopped",
                                                           "OFF-Line Modus",
-                                                          "OFF-Line mode"};
+                                                          "OFF-Line mode",
+                                                          "Elektronik hat nicht geantwortet",
+                                                          "Electronic did not answer"};
 
 // Declares that the test makes exchanges fail on purpose: the link's boxes about it may come and the
 // program may go OFF-Line.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 #include "platform/util/clock.h"
 
@@ -113,12 +115,42 @@ void Close(int fd) {
     ::close(fd);
 }
 
+namespace {
+
+// The node each path led to at its last look: a reference to it and the number it got.
+struct Knoten {
+    int fd = -1;
+    unsigned long nummer = 0;
+};
+std::mutex g_knotenMutex;
+std::map<std::string, Knoten> g_knoten;
+unsigned long g_knotenZaehler = 0;
+
+// Whether the node held by `fd` is the one `st` describes and still in its file system (a node that
+// was removed keeps no link).
+bool DerselbeKnoten(int fd, const struct stat& st) {
+    struct stat gehalten {};
+    return fd >= 0 && fstat(fd, &gehalten) == 0 && gehalten.st_nlink > 0 && gehalten.st_dev == st.st_dev &&
+           gehalten.st_ino == st.st_ino && gehalten.st_rdev == st.st_rdev;
+}
+
+}  // namespace
+
 std::string Identity(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0) return {};
-    return std::to_string(static_cast<unsigned long long>(st.st_rdev)) + "/" +
-           std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
-           std::to_string(static_cast<long>(st.st_ctim.tv_nsec));
+    std::lock_guard lock(g_knotenMutex);
+    Knoten& k = g_knoten[path];
+    if (!DerselbeKnoten(k.fd, st)) {
+        if (k.fd >= 0) ::close(k.fd);
+        k.fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+        // The path may have changed between the two looks: its node now is the one named.
+        struct stat jetzt {};
+        if (k.fd >= 0 && fstat(k.fd, &jetzt) == 0) st = jetzt;
+        // A node that cannot be held is told by its device number alone.
+        k.nummer = k.fd >= 0 ? ++g_knotenZaehler : 0;
+    }
+    return std::to_string(static_cast<unsigned long long>(st.st_rdev)) + "#" + std::to_string(k.nummer);
 }
 
 bool IsSupportedBaud(long baud) {

@@ -17,10 +17,14 @@ enum class Wait { Ready, Timeout, Hangup, Error };
 int Open(const std::string& path, int& err);
 // Closes a descriptor from Open, ending the terminal's exclusive mode.
 void Close(int fd);
-// Which device a path leads to now: its device number and the time its device node was made. A
-// path can lead to another device over time (a pseudo-terminal's number taken again by a new one,
-// an adapter unplugged and another plugged in); the device number alone does not tell them apart.
-// Asked without opening the device. Empty when the path leads nowhere.
+// Which device a path leads to now, as the kernel tells it: the device number of the node the path
+// leads to, and which node that is. The first look at a path keeps a reference to its node (a
+// descriptor that does not open the device); later looks give the same identity while the path still
+// leads to that node and the node is still in its file system. chmod, chown, ACLs, a touch or a udev
+// change event keep the node and so the identity. A device that goes takes its node with it, and a new
+// one gets a node of its own, also under the same device number (a pseudo-terminal's number taken
+// again, an adapter unplugged and another plugged in): another identity. Asked without opening the
+// device. Empty when the path leads nowhere.
 std::string Identity(const std::string& path);
 
 // Puts the line in raw mode with the given settings. Parity: 0 none, 1 odd, 2 even, 3 mark,
