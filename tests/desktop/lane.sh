@@ -1515,6 +1515,30 @@ case_sigterm_gives_card_back() {
     expect_control_bytes_1 "$held 01 00"
 }
 
+# The port's device node changed while terv holds Local Control and the enable: its mode set again
+# to what it is and its times touched, as udev, an administrator or a login does. The node is the
+# same, and so is the line: the status poll goes on, and SIGTERM then takes the enable back (01h),
+# then Local Control (00h), and terv ends with 0.
+case_port_node_touched_keeps_line() {
+    take_control qmr 0
+    local held node polls
+    held=$(held_control_bytes_1)
+    node=$(readlink -f "$TERV_COM2")
+    [ -c "$node" ] || fail "the port's path $TERV_COM2 leads to no device node"
+    step "chmod and touch of the port's node $node"
+    chmod "$(stat -c %a "$node")" "$node"
+    touch "$node"
+    polls=$(card_lines "command A1 status")
+    step "the status poll goes on"
+    expect_card_line "command A1 status" "two more status polls" $((polls + 1))
+    expect_terv_running
+    step "SIGTERM to terv"
+    kill -TERM "$TERV_PID"
+    expect_terv_ends
+    step "the control bytes cleared before the end"
+    expect_control_bytes_1 "$held 01 00"
+}
+
 # Datei > Off Line gehen > OK while terv holds Local Control and the enable: the enable is taken back
 # (01h), then Local Control (00h), as the program goes OFF-Line.
 case_offline_gives_card_back() {

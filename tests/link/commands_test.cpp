@@ -304,19 +304,19 @@ TEST_P(Commands, ALateEchoOfTheCyclicStartIsOvercomeByTheReset) {
     KARTENTYP_TEXT(key);
     SetClockSpeed(4);  // the reset's pauses; the late echo and the time-out it misses scale alike
     const long neustarts = lKartenNeustarts();
-    sim->SetFaults({Fehler("late=1500:code=E0,part=echo,once")});
+    // The echo comes after the step's tries have waited for it: over RS-232 the time-out and two
+    // short waits (1.3 s), over the bridge the time-out and two reads of its own half second (2 s).
+    sim->SetFaults({Fehler(Usb() ? "late=3000:code=E0,part=echo,once" : "late=1500:code=E0,part=echo,once")});
     EXPECT_EQ(WERTE_LESEN(ZYKLUS_EINMAL, 0x20, static_cast<int>(nummern.size()), 0xE0, nummern.data(),
                           typen.data(), key),
               0);
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
     EXPECT_FALSE(sim->TraceHas("refused E0"));
-    if (!Usb()) {  // (the bridge's own wait for the echo takes it late)
-        EXPECT_EQ(lKartenNeustarts() - neustarts, 1);
-        int zyklen = 0;
-        for (const auto& s : sim->Steps()) zyklen += s.rfind("cmd E0", 0) == 0 ? 1 : 0;
-        EXPECT_GE(zyklen, 2) << "E0h again after the reset";
-    }
+    EXPECT_EQ(lKartenNeustarts() - neustarts, 1);
+    int zyklen = 0;
+    for (const auto& s : sim->Steps()) zyklen += s.rfind("cmd E0", 0) == 0 ? 1 : 0;
+    EXPECT_GE(zyklen, 2) << "E0h again after the reset";
 }
 
 TEST_P(Commands, FieldbusProcessDataAndStateInsideTheCyclicMode) {

@@ -133,10 +133,13 @@ TEST_F(LinkWaitsOnGuiThread, BridgeReadRunsTheLoopAndEndsWhenItsByteCame) {
 // A wait of the GUI thread follows the clock: a wait for the card's byte and a delay that are
 // running when the clock is hurried end at the faster speed; and a card served with a hurry hurries
 // the clock when it withholds an echo, until the tool's next byte. Each wait is a hundred seconds of
-// program time, a tenth of a second once hurried.
+// program time, a tenth of a second once hurried. A wait that did not see the change would reckon
+// its real time anew only at the end of its present stretch of the event loop, a second at most:
+// the hurried waits must end well before that.
 TEST_F(LinkWaitsOnGuiThread, AWaitThatRunsFollowsAHurriedClock) {
     constexpr double kLang = 100.0;
-    constexpr auto kSchranke = std::chrono::seconds(50);  // far below the wait at the speed set
+    constexpr auto kSchranke = std::chrono::seconds(50);             // far below the wait at the speed set
+    constexpr auto kEiligSchranke = std::chrono::milliseconds(900);  // below a stretch of the loop
     devsim::ServeOptions options;
     options.faults = {devsim::Fault{devsim::FaultKind::NoEcho}};
     std::string error;
@@ -154,7 +157,7 @@ TEST_F(LinkWaitsOnGuiThread, AWaitThatRunsFollowsAHurriedClock) {
         });
         const auto start = std::chrono::steady_clock::now();
         warten();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kSchranke);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kEiligSchranke);
         eile.join();
     };
     ASSERT_EQ(ComWrtByte(kPort, 0xA2), 1);
