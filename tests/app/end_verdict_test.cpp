@@ -114,6 +114,7 @@ struct HaltFall {
     const char* name;
     void (*vorher)(EndeUrteilTest& t);  // from a read card, the program ON-Line
     int code;
+    const char* wie;      // how the card failed, as the line says it
     const char* liste;    // what the line names ("" with exit code 0)
     int steuerbyteKarte;  // control byte 1 on the (first) card at the end
 };
@@ -164,7 +165,7 @@ constexpr HaltFall kHaltFaelle[] = {
          static_cast<EndeUrteilHalt&>(t).StummNachDatenbyte();
          vLocalControlUmschalten();
      },
-     EXIT_KARTE_OFFEN, "Local Control", 0x01},
+     EXIT_KARTE_OFFEN, "did not answer", "Local Control", 0x01},
     {"TheEnableTakenWithoutAnEchoUnderLocalControl",
      [](EndeUrteilTest& t) {
          vLocalControlUmschalten();
@@ -172,7 +173,7 @@ constexpr HaltFall kHaltFaelle[] = {
          static_cast<EndeUrteilHalt&>(t).StummNachDatenbyte();
          vFreigabeUmschalten();
      },
-     EXIT_KARTE_OFFEN, "the enable, Local Control", 0x03},
+     EXIT_KARTE_OFFEN, "did not answer", "the enable, Local Control", 0x03},
     {"OneLostEchoOfTheRelease",
      [](EndeUrteilTest& t) {
          vLocalControlUmschalten();
@@ -180,10 +181,19 @@ constexpr HaltFall kHaltFaelle[] = {
          ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
          static_cast<EndeUrteilHalt&>(t).Fehler("no-echo:code=AA,once");
      },
-     0, "", 0x00},
+     0, "", "", 0x00},
+    {"EveryEchoOfTheReleaseGarbled",
+     [](EndeUrteilTest& t) {
+         vLocalControlUmschalten();
+         vFreigabeUmschalten();
+         ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+         static_cast<EndeUrteilHalt&>(t).Fehler("wrong-echo:code=AA");
+         static_cast<EndeUrteilHalt&>(t).VerbindungsfehlerErlaubt();
+     },
+     EXIT_KARTE_OFFEN, "gave no valid answer", "the enable, Local Control", 0x03},
     {"AnotherCardReadAtTheHeldCardsPath",
      [](EndeUrteilTest& t) { static_cast<EndeUrteilHalt&>(t).AndereKarteAmPfad(); }, EXIT_KARTE_OFFEN,
-     "the enable, Local Control", 0x03},
+     "did not answer", "the enable, Local Control", 0x03},
 };
 
 TEST_P(EndeUrteilHalt, TheEndNamesWhatTheCardMayHold) {
@@ -191,6 +201,7 @@ TEST_P(EndeUrteilHalt, TheEndNamesWhatTheCardMayHold) {
     Vl6Typ2();
     Gelesen();
     const std::string verbindung = sVerbindungName();
+    EXPECT_EQ(verbindung, "the USB bridge SIM0001") << "the bridge by its serial number";
     f.vorher(*this);
     if (HasFatalFailure()) return;
     ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
@@ -202,7 +213,7 @@ TEST_P(EndeUrteilHalt, TheEndNamesWhatTheCardMayHold) {
     if (f.code == 0)
         EXPECT_EQ(gesagt, "");
     else
-        EXPECT_EQ(gesagt, "terv: the card on " + verbindung + " did not answer: " + f.liste +
+        EXPECT_EQ(gesagt, "terv: the card on " + verbindung + " " + f.wie + ": " + f.liste +
                               " may still be active\n");
     devsim::DevSim& karte = erste_ ? *erste_ : *sim;
     EXPECT_EQ(karte.WithCard([](devsim::Card& c) { return c.Control(0); }), f.steuerbyteKarte);

@@ -1088,6 +1088,24 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
          {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)},
          true,
          {},
+         "the creep travel forward of Handbetrieb (the axis may still move)"},
+        {"manual operation fast forward, the end",
+         iHandbetrieb,
+         iHandBetrPanel,
+         2,
+         devsim::Family::Vl6,
+         {setzen(iHandBetrPanel, P_HANDBETR_VOR_FAST, 1)},
+         true,
+         {},
+         "the fast travel forward of Handbetrieb (the axis may still move)"},
+        {"manual operation standing, the end",
+         iHandbetrieb,
+         iHandBetrPanel,
+         2,
+         devsim::Family::Vl6,
+         {},
+         true,
+         {},
          "the manual mode of Handbetrieb"},
         {"manual operation, a button the card does not take",
          iHandbetrieb,
@@ -1097,7 +1115,7 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
          {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 1)},
          true,
          {setzen(iHandBetrPanel, P_HANDBETR_VOR_SLOW, 0)},
-         "the manual mode of Handbetrieb"},
+         "the creep travel forward of Handbetrieb (the axis may still move)"},
         {"setpoint preset on, the end",
          iSollwertVorgabe,
          iSollwertPanel,
@@ -1201,6 +1219,9 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
                 << ::testing::PrintToString(liste);
             EXPECT_NE(NochAktiv().Zeilen().find(f.eintrag), std::string::npos) << NochAktiv().Zeilen();
             EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
+            // A travel that may still run is said as a motion, in the box as in the list.
+            const bool fahrt = std::string_view(f.eintrag).find("travel") != std::string_view::npos;
+            EXPECT_EQ(boxen->Anzahl("may still be moving"), fahrt ? 1 : 0);
         } else {
             EXPECT_EQ(GET_ONLINE(), 1);
             EXPECT_TRUE(liste.empty()) << ::testing::PrintToString(liste);
@@ -1225,6 +1246,12 @@ TEST_P(WasDieKarteNochTut, DirectActuationChangeToSolenoidBNotTaken) {
 }
 TEST_P(WasDieKarteNochTut, ManualOperationForwardAtTheEnd) {
     Zeile("manual operation forward, the end");
+}
+TEST_P(WasDieKarteNochTut, ManualOperationFastForwardAtTheEnd) {
+    Zeile("manual operation fast forward, the end");
+}
+TEST_P(WasDieKarteNochTut, ManualOperationStandingAtTheEnd) {
+    Zeile("manual operation standing, the end");
 }
 TEST_P(WasDieKarteNochTut, ManualOperationButtonNotTaken) {
     Zeile("manual operation, a button the card does not take");
