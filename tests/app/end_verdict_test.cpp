@@ -289,10 +289,28 @@ TEST_F(EndeUrteilTest, ALineThatWentWhileTheCardWasHeldIsRemembered) {
     vFreigabeUmschalten();
     OFFLINE_SCHALTEN();
     EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("was broken off"), 1);
+    EXPECT_EQ(boxen->Anzahl("The enable and the TERV Control may still be active."), 1)
+        << "said with the broken connection";
     const auto [code, gesagt] = Urteil();
     EXPECT_EQ(code, EXIT_KARTE_OFFEN);
     EXPECT_EQ(gesagt, "terv: the card on " + verbindung +
                           " did not answer: the enable, Local Control may still be active\n");
+}
+
+// The card falls silent while the program holds it: the switch OFF-Line cannot give it back, and its
+// notice tells the user, in the user's language, that the enable and Local Control may still be
+// active.
+TEST_F(EndeUrteilTest, GoingOffLineFromASilentHeldCardSaysWhatItMayStillHold) {
+    Gehalten();
+    VerbindungsfehlerErlaubt();
+    Fehler("silent");
+    sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+    OFFLINE_SCHALTEN();
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(boxen->Anzahl("The Morvelan-Electronic did not answer!\nThe enable and the TERV Control may "
+                            "still be active."),
+              1);
 }
 
 // The end comes while a window's cyclic mode holds the link (its loop did not come back): the
