@@ -618,7 +618,7 @@ expect_terv_ends() {
     wait "$TERV_PID" || rc=$?
     TERV_PID=""
     [ $rc -eq "$want" ] || fail "terv ended with exit code $rc, not $want"
-    line=$(grep -a 'did not answer: .* may still be active' "$WORK/terv.log" || true)
+    line=$(grep -aE '(did not answer|gave no valid answer): .* may still be active' "$WORK/terv.log" || true)
     if [ "$want" -eq 7 ]; then
         [ -n "$line" ] || fail "no line on standard error that names what may still be active"
         echo "  $line"
