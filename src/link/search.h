@@ -8,7 +8,9 @@
 // 90h and 91h, clears the status and control bytes, shows "OFF-Line" in the status line, clears
 // the set-up mode values and sets the USB flag from the device family. When it switches an ON-Line
 // program whose line is gone (bLeitungWeg), it then says so in the one notice of the broken
-// connection, unless `melden` is 0 (the end of the program, the exit questions). Never fails.
+// connection; when the card may still hold the enable or Local Control (the release was not taken,
+// KarteNochAktiv), the notice says that too, or says it alone with a card that did not answer. No
+// notice when `melden` is 0 (the end of the program, the exit questions). Never fails.
 void OFFLINE_SCHALTEN(int melden = 1);
 // The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
 // while the card does not answer and the boxes about it are up, before the switch itself.

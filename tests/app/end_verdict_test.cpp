@@ -125,6 +125,12 @@ class EndeUrteilHalt : public EndeUrteilTest, public ::testing::WithParamInterfa
     using EndeUrteilTest::Gelesen;
     using EndeUrteilTest::VerbindungsfehlerErlaubt;
     using EndeUrteilTest::Vl6Typ2;
+    // Local Control and the enable taken with the Befehle toggles.
+    void BeideGenommen() {
+        vLocalControlUmschalten();
+        vFreigabeUmschalten();
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+    }
     // The card takes a control byte and falls silent after its data byte: no echo, nothing more.
     void StummNachDatenbyte() {
         VerbindungsfehlerErlaubt();
@@ -134,9 +140,7 @@ class EndeUrteilHalt : public EndeUrteilTest, public ::testing::WithParamInterfa
     // The held card's line goes (the toggle's write of the enable finds it gone), then another card
     // comes at its path and is read; the program takes the enable back on that one.
     void AndereKarteAmPfad() {
-        vLocalControlUmschalten();
-        vFreigabeUmschalten();
-        ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+        BeideGenommen();
         VerbindungsfehlerErlaubt();
         Fehler("vanish:code=AA");
         vFreigabeUmschalten();
@@ -176,19 +180,17 @@ constexpr HaltFall kHaltFaelle[] = {
      EXIT_KARTE_OFFEN, "did not answer", "the enable, Local Control", 0x03},
     {"OneLostEchoOfTheRelease",
      [](EndeUrteilTest& t) {
-         vLocalControlUmschalten();
-         vFreigabeUmschalten();
-         ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
-         static_cast<EndeUrteilHalt&>(t).Fehler("no-echo:code=AA,once");
+         auto& h = static_cast<EndeUrteilHalt&>(t);
+         h.BeideGenommen();
+         h.Fehler("no-echo:code=AA,once");
      },
      0, "", "", 0x00},
     {"EveryEchoOfTheReleaseGarbled",
      [](EndeUrteilTest& t) {
-         vLocalControlUmschalten();
-         vFreigabeUmschalten();
-         ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
-         static_cast<EndeUrteilHalt&>(t).Fehler("wrong-echo:code=AA");
-         static_cast<EndeUrteilHalt&>(t).VerbindungsfehlerErlaubt();
+         auto& h = static_cast<EndeUrteilHalt&>(t);
+         h.BeideGenommen();
+         h.Fehler("wrong-echo:code=AA");
+         h.VerbindungsfehlerErlaubt();
      },
      EXIT_KARTE_OFFEN, "gave no valid answer", "the enable, Local Control", 0x03},
     {"AnotherCardReadAtTheHeldCardsPath",
