@@ -489,9 +489,11 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
         Fehler("silent:code=E0,onward");
         sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
         OfflineErlaubt();
+        boxen->Erlaubt("möglicherweise weiterhin aktiv");
     });
     // The cyclic mode that the card no longer starts: the notice of the broken connection, OFF-Line,
-    // once.
+    // once, and the one that the card, which did not answer the release, may still hold the enable
+    // and Local Control.
     boxen->Aktion([] {}, Hoechstens([] { return Dialog() != 0 && !GET_ONLINE(); }));
     Tun([this](int) {
         Messwert(1002, 3.0);
@@ -502,6 +504,7 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Oeffnen();
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(boxen->Anzahl("wurde abgebrochen"), 1) << Texte();
+    EXPECT_EQ(boxen->Anzahl("möglicherweise weiterhin aktiv"), 1) << Texte();
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
     EXPECT_NEAR(Wert(1002), 2.0, 1e-9);
 }

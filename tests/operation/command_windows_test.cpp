@@ -509,7 +509,8 @@ TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
         EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
     });
     iHandbetrieb();
-    EXPECT_EQ(boxen->Anzahl("may still be in manual operation"), 1);
+    // The creep travel the card took may still run.
+    EXPECT_EQ(boxen->Anzahl("The axis may still be moving."), 1);
     EXPECT_TRUE(Geschrieben(0xBD, ab).empty());  // the card never took word 0
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
@@ -935,7 +936,7 @@ TEST_P(CommandWindows, ALostCardClosesTheWindowWithTheHonestMessage) {
          false,
          {setzen(iHandBetrPanel, P_HANDBETR_VOR_FAST, 1)},
          {setzen(iHandBetrPanel, P_HANDBETR_RUECK_SLOW, 1)},
-         "The manual operation could not be switched off!\nThe axis may still be in manual operation."},
+         "The manual operation could not be switched off!\nThe axis may still be moving."},
         {"manual operation, card silent",
          "BefHandBetrieb",
          iHandBetrPanel,
