@@ -844,7 +844,10 @@ QWidget* TabFocusTarget(int panel, int control, bool forward) {
         if (!ziel->isEnabled() || !(ziel->focusPolicy() & Qt::TabFocus)) continue;
         if (!w->isVisibleTo(top) || !w->isEnabled()) continue;
         if (ziel != w && (forward ? ziel->isAncestorOf(w) : w->isAncestorOf(ziel))) continue;
-        return ziel;
+        // Another field only: where a key would act (a button) nothing is presumed.
+        const Control* naechstes =
+            FindControl(ziel->property("terv_panel").toInt(), ziel->property("terv_ctrl").toInt());
+        return naechstes && FieldEditor(*naechstes) ? ziel : nullptr;
     }
     return nullptr;
 }

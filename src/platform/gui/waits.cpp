@@ -508,8 +508,8 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             h.keyGesture = begin(HeldKeyAim(window, key), window);
             // Tab moves the focus along an order that only its delivery shows: from a field to the
-            // control that the order gives now (its delivery checks that it goes there), from other
-            // controls to a place not known.
+            // next field that the order gives now (its delivery checks that it goes there), else to
+            // a place not known.
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
                 const Aim& von = h.keyGesture->aim;
                 const bool umschalt = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
