@@ -63,19 +63,10 @@ bool MehrdeutigGezeigt(const std::string& getippt) {
 double dRealEingabe(int panel, int control, int* aus, double minimum, double maximum, int rundung,
                     double raster, int letzterIndex) {
     if (aus) *aus = 0;
-    int zurueck = 0;  // the control that gets the focus back at the end
-    if (GetActivePanel() == panel) {
-        const int aktiv = GetActiveCtrl(panel);
-        if (aktiv != control && letzterIndex != -1) {
-            int typ = 0;
-            if (aktiv > 0 && GetCtrlAttribute(panel, aktiv, ATTR_DATA_TYPE, &typ) == 0 && typ == VAL_DOUBLE)
-                SetCtrlVal(panel, aktiv, dLetzterWert(aktiv, letzterIndex));
-            SetActiveCtrl(panel, control);
-            zurueck = aktiv;
-        }
-    } else {
-        SetActivePanel(panel);
-    }
+    // The keyboard focus stays where the user moved it after the entry (Tab, a click): the keys the
+    // user types on meanwhile go to the field they were aimed at, into its text as the move left it
+    // (selected after Tab). Only a value that must be corrected takes the focus back (below).
+    if (GetActivePanel() != panel) SetActivePanel(panel);
 
     double wert = Beruhigen<double>(panel, control, kRealRuhe, [] {});
 
@@ -92,7 +83,6 @@ double dRealEingabe(int panel, int control, int* aus, double minimum, double max
             BereichZeigen(sEinstellbereichReal(minimum, maximum, dezimalen, GET_SPRACHE()));
         SetActivePanel(panel);
         SetActiveCtrl(panel, control);
-        zurueck = 0;
     }
     if (rundung == 1)
         wert = dRundeAufRaster(wert, raster, 1, minimum, maximum);
@@ -100,7 +90,6 @@ double dRealEingabe(int panel, int control, int* aus, double minimum, double max
         wert = iSchrittweite(wert, 1, panel, control, ATTR_INCR_VALUE);
 
     SetCtrlVal(panel, control, wert);
-    if (zurueck > 0) SetActiveCtrl(panel, zurueck);
     if (letzterIndex != -1) vLetzterWertSetzen(control, letzterIndex, wert);
     return wert;
 }

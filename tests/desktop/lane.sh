@@ -945,6 +945,18 @@ take_control() {
 
 # As take_control, but terv holds Local Control alone.
 take_local_control() {
+    card_read "$@"
+    # The menu offers Local Control and the enable once the status timer has read the card's status
+    # (only the timer reads it, after the reading).
+    step "waiting for the first status poll"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
+    step "Befehle > TERV Bedienung (Local Control)"
+    menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
+}
+
+# The simulated card of family $1 and card type $2 as it comes (a card at rest), read by terv, which
+# is then ON-Line with its main window. More arguments go to the simulated card.
+card_read() {
     step "starting the simulated card ($1, card type $2)"
     "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
@@ -957,12 +969,12 @@ take_local_control() {
     start_terv
     step "reading the card"
     answer_ja_until "$MAIN_TITLE"
-    # The menu offers Local Control and the enable once the status timer has read the card's status
-    # (only the timer reads it, after the reading).
-    step "waiting for the first status poll"
-    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
-    step "Befehle > TERV Bedienung (Local Control)"
-    menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
+}
+
+# The values that the card's trace shows written after its line $1, in order, as GROUP/POSITION=VALUE
+# and a blank after each.
+card_writes() {
+    tail -n +$(($1 + 1)) "$WORK/card.trace" | sed -n "s/.* write \([0-9A-F]*\/[0-9A-F]*\) '\([^']*\)'.*/\1=\2/p" | tr '\n' ' '
 }
 
 # How often the card's trace holds the line $1.
@@ -1218,6 +1230,40 @@ case_dimmed_click_during_exchange() {
     expect_terv_running
 }
 
+# Parameter > Rampen ON-Line against a QMR amplifier: four values typed one after the other with Tab
+# between them, as a user types them (no Ctrl+A: a field that Tab or the window's opening gives the
+# focus has its text selected), at $1 ms a key; more arguments go to the simulated card (a late
+# answer). The card gets exactly the four values typed, in their order, and no box comes.
+rampen_typed() {
+    local delay=$1 w before deadline box
+    card_read qmr 0 "${@:2}"
+    step "Parameter > Rampen"
+    menu_keys_until p r "[ -n \"\$(find_window 'Parameter Rampen')\" ]"
+    w=$(wait_window 'Parameter Rampen')
+    before=$(wc -l <"$WORK/card.trace")
+    step "typing 1.5, 2.5, 12.75 and 0.25, each followed by Tab, at $delay ms a key"
+    xdotool key --delay "$delay" 1 period 5 Tab 2 period 5 Tab 1 2 period 7 5 Tab 0 period 2 5 Tab
+    # The card keeps the ramps in steps of 0.05 s: 30, 50, 255 and 5, written to C1h/20h-23h.
+    step "the card's writes: 30 50 255 5, and no box"
+    deadline=$((SECONDS + BOUND))
+    while [ "$(card_writes "$before" | wc -w)" -lt 4 ]; do
+        box=$(find_window 'TERV (Mitt|Best)')
+        [ -z "$box" ] || fail "a box came: '$(xdotool getwindowname "$box")'; the card got: $(card_writes "$before")"
+        [ $SECONDS -lt $deadline ] || fail "the card got only: $(card_writes "$before")within ${BOUND}s"
+        sleep 0.1
+    done
+    # What must not come: a box, or a further write (a value written back).
+    deadline=$((SECONDS + 2))
+    while [ $SECONDS -lt $deadline ]; do
+        box=$(find_window 'TERV (Mitt|Best)')
+        [ -z "$box" ] || fail "a box came: '$(xdotool getwindowname "$box")'"
+        sleep 0.1
+    done
+    [ "$(card_writes "$before")" = "C1/20=30 C1/21=50 C1/22=255 C1/23=5 " ] ||
+        fail "the card got: $(card_writes "$before")"
+    expect_terv_running
+}
+
 # On Wayland the main window fits the screen below a desktop's top panel (a client can see neither the
 # panel nor the screen's free area, nor place its windows): the lane's weston has no panel, so the
 # window must leave the room of a top panel of 40 px.
@@ -1462,6 +1508,9 @@ case_recording_clicks() {
     expect_terv_running
 }
 case_fits_screen_96() { case_fits_screen 96; }
+case_rampen_typed_150ms() { rampen_typed 150; }
+case_rampen_typed_100ms_late_card() { rampen_typed 100 --fault late=600:part=text; }
+case_rampen_typed_40ms() { rampen_typed 40; }
 case_fits_screen_144() { case_fits_screen 144; }
 
 # ---- the card given back as the program ends or goes OFF-Line ----

@@ -467,7 +467,7 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          1,
          "",
          "5"},
-        {"keys after a Tab",
+        {"keys after a Tab go to the field that Tab moves to",
          none,
          [](const Sheet& s) {
              ScriptKey(s.panel, 0, VAL_TAB_VKEY);
@@ -477,7 +477,7 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          {},
          1,
          "",
-         ""},
+         "5"},
         {"Enter with OK shown",
          none,
          [](const Sheet& s) { ScriptKey(s.panel, 0, VAL_ENTER_VKEY); },

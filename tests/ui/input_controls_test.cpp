@@ -3,11 +3,12 @@
 // frequency step.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <limits>
-
 #include <optional>
 #include <string>
 
+#include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
 #include "state/limits.h"
 #include "state/parameters.h"
@@ -226,16 +227,23 @@ TEST_F(InputControls, RealIsTakenOnlyOnceItStoodStill) {
     EXPECT_EQ(ScriptPendingActions(), 0);
 }
 
-TEST_F(InputControls, AHalfTypedOtherControlGetsItsLastAcceptedValueAndTheFocusBack) {
+// The control the user moved to after the entry (Tab, a click) keeps the keyboard focus while the
+// entry is checked, and what the user types there meanwhile goes there and stays, as typed.
+TEST_F(InputControls, TheControlTheUserMovedToKeepsTheFocusAndWhatIsTypedThere) {
     WerteCache[0].iControl = anderer_;
     WerteCache[1].iControl = real_;
     vLetzterWertSetzen(anderer_, 0, 3.5);
-    SetCtrlVal(panel_, anderer_, 9.75);  // typed but not accepted
-    SetActiveCtrl(panel_, anderer_);
+    SetCtrlVal(panel_, anderer_, 3.5);
     ScriptSetValue(panel_, real_, 6.0);
+    ScriptKey(panel_, anderer_, 'a' | VAL_MENUKEY_MODIFIER);  // the user moves on and selects its text
+    ScriptKey(panel_, anderer_, '9');
+    ScriptQueueKey(panel_, 0, '7');  // typed while the entry settles: to the control with the focus
     EXPECT_EQ(dRealEingabe(panel_, real_, nullptr, 0.0, 10.0, 0, 1.0, 0), 6.0);
-    EXPECT_EQ(Real(anderer_), 3.5);
+    EXPECT_EQ(ScriptPendingActions(), 0);
     EXPECT_EQ(GetActiveCtrl(panel_), anderer_);
+    EXPECT_EQ(gui::FieldEditor(*gui::FindControl(panel_, anderer_))->text(), QString("97"));
+    EXPECT_EQ(gui::FieldEditor(*gui::FindControl(panel_, real_))->text(), QString("6.00"));
+    EXPECT_EQ(Real(anderer_), 3.5);  // nothing taken before the user leaves it
     EXPECT_EQ(dLetzterWert(real_, 0), 6.0);
 }
 

@@ -515,6 +515,19 @@ bool WidgetShowsValue(const Control& c) {
     }
 }
 
+QLineEdit* FieldEditor(const Control& c) {
+    if (!c.widget) return nullptr;
+    if (c.style == CTRL_NUMERIC) return static_cast<NumericField*>(c.widget.data())->editor();
+    if (c.style == CTRL_STRING) return static_cast<QLineEdit*>(c.widget.data());
+    return nullptr;
+}
+
+void SelectForTyping(Control& c) {
+    QLineEdit* edit = FieldEditor(c);
+    if (!edit || edit->isReadOnly() || edit->isModified()) return;
+    edit->selectAll();
+}
+
 void SyncWidget(Control& c) {
     QWidget* w = c.widget;
     if (!w) return;

@@ -167,8 +167,11 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         case QEvent::FocusIn:
             if (control) {
                 if (Panel* p = FindPanel(panel)) p->activeCtrl = control;
-                if (Control* c = FindControl(panel, control))
+                if (Control* c = FindControl(panel, control)) {
                     c->userFocus = UserFocus(static_cast<QFocusEvent*>(event)->reason(), c->userFocus);
+                    // What the user types from here on is new to the program (SelectForTyping).
+                    if (QLineEdit* edit = FieldEditor(*c)) edit->setModified(false);
+                }
                 DispatchCtrlEvent(panel, control, EVENT_GOT_FOCUS, 0, 0);
             }
             return false;

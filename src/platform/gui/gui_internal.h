@@ -23,6 +23,7 @@ class QAction;
 class QTabWidget;
 class QScrollArea;
 class QAbstractButton;
+class QLineEdit;
 class QObject;
 
 namespace gui {
@@ -282,6 +283,10 @@ bool MovesMachine(const Control& ctrl);
 // Moves the keyboard focus of `p` off a control that moves the machine and that the user did not
 // give the focus to: onto the first control of the tab order that takes the focus and moves nothing.
 void KeepFocusOffMotion(Panel& p);
+// Where Tab (forward) or Shift+Tab moves the keyboard focus from a numeric or text field of
+// `panel`, as Qt moves it along its window's tab order as it stands now: the widget of the field
+// that gets it; nullptr from or to another kind of control, or when no other control takes it.
+QWidget* TabFocusTarget(int panel, int control, bool forward);
 // Installs the layer's event filter (focus, mouse, keys, close, resize) on a widget of a control
 // (control 0: the panel's window).
 void WatchWidget(QWidget* widget, int panel, int control);
@@ -295,6 +300,12 @@ void SyncWidget(Control& ctrl);
 // Whether the widget already shows the record's value (a value written again unchanged needs no
 // sync: no repaint, no new layout); false for kinds that keep their values in their widgets.
 bool WidgetShowsValue(const Control& ctrl);
+// The line into which the user types the value of a numeric or text field; nullptr for other kinds.
+QLineEdit* FieldEditor(const Control& ctrl);
+// A field that gets the keyboard focus from the program (its window's opening, the focus given back
+// after a commit) has its whole text selected, so that what the user types replaces the value, as
+// after Tab; unless the user has typed into it since it got the focus.
+void SelectForTyping(Control& ctrl);
 // Places and sizes the control's widget from its record: never below what its text and kind need
 // (a text message sized to its text takes its text's size), then places its label; a panel on
 // screen grows to hold a control that grew.

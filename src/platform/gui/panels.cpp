@@ -152,7 +152,10 @@ void FocusActive(Panel& p, bool opening) {
             p.activeCtrl = c->id;
         }
     }
-    if (c && c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+    if (c && c->widget) {
+        c->widget->setFocus(Qt::OtherFocusReason);
+        SelectForTyping(*c);
+    }
 }
 
 }  // namespace
@@ -798,6 +801,7 @@ int SetActiveCtrl(int panel, int control) {
     if (!c || !c->widget) return UIE_BAD_CONTROL;
     p->activeCtrl = control;
     c->widget->setFocus(Qt::OtherFocusReason);
+    SelectForTyping(*c);
     return 0;
 }
 
@@ -820,6 +824,32 @@ void KeepFocusOffMotion(Panel& p) {
         }
         return;
     }
+}
+
+QWidget* TabFocusTarget(int panel, int control, bool forward) {
+    Control* field = FindControl(panel, control);
+    if (!field || !FieldEditor(*field)) return nullptr;
+    QWidget* from = field->widget;
+    while (from->focusProxy()) from = from->focusProxy();
+    QWidget* top = from->window();
+    const auto step = [forward](QWidget* w) {
+        return forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    };
+    // As Qt's own search: the first widget of the chain that takes the focus by Tab, shown and
+    // enabled, whose focus proxy neither is the field nor leads back into the widget it stands for.
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        QWidget* ziel = w;
+        while (ziel->focusProxy()) ziel = ziel->focusProxy();
+        if (w->window() != top || ziel == from) continue;
+        if (!ziel->isEnabled() || !(ziel->focusPolicy() & Qt::TabFocus)) continue;
+        if (!w->isVisibleTo(top) || !w->isEnabled()) continue;
+        if (ziel != w && (forward ? ziel->isAncestorOf(w) : w->isAncestorOf(ziel))) continue;
+        // Another field only: where a key would act (a button) nothing is presumed.
+        const Control* naechstes =
+            FindControl(ziel->property("terv_panel").toInt(), ziel->property("terv_ctrl").toInt());
+        return naechstes && FieldEditor(*naechstes) ? ziel : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace gui

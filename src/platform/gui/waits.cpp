@@ -507,8 +507,17 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             h.keyGesture = begin(HeldKeyAim(window, key), window);
-            // Tab moves the focus along an order that only its delivery shows.
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) FocusOf(window).unknown = true;
+            // Tab moves the focus along an order that only its delivery shows: from a field to the
+            // next field that the order gives now (its delivery checks that it goes there), else to
+            // a place not known.
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                const Aim& von = h.keyGesture->aim;
+                const bool umschalt = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                QWidget* ziel = von.usable && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                                    ? TabFocusTarget(von.panel, von.control, !umschalt)
+                                    : nullptr;
+                FocusOf(window) = {window, ziel, ziel == nullptr, {}};
+            }
             return h.keyGesture;
         }
         case QEvent::KeyRelease:

@@ -87,9 +87,16 @@ class NumericField : public QAbstractSpinBox {
         if (onStep && !isReadOnly()) onStep(steps);
     }
     QString shownText() const { return text(); }
-    // Writing the same text again would only lay it out anew and put the cursor at its end.
+    // The line into which the user types.
+    QLineEdit* editor() const { return lineEdit(); }
+    // Writing the same text again would only lay it out anew and put the cursor at its end. A text
+    // wholly selected (the user's next key replaces it) stays so under the new one.
     void showText(const QString& t) {
-        if (!shows(t)) lineEdit()->setText(t);
+        if (shows(t)) return;
+        QLineEdit* edit = lineEdit();
+        const bool ganz = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        edit->setText(t);
+        if (ganz) edit->selectAll();
     }
     bool shows(const QString& t) const { return lineEdit()->text() == t; }
     // The line edit repaints at every alignment written, the same or not.

@@ -1,0 +1,182 @@
+// What the user types into a parameter window is what the card gets: the windows opened as a menu
+// pick opens them (from a callback inside the main loop), the keys typed one after the other into
+// whatever field has the keyboard focus, Tab between the values, never Ctrl+A. A field that Tab or
+// the window's opening gives the focus has its text selected, so typing replaces the value; keys
+// typed while the card answers reach the fields they were aimed at, in order.
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devsim/faults.h"
+#include "state/factors.h"
+#include "ui/input.h"
+#include "valve_fixture.h"
+
+// The window system's entry point for keys, as QTest's window functions use it (Qt GUI).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+namespace {
+
+struct TabFall;
+
+class TypedValues : public VentilTest {
+  protected:
+    void TabNachSchreiben(const TabFall& f);
+    void VorausGetippt(int ms, const char* fehler);
+    // Runs a window as a menu pick runs it: from a callback inside the main loop.
+    static void AusDemMenue(void (*fenster)()) {
+        QTimer::singleShot(0, qApp, [fenster]() {
+            fenster();
+            QuitUserInterface(0);
+        });
+        EXPECT_EQ(RunUserInterface(), 0);
+    }
+    // A key of a text ('\t' for Tab) pressed and let go on the keyboard while the open window has
+    // the keyboard: it goes wherever that window has its focus, as the window system delivers it.
+    static void Tippe(char zeichen) {
+        gui::Panel* p = gui::FindPanel(Fenster());
+        QWindow* fenster = p && p->window ? p->window->window()->windowHandle() : nullptr;
+        ASSERT_NE(fenster, nullptr);
+        const int taste = zeichen == '\t' ? int{Qt::Key_Tab} : zeichen;  // digits and '.' are their own keys
+        const QString text(QChar::fromLatin1(zeichen));
+        qt_handleKeyEvent(fenster, QEvent::KeyPress, taste, Qt::NoModifier, text);
+        qt_handleKeyEvent(fenster, QEvent::KeyRelease, taste, Qt::NoModifier, text);
+    }
+    // The open window becomes the active one, as the window system makes the window the user works
+    // in (the offscreen platform activates none by itself).
+    static void Aktivieren() {
+        gui::FindPanel(Fenster())->window->window()->activateWindow();
+        ProcessSystemEvents();
+    }
+    static void Tippe(const std::string& text) {
+        for (char zeichen : text) Tippe(zeichen);
+    }
+};
+
+// Parameter > Ventile: a value typed and Tab writes it; the next field has its text selected, so
+// the value typed there replaces its old one.
+struct TabFall {
+    devsim::Family family;
+    int cardType;
+    int erstes, zweites;  // the parameter typed into and the one Tab moves to
+    const char* getippt;  // both values, Tab after each
+    double erstesWert, zweitesWert;
+};
+
+void TypedValues::TabNachSchreiben(const TabFall& f) {
+    Ventil(f.cardType, false, f.family);
+    SET_STEUERBYTE(1, 3);
+    // Limits in their order (Imin B < Imax B < Imin A < Imax A), none of them a value typed below.
+    Real(11, 300);
+    Real(12, 700);
+    Real(13, 50);
+    Real(14, 150);
+    const std::string text = f.getippt;
+    const auto tab = text.find('\t');
+    const std::string erstes = text.substr(0, tab + 1), zweites = text.substr(tab + 1);
+    auto geschrieben = std::make_shared<std::size_t>(0);
+    // The first value, typed into its field with its text selected (as after a click and Ctrl+A).
+    Tun([=, this]() {
+        const ParamEintrag* e = Eintrag(f.erstes);
+        ASSERT_NE(e, nullptr);
+        Aktivieren();
+        ScriptKey(e->iPanel, e->iCtrl, 'a' | VAL_MENUKEY_MODIFIER);
+        *geschrieben = Schreibzugriffe().size();
+        Tippe(erstes);
+    });
+    // Once its write is done, the second value, into the field that Tab moved to.
+    Sobald([=, this]() { return Schreibzugriffe().size() > *geschrieben; },
+           [=]() {
+               const ParamEintrag* e = Eintrag(f.zweites);
+               ASSERT_NE(e, nullptr);
+               EXPECT_EQ(GetActiveCtrl(e->iPanel), e->iCtrl) << "Tab moved the focus elsewhere";
+               Tippe(zweites);
+           });
+    Ok();
+    // The QMR window warns before it opens that valve parameters change the valve's behaviour.
+    const bool qmr = f.family == devsim::Family::Qmr;
+    if (qmr) boxen->Antwort(TASTE_JA, "Ventil");
+    AusDemMenue(vParameterVentile);
+    EXPECT_EQ(boxen->MitKnoepfen(), qmr ? 1 : 0);
+    // The values as typed, on the raster of the current limits (their conversion factor).
+    double raster = 1.0;
+    iGetParamFaktorGesamt(&raster, 11);
+    EXPECT_NEAR(Wert(f.erstes), dRundeAufRaster(f.erstesWert, raster, 0, 0.0, 0.0), 1e-6);
+    EXPECT_NEAR(Wert(f.zweites), dRundeAufRaster(f.zweitesWert, raster, 0, 0.0, 0.0), 1e-6);
+    for (int nr : {f.erstes, f.zweites}) {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
+        EXPECT_EQ(Geschrieben(gruppe, position), std::vector<std::string>{Draht(nr)}) << nr;
+    }
+}
+
+// The QMR amplifier: Imax A 900, Tab, 100 gives Imin B 100 (was: "1000").
+TEST_P(TypedValues, VentileQmrImaxAThenIminBReplacesItsValue) {
+    TabNachSchreiben({devsim::Family::Qmr, 0, 12, 13, "900\t100\t", 900, 100});
+}
+
+// The VL6 controller: Imin A 200, Tab, 650, Tab gives Imax A 650 (was: "650700" and its box).
+TEST_P(TypedValues, VentileVl6IminAThenImaxAReplacesItsValue) {
+    TabNachSchreiben({devsim::Family::Vl6, 2, 11, 12, "200\t650\t", 200, 650});
+}
+
+// Parameter > Rampen on a QMR amplifier: four values typed one after the other into the window as it
+// opened, Tab after each, at `ms` a key from the first key on, whatever the program does meanwhile
+// (the card may answer late). The card gets exactly the four values, in order, and no box comes.
+void TypedValues::VorausGetippt(int ms, const char* fehler) {
+    devsim::ServeOptions o;
+    if (fehler) {
+        devsim::Fault f;
+        std::string meldung;
+        ASSERT_TRUE(devsim::ParseFault(fehler, f, meldung)) << meldung;
+        o.faults.push_back(f);
+    }
+    Karte(0, devsim::Family::Qmr, o);
+    SET_DATEN_GEAENDERT(0);
+    boxen->Vergessen();
+    const std::string getippt = "1.5\t2.5\t12.75\t0.25\t";
+    QTimer tastatur;
+    tastatur.setInterval(ms);
+    tastatur.setTimerType(Qt::PreciseTimer);
+    auto naechste = std::make_shared<std::size_t>(0);
+    QObject::connect(&tastatur, &QTimer::timeout, [&tastatur, naechste, getippt]() {
+        if (*naechste >= getippt.size()) return tastatur.stop();
+        Tippe(getippt[(*naechste)++]);
+    });
+    auto geschrieben = std::make_shared<std::size_t>(0);
+    Tun([&tastatur, geschrieben, this]() {
+        *geschrieben = Schreibzugriffe().size();
+        Aktivieren();
+        tastatur.start();
+    });
+    // Once the typist is done and the card has four writes, Abbrechen closes the window.
+    Sobald([=, &tastatur,
+            this]() { return !tastatur.isActive() && Schreibzugriffe().size() >= *geschrieben + 4; },
+           [&]() { ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton); });
+    AusDemMenue(vParameterRampe);
+    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    // The card keeps the ramps in steps of 0.05 s.
+    const auto alle = Schreibzugriffe();
+    const std::vector<std::string> danach(
+        alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
+    EXPECT_EQ(danach, (std::vector<std::string>{"C1/20 '30'", "C1/21 '50'", "C1/22 '255'", "C1/23 '5'"}))
+        << Liste(danach);
+}
+
+TEST_P(TypedValues, RampenTypedAt150MsAKeyReachTheCard) {
+    VorausGetippt(150, nullptr);
+}
+TEST_P(TypedValues, RampenTypedAt100MsAKeyReachTheCardThatAnswersLate) {
+    VorausGetippt(100, "late=600:part=text");
+}
+TEST_P(TypedValues, RampenTypedAt40MsAKeyReachTheCard) {
+    VorausGetippt(40, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, TypedValues, ::testing::Values(Weg::Rs232), WegName);
+
+}  // namespace
