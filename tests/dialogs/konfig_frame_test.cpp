@@ -76,7 +76,7 @@ TEST_P(KonfigFrame, OkIsDimmedWhileOnLineAndTheCardIsNotInDisable) {
                 }
             });
             Abbrechen();
-            vKonfigBetriebsart();
+            AusMenue(vKonfigBetriebsart);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
         }
@@ -127,7 +127,7 @@ TEST_P(KonfigFrame, FieldbusListFlagAtTheClose) {
                 Abbrechen();
                 break;
         }
-        vKonfigReglerModus();
+        AusMenue(vKonfigReglerModus);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(iFeldbusListenNeuLesen, f.nachher);
     }
@@ -155,7 +155,7 @@ TEST_P(KonfigFrame, CancelPutsBackWhatTheRulesChanged) {
             EXPECT_NEAR(Wert(191), 20.0, 1e-9);
         });
         Abbrechen();
-        vKonfigBetriebsart();
+        AusMenue(vKonfigBetriebsart);
         EXPECT_EQ(boxen->Anzahl("Der Signaltyp wird angepasst!"), 1);
         EXPECT_EQ(Int(121), 2);
         EXPECT_EQ(Int(131), 1);
@@ -179,7 +179,7 @@ TEST_P(KonfigFrame, ForcedCloseRestoresWithoutDiscard) {
     KarteHaeltDatensatz(Vorhandene());
     Waehlen(121, 1);
     Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });  // as the status timer raises it
-    vKonfigBetriebsart();
+    AusMenue(vKonfigBetriebsart);
     EXPECT_EQ(Befehle(0xA5), 0);
     EXPECT_EQ(Int(121), 2);
     EXPECT_EQ(Int(131), 1);
@@ -193,7 +193,7 @@ TEST_P(KonfigFrame, NothingChangedSendsNoCommand) {
     for (bool ok : {true, false}) {
         Konfig(0);
         ok ? Ok() : Abbrechen();
-        vKonfigBetriebsart();
+        AusMenue(vKonfigBetriebsart);
         EXPECT_EQ(Befehle(0xA4) + Befehle(0xA5), 0);
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
     }

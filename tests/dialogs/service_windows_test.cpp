@@ -458,7 +458,7 @@ TEST_P(ServiceFenster, CardStopsAnswering) {
         });
         Tippen(354, 3.0);
         ok ? Ok() : Abbrechen();
-        vKonfigLVDT();
+        AusMenue(vKonfigLVDT);
         sim->SetFaults({});
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->MitKnoepfen(), gemeldet);
@@ -571,7 +571,7 @@ TEST_P(ServiceFenster, LvdtOptionLayout) {
             EXPECT_EQ(breite, 150);
         });
         Abbrechen();
-        vKonfigLVDT();
+        AusMenue(vKonfigLVDT);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }

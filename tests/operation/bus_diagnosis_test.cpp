@@ -338,18 +338,18 @@ TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
     };
     // A read may repeat a list whose exchange a busy machine let run late (over the bridge its
     // time-outs are 100 ms), so a read counts as at least one more count step; no read, as none.
-    oeffnen();  // the flag is set: read
+    AusMenue(oeffnen);  // the flag is set: read
     int vorher = gelesen();
     EXPECT_GE(vorher, 1);
     EXPECT_EQ(iFeldbusListenNeuLesen, 0);
-    oeffnen();  // nothing changed: not read
+    AusMenue(oeffnen);  // nothing changed: not read
     EXPECT_EQ(gelesen(), vorher);
     sim->SetValue(0xB7, 0x24, "-2");  // the card's telegram type changed
-    oeffnen();
+    AusMenue(oeffnen);
     EXPECT_GT(gelesen(), vorher);
     vorher = gelesen();
     iFeldbusListenNeuLesen = 1;
-    oeffnen();
+    AusMenue(oeffnen);
     EXPECT_GT(gelesen(), vorher);
 }
 
