@@ -112,7 +112,7 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
         EXPECT_NEAR(Zahl(1001), imSatz, 1e-9);
     });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
     EXPECT_EQ(AnaDatenFenster.pEintraege, nullptr);
@@ -125,7 +125,7 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
     // The next opening builds the window again and starts a new cyclic read.
     const int starts = Befehle(0xE0);
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(Befehle(0xE0), starts + 1);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
 }
@@ -136,7 +136,7 @@ TEST_P(LiveData, DemoModeCyclesWithoutTheCard) {
     int durchlaeufe = 0;
     for (int i = 0; i < 3; ++i) Tun([&]() { ++durchlaeufe; });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     SET_DEMO(0);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
@@ -179,7 +179,7 @@ TEST_P(LiveData, DimmedValuesShowZeroAndDimmedLampsOff) {
         EXPECT_EQ(Reihe(1010), "11111111");
     });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -212,7 +212,7 @@ TEST_P(LiveData, InconsistencyLeavesAndReentersTheCyclicReadInOnePass) {
         EXPECT_EQ(GET_STATUSBYTE(2), 0);
     });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Befehle(0xA3), 2);
 }
@@ -227,7 +227,7 @@ TEST_P(LiveData, CardThatStopsAnsweringClosesTheWindowWithoutStopExchange) {
         devsim::ParseFault("silent:code=E0,value=" + std::to_string(2 * 26 + 1) + ",onward", stumm, fehler))
         << fehler;
     sim->SetFaults({stumm});
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
     EXPECT_EQ(AnaDatenFenster.pEintraege, nullptr);
     EXPECT_TRUE(gui::PopupStack().empty());
@@ -319,7 +319,7 @@ TEST_P(LiveData, InGermanAndEnglish) {
             BildVon(Fenster(), name + "_states");
         });
         Ok();
-        RunAnaDaten();
+        AusMenue(RunAnaDaten);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
