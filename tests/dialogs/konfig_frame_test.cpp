@@ -257,7 +257,7 @@ TEST_P(KonfigSeiten, ValueTypedOnAPageThenOkIsWrittenBeforeOk) {
         EXPECT_EQ(ScriptClick(e.iPanel, 0, EVENT_LEFT_CLICK), 0);
     });
     Ok();
-    SeitenFenster();
+    AusMenue([&]() { SeitenFenster(); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     ASSERT_NE(nr, 0);
     EXPECT_NEAR(Wert(nr), neu, std::abs(neu) * 1e-3 + 1e-3);
@@ -295,7 +295,7 @@ TEST_P(KonfigSeiten, TwoEditsOnANewlyEnteredPageAreBothWritten) {
             EXPECT_EQ(ScriptClick(ParFenster.pEintraege[r[0]].iPanel, 0, EVENT_LEFT_CLICK), 0);
         });
         Abbrechen();
-        fenster();
+        AusMenue([&]() { fenster(); });
         boxen->Vergessen();
 
         std::vector<int> nummern;
@@ -326,7 +326,7 @@ TEST_P(KonfigSeiten, TwoEditsOnANewlyEnteredPageAreBothWritten) {
             }
         });
         Ok();
-        fenster();
+        AusMenue([&]() { fenster(); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(nummern.size(), 3u);
         EXPECT_EQ(Befehle(0xA4), 1);
