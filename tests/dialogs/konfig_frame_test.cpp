@@ -203,7 +203,7 @@ TEST_P(KonfigFrame, UnknownLayoutShowsTheInternalErrorAndNoWindow) {
     Konfig(0);
     KonfigFensterDialog dialog({"?", 4, "Fenster 'Konfiguration_Test' nicht gefunden!", 0, 0, 0, 0});
     ScriptAnswerPopup(1);
-    vKonfigFenster(dialog);
+    AusMenue([&]() { vKonfigFenster(dialog); });
     ASSERT_EQ(ScriptPopups().size(), 1u);
     EXPECT_EQ(ScriptPopups()[0].title, " Interner Fehler!");
     EXPECT_EQ(ScriptPopups()[0].text, "Fenster 'Konfiguration_Test' nicht gefunden!");

@@ -240,6 +240,8 @@ TEST_P(LiveData, BesideACommandWindowOneCyclePerCallOnItsRequests) {
     Regler(true);
     const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
     ASSERT_GE(iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl), 0);
+    // The window is called from the test body: beside a command window each call is one cycle, as
+    // the command window's loop makes it; the test plays that loop.
     // The card's status words start as the status bytes the program holds: none.
     sim->WithCard([](devsim::Card& c) {
         devsim::SetLiveRamp(c, 500, 1);

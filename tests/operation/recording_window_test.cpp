@@ -66,7 +66,7 @@ TEST_P(RecordingWindow, RecordPauseContinueUntilFullThenNew) {
         EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
     });
     Schliessen();
-    EXPECT_EQ(iRunSigAufz(0), 0);
+    AusMenue([]() { EXPECT_EQ(iRunSigAufz(0), 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(iSigAufzPanel(), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
@@ -444,6 +444,8 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     boxen->Erlaubt("Serial port cannot be opened");  // the vanished port's own message
     const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
     ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    // Called from the test body: beside a command window each call is one pass of the window, as
+    // the command window's loop makes it; the test plays that loop.
     ASSERT_EQ(iRunSigAufz(0), 0);
     const int panel = iSigAufzPanel();
     ASSERT_GT(panel, 0);
@@ -630,6 +632,8 @@ TEST_P(RecordingWindow, BesideACommandWindowTheRequestsCloseAndReopenTheStream) 
     Recorder(200, 2, 0.02);
     const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
     ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    // Called from the test body: the test plays the command window's loop, which runs one pass of
+    // the recording window per pass of its own.
     ASSERT_EQ(iRunSigAufz(0), 0);  // set up, one pass, back
     const int panel = iSigAufzPanel();
     ASSERT_GT(panel, 0);
