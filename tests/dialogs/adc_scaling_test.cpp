@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,6 +21,7 @@
 #include "state/addressing.h"
 #include "state/device_ident.h"
 #include "state/factors.h"
+#include "support/menu_pick_window.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr double kFaktorGain = 0.0001;
 
 class AdcScaling : public SpineTest {
   protected:
+    // Opens a window as the program does: from a menu pick inside the main loop.
+    static void AusMenue(const std::function<void()>& fenster) { RunFromMenuPick(fenster); }
     void SetUp() override {
         // The calibration pictures of the source tree (the build tree holds the test program in
         // tests/), put beside the program, which is the test's own folder.
@@ -154,7 +158,7 @@ class AdcScaling : public SpineTest {
     }
     void Oeffnen() {
         boxen->Antwort(TASTE_JA, "ADC Skalierung wurde ab Werk");
-        vKonfigADCSkalierung();
+        AusMenue(vKonfigADCSkalierung);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
     }
@@ -231,7 +235,7 @@ TEST_F(AdcScaling, OpeningRunsTheChannelNeutralAndClosingRestoresIt) {
 
 TEST_F(AdcScaling, NoAtTheWarningSendsNothing) {
     Start(1, ADC_EINGANG_0);
-    vKonfigADCSkalierung();  // the guard answers No
+    AusMenue(vKonfigADCSkalierung);  // the guard answers No
     ASSERT_EQ(boxen->MitKnoepfen(), 1);
     EXPECT_NE(boxen->Kaesten()[0].text.find("ab Werk"), std::string::npos);
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
@@ -251,7 +255,7 @@ TEST_F(AdcScaling, EscapeAtTheWarningSendsNothing) {
             ScriptCommit(box, TASTE_NEIN);
         }
     });
-    vKonfigADCSkalierung();
+    AusMenue(vKonfigADCSkalierung);
     EXPECT_EQ(escapes, 1);
     EXPECT_EQ(Dialog(), 0);
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
@@ -264,7 +268,7 @@ TEST_F(AdcScaling, OffLineAtOpeningShowsNoWindow) {
     // The warning is answered Yes; the first transfer finds the program OFF-Line.
     boxen->Aktion([] { ADD_FAILURE() << "the dialog was shown"; }, [] { return Dialog() != 0; });
     boxen->Antwort(TASTE_JA, "ADC Skalierung wurde ab Werk");
-    vKonfigADCSkalierung();
+    AusMenue(vKonfigADCSkalierung);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
     EXPECT_EQ(boxen->OffeneAktionen(), 1);
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
@@ -522,7 +526,7 @@ TEST_P(AdcSprache, InGermanAndEnglish) {
     Bild(std::string("adc_scaling_") + (sprache ? "en" : "de"));
     Schliessen();
     boxen->Antwort(TASTE_JA, sprache ? "ADC scaling was done" : "ADC Skalierung wurde ab Werk");
-    vKonfigADCSkalierung();
+    AusMenue(vKonfigADCSkalierung);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 

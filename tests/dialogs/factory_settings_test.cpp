@@ -12,6 +12,7 @@
 #include "link/transfers.h"
 #include "platform/gui/gui_internal.h"
 #include "state/addressing.h"
+#include "support/menu_pick_window.h"
 #include "ui/password_dialog.h"
 
 namespace {
@@ -249,7 +250,7 @@ TEST_P(FactorySettingsStore, StoreAndBusStoreAfterThePassword) {
     if (f.fehler) {
         Fehler(f.befehl == 0xA9 ? "no-echo:code=A9" : "no-echo:code=AB");
     }
-    f.funktion();
+    RunFromMenuPick([&]() { f.funktion(); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(GET_ONLINE(), 1);  // a failure does not switch OFF-Line
     const auto m = boxen->Meldungen();
@@ -306,7 +307,7 @@ TEST_P(FactorySettingsClear, ClearAllParameters) {
     if (f.kennwort) boxen->Antwort(f.antwort, "gelöscht");
     if (f.kennwort && f.antwort == TASTE_JA) OfflineErlaubt();  // the program goes OFF-Line after a clear
     if (f.fehler) Fehler("no-echo:code=82");
-    vLoescheEEPROM();
+    RunFromMenuPick([&]() { vLoescheEEPROM(); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_FALSE(gui::TimersSuspended());
     const auto m = boxen->Meldungen();

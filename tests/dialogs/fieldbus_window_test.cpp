@@ -125,7 +125,7 @@ class FeldbusBearbeitung : public Feldbus {
         if (f.ende == Ende::ABBRECHEN) Abbrechen();
         if (f.ende == Ende::SCHLIESSFELD) Tun([]() { ASSERT_EQ(ScriptClose(Fenster()), 0); });
         if (f.ende == Ende::ERZWUNGEN) Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
-        vKonfigFeldbusParameter();
+        AusMenue(vKonfigFeldbusParameter);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->MitKnoepfen(), 0) << "no notice without a mode change";
         EXPECT_EQ(Befehle(0xA4), f.a4);
@@ -175,7 +175,7 @@ TEST_P(Feldbus, ModeChangeOnLineRunsTheChainInTheCardsOrder) {
     BusKarte('C');
     Waehlen(201, kPq);
     Ok();
-    vKonfigFeldbusParameter();
+    AusMenue(vKonfigFeldbusParameter);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     const auto m = boxen->Meldungen();
     ASSERT_EQ(m.size(), 2u);
@@ -240,7 +240,7 @@ TEST_P(Feldbus, ChainNotRunToItsEndKeepsNothing) {
         Tun([&]() { sim->WithCard([](devsim::Card& c) { c.ClearLog(); }); });
         Ok();
         f.stoeren();
-        vKonfigFeldbusParameter();
+        AusMenue(vKonfigFeldbusParameter);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_EQ(boxen->Anzahl(kAnpassen), 1);
@@ -267,7 +267,7 @@ TEST_P(Feldbus, NoticeEndedByCloseAllKeepsNothing) {
         EXPECT_EQ(ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton), 0);
         SET_DIALOGE_SCHLIESSEN(1);
     });
-    vKonfigFeldbusParameter();
+    AusMenue(vKonfigFeldbusParameter);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     const auto s = Schritte();
     EXPECT_EQ(Befehl(s, 0xA4), -1);
@@ -293,7 +293,7 @@ TEST_P(Feldbus, ModeChangeNoticesByFieldbusAndLine) {
         SET_ONLINE(f.online);
         Waehlen(201, kPq);
         Ok();
-        vKonfigFeldbusParameter();
+        AusMenue(vKonfigFeldbusParameter);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl(kAnpassen), f.anpassen);
         EXPECT_EQ(boxen->Anzahl(kPdo), f.pdo);
@@ -313,7 +313,7 @@ TEST_P(Feldbus, CancelAfterAModeChangePutsItBack) {
     BusKarte('C');
     Waehlen(201, kPq);
     Abbrechen();
-    vKonfigFeldbusParameter();
+    AusMenue(vKonfigFeldbusParameter);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
     EXPECT_EQ(Int(201), kOffen);
     EXPECT_EQ(Befehle(0xA5), 1);
@@ -334,7 +334,7 @@ TEST_P(Feldbus, CardStopsAnsweringDuringTheWindow) {
     });
     Waehlen(203, 0);
     Ok();
-    vKonfigFeldbusParameter();
+    AusMenue(vKonfigFeldbusParameter);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -358,7 +358,7 @@ TEST_P(Feldbus, ValuesOutsideTheirListsAreKept) {
         SetzeInt(f.nr, f.wert);
         Waehlen(f.nr == 202 ? 204 : 202, 0);
         Ok();
-        vKonfigFeldbusParameter();
+        AusMenue(vKonfigFeldbusParameter);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(Int(f.nr), f.wert);
         EXPECT_EQ(boxen->Anzahl(kAnpassen), 0);
@@ -448,7 +448,7 @@ TEST_P(Feldbus, Pictures) {
             });
             Bild(std::string("feldbus_parameter_") + k.name + (sprache == 0 ? "_de" : "_en"));
             Abbrechen();
-            vKonfigFeldbusParameter();
+            AusMenue(vKonfigFeldbusParameter);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
     }

@@ -177,7 +177,7 @@ TEST_P(Rs232Fenster, PortChosenThenOkOrCancel) {
                 EXPECT_EQ(GET_COMPORT(), kKartenPort);
             });
         }
-        vKonfigSchnittstelleRS232();
+        AusMenue(vKonfigSchnittstelleRS232);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         const auto m = boxen->Meldungen();
@@ -238,7 +238,7 @@ TEST_P(Rs232Fenster, PortChangedOnLineGivesTheCardBack) {
             EXPECT_EQ(GET_ONLINE(), 1);
         });
         Ok();
-        vKonfigSchnittstelleRS232();
+        AusMenue(vKonfigSchnittstelleRS232);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_EQ(nachAbbruch, std::vector<std::string>{}) << "Cancel wrote to the card";
@@ -269,7 +269,7 @@ TEST_P(Rs232Fenster, PortOutsideTheListAndAFileThatCannotBeWritten) {
     KonfigLoeschen();
     std::filesystem::create_directories(ordner_.File(KONFIG_DATEI) + "/inhalt");
     Abbrechen();
-    vKonfigSchnittstelleRS232();
+    AusMenue(vKonfigSchnittstelleRS232);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(iGetParamInt(53, 0), 99);
     EXPECT_EQ(boxen->Anzahl(KONFIG_DATEI), 1);
@@ -283,7 +283,7 @@ TEST_P(Rs232Fenster, Pictures) {
         Sprache(sprache);
         Bild(sprache == 0 ? "konfig_rs232_de" : "konfig_rs232_en");
         Abbrechen();
-        vKonfigSchnittstelleRS232();
+        AusMenue(vKonfigSchnittstelleRS232);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
@@ -335,7 +335,7 @@ TEST_P(UsbFenster, BridgeTexts) {
         if (&f == &faelle[1]) Bild("konfig_usb_long_de");
         if (!f.bruecke) Bild("konfig_usb_none_de");
         Ok();
-        vKonfigSchnittstelleUSB();
+        AusMenue(vKonfigSchnittstelleUSB);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl("MORVELAN"), f.bruecke ? 0 : 1);
         const int laenge[6] = {64, 128, 8, 8, 32, 28};
@@ -361,7 +361,7 @@ TEST_P(UsbFenster, Pictures) {
     Sprache(1);
     Bild("konfig_usb_en");
     Ok();
-    vKonfigSchnittstelleUSB();
+    AusMenue(vKonfigSchnittstelleUSB);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -426,7 +426,7 @@ TEST_P(SpracheFenster, ChosenThenOkOrCancel) {
         });
         if (ok) Bild("konfig_sprache_en");
         ok ? Ok() : Abbrechen();
-        vKonfigSprache();
+        AusMenue(vKonfigSprache);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(GET_SPRACHE(), ok ? 1 : 0);
         const auto zeilen = KonfigZeilen();
@@ -447,7 +447,7 @@ TEST_P(SpracheFenster, ReturnOnTheListOperatesOk) {
         ASSERT_TRUE(e && e->iCtrl > 0);
         ScriptKey(e->iPanel, e->iCtrl, VAL_ENTER_VKEY);
     });
-    vKonfigSprache();
+    AusMenue(vKonfigSprache);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(GET_SPRACHE(), 1);
     const auto zeilen = KonfigZeilen();
@@ -461,7 +461,7 @@ TEST_P(SpracheFenster, LanguageOutsideTheList) {
     Karte();
     iSetParamWert(61, 0, nullptr, 5, 0.0);
     Abbrechen();
-    vKonfigSprache();
+    AusMenue(vKonfigSprache);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(iGetParamInt(61, 0), 5);
 }

@@ -76,7 +76,7 @@ TEST_P(KonfigFrame, OkIsDimmedWhileOnLineAndTheCardIsNotInDisable) {
                 }
             });
             Abbrechen();
-            vKonfigBetriebsart();
+            AusMenue(vKonfigBetriebsart);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
         }
@@ -127,7 +127,7 @@ TEST_P(KonfigFrame, FieldbusListFlagAtTheClose) {
                 Abbrechen();
                 break;
         }
-        vKonfigReglerModus();
+        AusMenue(vKonfigReglerModus);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(iFeldbusListenNeuLesen, f.nachher);
     }
@@ -155,7 +155,7 @@ TEST_P(KonfigFrame, CancelPutsBackWhatTheRulesChanged) {
             EXPECT_NEAR(Wert(191), 20.0, 1e-9);
         });
         Abbrechen();
-        vKonfigBetriebsart();
+        AusMenue(vKonfigBetriebsart);
         EXPECT_EQ(boxen->Anzahl("Der Signaltyp wird angepasst!"), 1);
         EXPECT_EQ(Int(121), 2);
         EXPECT_EQ(Int(131), 1);
@@ -179,7 +179,7 @@ TEST_P(KonfigFrame, ForcedCloseRestoresWithoutDiscard) {
     KarteHaeltDatensatz(Vorhandene());
     Waehlen(121, 1);
     Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });  // as the status timer raises it
-    vKonfigBetriebsart();
+    AusMenue(vKonfigBetriebsart);
     EXPECT_EQ(Befehle(0xA5), 0);
     EXPECT_EQ(Int(121), 2);
     EXPECT_EQ(Int(131), 1);
@@ -193,7 +193,7 @@ TEST_P(KonfigFrame, NothingChangedSendsNoCommand) {
     for (bool ok : {true, false}) {
         Konfig(0);
         ok ? Ok() : Abbrechen();
-        vKonfigBetriebsart();
+        AusMenue(vKonfigBetriebsart);
         EXPECT_EQ(Befehle(0xA4) + Befehle(0xA5), 0);
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);
     }
@@ -203,7 +203,7 @@ TEST_P(KonfigFrame, UnknownLayoutShowsTheInternalErrorAndNoWindow) {
     Konfig(0);
     KonfigFensterDialog dialog({"?", 4, "Fenster 'Konfiguration_Test' nicht gefunden!", 0, 0, 0, 0});
     ScriptAnswerPopup(1);
-    vKonfigFenster(dialog);
+    AusMenue([&]() { vKonfigFenster(dialog); });
     ASSERT_EQ(ScriptPopups().size(), 1u);
     EXPECT_EQ(ScriptPopups()[0].title, " Interner Fehler!");
     EXPECT_EQ(ScriptPopups()[0].text, "Fenster 'Konfiguration_Test' nicht gefunden!");
@@ -257,7 +257,7 @@ TEST_P(KonfigSeiten, ValueTypedOnAPageThenOkIsWrittenBeforeOk) {
         EXPECT_EQ(ScriptClick(e.iPanel, 0, EVENT_LEFT_CLICK), 0);
     });
     Ok();
-    SeitenFenster();
+    AusMenue([&]() { SeitenFenster(); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     ASSERT_NE(nr, 0);
     EXPECT_NEAR(Wert(nr), neu, std::abs(neu) * 1e-3 + 1e-3);
@@ -295,7 +295,7 @@ TEST_P(KonfigSeiten, TwoEditsOnANewlyEnteredPageAreBothWritten) {
             EXPECT_EQ(ScriptClick(ParFenster.pEintraege[r[0]].iPanel, 0, EVENT_LEFT_CLICK), 0);
         });
         Abbrechen();
-        fenster();
+        AusMenue([&]() { fenster(); });
         boxen->Vergessen();
 
         std::vector<int> nummern;
@@ -326,7 +326,7 @@ TEST_P(KonfigSeiten, TwoEditsOnANewlyEnteredPageAreBothWritten) {
             }
         });
         Ok();
-        fenster();
+        AusMenue([&]() { fenster(); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(nummern.size(), 3u);
         EXPECT_EQ(Befehle(0xA4), 1);

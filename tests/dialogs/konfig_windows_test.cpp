@@ -190,7 +190,7 @@ TEST_P(Betriebsart, RulesAfterAnEdit) {
                 EXPECT_EQ(v, 0) << "the control shows the stored valve type again";
             });
         Ok();
-        vKonfigBetriebsart();
+        AusMenue(vKonfigBetriebsart);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         if (f.meldung) {
@@ -228,7 +228,7 @@ TEST_P(Betriebsart, ValveTypeRefreshesTheLists) {
         EXPECT_EQ(Eintrag(251)->bGesperrt, 1);
     });
     Abbrechen();
-    vKonfigBetriebsart();
+    AusMenue(vKonfigBetriebsart);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     // Cancel: the window's values and the limits its rules reset come back.
     EXPECT_EQ(Int(252), 0);
@@ -404,7 +404,7 @@ class ReglerModusRegel : public ReglerModus {
                 f.danach();
             });
             Abbrechen();
-            vKonfigReglerModus();
+            AusMenue(vKonfigReglerModus);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(boxen->OffeneAntworten(), 0);
             if (f.frage) {
@@ -462,7 +462,7 @@ TEST_P(ReglerModus, OkChainInTheCardsOrder) {
     KarteHaeltDatensatz(Vorhandene());
     Waehlen(41, kOffen);
     Ok();
-    vKonfigReglerModus();
+    AusMenue(vKonfigReglerModus);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(boxen->Anzahl("Durch das Verändern des Parameter 'Reglermodus'"), 1);
     EXPECT_EQ(boxen->Anzahl("PDOs"), 0) << "no CANopen";
@@ -501,7 +501,7 @@ TEST_P(ReglerModus, OkChainStopsAtACardFault) {
         sim->WithCard([](devsim::Card& c) { c.ClearLog(); });
     });
     Ok();
-    vKonfigReglerModus();
+    AusMenue(vKonfigReglerModus);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
@@ -519,7 +519,7 @@ TEST_P(ReglerModus, OkOffLineComputesTheDriveFactors) {
     SET_ONLINE(0);
     Waehlen(41, kOffen);
     Ok();
-    vKonfigReglerModus();
+    AusMenue(vKonfigReglerModus);
     EXPECT_EQ(boxen->Anzahl("Durch das Verändern"), 0);
     EXPECT_EQ(Int(41), kOffen);
     EXPECT_NE(Wert(526), 12345.0);
@@ -546,7 +546,7 @@ TEST_P(ReglerModus, PdoNoticeByFieldbusLetter) {
         SET_ONLINE(f.online);
         Waehlen(41, kOffen);
         Ok();
-        vKonfigReglerModus();
+        AusMenue(vKonfigReglerModus);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl("neu gemappt werden"), f.hinweise);
     }
@@ -589,7 +589,7 @@ TEST_P(ReglerModus, ListValuesOutsideTheirListsAreKept) {
             EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, Int(42) == 0 ? 1 : 0), 0);
         });
         Ok();
-        vKonfigReglerModus();
+        AusMenue(vKonfigReglerModus);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(Int(f.nr, f.element), f.wert);
     }
@@ -601,7 +601,7 @@ TEST_P(Betriebsart, SignalTypeOutsideItsListIsKept) {
     SetzeInt(131, 12);
     Waehlen(121, 2);  // bipolar needs type 1: the type is adapted
     Abbrechen();
-    vKonfigBetriebsart();
+    AusMenue(vKonfigBetriebsart);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Int(131), 12) << "back after Cancel";
     Konfig(0);
@@ -609,7 +609,7 @@ TEST_P(Betriebsart, SignalTypeOutsideItsListIsKept) {
     SetzeInt(131, 12);
     Waehlen(121, 4);
     Ok();
-    vKonfigBetriebsart();
+    AusMenue(vKonfigBetriebsart);
     EXPECT_EQ(Int(131), 12) << "a unipolar mode leaves it";
 }
 
@@ -624,7 +624,7 @@ TEST_P(ReglerModus, Pictures) {
         Sprache(sprache);
         Bild(std::string("konfig_reglermodus_") + kuerzel);
         Abbrechen();
-        vKonfigReglerModus();
+        AusMenue(vKonfigReglerModus);
         Konfig(0, devsim::Family::Qmr, {}, [] {
             Ventiltyp();
             SET_FEATURE_IDENT_BIT2(1);
@@ -632,7 +632,7 @@ TEST_P(ReglerModus, Pictures) {
         Sprache(sprache);
         Bild(std::string("konfig_betriebsart_") + kuerzel);
         Abbrechen();
-        vKonfigBetriebsart();
+        AusMenue(vKonfigBetriebsart);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }

@@ -182,7 +182,7 @@ class SteuerwahlTaste : public Steuerwahl {
                 if (f.ende) boxen->Antwort(TASTE_JA, f.ende);
             });
             Abbrechen();
-            f.oeffnen();
+            AusMenue(f.oeffnen);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(boxen->OffeneAntworten(), 0);
             EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
@@ -268,7 +268,7 @@ TEST_P(Steuerwahl, CurrentLimitsMoveTheMachineWhileDirectActuationIsOn) {
     schalten(0);
     Tun([&]() { markiert(0); });
     Abbrechen();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
     EXPECT_EQ(VentilZustand.iBetaetigung, 0);

@@ -66,7 +66,7 @@ TEST_P(AusgangFenster, EditOkAndCancel) {
                 EXPECT_GE(Stelle(Schreibzugriffe(), f.nr, element), 0) << Liste(Schreibzugriffe());
             });
             ok ? Ok() : Abbrechen();
-            f.oeffnen();
+            AusMenue(f.oeffnen);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             EXPECT_EQ(Befehle(0xA4), ok ? 1 : 0);
             EXPECT_EQ(Befehle(0xA5), ok ? 0 : 1);
@@ -89,7 +89,7 @@ TEST_P(AusgangFenster, ReturnInADigitalFieldOperatesOk) {
         ASSERT_TRUE(e && e->iCtrl > 0);
         ScriptKey(e->iPanel, e->iCtrl, VAL_ENTER_VKEY);
     });
-    vKonfigDigEinAus();
+    AusMenue(vKonfigDigEinAus);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Befehle(0xA4), 1) << "OK was operated";
     EXPECT_EQ(Befehle(0xA5), 0);
@@ -105,13 +105,13 @@ TEST_P(AusgangFenster, MarkFromBeforeAndForcedClose) {
         Karte();
         SET_DATEN_GEAENDERT(1);
         Abbrechen();
-        f.oeffnen();
+        AusMenue(f.oeffnen);
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
         Karte();
         int element = 0, alt = 0, neu = 0;
         AndererWert(f.nr, &element, &alt, &neu);
         Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
-        f.oeffnen();
+        AusMenue(f.oeffnen);
         EXPECT_EQ(Befehle(0xA5), 0);
         EXPECT_EQ(Int(f.nr, element), alt);
         EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
@@ -165,7 +165,7 @@ TEST_P(AusgangFenster, DigitalOutputsMoveOnAControllingCard) {
                 }
             });
             Abbrechen();
-            vKonfigDigEinAus();
+            AusMenue(vKonfigDigEinAus);
         }
         if (f.verschoben) {
             EXPECT_EQ(links[1][0], links[1][1]);
@@ -188,7 +188,7 @@ TEST_P(AusgangFenster, Pictures) {
             Sprache(sprache);
             Bild(std::string(name) + kuerzel);
             Abbrechen();
-            oeffnen();
+            AusMenue(oeffnen);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
     }

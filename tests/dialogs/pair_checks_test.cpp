@@ -56,7 +56,7 @@ TEST_P(PairChecks, EfficiencyPairsStayStrictlyOrdered) {
         boxen->Vergessen();
         Tippen(f.nr, f.wert);
         Ok();
-        vParameterWirkungsgrad();
+        AusMenue(vParameterWirkungsgrad);
         if (*f.meldung)
             EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
         else
@@ -91,7 +91,7 @@ TEST_P(PairChecks, EfficiencyAloneInModeMinus3) {
         EXPECT_GT(Eintrag(6)->iCtrl, 0);
     });
     Abbrechen();
-    vParameterWirkungsgrad();
+    AusMenue(vParameterWirkungsgrad);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -170,7 +170,7 @@ TEST_P(ControllerChecks, IntegratorWindowsOrderedAndSymmetricPairs) {
         for (int i = 0; i < 4; ++i) Real(nummern[i], vorher[i] * r);
         Tippen(f.nr, f.wert * r);
         Ok();
-        vParameterRegler();
+        AusMenue(vParameterRegler);
         if (*f.meldung) {
             EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
         } else {
@@ -210,7 +210,7 @@ TEST_P(ControllerChecks, CheckBoxIsKeptAndParameter105RefreshesTheDimming) {
     Waehlen(105, 0);
     Tun([]() { EXPECT_EQ(Eintrag(106)->bGesperrt, 1); });
     Ok();
-    vParameterRegler();
+    AusMenue(vParameterRegler);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(RegSymmetrisch[0], 1);
     EXPECT_EQ(RegSymmetrisch[1], 0);

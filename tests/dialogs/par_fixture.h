@@ -21,6 +21,7 @@
 #include "platform/gui/gui.h"
 #include "platform/util/clock.h"
 #include "support/card_window_check.h"
+#include "support/menu_pick_window.h"
 #include "support/scripted_user.h"
 #include "state/addressing.h"
 #include "state/factors.h"
@@ -111,6 +112,10 @@ class ParFensterTest : public Link2Test {
     void VerbindungsfehlerErlaubt() { VerbindungsfehlerErlauben(*boxen, erwartung_); }
 
     // --- the scripted user ---
+    // Opens a window as the program does: from a menu pick inside the main loop (RunUserInterface).
+    // The window tests open their windows this way; a test that calls a window from its body says
+    // why.
+    static void AusMenue(const std::function<void()>& fenster) { RunFromMenuPick(fenster); }
     static bool Bereit() { return ParFenster.bSchleife && !ParFenster.bEreignis; }
     // The entry of parameter `nr`; `welches` counts the entries of that number (the second set's).
     static int Index(int nr, int welches = 0) {

@@ -76,7 +76,7 @@ class FensterOkUndAbbrechen : public Frame {
             if (f.tippen) Tippen(w.nr, vorher + 1.5);
             if (f.tippen) Tun([&]() { EXPECT_EQ(sim->Value(w.gruppe, w.position), Draht(w.nr)); });
             f.ok ? Ok() : Abbrechen();
-            w.oeffnen();
+            AusMenue(w.oeffnen);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
             for (const auto& k : boxen->Kaesten()) ADD_FAILURE() << "box: " << k.text;
             const auto writes = Schreibzugriffe();
@@ -110,7 +110,7 @@ TEST_P(Frame, CloseAllRequestClosesAsCancelWithoutDiscard) {
         const double vorher = Wert(w.nr);
         Tippen(w.nr, vorher + 2.0);
         Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });  // as the status timer raises it
-        w.oeffnen();
+        AusMenue(w.oeffnen);
         EXPECT_EQ(Schreibzugriffe().size(), 1u);
         EXPECT_EQ(Befehle(0xA5), 0);
         EXPECT_EQ(Wert(w.nr), vorher);
@@ -121,7 +121,7 @@ TEST_P(Frame, CloseAllRequestClosesAsCancelWithoutDiscard) {
     // A request already set at opening closes the window in its first pass.
     Oeffnen(kFenster[0]);
     SET_DIALOGE_SCHLIESSEN(1);
-    vParameterRampe();
+    AusMenue(vParameterRampe);
     Geschlossen();
 }
 
@@ -138,7 +138,7 @@ TEST_P(Frame, EditOffLineOnlyChangesTheDataSet) {
             EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
         });
         Ok();
-        w.oeffnen();
+        AusMenue(w.oeffnen);
         EXPECT_TRUE(Schreibzugriffe().empty());
         EXPECT_EQ(Befehle(0xA4), 0);
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
@@ -164,7 +164,7 @@ TEST_P(Frame, FailedWriteGoesOffLineAndKeepsTheWindowOpen) {
         });
         Tippen(w.nr, dann);  // OFF-Line now: only the data set
         Ok();
-        w.oeffnen();
+        AusMenue(w.oeffnen);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_NEAR(Wert(w.nr), dann, 1e-3);
@@ -182,7 +182,7 @@ TEST_P(Frame, ValueBeyondItsMaximumIsClampedWithTheRangeMessage) {
         iGetParamMax(&max, w.nr, 0);
         Tippen(w.nr, max * 10 + 1000);
         Ok();
-        w.oeffnen();
+        AusMenue(w.oeffnen);
         EXPECT_EQ(boxen->Anzahl("Einstellbereich: "), 1);
         EXPECT_NEAR(Wert(w.nr), max, 1e-3);
         const auto writes = Schreibzugriffe();
@@ -220,7 +220,7 @@ TEST_P(Frame, DecimalCommaIsTakenAndTextThatIsNoNumberGetsTheRangeMessage) {
             EXPECT_EQ(boxen->Anzahl(f.bereich), 1);
         });
         Ok();
-        vParameterRampe();
+        AusMenue(vParameterRampe);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_NEAR(Wert(31), neu, 1e-6);
         EXPECT_EQ(KartenWert(0, kFenster[0].gruppe, kFenster[0].position), Draht(31));
@@ -231,7 +231,7 @@ TEST_P(Frame, OkInOneWindowThenCancelInTheNextStillAsksToSave) {
     Oeffnen(kFenster[1]);  // card type 2 shows both windows
     Tippen(31, Wert(31) + 1.0);
     Ok();
-    vParameterRampe();
+    AusMenue(vParameterRampe);
     ASSERT_EQ(GET_DATEN_GEAENDERT(), 1);
     Tippen(35, Wert(35) + 1.0);
     Abbrechen();

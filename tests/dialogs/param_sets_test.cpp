@@ -32,7 +32,7 @@ TEST_P(ParamSets, PqSetpointGeneratorPageDruckEditsTheSecondSetOnly) {
     Tun([]() { EXPECT_EQ(iGetParamInt(20001, 0), 1); });  // follows the page without a transfer
     Tippen(35, set0 + 3.0, 1);                            // the duplicate on "Druck"
     Ok();
-    vParameterSollwertGeneratorPQ();
+    AusMenue(vParameterSollwertGeneratorPQ);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     const auto w = Schreibzugriffe();
     ASSERT_EQ(w.size(), 2u) << Liste(w);
@@ -49,13 +49,13 @@ TEST_P(ParamSets, PageChangeAloneSendsNothingAndTheNextOpeningShowsThatPage) {
     Oeffnen(-10);
     Seite(1);
     Ok();
-    vParameterSollwertGeneratorPQ();
+    AusMenue(vParameterSollwertGeneratorPQ);
     EXPECT_TRUE(Schreibzugriffe().empty());
     EXPECT_EQ(iGetParamInt(20001, 0), 1);
     int seite = -1;
     Tun([&]() { GetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, &seite); });
     Abbrechen();
-    vParameterSollwertGeneratorPQ();
+    AusMenue(vParameterSollwertGeneratorPQ);
     EXPECT_EQ(seite, 1);
 }
 
@@ -65,7 +65,7 @@ TEST_P(ParamSets, WithoutSecondSetTheSetChoiceSentIsTheDataSets) {
     Seite(1);
     Tippen(35, Wert(35) + 1.0, 1);
     Ok();
-    vParameterSollwertGeneratorPQ();
+    AusMenue(vParameterSollwertGeneratorPQ);
     const auto w = Schreibzugriffe();
     ASSERT_EQ(w.size(), 2u) << Liste(w);
     EXPECT_EQ(w[0], "83/20 '0'");
@@ -84,7 +84,7 @@ TEST_P(ParamSets, ModeMinus9SendsTheSecondSetOnceAtOpening) {
         Tippen(f.nr, Wert(f.nr, 1) + 1.0);
         Tippen(f.nr, Wert(f.nr, 1) + 2.0);
         Ok();
-        f.oeffnen();
+        AusMenue(f.oeffnen);
         const auto w = Schreibzugriffe();
         ASSERT_EQ(w.size(), 3u) << Liste(w);
         EXPECT_EQ(w[0], "83/20 '1'");
@@ -114,7 +114,7 @@ TEST_P(ParamSets, FirstSetWindowAfterTheSecondSetWasLeftActiveWritesSetZero) {
         Tippen(f.nr, Wert(f.nr, 0) + 1.0);
         Tippen(f.nr, Wert(f.nr, 0) + 2.0);
         Ok();
-        f.oeffnen();
+        AusMenue(f.oeffnen);
         const auto w = Schreibzugriffe();
         ASSERT_EQ(w.size(), 3u) << Liste(w);
         EXPECT_EQ(w[0], "83/20 '0'");  // once, before the first write
@@ -149,7 +149,7 @@ TEST_P(ParamSets, AlternatingModeEditsOnBothPagesAndCancelRestoresBothSets) {
             }
         });
         Abbrechen();
-        f.oeffnen();
+        AusMenue(f.oeffnen);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         const auto w = Schreibzugriffe();
         ASSERT_EQ(w.size(), 4u) << Liste(w);

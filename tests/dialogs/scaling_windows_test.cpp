@@ -96,11 +96,13 @@ class Skalierung : public KonfigTest {
         return v;
     }
     static void Oeffnen() {
-        const int modus = Int(41);
-        if (modus == -9 || modus == -10)
-            vKonfigSollwertSkalierungPQ();
-        else
-            vKonfigSollwertSkalierung();
+        AusMenue([]() {
+            const int modus = Int(41);
+            if (modus == -9 || modus == -10)
+                vKonfigSollwertSkalierungPQ();
+            else
+                vKonfigSollwertSkalierung();
+        });
     }
     // Opens the window and checks that every scripted step ran and the window closed.
     void Lauf() {

@@ -130,7 +130,7 @@ class ServiceFenster : public KonfigTest {
                 Bild(name + "_2");
             }
             Ok();
-            f->oeffnen();
+            AusMenue([&]() { f->oeffnen(); });
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
     }
@@ -278,7 +278,7 @@ void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende>
                     Ok();
                     break;
             }
-            f->oeffnen();
+            AusMenue([&]() { f->oeffnen(); });
             SetClockSpeed(1);
             sim->SetFaults({});
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
@@ -389,7 +389,7 @@ TEST_P(ServiceFenster, Passwords) {
         } else {
             KennwortHelfer::Abbrechen(*boxen);
         }
-        fall.f->oeffnen();
+        AusMenue([&]() { fall.f->oeffnen(); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl("ungültig"), static_cast<int>(fall.falsch.size()));
         EXPECT_EQ(GET_ONLINE(), 0);
@@ -423,7 +423,7 @@ TEST_P(ServiceFenster, LimitValuesOpenedOffLineReachTheCard) {
             Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
         else
             Ok();
-        vKonfigLimiten();
+        AusMenue([&]() { vKonfigLimiten(); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_NEAR(neu, 2200.0, 3.0);
@@ -458,7 +458,7 @@ TEST_P(ServiceFenster, CardStopsAnswering) {
         });
         Tippen(354, 3.0);
         ok ? Ok() : Abbrechen();
-        vKonfigLVDT();
+        AusMenue(vKonfigLVDT);
         sim->SetFaults({});
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->MitKnoepfen(), gemeldet);
@@ -510,7 +510,7 @@ TEST_P(ServiceFenster, TabPagesWriteEachEditOnce) {
             EXPECT_EQ(ScriptClick(e.iPanel, 0, EVENT_LEFT_CLICK), 0);
         });
         Ok();
-        f->oeffnen();
+        AusMenue([&]() { f->oeffnen(); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_TRUE(Schreibzugriffe().empty()) << Liste(Schreibzugriffe());
         EXPECT_EQ(Befehle(0xA4), 0);
@@ -533,7 +533,7 @@ TEST_P(ServiceFenster, TabPagesWriteEachEditOnce) {
             });
         }
         Ok();
-        f->oeffnen();
+        AusMenue([&]() { f->oeffnen(); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         const auto w = Schreibzugriffe();
         ASSERT_EQ(stellen.size(), 2u);
@@ -571,7 +571,7 @@ TEST_P(ServiceFenster, LvdtOptionLayout) {
             EXPECT_EQ(breite, 150);
         });
         Abbrechen();
-        vKonfigLVDT();
+        AusMenue(vKonfigLVDT);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
@@ -584,7 +584,7 @@ TEST_P(ServiceFenster, ManualOperationValueOutsideItsList) {
     double neu = 0;
     Bearbeiten(kHandbedienung, &neu);
     Ok();
-    vKonfigHandbedienung();
+    AusMenue([&]() { vKonfigHandbedienung(); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Int(601, 2), 40);
     EXPECT_EQ(Int(601, 4), static_cast<int>(neu));

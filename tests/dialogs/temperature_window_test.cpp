@@ -85,7 +85,7 @@ TEST_P(TemperatureWindow, PasswordThenEditOkCancelAndForcedClose) {
             if (f.ende == kAbbrechen) Abbrechen();
             if (f.ende == kErzwungen) Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
         }
-        vTempMessEinstellungen();
+        AusMenue(vTempMessEinstellungen);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl("ungültig"), static_cast<int>(f.falsch.size()));
         EXPECT_EQ(boxen->MitKnoepfen(), static_cast<int>(f.falsch.size()));
@@ -111,7 +111,7 @@ TEST_P(TemperatureWindow, InGermanAndEnglish) {
         Kennwort("Geheim");
         Bild(std::string("temperature_settings_") + (sprache ? "en" : "de"));
         Abbrechen();
-        vTempMessEinstellungen();
+        AusMenue(vTempMessEinstellungen);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }

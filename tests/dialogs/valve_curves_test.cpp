@@ -80,7 +80,7 @@ TEST_P(VentilKurven, PageChangesWriteTheSolenoidSelection) {
     Tab(0);
     Tab(1);  // A again after the parameter page: written again
     Abbrechen();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(Geschrieben(0xC9, 0x20), (std::vector<std::string>{"0", "1", "0", "0"}));
     EXPECT_EQ(GET_DATEN_GEAENDERT(), 0);  // the selection marks nothing
     Geschlossen();
@@ -105,7 +105,7 @@ class KurveZiehen : public VentilKurven {
         Tun([this]() { EXPECT_TRUE(TimerLaeuft()); });
         Bild(f.bild);
         Ok();
-        vParameterVentile();
+        AusMenue(vParameterVentile);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_TRUE(TimerLaeuft());
         if (f.punkt < 0) {
@@ -162,7 +162,7 @@ class PunktEingabe : public VentilKurven {
         });
         PunktTippen(0, 13, 27);  // current of point 3: its own limits only
         Ok();
-        vParameterVentile();
+        AusMenue(vParameterVentile);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl("Einstellbereich: 10"), meldungen);
         EXPECT_EQ(boxen->Anzahl("Einstellbereich"), meldungen);
@@ -193,7 +193,7 @@ TEST_P(VentilKurven, DeadBandRescalesTheCurvesInTheDataSetOnly) {
     });
     Tippen(2, 10);
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     // Rescaled from the backup taken at opening: as one change to 10.
     EXPECT_EQ(Punkt(223, 0, 1), 19.0);
     EXPECT_EQ(Punkt(223, 1, 1), 19.0);
@@ -236,7 +236,7 @@ TEST_P(VentilKurven, LiveValuesAndTheInconsistencyBit) {
     Tab(1);  // no live values on a curve page
     Tun([this]() { EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); })); });
     Abbrechen();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(g_statusRufe, 2);
     EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); }));
 }

@@ -40,7 +40,7 @@ class Ventile : public VentilTest {
         });
         Bilder(std::string(g.name) + (sprache ? "_en" : "_de"), g.tabs);
         Abbrechen();
-        vParameterVentile();
+        AusMenue(vParameterVentile);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         Geschlossen();
     }

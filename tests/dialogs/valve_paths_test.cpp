@@ -69,7 +69,7 @@ TEST_P(VentilPfade, EditWrittenAtOnceAndValueBeyondItsLimitsClampedWithItsMessag
     });
     Tippen(112, max + 1000);
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(boxen->Anzahl("Einstellbereich:"), 1);
     EXPECT_NEAR(Wert(112), max, 1e-6);
     EXPECT_EQ(Werte(112), std::vector<std::string>{Draht(112)});
@@ -102,7 +102,7 @@ class Reihenfolge : public VentilPfade {
         const double erwartet = R(R(f.basis) + f.schritte * Schritt(f.nr));
         Tippen(f.nr, R(f.getippt));
         Ok();
-        vParameterVentile();
+        AusMenue(vParameterVentile);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         if (f.meldung) {
             EXPECT_EQ(boxen->Anzahl(f.meldung), 1)
@@ -148,7 +148,7 @@ TEST_P(VentilPfade, LoweredIminBAdaptsParameter19WrittenFirst) {
     Real(19, R(90));
     Tippen(13, R(60));
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(boxen->Anzahl("wird angepasst!"), 1);
     EXPECT_NEAR(Wert(19), std::max(R(60) - Schritt(19), 0.0), 1e-6);
     EXPECT_NEAR(Wert(13), R(60), 1e-6);
@@ -174,7 +174,7 @@ TEST_P(VentilPfade, DirectActuationOnDrivesTheSolenoidsAndGoesOffAgain) {
     boxen->Antwort(TASTE_JA, "andere Position");
     Betaetigung(0);
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(VentilZustand.iBetaetigung, 0);
     EXPECT_EQ(Geschrieben(kB0, 0x20), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(Geschrieben(kB0, 0x21), (std::vector<std::string>{"0", std::to_string(0x1FFFFFF), "0", "0"}));
@@ -225,7 +225,7 @@ class OkUndAbbrechen : public VentilPfade {
         } else {
             f.ok ? Ok() : Abbrechen();
         }
-        vParameterVentile();
+        AusMenue(vParameterVentile);
         sim->SetFaults({});
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
@@ -288,7 +288,7 @@ TEST_P(VentilPfade, CloseAllRequestSwitchesOffThenShowsItsNoticeAndRestores) {
         SET_DIALOGE_SCHLIESSEN(1);
     });
     boxen->AntwortOk();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     // The notice waited for its OK, after the switch-off reached the card.
     ASSERT_EQ(boxen->Anzahl("wird ausgeschaltet"), 1);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
@@ -313,7 +313,7 @@ TEST_P(VentilPfade, SwitchOffTheCardRefusesIsToldAndTriedAgainOnTheWayOut) {
     });
     boxen->Antwort(TASTE_JA, "andere Position");
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     sim->SetFaults({});
     EXPECT_EQ(boxen->Anzahl("could not be switched off"), 0);
     EXPECT_EQ(boxen->Anzahl("konnte nicht ausgeschaltet werden"), 2);  // at the control and at OK
@@ -325,11 +325,11 @@ TEST_P(VentilPfade, OkThenCancelStillAsksToSaveAtExit) {
     Oeffnen(2);
     Tippen(111, 150);
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     ASSERT_EQ(GET_DATEN_GEAENDERT(), 1);
     Tippen(112, 80);
     Abbrechen();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
     EXPECT_EQ(Befehle(0xA4), 1);
     EXPECT_EQ(Befehle(0xA5), 1);
@@ -339,7 +339,7 @@ TEST_P(VentilPfade, OkThenCancelStillAsksToSaveAtExit) {
 TEST_P(VentilPfade, FamilyOneAnsweredNoOpensNothing) {
     Ventil(1, true, devsim::Family::Qmr);
     boxen->Antwort(TASTE_NEIN, "Ventil");
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(boxen->Anzahl("Ventil-Charakteristik"), 1);
     EXPECT_TRUE(sim->Writes().empty());
     Geschlossen();
@@ -368,7 +368,7 @@ TEST_P(VentilPfade, HelpButtonShowsTheValveTopicOfTheFamily) {
             EXPECT_EQ(ScriptHelpRequests()[0].data, f.thema);
         });
         Abbrechen();
-        vParameterVentile();
+        AusMenue(vParameterVentile);
         vSetHilfeDateien("", "");
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         Geschlossen();
@@ -414,7 +414,7 @@ TEST_P(VentilPfade, ServicePasswordOnAnLvdtCardUnlocksTheCurrentLimits) {
            });
     Tippen(11, 300);  // now editable and written at once
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     EXPECT_EQ(Werte(11).size(), 1u);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     SET_LVDT(0);
@@ -435,7 +435,7 @@ TEST_P(VentilPfade, CardVanishingDuringDirectActuationGoesOffLineAndSaysTheValve
     Sobald([]() { return GET_ONLINE() == 0; }, []() { EXPECT_EQ(GET_ONLINE(), 0); });
     boxen->Antwort(TASTE_JA, "andere Position");
     Ok();
-    vParameterVentile();
+    AusMenue(vParameterVentile);
     // The failed exchange is reported (retry declined, OFF-Line); at OK the switch-off cannot reach
     // the card, and the user is told plainly that the valve may still be driven.
     EXPECT_EQ(GET_ONLINE(), 0);

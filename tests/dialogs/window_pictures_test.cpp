@@ -44,7 +44,7 @@ class WindowPictures : public ParFensterTest {
             }
             Tun([name]() { ExpectOnlyWindowsNative(name); });
             Abbrechen();
-            a.oeffnen();
+            AusMenue([&]() { a.oeffnen(); });
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
     }

@@ -198,7 +198,7 @@ TEST_P(BusDiagnosis, CanOpenSettingsWithCancel) {
         EXPECT_EQ(sim->Value(0xB7, 0x23), "250000");  // written at once
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
     });
-    InitBusDiagnose(1, 0);
+    AusMenue([&]() { InitBusDiagnose(1, 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Befehle(0xA5), a5 + 1);
     EXPECT_EQ(Wert(584), 50000);  // the value at opening back in the data set
@@ -215,7 +215,7 @@ TEST_P(BusDiagnosis, EscapeCancels) {
         ADD_FAILURE() << "Escape left the window open";
         ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE);
     });
-    InitBusDiagnose(1, 0);
+    AusMenue([&]() { InitBusDiagnose(1, 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 1);
     EXPECT_EQ(Befehle(0xA5), a5 + 1);
     EXPECT_TRUE(gui::PopupStack().empty());
@@ -236,7 +236,7 @@ TEST_P(BusDiagnosis, FailedDiscardGoesOffLine) {
         sim->SetFaults({fehler});
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
     });
-    InitBusDiagnose(1, 0);
+    AusMenue([&]() { InitBusDiagnose(1, 0); });
     sim->SetFaults({});
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -262,7 +262,7 @@ TEST_P(BusDiagnosis, ProfibusSettingsWithOk) {
             BildVon(Oben(), std::string("bus_diagnosis_profibus_") + (sprache ? "en" : "de"));
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
         });
-        InitBusDiagnose(1, 1);
+        AusMenue([&]() { InitBusDiagnose(1, 1); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
     EXPECT_EQ(Befehle(0xA4), a4 + 2);
@@ -318,7 +318,7 @@ TEST_P(BusDiagnosis, PzdValuesOnTheDataTab) {
             EXPECT_EQ(aktiv, BUS_TAB_EINSTELLUNGEN);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
         });
-        InitBusDiagnose(1, 1);
+        AusMenue([&]() { InitBusDiagnose(1, 1); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
     EXPECT_FALSE(sim->WithCard([](devsim::Card& c) { return c.InCyclic(); }));
@@ -333,23 +333,23 @@ TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
     };
     auto oeffnen = [this]() {
         Tun([]() { EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0); });
-        InitBusDiagnose(1, 1);
+        AusMenue([&]() { InitBusDiagnose(1, 1); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     };
     // A read may repeat a list whose exchange a busy machine let run late (over the bridge its
     // time-outs are 100 ms), so a read counts as at least one more count step; no read, as none.
-    oeffnen();  // the flag is set: read
+    AusMenue(oeffnen);  // the flag is set: read
     int vorher = gelesen();
     EXPECT_GE(vorher, 1);
     EXPECT_EQ(iFeldbusListenNeuLesen, 0);
-    oeffnen();  // nothing changed: not read
+    AusMenue(oeffnen);  // nothing changed: not read
     EXPECT_EQ(gelesen(), vorher);
     sim->SetValue(0xB7, 0x24, "-2");  // the card's telegram type changed
-    oeffnen();
+    AusMenue(oeffnen);
     EXPECT_GT(gelesen(), vorher);
     vorher = gelesen();
     iFeldbusListenNeuLesen = 1;
-    oeffnen();
+    AusMenue(oeffnen);
     EXPECT_GT(gelesen(), vorher);
 }
 
@@ -370,7 +370,7 @@ TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsClamped) {
         EXPECT_EQ(Befehle(0xA4), a4);
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
     });
-    InitBusDiagnose(1, 0);
+    AusMenue([&]() { InitBusDiagnose(1, 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Befehle(0xA4), a4 + 1);
     EXPECT_TRUE(gui::PopupStack().empty());
@@ -418,7 +418,7 @@ TEST_P(BusDiagnosis, TelegramTypeChangeAsksToReloadTheLists) {
                 EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
             });
         }
-        InitBusDiagnose(1, 1);
+        AusMenue([&]() { InitBusDiagnose(1, 1); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_EQ(boxen->Anzahl("will be closed"), f.neuLaden ? 0 : 1);
@@ -456,7 +456,7 @@ TEST_P(BusDiagnosis, EmptyListsFromTheCard) {
             EXPECT_EQ(sim->Value(0xB7, 0x22), f.gruppe == 0x92 ? "200" : "125");
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
         });
-        InitBusDiagnose(1, 1);
+        AusMenue([&]() { InitBusDiagnose(1, 1); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
@@ -489,7 +489,7 @@ TEST_P(BusDiagnosis, StateTextsWrittenOnlyWhenChanged) {
         EXPECT_EQ(Text(zustand, ZUSTAND_FELD1 + 1), "Stop");
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
     });
-    InitBusDiagnose(1, 1);
+    AusMenue([&]() { InitBusDiagnose(1, 1); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_FALSE(ImZyklus());
 }
@@ -551,7 +551,7 @@ TEST_P(BusDiagnosis, DataTabLosesTheCard) {
             EXPECT_EQ(pollsBisher(), polls);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
         });
-        InitBusDiagnose(1, 1);
+        AusMenue([&]() { InitBusDiagnose(1, 1); });
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_TRUE(gui::PopupStack().empty());
@@ -596,7 +596,7 @@ TEST_P(BusDiagnosis, InternalBusHasItsOwnValues) {
         EXPECT_EQ(Wert(583), 7);
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
     });
-    InitBusDiagnose(0, 0);
+    AusMenue([&]() { InitBusDiagnose(0, 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
     // The data set holds the external bus's values as before; the card's external node is untouched.

@@ -138,7 +138,7 @@ TEST_P(CommandWindows, DirectActuationNoAtTheQuestionOpensAndSendsNothing) {
     Geraet(0, devsim::Family::Vl6);
     const size_t ab = sim->Trace().size();
     boxen->Antwort(TASTE_NEIN, "uncontrolled");
-    iVentilBetaetigung();
+    AusMenue(iVentilBetaetigung);
     EXPECT_EQ(boxen->Anzahl("uncontrolled"), 1);
     EXPECT_TRUE(Geschrieben(0xB0, ab).empty());
     EXPECT_EQ(iFensterAnzahl(), 0);
@@ -152,7 +152,7 @@ TEST_P(CommandWindows, DirectActuationWarningAnswersNoToReturnAndEscape) {
         Geraet(0, devsim::Family::Qmr);
         size_t ab = sim->Trace().size();
         boxen->Taste(taste, "uncontrolled");
-        iVentilBetaetigung();
+        AusMenue(iVentilBetaetigung);
         EXPECT_EQ(boxen->Anzahl("uncontrolled"), 1);
         EXPECT_TRUE(Geschrieben(0xB0, ab).empty());
         EXPECT_EQ(iFensterAnzahl(), 0);
@@ -170,7 +170,7 @@ TEST_P(CommandWindows, DirectActuationWarningAnswersNoToReturnAndEscape) {
             boxen->Antwort(TASTE_JA, "uncontrolled");
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
-        iVentilBetaetigung();
+        AusMenue(iVentilBetaetigung);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
         EXPECT_EQ(iFensterAnzahl(), 0);
@@ -227,7 +227,7 @@ TEST_P(CommandWindows, DirectActuationCloseEscapeAndTheCloseBoxStopThenAsk) {
                 EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
             });
         }
-        iVentilBetaetigung();
+        AusMenue(iVentilBetaetigung);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         // The solenoid was at 0 and the switch showed it stopped while the question waited.
         EXPECT_EQ(vorDerFrage, (std::vector<std::string>{"21=0"}));
@@ -260,7 +260,7 @@ TEST_P(CommandWindows, MotionWindowsOpenWithTheFocusOnClose) {
         ScriptKey(iHandBetrPanel(), 0, ' ');
     });
     Hand([&]() { offen(iHandBetrPanel()); });
-    iHandbetrieb();
+    AusMenue(iHandbetrieb);
     boxen->AktionenVerwerfen();
     EXPECT_EQ(fokus, P_HANDBETR_ABBR_TASTE);
     EXPECT_EQ(Geschrieben(0xBD, ab), (std::vector<std::string>{"20=1", "20=0"}));  // no motion word
@@ -276,7 +276,7 @@ TEST_P(CommandWindows, MotionWindowsOpenWithTheFocusOnClose) {
         ScriptKey(iVentilBetPanel(), 0, ' ');
     });
     Ventil([&]() { offen(iVentilBetPanel()); });
-    iVentilBetaetigung();
+    AusMenue(iVentilBetaetigung);
     boxen->AktionenVerwerfen();
     EXPECT_EQ(fokus, P_VENTBET_ABBR_TASTE);
     EXPECT_EQ(Geschrieben(0xB0, ab), (std::vector<std::string>{"20=0", "21=0", "20=1", "21=0", "22=0"}));
@@ -342,7 +342,7 @@ TEST_P(CommandWindows, DirectActuationWritesWhatTheUserDoes) {
             boxen->Antwort(TASTE_JA, "uncontrolled");
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
-        iVentilBetaetigung();
+        AusMenue(iVentilBetaetigung);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         const auto alle = Geschrieben(0xB0, ab);
         const auto schluss = Geschrieben(0xB0, vorClose);
@@ -383,7 +383,7 @@ TEST_P(CommandWindows, DirectActuationCloseNoStaysOpenAndALostCardIsReported) {
         boxen->Antwort(TASTE_JA, "uncontrolled");
         EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
     });
-    iVentilBetaetigung();
+    AusMenue(iVentilBetaetigung);
     EXPECT_EQ(boxen->Anzahl("uncontrolled"), 3);
     EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -404,7 +404,7 @@ TEST_P(CommandWindows, DirectActuationSolenoidChangeOnlyWithTwoSolenoids) {
             boxen->Antwort(TASTE_JA, "uncontrolled");
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
-        iVentilBetaetigung();
+        AusMenue(iVentilBetaetigung);
         EXPECT_EQ(gedimmt, GET_ANZAHL_MAGNETE() >= 2 ? 0 : 1) << kennung;
         // The switch shows the solenoid that its value drives (0: 502, solenoid A).
         EXPECT_EQ(aus, "A");
@@ -441,7 +441,7 @@ TEST_P(CommandWindows, ManualOperationSendsTheWordOfEachButton) {
         });
     }
     Hand([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); });
-    iHandbetrieb();
+    AusMenue(iHandbetrieb);
     EXPECT_EQ(erstes, "1");  // switched on before any button
     EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
     EXPECT_EQ(boxen->MitKnoepfen(), 0);  // Close asks nothing
@@ -468,7 +468,7 @@ TEST_P(CommandWindows, ManualOperationEscapeAndTheCloseBoxStopThenClose) {
             ab = sim->Trace().size();
             EXPECT_EQ(f.ausgang(iHandBetrPanel()), 0);
         });
-        iHandbetrieb();
+        AusMenue(iHandbetrieb);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(Geschrieben(0xBD, ab), (std::vector<std::string>{"20=3", "20=0"}));
         EXPECT_EQ(boxen->MitKnoepfen(), 0);
@@ -493,7 +493,7 @@ TEST_P(CommandWindows, ManualOperationEscapeBesideTheLiveDataWindowOnlyStops) {
     });
     boxen->Aktion([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); },
                   []() { return Allein(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE); });
-    iHandbetrieb();
+    AusMenue(iHandbetrieb);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
 }
@@ -508,7 +508,7 @@ TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
         sim->SetFaults({Fehler("no-echo")});
         EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
     });
-    iHandbetrieb();
+    AusMenue(iHandbetrieb);
     // The creep travel the card took may still run.
     EXPECT_EQ(boxen->Anzahl("The axis may still be moving."), 1);
     EXPECT_TRUE(Geschrieben(0xBD, ab).empty());  // the card never took word 0
@@ -545,7 +545,7 @@ TEST_P(CommandWindows, DirectActuationAfterTheCardRestarted) {
         boxen->Antwort(TASTE_JA, "uncontrolled");
         EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
     });
-    iVentilBetaetigung();
+    AusMenue(iVentilBetaetigung);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(boxen->Anzahl("was restarted"), 1);
     EXPECT_EQ(GET_ONLINE(), 1);
@@ -572,7 +572,7 @@ TEST_P(CommandWindows, ManualOperationAfterTheCardRestarted) {
         EXPECT_EQ(sim->Value(0xBD, 0x20), "5");
         EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
     });
-    iHandbetrieb();
+    AusMenue(iHandbetrieb);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
 }
@@ -632,7 +632,7 @@ TEST_P(CommandWindows, BesideTheLiveDataWindowEachActionLeavesAndReentersTheCycl
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         },
         []() { return Allein(iVentilBetPanel(), P_VENTBET_ABBR_TASTE); });
-    iVentilBetaetigung();
+    AusMenue(iVentilBetaetigung);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_FALSE(ImZyklus());
     EXPECT_EQ(sim->Value(0xB0, 0x20), "1");
@@ -659,7 +659,7 @@ TEST_P(CommandWindows, ManualOperationBesideTheLiveDataWindow) {
     });
     boxen->Aktion([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); },
                   []() { return Allein(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE); });
-    iHandbetrieb();
+    AusMenue(iHandbetrieb);
     EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
     EXPECT_FALSE(ImZyklus());
 }
@@ -678,13 +678,13 @@ TEST_P(CommandWindows, InGermanAndEnglish) {
             boxen->Antwort(TASTE_JA);
             EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
         });
-        iVentilBetaetigung();
+        AusMenue(iVentilBetaetigung);
         Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1), 0); });
         Hand([s]() {
             BildVon(iHandBetrPanel(), "command_manual_" + s);
             EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
         });
-        iHandbetrieb();
+        AusMenue(iHandbetrieb);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
     const auto m = boxen->Meldungen();
@@ -698,7 +698,7 @@ TEST_P(CommandWindows, TheMenuItemOpensTheManualOperationWindow) {
     MenuCallbackPtr menue = FindMenuCallback("BefHandBetrieb");
     ASSERT_NE(menue, nullptr);
     Hand([]() { EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0); });
-    menue(0, 0, nullptr, 0);
+    AusMenue([menue]() { menue(0, 0, nullptr, 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
 }
@@ -755,7 +755,7 @@ TEST_P(CommandWindows, BesideTheRecordingWindow) {
         size_t ab = 0;
         if (f.control == 0) {
             WennBereit(*boxen, daneben, []() { SET_DIALOGE_SCHLIESSEN(1); });
-            f.fenster();
+            AusMenue(f.fenster);
             EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
         } else {
             WennBereit(*boxen, daneben, [&]() {
@@ -775,7 +775,7 @@ TEST_P(CommandWindows, BesideTheRecordingWindow) {
                     boxen->Antwort(TASTE_JA, "uncontrolled");
                     EXPECT_EQ(ScriptCommit(f.panel(), f.schliessen), 0);
                 });
-            f.fenster();
+            AusMenue(f.fenster);
         }
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(iSigAufzPanel(), 0);
@@ -862,7 +862,7 @@ TEST_P(CommandWindows, ProgramEndRunsTheOpenWindowsClosingStep) {
         } else {
             boxen->Aktion([beendenEinmal]() { ScriptQueueAction(beendenEinmal); }, bereit);
         }
-        f.fenster();
+        AusMenue(f.fenster);
         statusHaken = nullptr;
         ResumeTimerCallbacks();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
@@ -1208,7 +1208,7 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
             [p = f.panel]() {
                 return p() > 0 && iBefehlFensterWartet() && !GET_ONLINE() && !iBefehlFensterBeendet();
             });
-        f.fenster();
+        AusMenue(f.fenster);
         EXPECT_EQ(boxen->OffeneAktionen(), 1);
         boxen->AktionenVerwerfen();
         EXPECT_EQ(f.panel(), 0);
@@ -1374,7 +1374,7 @@ TEST_P(CommandWindowsBridge, ABridgeGoneIsSaidOnceWithTheRightWords) {
                 vBefehlFensterBeenden();
             },
             [p = f.panel]() { return p() > 0 && iBefehlFensterWartet() && !GET_ONLINE(); });
-        f.fenster();
+        AusMenue(f.fenster);
         EXPECT_EQ(boxen->OffeneAktionen(), 1);
         boxen->AktionenVerwerfen();
         EXPECT_EQ(GET_ONLINE(), 0);
@@ -1447,7 +1447,7 @@ TEST_P(CommandWindows, AClickGivenBeforeCloseAskedActsOnNothingAfterTheAnswer) {
         boxen->Antwort(TASTE_JA, "uncontrolled");
         EXPECT_EQ(ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE), 0);
     });
-    iVentilBetaetigung();
+    AusMenue(iVentilBetaetigung);
     klicken.stop();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(magnetGefragt, 0) << "the switch moved before the question";

@@ -111,7 +111,7 @@ TEST_P(Diagnosis, CodeListsGiveOnePagePerCodeThenTheClosingSection) {
         sim->WithCard([&](devsim::Card& c) { c.SetCodes(f.codes); });
         std::vector<Seite> gesehen;
         Blaettern(static_cast<int>(f.ersteZeilen.size()), gesehen);
-        RunAnaDiagnose();
+        AusMenue(RunAnaDiagnose);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         ASSERT_EQ(gesehen.size(), f.ersteZeilen.size());
         for (size_t s = 0; s < gesehen.size(); ++s) {
@@ -128,7 +128,7 @@ TEST_P(Diagnosis, CodeListsGiveOnePagePerCodeThenTheClosingSection) {
     sim->WithCard([](devsim::Card& c) { c.SetCodes({3}); });
     std::vector<Seite> gesehen;
     Blaettern(1, gesehen);
-    RunAnaDiagnose();
+    AusMenue(RunAnaDiagnose);
     ASSERT_EQ(gesehen.size(), 1u);
     EXPECT_EQ(gesehen[0].zeilen,
               (std::vector<std::string>{"Supply voltage too low.", "Check the power supply."}));
@@ -200,7 +200,7 @@ TEST_P(Diagnosis, MissingFileNamesItsPathAndClosesTheWindow) {
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
         sim->WithCard([](devsim::Card& c) { c.SetCodes({3}); });
         boxen->Vergessen();
-        RunAnaDiagnose();
+        AusMenue(RunAnaDiagnose);
         ASSERT_EQ(boxen->Meldungen().size(), 1u);
         const std::string pfad = JoinPath(ordner_.Path(), f.datei);
         EXPECT_EQ(boxen->Meldungen()[0].text.rfind(std::string(f.text) + pfad + "\"", 0), 0u)
@@ -270,7 +270,7 @@ TEST_P(Diagnosis, FailedReadAsksToRepeat) {
     boxen->Antwort(TASTE_JA, "repeat the process");
     std::vector<Seite> gesehen;
     Blaettern(1, gesehen);
-    RunAnaDiagnose();
+    AusMenue(RunAnaDiagnose);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
     ASSERT_EQ(gesehen.size(), 1u);
     EXPECT_EQ(gesehen[0].zeilen, std::vector<std::string>{"Cable break at input A."});
@@ -280,7 +280,7 @@ TEST_P(Diagnosis, FailedReadAsksToRepeat) {
     ASSERT_TRUE(devsim::ParseFault("no-echo:code=A2", fehler, grund)) << grund;
     sim->SetFaults({fehler});
     boxen->Vergessen();
-    RunAnaDiagnose();
+    AusMenue(RunAnaDiagnose);
     ASSERT_FALSE(boxen->Meldungen().empty());
     EXPECT_EQ(boxen->Meldungen().back().text, "Communication error!\nDo you want to repeat the process?");
     EXPECT_EQ(GET_ONLINE(), 0);
@@ -292,7 +292,7 @@ TEST_P(Diagnosis, CloseAllRequestEndsTheWindow) {
     Datei(kTexte);
     sim->WithCard([](devsim::Card& c) { c.SetCodes({3, 17}); });
     boxen->Aktion([]() { SET_DIALOGE_SCHLIESSEN(1); }, Bereit);
-    RunAnaDiagnose();
+    AusMenue(RunAnaDiagnose);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_TRUE(gui::PopupStack().empty());
     SET_DIALOGE_SCHLIESSEN(0);
@@ -310,7 +310,7 @@ TEST_P(Diagnosis, EscapeAndTheCloseBoxCloseTheWindow) {
     };
     for (const auto& weg : wege) {
         boxen->Aktion(weg, Bereit);
-        RunAnaDiagnose();
+        AusMenue(RunAnaDiagnose);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_TRUE(gui::PopupStack().empty());
         EXPECT_EQ(boxen->MitKnoepfen(), 0);
@@ -328,7 +328,7 @@ TEST_P(Diagnosis, InGermanAndEnglish) {
         const std::string name = std::string("diagnosis_") + (sprache ? "en" : "de");
         boxen->Aktion([name]() { BildVon(Oben(), name); }, Bereit);
         boxen->Aktion([]() { EXPECT_EQ(ScriptCommit(Oben(), P_DIAGNOSE_ABBR_TASTE), 0); }, Bereit);
-        RunAnaDiagnose();
+        AusMenue(RunAnaDiagnose);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }

@@ -112,7 +112,7 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
         EXPECT_NEAR(Zahl(1001), imSatz, 1e-9);
     });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
     EXPECT_EQ(AnaDatenFenster.pEintraege, nullptr);
@@ -125,7 +125,7 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
     // The next opening builds the window again and starts a new cyclic read.
     const int starts = Befehle(0xE0);
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(Befehle(0xE0), starts + 1);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
 }
@@ -136,7 +136,7 @@ TEST_P(LiveData, DemoModeCyclesWithoutTheCard) {
     int durchlaeufe = 0;
     for (int i = 0; i < 3; ++i) Tun([&]() { ++durchlaeufe; });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     SET_DEMO(0);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
@@ -179,7 +179,7 @@ TEST_P(LiveData, DimmedValuesShowZeroAndDimmedLampsOff) {
         EXPECT_EQ(Reihe(1010), "11111111");
     });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -212,7 +212,7 @@ TEST_P(LiveData, InconsistencyLeavesAndReentersTheCyclicReadInOnePass) {
         EXPECT_EQ(GET_STATUSBYTE(2), 0);
     });
     Ok();
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Befehle(0xA3), 2);
 }
@@ -227,7 +227,7 @@ TEST_P(LiveData, CardThatStopsAnsweringClosesTheWindowWithoutStopExchange) {
         devsim::ParseFault("silent:code=E0,value=" + std::to_string(2 * 26 + 1) + ",onward", stumm, fehler))
         << fehler;
     sim->SetFaults({stumm});
-    RunAnaDaten();
+    AusMenue(RunAnaDaten);
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
     EXPECT_EQ(AnaDatenFenster.pEintraege, nullptr);
     EXPECT_TRUE(gui::PopupStack().empty());
@@ -240,6 +240,8 @@ TEST_P(LiveData, BesideACommandWindowOneCyclePerCallOnItsRequests) {
     Regler(true);
     const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
     ASSERT_GE(iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl), 0);
+    // The window is called from the test body: beside a command window each call is one cycle, as
+    // the command window's loop makes it; the test plays that loop.
     // The card's status words start as the status bytes the program holds: none.
     sim->WithCard([](devsim::Card& c) {
         devsim::SetLiveRamp(c, 500, 1);
@@ -319,7 +321,7 @@ TEST_P(LiveData, InGermanAndEnglish) {
             BildVon(Fenster(), name + "_states");
         });
         Ok();
-        RunAnaDaten();
+        AusMenue(RunAnaDaten);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }

@@ -55,9 +55,11 @@ class ProfilFahrt : public ProfilFensterTest {
             },
             [ende]() { return Bereit() && (!GET_ONLINE() || Timer() > *ende); });
         const int frei = bSchnittstelleFrei.load();
-        SuspendTimerCallbacks();
-        iProfilgenerator(nullptr);
-        ResumeTimerCallbacks();
+        AusMenue([]() {
+            SuspendTimerCallbacks();
+            iProfilgenerator(nullptr);
+            ResumeTimerCallbacks();
+        });
         bSchnittstelleFrei.store(frei);
         EXPECT_EQ(boxen->OffeneAktionen(), 1);
         boxen->AktionenVerwerfen();

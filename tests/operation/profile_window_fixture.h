@@ -50,9 +50,11 @@ class ProfilFensterTest : public ParFensterTest {
     // until the scripted steps close it.
     void Generator() {
         const int frei = bSchnittstelleFrei.load();
-        SuspendTimerCallbacks();
-        iProfilgenerator(nullptr);
-        ResumeTimerCallbacks();
+        AusMenue([]() {
+            SuspendTimerCallbacks();
+            iProfilgenerator(nullptr);
+            ResumeTimerCallbacks();
+        });
         bSchnittstelleFrei.store(frei);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(pProfilDialog(), nullptr);

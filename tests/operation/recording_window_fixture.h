@@ -23,6 +23,7 @@
 #include "platform/gui/stripchart.h"
 #include "recording_fixture.h"
 #include "support/card_window_check.h"
+#include "support/menu_pick_window.h"
 #include "support/popup_steps.h"
 
 // The card `sim` records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds
@@ -86,6 +87,13 @@ class RecordingWindowTest : public RecordingTest {
         RecordingTest::TearDown();
     }
 
+    // Opens a window as the program does: from a menu pick inside the main loop.
+    static void AusMenue(const std::function<void()>& fenster) { RunFromMenuPick(fenster); }
+    // The recording window, opened as its menu item opens it, until it closes.
+    static void Aufzeichnen() {
+        AusMenue([]() { RunSigAufz(0); });
+    }
+
     // The card records `kapazitaet` samples of the channels below `kanaele` every `takt` seconds;
     // the data set agrees (scale 1/3, offset 0 per channel) and the channels are enabled.
     void Recorder(int kapazitaet, int kanaele, double takt, devsim::ServeOptions o = {}) {
@@ -119,7 +127,7 @@ class RecordingWindowTest : public RecordingTest {
         Wenn([]() { return iAuswahlPopupPanel() != 0; },
              []() { EXPECT_EQ(ScriptCommit(iAuswahlPopupPanel(), AUSWAHL_ABBR_TASTE), 0); });
         Schliessen();
-        RunSigAufz(0);
+        Aufzeichnen();
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 

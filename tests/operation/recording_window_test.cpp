@@ -66,7 +66,7 @@ TEST_P(RecordingWindow, RecordPauseContinueUntilFullThenNew) {
         EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
     });
     Schliessen();
-    EXPECT_EQ(iRunSigAufz(0), 0);
+    AusMenue([]() { EXPECT_EQ(iRunSigAufz(0), 0); });
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(iSigAufzPanel(), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
@@ -96,7 +96,7 @@ TEST_P(RecordingWindow, TheRecordingTextBlinksWhileFollowingAndRestsWhenPaused) 
     Wenn([&]() { return iAufzPhase == AUFZ_PHASE_PAUSIERT && grund() == fenster(); }, []() {});
     Wenn([]() { return iSigAufzPanel() != 0; }, [&]() { EXPECT_EQ(grund(), fenster()) << "stays at rest"; });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -118,7 +118,7 @@ TEST_P(RecordingWindow, GermanWindowWithThreeChannels) {
              ExpectOnlyWindowsNative("the recording window");
          });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -136,7 +136,7 @@ TEST_P(RecordingWindow, ChannelSwitchHidesItsTraceAndRedrawsAllSamples) {
     // Cleared and drawn again: each sample once.
     Wenn([]() { return iSigAufzGezeichnet == 12; }, []() { EXPECT_EQ(Spur(1), Puffer(0, 12)); });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -146,7 +146,7 @@ TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
     Klick(SIGAUFZ_START_TASTE);
     Wenn([]() { return iSigAufzAnzahl >= 2; }, []() {});
     Tun([]() { ScriptKey(Fenster(), SIGAUFZ_KAN[0], VAL_ESC_VKEY); });
-    RunSigAufz(0);
+    Aufzeichnen();
     const int vorher = iSigAufzAnzahl;
     EXPECT_EQ(Kommandos(), std::vector<int>({4, 2}));  // no stop went to the card
     EXPECT_EQ(bAufzStromAktiv, 0);
@@ -160,7 +160,7 @@ TEST_P(RecordingWindow, CloseWhileRecordingThenReopenGoesOnCollecting) {
          });
     Wenn([]() { return iSigAufzStatus == 3; }, []() {});
     Tun([]() { EXPECT_EQ(ScriptClose(Fenster()), 0); });
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_GT(iSigAufzAnzahl, vorher);
     EXPECT_EQ(iSigAufzAnzahl, 30);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
@@ -198,7 +198,7 @@ class RecordingWindowInputInAnExchange : public RecordingWindowTest {
             }
         });
         suche.start();
-        RunSigAufz(0);
+        Aufzeichnen();
         suche.stop();
         EXPECT_GE(gegeben, 0.0) << "no exchange to give the input in";
         EXPECT_FALSE(nachgeholfen) << "the window stayed open";
@@ -233,7 +233,7 @@ TEST_P(RecordingWindow, TwoFailedStepsShowTheMessageOnceAndPause) {
          },
          60.0);
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -312,7 +312,7 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
             EXPECT_EQ(Gedimmt(SIGAUFZ_START_TASTE), 0);
         });
         Schliessen();
-        RunSigAufz(0);
+        Aufzeichnen();
         EXPECT_EQ(iSigAufzAnzahl, anzahl);
         vSigAufzZuruecksetzen();
         AufzeichnungZuruecksetzen();
@@ -444,6 +444,8 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     boxen->Erlaubt("Serial port cannot be opened");  // the vanished port's own message
     const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
     ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    // Called from the test body: beside a command window each call is one pass of the window, as
+    // the command window's loop makes it; the test plays that loop.
     ASSERT_EQ(iRunSigAufz(0), 0);
     const int panel = iSigAufzPanel();
     ASSERT_GT(panel, 0);
@@ -454,7 +456,7 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_START_TASTE), 0);
     ASSERT_TRUE(bis([]() { return iSigAufzAnzahl >= 3 && bAufzStromAktiv; }));
     SET_ANA_AKTUALISIEREN_1();
-    RunSigAufz(0);
+    Aufzeichnen();
     ASSERT_EQ(bAufzStromAktiv, 0);
     const int anzahl = iSigAufzAnzahl;
     const std::vector<double> puffer = Puffer(0, anzahl);
@@ -491,7 +493,7 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     // Further passes and the closing add nothing.
     for (int i = 0; i < 20; ++i) RunSigAufz(0);
     ASSERT_EQ(ScriptCommit(panel, SIGAUFZ_SCHL_TASTE), 0);
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(iSigAufzPanel(), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 1);
     pfStatuszeileSchreiben = nullptr;
@@ -526,7 +528,7 @@ TEST_P(RecordingWindow, AutoscaleWritesChangedScalesTwoPassesLater) {
         EXPECT_EQ(writes, 3);
     });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -542,7 +544,7 @@ TEST_P(RecordingWindow, StartWithoutChannelsShowsTheMessage) {
         EXPECT_EQ(iAufzPhase, AUFZ_PHASE_GESTOPPT);
     });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
 }
 
 TEST_P(RecordingWindow, WithoutSampleBufferTheWindowOpensWithRecordingImpossible) {
@@ -557,7 +559,7 @@ TEST_P(RecordingWindow, WithoutSampleBufferTheWindowOpensWithRecordingImpossible
         EXPECT_EQ(Gedimmt(SIGAUFZ_NEU_TASTE), 1);
     });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -583,7 +585,7 @@ TEST_P(RecordingWindow, BadRecordingParametersNeitherDivideByZeroNorReachPastTab
     Klick(SIGAUFZ_START_TASTE);
     Tun([this]() { EXPECT_EQ(boxen->Anzahl("No recording channels selected !"), 1); });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
 }
 
@@ -610,7 +612,7 @@ TEST_P(RecordingWindow, DemoRecordingFillsTheChartAndExportsWithoutDate) {
         EXPECT_EQ(std::count(datei.begin(), datei.end(), '\n'), 7 + 30);  // header, column names, rows
     });
     Schliessen();
-    RunSigAufz(0);
+    Aufzeichnen();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     SET_DEMO(0);
 }
@@ -630,6 +632,8 @@ TEST_P(RecordingWindow, BesideACommandWindowTheRequestsCloseAndReopenTheStream) 
     Recorder(200, 2, 0.02);
     const int befehl = NewPanel(0, "command", 0, 0, 100, 100);
     ASSERT_GE(iFensterAnmelden(FENSTER_HANDBETRIEB, befehl), 0);
+    // Called from the test body: the test plays the command window's loop, which runs one pass of
+    // the recording window per pass of its own.
     ASSERT_EQ(iRunSigAufz(0), 0);  // set up, one pass, back
     const int panel = iSigAufzPanel();
     ASSERT_GT(panel, 0);

@@ -108,7 +108,7 @@ TEST_P(SetpointPreset, EnablingUndimsAndOkSwitchesThePresetOffAndKeeps) {
         EXPECT_NEAR(Wert(505), 0.0, 1e-4);
         Knopf(true);
     });
-    iSollwertVorgabe();
+    AusMenue(iSollwertVorgabe);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Karte504(), "0");
     EXPECT_EQ(iGetParamInt(504, 0), 0);
@@ -137,7 +137,7 @@ TEST_P(SetpointPreset, OpensWithTheFocusOffTheControlsThatDriveTheAxis) {
         }
         Knopf(false);
     });
-    iSollwertVorgabe();
+    AusMenue(iSollwertVorgabe);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Karte504(), "0");
 }
@@ -165,7 +165,7 @@ TEST_P(SetpointPreset, AfterTheCardRestartedThePresetIsShownOff) {
         EXPECT_EQ(Gedimmt(509), 1);
         Knopf(true);
     });
-    iSollwertVorgabe();
+    AusMenue(iSollwertVorgabe);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(Karte504(), "0");
@@ -185,7 +185,7 @@ TEST_P(SetpointPreset, StepUpAtTheUpperLimitIsClampedWithTheRangeMessage) {
     Tun([&]() { Setzen(505, max - max / 8.0); });
     Tun([]() { Klick(509); });
     Tun([]() { Knopf(true); });
-    iSollwertVorgabe();
+    AusMenue(iSollwertVorgabe);
     EXPECT_NEAR(Wert(505), max, 1e-4);
     EXPECT_EQ(boxen->Anzahl("Setting range"), 1);
 }
@@ -194,7 +194,7 @@ TEST_P(SetpointPreset, OkAndCancelWithoutChangeSendNothing) {
     for (bool ok : {true, false}) {
         const size_t ab = sim->Trace().size();
         Tun([ok]() { Knopf(ok); });
-        iSollwertVorgabe();
+        AusMenue(iSollwertVorgabe);
         EXPECT_TRUE(Schreibzugriffe().empty() || sim->Trace().size() == ab);
         EXPECT_EQ(Schreibungen504(ab), 0);
         EXPECT_EQ(Befehle(0xA4) + Befehle(0xA5), 0);
@@ -223,7 +223,7 @@ TEST_P(SetpointPreset, CloseAllRequestSwitchesThePresetOffWithoutDiscarding) {
             if (f.markeGeloescht) SET_DATEN_GEAENDERT(0);
             SET_DIALOGE_SCHLIESSEN(1);
         });
-        iSollwertVorgabe();
+        AusMenue(iSollwertVorgabe);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(Karte504(), "0");
         EXPECT_EQ(Befehle(0xA5), 0);
@@ -240,7 +240,7 @@ TEST_P(SetpointPreset, CancelRestoresAndKeepsAModifiedMarkFromBefore) {
     Tun([]() { Setzen(504, 1); });
     Tun([]() { Setzen(506, 3.0); });
     Tun([]() { Knopf(false); });
-    iSollwertVorgabe();
+    AusMenue(iSollwertVorgabe);
     EXPECT_NEAR(Wert(506), 2.0, 1e-4);
     EXPECT_EQ(Befehle(0xA5), 1);
     EXPECT_EQ(Karte504(), "0");
@@ -257,7 +257,7 @@ TEST_P(SetpointPreset, InGermanAndEnglish) {
             BildVon(iSollwertPanel(), "setpoint_preset_on_" + s);
             Knopf(false);
         });
-        iSollwertVorgabe();
+        AusMenue(iSollwertVorgabe);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
@@ -295,7 +295,7 @@ TEST_P(SetpointPreset, ModesMinus9AndMinus10AddThePressureSet) {
             if (modus == -9) Tun([]() { BildVon(iSollwertPanel(), "setpoint_preset_mode_minus9_en"); });
         }
         Tun([]() { Knopf(true); });
-        iSollwertVorgabe();
+        AusMenue(iSollwertVorgabe);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         if (modus == 0) {
             einfach = breite;
@@ -342,7 +342,7 @@ TEST_P(SetpointPreset, LeavingAfterAnEditSwitchesAPresetFromBeforeOff) {
             else
                 Knopf(false);
         });
-        iSollwertVorgabe();
+        AusMenue(iSollwertVorgabe);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(Befehle(0xA5) - a5, f.erzwungen ? 0 : 1);
         EXPECT_NEAR(Wert(506), 2.0, 1e-6);
@@ -404,7 +404,7 @@ TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
                 Knopf(false);
             },
             []() { return Offen() && !GET_ONLINE(); });
-        iSollwertVorgabe();
+        AusMenue(iSollwertVorgabe);
         EXPECT_EQ(boxen->OffeneAktionen(), 1);
         boxen->AktionenVerwerfen();
         EXPECT_EQ(boxen->OffeneAntworten(), 0);

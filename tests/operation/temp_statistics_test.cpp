@@ -142,7 +142,7 @@ TEST_P(TempStatistics, ViewOnlyWithoutTheServiceItems) {
         EXPECT_EQ(GET_UEBERTRAGUNG_2(), 1);
     });
     Abbrechen();
-    RunTempMessStat();
+    AusMenue(RunTempMessStat);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);  // no password asked
     EXPECT_EQ(ImSatz(), erwartet);
@@ -201,7 +201,7 @@ TEST_P(TempStatistics, ResetAfterThePassword) {
             EXPECT_EQ(GET_ONLINE(), f.ende == kSchreibfehler || f.ende == kLesefehler ? 0 : 1);
         });
         Abbrechen();
-        RunTempMessStat();
+        AusMenue(RunTempMessStat);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->OffeneAntworten(), 0);
         EXPECT_EQ(boxen->Anzahl("irrevocable"), 1);
@@ -272,7 +272,7 @@ TEST_P(TempStatistics, ResetDimmedWithoutPatternOrOffLine) {
         });
         if (f.hinweis) Bild(std::string("temp_statistics_no_pattern"));
         Abbrechen();
-        RunTempMessStat();
+        AusMenue(RunTempMessStat);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
     }
 }
@@ -280,14 +280,14 @@ TEST_P(TempStatistics, ResetDimmedWithoutPatternOrOffLine) {
 TEST_P(TempStatistics, PasswordCancelledAndCloseAllRequest) {
     SET_TEMPERATUR_MENUE(1);
     boxen->Aktion([]() { EXPECT_EQ(ScriptCommit(Oben(), ABBR_TASTE), 0); }, KennwortBereit);
-    RunTempMessStat();
+    AusMenue(RunTempMessStat);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(Wert(327), -1.0);  // nothing was read
     EXPECT_EQ(GET_DIALOG_OFFEN(), 0);
 
     SET_TEMPERATUR_MENUE(0);
     Tun([]() { SET_DIALOGE_SCHLIESSEN(1); });
-    RunTempMessStat();
+    AusMenue(RunTempMessStat);
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     EXPECT_EQ(GET_DIALOGE_SCHLIESSEN(), 0);
     EXPECT_EQ(GET_UEBERTRAGUNG_2(), 0);
@@ -303,7 +303,7 @@ TEST_P(TempStatistics, InGermanAndEnglish) {
             if (dienst) Kennwort("Geheim");
             Bild(std::string("temp_statistics_") + (dienst ? "reset_" : "view_") + (sprache ? "en" : "de"));
             Abbrechen();
-            RunTempMessStat();
+            AusMenue(RunTempMessStat);
             EXPECT_EQ(boxen->OffeneAktionen(), 0);
         }
     }

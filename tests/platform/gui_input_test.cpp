@@ -22,6 +22,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
+#include "support/menu_pick_window.h"
 #include "support/scripted_user.h"
 
 namespace {
@@ -325,6 +326,23 @@ std::string Text(int panel, int control) {
     return text;
 }
 
+// Where a window's loop runs: as the program runs it, inside the callback of a menu pick in the
+// main loop; or outside any main loop, as the program's start runs its loops before its main loop
+// begins.
+struct LoopPlace {
+    const char* name;
+    bool fromMenu;
+};
+const LoopPlace kLoopPlaces[] = {{"a window opened from a menu pick inside the main loop", true},
+                                 {"a window called outside any main loop", false}};
+
+void RunWindowAt(const LoopPlace& place, const std::function<void()>& window) {
+    if (place.fromMenu)
+        RunFromMenuPick(window);
+    else
+        window();
+}
+
 // Every poll the window's loop makes after the wait until no event is left.
 void PollAll() {
     int p = 0, c = 0;
@@ -335,8 +353,9 @@ void PollAll() {
 }  // namespace
 
 // A click or key given while the program waits is delivered after the wait only to the control it
-// was given to, when that was enabled and shown then and still is, and the program has changed none
-// of its value, dimming or visibility since; everything else is dropped.
+// was given to, when that was enabled and shown then and still is and shows what the user saw (the
+// program changed none of its value, dimming or visibility, or undid what it changed); everything
+// else is dropped. The same for a window that a menu pick opens inside the main loop.
 TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
     struct Case {
         const char* name;
@@ -366,7 +385,7 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          1,
          "",
          ""},
-        {"Start dimmed and undimmed during the wait",
+        {"Start dimmed and enabled again during the wait: as the user saw it",
          none,
          [](const Sheet& s) {
              ScriptRealClick(s.panel, s.start);
@@ -374,11 +393,34 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
              SetCtrlAttribute(s.panel, s.start, ATTR_DIMMED, 0);
          },
          none,
+         {&Sheet::start},
+         1,
+         "",
+         ""},
+        {"Start dimmed during the wait and still dimmed",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.start);
+             SetCtrlAttribute(s.panel, s.start, ATTR_DIMMED, 1);
+         },
+         none,
          {},
          1,
          "",
          ""},
-        {"the window dimmed and undimmed during the wait",
+        {"Start hidden and shown again during the wait",
+         none,
+         [](const Sheet& s) {
+             ScriptRealClick(s.panel, s.start);
+             SetCtrlAttribute(s.panel, s.start, ATTR_VISIBLE, 0);
+             SetCtrlAttribute(s.panel, s.start, ATTR_VISIBLE, 1);
+         },
+         none,
+         {},
+         1,
+         "",
+         ""},
+        {"the window dimmed and enabled again during the wait: as the user saw it",
          none,
          [](const Sheet& s) {
              ScriptRealClick(s.panel, s.start);
@@ -386,7 +428,7 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
              SetPanelAttribute(s.panel, ATTR_DIMMED, 0);
          },
          none,
-         {},
+         {&Sheet::start},
          1,
          "",
          ""},
@@ -495,28 +537,31 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          "",
          ""},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        const Sheet s = NewSheet();
-        g_acted.clear();
-        k.before(s);
-        DuringWait d;
-        d.act = [&]() { k.during(s); };
-        StartTimer(s.panel, &d);
-        DelayUntilDone(d);
-        EXPECT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
-        k.after(s);
-        PollAll();
-        std::vector<int> acted;
-        for (int Sheet::*c : k.acted) acted.push_back(s.*c);
-        EXPECT_EQ(g_acted, acted);
-        int toggle = -1;
-        GetCtrlVal(s.panel, s.toggle, &toggle);
-        EXPECT_EQ(toggle, k.toggle);
-        EXPECT_EQ(Text(s.panel, s.a), k.a);
-        EXPECT_EQ(Text(s.panel, s.b), k.b);
-        DiscardPanel(s.panel);
-    }
+    for (const LoopPlace& place : kLoopPlaces)
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(place.name) + ": " + k.name);
+            RunWindowAt(place, [&]() {
+                const Sheet s = NewSheet();
+                g_acted.clear();
+                k.before(s);
+                DuringWait d;
+                d.act = [&]() { k.during(s); };
+                StartTimer(s.panel, &d);
+                DelayUntilDone(d);
+                EXPECT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
+                k.after(s);
+                PollAll();
+                std::vector<int> acted;
+                for (int Sheet::*c : k.acted) acted.push_back(s.*c);
+                EXPECT_EQ(g_acted, acted);
+                int toggle = -1;
+                GetCtrlVal(s.panel, s.toggle, &toggle);
+                EXPECT_EQ(toggle, k.toggle);
+                EXPECT_EQ(Text(s.panel, s.a), k.a);
+                EXPECT_EQ(Text(s.panel, s.b), k.b);
+                DiscardPanel(s.panel);
+            });
+        }
 }
 
 namespace {
@@ -524,14 +569,16 @@ namespace {
 // What comes after two clicks held during a wait: nothing, or a box that the first one's commit,
 // delivered after the wait, opens (from the window's loop that took it, from its callback, a window
 // with a loop of its own from its callback, a question that the scripted user answers from the
-// window's loop), or a box that the program opens after the wait.
+// window's loop), or a box that the program opens after the wait; or no box, but the second click's
+// target dimmed by the first one's handling for a moment and enabled again.
 enum class Opens {
     Nothing,
     BoxFromTheLoop,
     BoxFromItsCallback,
     LoopFromItsCallback,
     QuestionFromTheLoop,
-    BoxAfterTheWait
+    BoxAfterTheWait,
+    ToggleDimmedForAMoment  // the window's loop dims the toggle around an exchange for Start
 };
 Opens g_opens = Opens::BoxFromTheLoop;
 int g_boxes = 0;
@@ -561,12 +608,69 @@ int StartOpens(int panel, int control, int event, void* data, int d1, int d2) {
     return 0;
 }
 
+// The two clicks on Start and the toggle, held during a wait, and the window's loop after it, that
+// opens what `opens` says: the held clicks of `heldActs` act. Then the user's next click.
+void TwoHeldClicks(Opens opens, const std::vector<int Sheet::*>& heldActs) {
+    const bool box = opens != Opens::Nothing && opens != Opens::ToggleDimmedForAMoment;
+    const Sheet s = NewSheet();
+    InstallCtrlCallback(s.panel, s.start, StartOpens, nullptr);
+    g_opens = opens;
+    g_boxes = 0;
+    g_acted.clear();
+    DuringWait d;
+    d.act = [&]() {
+        ScriptRealClick(s.panel, s.start);
+        ScriptRealClick(s.panel, s.toggle);
+    };
+    StartTimer(s.panel, &d);
+    DelayUntilDone(d);
+    ASSERT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
+    if (opens == Opens::BoxAfterTheWait) OpenBox(true);
+    // The window's loop after the wait: what it takes, and the box it opens for Start.
+    std::vector<int> taken;
+    int p = 0, c = 0;
+    for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) {
+        taken.push_back(c);
+        if (c == s.start && opens == Opens::BoxFromTheLoop) OpenBox(true);
+        if (c == s.start && opens == Opens::ToggleDimmedForAMoment) {
+            SetCtrlAttribute(s.panel, s.toggle, ATTR_DIMMED, 1);
+            Delay(0.1);  // an exchange with the card
+            SetCtrlAttribute(s.panel, s.toggle, ATTR_DIMMED, 0);
+        }
+        if (c == s.start && opens == Opens::QuestionFromTheLoop) {
+            ++g_boxes;
+            ScriptAnswerPopup(0);  // No
+            EXPECT_EQ(ConfirmPopup("Warnung", "Weiter?"), 0);
+        }
+    }
+    std::vector<int> held;
+    for (int Sheet::*h : heldActs) held.push_back(s.*h);
+    EXPECT_EQ(g_boxes, box ? 1 : 0);
+    EXPECT_EQ(taken, held) << "what the window's loop took";
+    EXPECT_EQ(g_acted, held) << "what the callbacks heard";
+    int toggle = -1;
+    GetCtrlVal(s.panel, s.toggle, &toggle);
+    EXPECT_EQ(toggle, box ? 1 : 0);
+
+    // The user's next click, after the box was answered, acts.
+    g_opens = Opens::Nothing;
+    g_acted.clear();
+    ScriptRealClick(s.panel, s.toggle);
+    taken.clear();
+    for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) taken.push_back(c);
+    EXPECT_EQ(taken, std::vector<int>{s.toggle});
+    EXPECT_EQ(g_acted, std::vector<int>{s.toggle});
+    DiscardPanel(s.panel);
+}
+
 }  // namespace
 
 // Two clicks held during a wait, Start and then the toggle. Where a box comes after them, whoever
 // opens it, the toggle's click was given before the user saw that box: it acts on nothing, neither
 // on the toggle's look and callback nor in the window's loop, also once the box is answered; a
-// click on the toggle after the answer acts. Without a box both act, in their order.
+// click on the toggle after the answer acts. Without a box both act, in their order, also where
+// Start's handling dimmed the toggle for a moment: it is as the user saw it when its turn comes.
+// The same for a window that a menu pick opens inside the main loop.
 TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
     struct Case {
         const char* name;
@@ -575,6 +679,9 @@ TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
     };
     const std::vector<Case> cases = {
         {"no box", Opens::Nothing, {&Sheet::start, &Sheet::toggle}},
+        {"target dimmed and enabled again by the first commit's handling: the second click acts",
+         Opens::ToggleDimmedForAMoment,
+         {&Sheet::start, &Sheet::toggle}},
         {"a modal box from the window's loop", Opens::BoxFromTheLoop, {&Sheet::start}},
         {"a modal box from Start's callback", Opens::BoxFromItsCallback, {&Sheet::start}},
         {"a window with its loop from Start's callback", Opens::LoopFromItsCallback, {&Sheet::start}},
@@ -583,53 +690,11 @@ TEST_F(GuiInput, HeldInputBehindABoxThatEarlierHeldInputOpenedIsDropped) {
          {&Sheet::start}},
         {"a modal box from the program after the wait", Opens::BoxAfterTheWait, {}},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        const Sheet s = NewSheet();
-        InstallCtrlCallback(s.panel, s.start, StartOpens, nullptr);
-        g_opens = k.opens;
-        g_boxes = 0;
-        g_acted.clear();
-        DuringWait d;
-        d.act = [&]() {
-            ScriptRealClick(s.panel, s.start);
-            ScriptRealClick(s.panel, s.toggle);
-        };
-        StartTimer(s.panel, &d);
-        DelayUntilDone(d);
-        ASSERT_TRUE(g_acted.empty()) << "nothing acts in the middle of the wait";
-        if (k.opens == Opens::BoxAfterTheWait) OpenBox(true);
-        // The window's loop after the wait: what it takes, and the box it opens for Start.
-        std::vector<int> taken;
-        int p = 0, c = 0;
-        for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) {
-            taken.push_back(c);
-            if (c == s.start && k.opens == Opens::BoxFromTheLoop) OpenBox(true);
-            if (c == s.start && k.opens == Opens::QuestionFromTheLoop) {
-                ++g_boxes;
-                ScriptAnswerPopup(0);  // No
-                EXPECT_EQ(ConfirmPopup("Warnung", "Weiter?"), 0);
-            }
+    for (const LoopPlace& place : kLoopPlaces)
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(place.name) + ": " + k.name);
+            RunWindowAt(place, [&]() { TwoHeldClicks(k.opens, k.held); });
         }
-        std::vector<int> held;
-        for (int Sheet::*h : k.held) held.push_back(s.*h);
-        EXPECT_EQ(g_boxes, k.opens == Opens::Nothing ? 0 : 1);
-        EXPECT_EQ(taken, held) << "what the window's loop took";
-        EXPECT_EQ(g_acted, held) << "what the callbacks heard";
-        int toggle = -1;
-        GetCtrlVal(s.panel, s.toggle, &toggle);
-        EXPECT_EQ(toggle, k.opens == Opens::Nothing ? 0 : 1);
-
-        // The user's next click, after the box was answered, acts.
-        g_opens = Opens::Nothing;
-        g_acted.clear();
-        ScriptRealClick(s.panel, s.toggle);
-        taken.clear();
-        for (int i = 0; i < 20 && GetUserEvent(0, &p, &c) != 0; ++i) taken.push_back(c);
-        EXPECT_EQ(taken, std::vector<int>{s.toggle});
-        EXPECT_EQ(g_acted, std::vector<int>{s.toggle});
-        DiscardPanel(s.panel);
-    }
 }
 
 namespace {
@@ -642,7 +707,7 @@ void CountPick(int, int, void*, int) {
 }  // namespace
 
 // A menu item picked while the program waits (with its key, or with a click in the open menu) is
-// picked after the wait only when the program has not dimmed, renamed or checked it meanwhile.
+// picked after the wait only when it shows what the user saw: not dimmed, renamed or checked.
 TEST_F(GuiInput, AMenuPickHeldDuringAWaitActsOnlyOnTheItemAsTheUserSawIt) {
     const int window = NewPanel(0, "Hauptfenster", 40, 40, 150, 300);
     const int bar = NewMenuBar(window);
@@ -687,13 +752,13 @@ TEST_F(GuiInput, AMenuPickHeldDuringAWaitActsOnlyOnTheItemAsTheUserSawIt) {
         {"its key, the item as it was", false, none, key, none, 1},
         {"its key while the item was dimmed, undimmed after the wait", false,
          [&]() { set(ATTR_ITEM_DIMMED, 1); }, key, [&]() { set(ATTR_ITEM_DIMMED, 0); }, 0},
-        {"its key, the item dimmed and undimmed during the wait", false, none,
+        {"its key, the item dimmed and enabled again during the wait: as the user saw it", false, none,
          [&]() {
              key();
              set(ATTR_ITEM_DIMMED, 1);
              set(ATTR_ITEM_DIMMED, 0);
          },
-         none, 0},
+         none, 1},
         {"a click in the open menu, the item as it was", true, none, clickItem, none, 1},
         {"a click in the open menu, the item checked during the wait", true, none,
          [&]() {
@@ -853,13 +918,21 @@ TEST_F(GuiInput, ReturnInAFieldOperatesTheWindowsReturnControlAfterTheFieldTookI
          },
          {&Entry::number, &Entry::cancel}},
         {"Return in the ring during a wait", true, none, duringWait(returnIn(&Entry::ring)), {&Entry::ok}},
-        {"Return in the ring during a wait, OK dimmed and undimmed in it",
+        {"Return in the ring during a wait, OK dimmed and enabled again in it: as the user saw it",
          true,
          none,
          duringWait([](const Entry& e) {
              ScriptKey(e.panel, e.ring, VAL_ENTER_VKEY);
              SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 1);
              SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 0);
+         }),
+         {&Entry::ok}},
+        {"Return in the ring during a wait, OK dimmed in it and still dimmed",
+         true,
+         none,
+         duringWait([](const Entry& e) {
+             ScriptKey(e.panel, e.ring, VAL_ENTER_VKEY);
+             SetCtrlAttribute(e.panel, e.ok, ATTR_DIMMED, 1);
          }),
          {}},
         {"OK dimmed by the window when it took the entry",

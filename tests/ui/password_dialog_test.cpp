@@ -20,6 +20,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/files.h"
+#include "support/menu_pick_window.h"
 #include "support/scripted_user.h"
 #include "ui/message_box.h"
 #include "ui/texts.h"
@@ -92,6 +93,8 @@ int Farbe() {
 
 class PasswordDialog : public ::testing::Test {
   protected:
+    // Opens the dialog as the program does: from a menu pick inside the main loop.
+    static void AusMenue(const std::function<void()>& dialog) { RunFromMenuPick(dialog); }
     void SetUp() override {
         ScriptBegin();
         g_schritte.clear();
@@ -167,7 +170,7 @@ TEST_F(PasswordDialog, RightPasswordInAnotherCase) {
         gezeigt = qobject_cast<QLineEdit*>(Widget(KENNWORT))->displayText().toStdString();
     });
     Ok();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 1);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 1); });
     EXPECT_EQ(sterne, "******");
     EXPECT_EQ(gezeigt, "");
     EXPECT_TRUE(g_boxen.empty());
@@ -178,7 +181,7 @@ TEST_F(PasswordDialog, RightPasswordInAnotherCase) {
 TEST_F(PasswordDialog, ReturnInTheEntryConfirms) {
     Tippen("Geheim");
     Nach([] { Taste(Widget(KENNWORT), Qt::Key_Return, Qt::NoModifier, "\r"); });
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 1);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 1); });
     EXPECT_TRUE(g_boxen.empty());
     EXPECT_TRUE(gui::PopupStack().empty());
 }
@@ -186,18 +189,18 @@ TEST_F(PasswordDialog, ReturnInTheEntryConfirms) {
 TEST_F(PasswordDialog, SecondPasswordAndTheSameInBoth) {
     Tippen("zweit");
     Ok();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, sTemperaturPasswort, 0, 0), 2);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, sTemperaturPasswort, 0, 0), 2); });
     Nach([] { g_dialog = Oben(); });
     Tippen("Geheim");
     Ok();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, sKennlinienPasswort, 0, 1), 1);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, sKennlinienPasswort, 0, 1), 1); });
     // Without a second setting only the first counts.
     Nach([] { g_dialog = Oben(); });
     Tippen("Zweit");
     Ok();
     BoxOk();
     Abbrechen();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0); });
     ASSERT_EQ(g_boxen.size(), 1u);
 }
 
@@ -217,7 +220,7 @@ TEST_F(PasswordDialog, WrongThenRightKeepsTheTextSelectedWithTheFocus) {
     });
     Tippen("GEHEIM");
     Ok();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 2), 1);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 2), 1); });
     ASSERT_EQ(g_boxen.size(), 1u);
     EXPECT_EQ(g_boxen[0], "Le mot de passe introduit est invalable !");
     EXPECT_EQ(nachFehler, "falsch");
@@ -230,19 +233,19 @@ TEST_F(PasswordDialog, CancelComparesNothing) {
     Datei("sServicePasswort=kaputt\n");
     Tippen("Geheim");
     Abbrechen();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0); });
     EXPECT_TRUE(g_boxen.empty());
     // Closing through the desktop is a Cancel too.
     Nach([] { g_dialog = Oben(); });
     Tippen("Geheim");
     Nach([] { ScriptClose(g_dialog); });
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0); });
     EXPECT_TRUE(gui::PopupStack().empty());
     // And so is Escape in the entry.
     Nach([] { g_dialog = Oben(); });
     Tippen("Geheim");
     Nach([] { Taste(Widget(KENNWORT), Qt::Key_Escape); });
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0); });
     EXPECT_TRUE(g_boxen.empty());
     EXPECT_TRUE(gui::PopupStack().empty());
 }
@@ -255,7 +258,7 @@ TEST_F(PasswordDialog, DamagedSettingIsNamedWithItsCommand) {
     Ok();
     BoxOk();
     Abbrechen();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 1), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 1), 0); });
     ASSERT_EQ(g_boxen.size(), 1u);
     const std::string& text = g_boxen[0];
     EXPECT_NE(text.find("\"sServicePasswort\""), std::string::npos) << text;
@@ -266,7 +269,7 @@ TEST_F(PasswordDialog, DamagedSettingIsNamedWithItsCommand) {
     Nach([] { g_dialog = Oben(); });
     Tippen("zweit");
     Ok();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, sTemperaturPasswort, 0, 1), 2);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, sTemperaturPasswort, 0, 1), 2); });
 }
 
 TEST_F(PasswordDialog, SwallowedKeysAndTheLimit) {
@@ -288,7 +291,7 @@ TEST_F(PasswordDialog, SwallowedKeysAndTheLimit) {
         sterne2 = Wert(KENNW_SP);
     });
     Abbrechen();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0); });
     EXPECT_EQ(nachTasten, "abcx");
     EXPECT_EQ(sterne1, "****");
     EXPECT_EQ(voll, "abcxÄÖÜ4567890123456");
@@ -321,7 +324,7 @@ TEST_F(PasswordDialog, HighlightFollowsTheFocus) {
         aktivKlick = GetActiveCtrl(g_dialog);
     });
     Abbrechen();
-    EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0);
+    AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, 0), 0); });
     EXPECT_EQ(amAnfang, VAL_BLACK);
     EXPECT_EQ(tabGeschluckt, 0);
     EXPECT_EQ(aktivTab, OK_TASTE);
@@ -349,7 +352,7 @@ TEST_F(PasswordDialog, LooksInGermanAndEnglish) {
             }
         });
         Abbrechen();
-        EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, sprache), 0);
+        AusMenue([&]() { EXPECT_EQ(iPasswortDialog(sServicePasswort, KEIN_PASSWORT, 0, sprache), 0); });
         EXPECT_EQ(titel,
                   sprache == 0 ? "Bitte geben Sie Ihr Kennwort ein..." : "Please introduce your key word...");
         EXPECT_EQ(beschriftung, sprache == 0 ? "Kennwort" : "Password");

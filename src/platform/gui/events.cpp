@@ -406,8 +406,11 @@ void FlushDeferredDeletes() {
 
 MainLoopPlace MainLoopNow() {
     if (!g_main.loop) return MainLoopPlace::None;
-    return QThread::currentThread()->loopLevel() == g_main.level ? MainLoopPlace::Idle
-                                                                 : MainLoopPlace::Nested;
+    // A callback that the main loop runs (a menu pick) runs at the main loop's own level, and so does
+    // the loop of the window it opens where that loop polls: only a handler on the stack tells it
+    // from the main loop's idle state.
+    return QThread::currentThread()->loopLevel() == g_main.level && !HandlerRuns() ? MainLoopPlace::Idle
+                                                                                   : MainLoopPlace::Nested;
 }
 
 void WakeIdleSleep() {
@@ -563,9 +566,12 @@ int RunUserInterface() {
     g_main.loop = &loop;
     g_main.code = 0;
     g_main.level = QThread::currentThread()->loopLevel() + 1;
-    // The scripted user acts while the main loop idles, as in any other loop.
+    // The scripted user acts while the main loop idles, as in any other loop; inside a loop that a
+    // callback of the main loop runs, that loop's own polls give it its turns.
     QTimer scriptTick;
-    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() { StandInLoopWait(); });
+    QObject::connect(&scriptTick, &QTimer::timeout, &scriptTick, []() {
+        if (MainLoopNow() == MainLoopPlace::Idle) StandInLoopWait();
+    });
     if (StandInActive()) scriptTick.start(1);
     // Windows close only when their owners say so; hiding the last one must not end the loop.
     QApplication::setQuitOnLastWindowClosed(false);

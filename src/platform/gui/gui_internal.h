@@ -25,6 +25,7 @@ class QScrollArea;
 class QAbstractButton;
 class QLineEdit;
 class QObject;
+class QEvent;
 
 namespace gui {
 
@@ -106,7 +107,8 @@ struct Control {
     unsigned refusals = 0;      // numeric: how often the user's text was no number
     // Changes by the program of what the user sees of the control and what input does to it (its
     // value, items, dimming, visibility, mode, texts): input held back during a wait that was given
-    // to it before a change is dropped (waits.cpp). Counted by ProgramChange.
+    // to it before a change acts only when the control shows again what the user saw then
+    // (held_input.cpp). Counted by ProgramChange.
     unsigned programChanges = 0;
 };
 
@@ -120,7 +122,7 @@ class ProgramChange {
     ProgramChange(const ProgramChange&) = delete;
     ProgramChange& operator=(const ProgramChange&) = delete;
 
-  private:
+    // What the user sees of a control and what input does to it.
     struct Seen {
         bool dimmed, visible;
         int mode, index;
@@ -130,6 +132,8 @@ class ProgramChange {
         bool operator==(const Seen&) const = default;
     };
     static Seen Of(const Control& c);
+
+  private:
     Control& ctrl_;
     Seen before_;
 };
@@ -224,6 +228,9 @@ class HandlerScope {
 };
 // Frees what was retired, unless a handler is on the stack (its end frees it then).
 void FreeRetired();
+// Whether a handler of the layer is on the stack: the program's code runs (a callback, a key's
+// delivery) or a loop runs inside a widget's handler.
+bool HandlerRuns();
 
 // Handle tables.
 Panel* FindPanel(int handle);
@@ -349,18 +356,27 @@ bool TimersSuspended();
 // Key code of a Qt key event (0 when it has none).
 int KeyCodeFromQt(int qtKey, int modifiers, const QString& text);
 
-// Waits: installs the event-loop wait of the GUI thread (at application start).
+// The events that are the user's input, in whatever form they reach the program: from the window
+// system (a close request only when it reaches a window), or passed on by Qt (keys, shortcuts).
+bool IsUserInput(const QObject* object, const QEvent* event);
+
+// Waits: installs the event-loop wait of the GUI thread and the hold of the user's input during it
+// (at application start).
 void InstallGuiWaits();
 // Real milliseconds without a key, click or wheel turn of the user after which a text cursor stops
 // blinking (it stays lit until the user's next input).
 constexpr int kCursorRestMs = 10000;
+// Installs the rest of the text cursor: it stops blinking after kCursorRestMs without input.
+void InstallCursorRest();
 // True during the pass that paints what was shown before a wait; timer ticks then are dropped.
 bool PaintingBeforeWait();
 // Whether the user's input is held back (true while a wait runs); returns the former setting. A
 // loop that waits for the user inside a wait (a timer's message box) lets it through meanwhile.
 bool HoldUserInput(bool hold);
 // Where the code that asks runs against the main loop (RunUserInterface): no main loop runs, right in
-// it (no other loop, such as a dialog's poll or a modal box, is on the stack), or inside such a loop.
+// it (the loop itself, with no other loop nor a callback of the program on the stack), or inside
+// such a loop or callback (a window opened from a menu pick, a toolbar button or a shortcut runs its
+// loop inside the callback, at the main loop's own level).
 enum class MainLoopPlace { None, Idle, Nested };
 MainLoopPlace MainLoopNow();
 // Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
@@ -394,7 +410,7 @@ void ModalBoxCame();
 void HeldInputQueuedCommit();
 // Called by each pass of a loop of the program: a loop that runs inside the delivery of held input
 // (a replayed click or key opened a dialog) drops the rest of what was held, as a modal box that
-// comes drops what was held for the windows it blocks (DropHeldBehind in waits.cpp).
+// comes drops what was held for the windows it blocks (DropHeldBehind in held_input.cpp).
 void NestedLoopRuns();
 
 // Popup stack.

@@ -50,6 +50,10 @@ HandlerScope::~HandlerScope() {
     if (--g_depth == 0) PostFree();
 }
 
+bool HandlerRuns() {
+    return g_depth > 0;
+}
+
 void Retire(QObject* object) {
     if (!object) return;
     if (object->isWidgetType()) static_cast<QWidget*>(object)->hide();

@@ -67,44 +67,6 @@ bool EingabeGehalten() {
     return gehalten;
 }
 
-// Input of the user, in whatever form it reaches the program: from the window system, or held
-// during a wait and given again. A close request of the window system reaches the window (QWindow);
-// the end's own closes go to the panels directly.
-bool Eingabe(const QObject* object, const QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::NativeGesture:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:
-            return object->isWindowType();
-        default:
-            return false;
-    }
-}
-
 // The end of the program at the window system's request; one for the program.
 class Ende {
   public:
@@ -127,7 +89,7 @@ class Ende {
             Anfordern();
             return true;
         }
-        return ende_ && Eingabe(object, event);
+        return ende_ && IsUserInput(object, event);
     }
 
   private:

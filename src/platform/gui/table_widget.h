@@ -83,7 +83,7 @@ enum CellRole {
 
 // Counts a change by the program of a cell's value, type, mode or looks, as ProgramChange counts a
 // control's: made before a write of the program, it compares them when it goes. Input held back
-// during a wait that was given to the cell before a change is dropped (waits.cpp).
+// during a wait that was given to the cell before a change is dropped (held_input.cpp).
 class CellChange {
   public:
     CellChange(TableWidget* table, QTableWidgetItem* cell);
