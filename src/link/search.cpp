@@ -177,6 +177,8 @@ void OFFLINE_SCHALTEN(int melden) {
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
     SET_USB(GET_VL6_FAMILIE() ? 1 : 0);
+    // The menu, the toolbar and the status line follow at once, whichever window lost the card.
+    vMenueAktualisieren(0);
     // A line that is gone is said once, here, after the switch: the link showed no box about it.
     if (melden && warOnline && bLeitungWeg()) {
         char text[ALLG_FEHLERTEXT_GROESSE];

@@ -6,7 +6,8 @@
 // (vKarteZurueckgeben: the enable, then Local Control, one exchange each without retry or
 // message), clears the ON-Line flag, repairs a fieldbus address of -1, clears the fieldbus lists
 // 90h and 91h, clears the status and control bytes, shows "OFF-Line" in the status line, clears
-// the set-up mode values and sets the USB flag from the device family. When it switches an ON-Line
+// the set-up mode values, sets the USB flag from the device family and has the menu, the toolbar and
+// the status line refreshed (vMenueAktualisieren(0)). When it switches an ON-Line
 // program whose line is gone (bLeitungWeg), it then says so in the one notice of the broken
 // connection, unless `melden` is 0 (the end of the program, the exit questions). Never fails.
 void OFFLINE_SCHALTEN(int melden = 1);
