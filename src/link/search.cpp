@@ -209,6 +209,9 @@ int KARTE_RESET(char showMessages) {
     // An end requested during a wait stops the reset at its next step.
     if (r == 0) {
         Delay(2.0);
+        // What a card that paused answers late to the requests it was sent meanwhile is dropped:
+        // it must not pass for the answer to the reset's identification.
+        SER_EINGANG_LEEREN();
         r = GET_PROGRAMM_ENDET() ? 1 : SER_BEFEHL(BEF_RESET);
     }
     if (r == 0) {

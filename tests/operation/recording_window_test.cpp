@@ -282,7 +282,10 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
         Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
              [&]() {
                  EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 0);
-                 EXPECT_EQ(boxen->Anzahl(Verbindungsabbruch()), 1);
+                 // A port gone is a broken connection; a card on its line that refuses the cyclic
+                 // mode is one with which no communication is possible.
+                 EXPECT_EQ(boxen->Anzahl(f.oeffnen ? std::string(pTextAllg(16, 1)) : Verbindungsabbruch()),
+                           1);
                  EXPECT_EQ(GET_ONLINE(), 0);
                  EXPECT_EQ(iSigAufzStatus, 2);
                  EXPECT_GE(iSigAufzAnzahl, 1);
@@ -346,7 +349,8 @@ class RecordingWindowLostCard : public RecordingWindowTest {
         // Silent, the card is missed by the window's 5 s watch for samples, then the closing's one
         // unanswered F2h and the link reset that the card does not answer. Paused, the continue
         // command's group write meets the lost port: its own message, then OFF-Line.
-        const std::string meldung = Verbindungsabbruch();  // the link's message (its beginning)
+        // The link's message for a broken line; a silent card on its line: no communication possible.
+        const std::string meldung = f.stumm ? std::string(pTextAllg(16, 1)) : Verbindungsabbruch();
         const bool offlineDavor = true;  // the status line says OFF-Line already when the message shows
         SCOPED_TRACE(f.name);
         Recorder(250, 2, 0.05);
