@@ -101,7 +101,13 @@ std::string VorTrennung(const TextZeile& frage) {
 // back, the configuration written, the toolbar and the recording buffer freed, the event loop ends.
 void Beenden() {
     gBeendenBestaetigt = 1;
+    // The end is decided: the command window's closing step meets a card that stopped answering as
+    // the end's own exchanges do (one exchange, no reset, no repeat question, its notice not shown
+    // over the end), so that ending with a window open is as prompt as Datei > Beenden.
+    const int endete = GET_PROGRAMM_ENDET();
+    SET_PROGRAMM_ENDET(1);
     if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
+    SET_PROGRAMM_ENDET(endete);
     SuspendTimerCallbacks();
     vKarteZurueckgebenAmEnde();
     KONFIG_SCHREIBEN();
