@@ -86,6 +86,14 @@ int UsbWaehlen() {
     return 1;
 }
 
+}  // namespace
+
+int iUsbGeraetWaehlen() {
+    return UsbWaehlen();
+}
+
+namespace {
+
 // One attempt on the current interface: 0 found, 1 not found, 2 not found and the other interface
 // must not be tried.
 int Versuch(char showMessages) {

@@ -11,6 +11,10 @@
 // program whose line is gone (bLeitungWeg), it then says so in the one notice of the broken
 // connection, unless `melden` is 0 (the end of the program, the exit questions). Never fails.
 void OFFLINE_SCHALTEN(int melden = 1);
+// Selects the USB bridge as the device search does (the bridges counted afresh, so that one plugged
+// in again is found; the wanted device, the one bridge, or the user's choice among several). 0
+// selected, 1 none to select (a wanted device that is missing has been said), 2 no bridge counted.
+int iUsbGeraetWaehlen();
 // The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
 // while the card does not answer and the boxes about it are up, before the switch itself.
 void vOfflineAnzeigen();
