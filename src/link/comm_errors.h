@@ -59,6 +59,11 @@ void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
 // While the line is gone (bLeitungWeg) it returns 1 (No) without asking.
 int iWiederholenFrage(int sprache, int hilfe = -1);
 
+// A card that stopped answering, given up after No to the repeat question, as every window says it:
+// "Es ist keine Kommunikation … möglich!\nDer OFF-Line Modus ist aktiv." in `sprache`, once. Over a
+// line that is gone nothing: the switch OFF-Line says that the connection broke.
+void vKeineKommunikationMelden(int sprache);
+
 // With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.
 void SCHNITTSTELLEN_FEHLERMELDUNG(char flag);
 

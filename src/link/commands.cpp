@@ -174,7 +174,7 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
         while (!reset) {
             if (iWiederholenFrage(Sprache()) != 2) {
-                AllgemeinerFehler(r);
+                vKeineKommunikationMelden(Sprache());
                 OFFLINE_SCHALTEN();
                 return 1;
             }

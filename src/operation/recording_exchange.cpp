@@ -29,7 +29,6 @@ constexpr double kStromZeitlimit = 1.0;  // the port time-out that E0h (SER_BEFE
 // round often (the user's input waits meanwhile).
 constexpr double kMesspunktFrist = 0.02;
 constexpr const char* kFehlerTitel[3] = {"Fehler", "Error", "Erreur"};
-constexpr int kAllgOfflineAktiv = 16;  // no communication possible, OFF-Line
 
 // The recording's own communication texts (German, English, French).
 using Dreisprachig = const char* const[3];
@@ -93,8 +92,7 @@ std::string FehlerText(int kind, int code, int s) {
 // that is still there is said as the main window says it, that no communication is possible.
 void Verbindungsabbruch() {
     vAufzeichnungOffline();
-    if (!bLeitungWeg())
-        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kAllgOfflineAktiv, Sprache()), 0);
+    vKeineKommunikationMelden(Sprache());
 }
 
 // One step of opening or closing with its failure handling: on a failure the link is reset and the

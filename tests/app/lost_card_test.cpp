@@ -146,6 +146,8 @@ constexpr const char* kAn = "ON-Line";
 constexpr const char* kAus = "OFF-Line";
 constexpr const char* kFrage = "Soll der Vorgang wiederholt werden?";
 constexpr const char* kOffline = "Der OFF-Line Modus ist aktiv.";
+// What every window says of a silent card given up, as the main window does.
+constexpr const char* kKeineKommunikation = "Es ist keine Kommunikation mit der";
 // The one notice of a line that is gone: the broken connection, OFF-Line.
 constexpr const char* kLeitungWeg =
     "Die Verbindung mit der angeschlossenen\nMorvelan-Elektronik wurde abgebrochen!\nDer OFF-Line Modus ist "
@@ -238,10 +240,11 @@ TEST_P(VerloreneKarteLive, LostWhileTheLiveDataWindowIsOpen) {
     });
     RunAnaDaten();
     EXPECT_EQ(vorher, "ON-Line / Active");
-    // A silent card: the repeat question after the reset that found no card, then the broken
-    // connection. A port gone: the broken connection alone.
+    // A silent card: the repeat question after the reset that found no card, then what the main
+    // window says of a silent card (the line did not break). A port gone: the broken connection
+    // alone.
     if (f.stumm)
-        Erwartet({{kFrage, kAus}, {kLeitungWeg, kAus}});
+        Erwartet({{kFrage, kAus}, {kKeineKommunikation, kAus}});
     else
         Erwartet({{kLeitungWeg, kAus}});
     EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
