@@ -200,8 +200,6 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
 }
 
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number) {
-    // The card is out of reach: the status line says so before the box.
-    vKarteNichtErreicht();
     // The port or bridge itself is gone: no box about the failed exchange, the program goes
     // OFF-Line and says that alone.
     if (bLeitungWeg()) {

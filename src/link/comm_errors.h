@@ -49,9 +49,8 @@ std::string SchnittstelleOeffnenText(int zeile);
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 
 // Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;
-// returns when the user has closed it. ON-Line the status line says OFF-Line first
-// (vKarteNichtErreicht). While the line is gone (bLeitungWeg) it shows no box and switches
-// OFF-Line instead (OFFLINE_SCHALTEN, which says that once).
+// returns when the user has closed it. While the line is gone (bLeitungWeg) it shows no box and
+// switches OFF-Line instead (OFFLINE_SCHALTEN, which says that once).
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
 
 // The repeat question after a failed exchange: "Übertragungsfehler!\nSoll der Vorgang wiederholt

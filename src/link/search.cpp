@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include <string>
-#include <utility>
 
 #include "link/card_left_on.h"
 #include "link/comm_errors.h"
@@ -20,8 +19,6 @@
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"
-
-StatuszeileFunktion pfStatuszeileSchreiben = nullptr;
 
 int (*pfUsbGeraetAuswahl)(int) = [](int) { return -1; };
 
@@ -132,32 +129,12 @@ int Versuch(char showMessages) {
     }
 }
 
-long gNeustarts = 0;  // resets the card answered
+long gNeustarts = 0;        // resets the card answered
 bool gStummAmEnde = false;  // an exchange of the end failed (see bKarteStummAmEnde)
-// The status line says OFF-Line for a card that did not answer, the program still ON-Line.
-bool gNichtErreicht = false;
 
 }  // namespace
 
-void vOfflineAnzeigen() {
-    if (!pfStatuszeileSchreiben) return;
-    pfStatuszeileSchreiben("OFF-Line", 2, 1, 2);
-    for (int feld : {4, 8, 9, 10, 11}) pfStatuszeileSchreiben("", feld, 1, 0);
-}
-
-void vKarteNichtErreicht() {
-    if (!GET_ONLINE()) return;
-    gNichtErreicht = true;
-    vOfflineAnzeigen();
-}
-
-void vKarteErreicht() {
-    if (!std::exchange(gNichtErreicht, false)) return;
-    if (GET_ONLINE()) vMenueAktualisieren(0);
-}
-
 void vNichtErreichtVergessen() {
-    gNichtErreicht = false;
     gStummAmEnde = false;
 }
 
@@ -180,12 +157,12 @@ void OFFLINE_SCHALTEN(int melden) {
     SET_STATUSBYTE(2, 0);
     SET_STEUERBYTE(1, 0);
     SET_STEUERBYTE(2, 0);
-    gNichtErreicht = false;
-    vOfflineAnzeigen();
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
     SET_USB(GET_VL6_FAMILIE() ? 1 : 0);
-    // The menu, the toolbar and the status line follow at once, whichever window lost the card.
+    // The menu, the toolbar and the status line follow at once, whichever window lost the card:
+    // the status line says OFF-Line from here, not before (the boxes about a card that does not
+    // answer come while the program is still ON-Line).
     vMenueAktualisieren(0);
     // A line that is gone is said once, here, after the switch: the link showed no box about it.
     if (melden && warOnline && bLeitungWeg()) {
@@ -199,8 +176,6 @@ bool bKarteStummAmEnde() {
 }
 
 int KARTE_RESET(char showMessages) {
-    // A reset follows a card that did not answer: the status line says so before any box.
-    vKarteNichtErreicht();
     // While the program ends the card gets no second chance: the exchange that failed stays failed,
     // so that a silent card holds the end up by one exchange, not by the reset's waits and box.
     gStummAmEnde = GET_PROGRAMM_ENDET() != 0;

@@ -5,9 +5,9 @@
 // transfer that gave up), gives the card back while the program holds it and its line is there
 // (vKarteZurueckgeben: the enable, then Local Control, one exchange each without retry or
 // message), clears the ON-Line flag, repairs a fieldbus address of -1, clears the fieldbus lists
-// 90h and 91h, clears the status and control bytes, shows "OFF-Line" in the status line, clears
-// the set-up mode values, sets the USB flag from the device family and has the menu, the toolbar and
-// the status line refreshed (vMenueAktualisieren(0)). When it switches an ON-Line
+// 90h and 91h, clears the status and control bytes, clears the set-up mode values, sets the USB
+// flag from the device family and has the menu, the toolbar and the status line refreshed from the
+// state (vMenueAktualisieren(0)): the status line says OFF-Line from here. When it switches an ON-Line
 // program whose line is gone (bLeitungWeg), it then says so in the one notice of the broken
 // connection, unless `melden` is 0 (the end of the program, the exit questions). Never fails.
 void OFFLINE_SCHALTEN(int melden = 1);
@@ -15,24 +15,13 @@ void OFFLINE_SCHALTEN(int melden = 1);
 // in again is found; the wanted device, the one bridge, or the user's choice among several). 0
 // selected, 1 none to select (a wanted device that is missing has been said), 2 no bridge counted.
 int iUsbGeraetWaehlen();
-// The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
-// while the card does not answer and the boxes about it are up, before the switch itself.
-void vOfflineAnzeigen();
-// The card did not answer while the program is ON-Line: the status line says OFF-Line (before any
-// box about it: every window shows a lost card alike, since the card is out of reach while the
-// boxes are up). The link reset and the communication error boxes call it first; nothing while
-// OFF-Line.
-void vKarteNichtErreicht();
-// An exchange reached the card: after vKarteNichtErreicht (and no switch OFF-Line since), the
-// status line shows the program's state again (the menu refresh). Nothing otherwise.
-void vKarteErreicht();
-// Forgets a card that did not answer, without a refresh (LinkZuruecksetzen, between tests).
+// Forgets a card that did not answer at the end (LinkZuruecksetzen, between tests).
 void vNichtErreichtVergessen();
 
 // Re-opens the link and resets the card (A8h after 2.0 s, then A0h after 1.0 s) under a please-
-// wait box, the status line OFF-Line from its start (vKarteNichtErreicht). Returns the transfer
-// result of the last step (0 success); with `showMessages` a failure is also reported. A line that
-// is gone (bLeitungWeg) fails at the re-open, without the box, the waits or the report.
+// wait box. Returns the transfer result of the last step (0 success); with `showMessages` a failure
+// is also reported. A line that is gone (bLeitungWeg) fails at the re-open, without the box, the
+// waits or the report.
 int KARTE_RESET(char showMessages);
 // While the program ends: an exchange of the end found the card not answering (it asked for the
 // reset that the end does not make). The end then asks the card nothing more: the release would
@@ -48,11 +37,6 @@ long lKartenNeustarts();
 // else 1 (the program status is then 1). The port is closed afterwards in every case. A COM port or USB
 // bridge held by another program is reported (SCHNITTSTELLEN_FEHLERMELDUNG) even without `showMessages`.
 int GERAET_SUCHEN(char showMessages, char mayTryOther);
-
-// What the status line shows (text, field, text colour, back colour); the main window points it
-// at its status line. Null writes nothing.
-using StatuszeileFunktion = int (*)(const char* text, int field, int textColour, int backColour);
-extern StatuszeileFunktion pfStatuszeileSchreiben;
 
 // The choice among `count` matching USB bridges: the device number of the chosen one, or -1 when
 // cancelled. Start-up points it at the USB device dialog; the default chooses none (-1).
