@@ -1574,6 +1574,50 @@ case_recording_loss_offers_online() {
         fail "after the loss the toolbar does not offer what the OFF-Line program offers"
     expect_terv_running
 }
+# The simulated card pauses (SIGSTOP: its line stays, and what terv sends meanwhile waits in it) while
+# Analyse > Signalaufzeichnung records, and goes on (SIGCONT) while the repeat question is up, answering
+# at once what waited. Ja: one reset finds the card (its late answers are not taken for the reset's
+# identification) and the recording goes on ON-Line: the card takes samples again, and no box comes
+# (neither that the connection broke nor that no communication is possible).
+case_recording_resumes_after_pause() {
+    take_local_control vl6 1 --pace
+    local w card box ab samples deadline
+    step "Analyse > Signalaufzeichnung"
+    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
+    w=$(wait_window 'Signalaufzeichnung')
+    # The window's layout: 500 x 780; Start at 440,20 (28 x 80).
+    step "a click on Start"
+    click_control "$w" 500 780 440 20 28 80
+    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+    card=$(card_pid)
+    step "the simulated card pauses (SIGSTOP)"
+    kill -STOP "$card"
+    step "the repeat question while the card is paused"
+    box=$(wait_window 'TERV Best')
+    step "the card goes on (SIGCONT) under the question and answers what waited in its line"
+    ab=$(wc -l <"$WORK/card.trace")
+    kill -CONT "$card"
+    wait_for "the card's late answers" "tail -n +$((ab + 1)) '$WORK/card.trace' | grep -q 'command A0 identify'"
+    step "Ja in the repeat question"
+    ab=$(wc -l <"$WORK/card.trace")
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    wait_for "samples taken again after Ja" \
+        "[ \$(tail -n +$((ab + 1)) '$WORK/card.trace' | grep -c 'recorder: sample [0-9]*\( unasked\)\?\$') -ge 5 ]"
+    step "the recording goes on: no box, samples still coming"
+    # The broken connection came about 6 s after Ja: the recording is watched for 10 s.
+    samples=$(grep -c 'recorder: sample' "$WORK/card.trace")
+    deadline=$((SECONDS + 10))
+    while [ $SECONDS -lt $deadline ]; do
+        box=$(find_window 'TERV Best|TERV Mitt|Fehler')
+        [ -z "$box" ] || fail "a box came after Ja: '$(xdotool getwindowname "$box")'"
+        expect_terv_running
+        sleep 0.2
+    done
+    [ "$(grep -c 'recorder: sample' "$WORK/card.trace")" -gt "$samples" ] || fail "the recording stopped after Ja"
+    [ "$(tail -n +$((ab + 1)) "$WORK/card.trace" | grep -c 'command A8 reset')" -eq 1 ] ||
+        fail "not one reset after Ja: the first one's identification was not taken"
+}
 case_fits_screen_96() { case_fits_screen 96; }
 case_fits_screen_144() { case_fits_screen 144; }
 
