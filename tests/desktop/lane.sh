@@ -1465,22 +1465,28 @@ case_main_window_keeps_place() {
 case_range_escape() { case_range_close escape; }
 case_range_abbrechen() { case_range_close abbrechen; }
 
+# Opens Analyse > Signalaufzeichnung (RECORDING names the window) and starts the card's recording by
+# a click on Start. The window's layout: 500 x 780; Start at 440,20 and Schliessen at 440,680
+# (28 x 80).
+RECORDING=""
+recording_running() {
+    step "Analyse > Signalaufzeichnung"
+    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
+    RECORDING=$(wait_window 'Signalaufzeichnung')
+    step "a click on Start"
+    click_control "$RECORDING" 500 780 440 20 28 80
+    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+}
+
 # The recording window takes the user's clicks while its loop waits between its passes (part of the
 # window has a native window of its own, where the window system gives the clicks): a click on Start
 # starts the card's recording, a click on Schliessen closes the window.
 case_recording_clicks() {
     take_local_control vl6 1 --pace
-    step "Analyse > Signalaufzeichnung"
-    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
-    local w
-    w=$(wait_window 'Signalaufzeichnung')
-    # The window's layout: 500 x 780; Start at 440,20 and Schliessen at 440,680 (28 x 80).
-    step "a click on Start"
-    click_control "$w" 500 780 440 20 28 80
-    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+    recording_running
     step "a click on Schliessen"
-    click_control "$w" 500 780 440 680 28 80
-    wait_gone "$w" "a click on Schliessen"
+    click_control "$RECORDING" 500 780 440 680 28 80
+    wait_gone "$RECORDING" "a click on Schliessen"
     expect_terv_running
 }
 # Takes a picture of the Datei menu as Alt+D opens it and of the top of the main window (its menu bar
@@ -1521,13 +1527,8 @@ case_recording_loss_offers_online() {
     take_local_control vl6 1 --pace
     local w box name answered=0 deadline dialog
     menu_and_toolbar_shot online
-    step "Analyse > Signalaufzeichnung"
-    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
-    w=$(wait_window 'Signalaufzeichnung')
-    # The window's layout: 500 x 780; Start at 440,20 and Schliessen at 440,680 (28 x 80).
-    step "a click on Start"
-    click_control "$w" 500 780 440 20 28 80
-    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+    recording_running
+    w=$RECORDING
     step "ending the simulated card"
     kill "$(card_pid)"
     step "the boxes answered (Nein to a repeat question, OK to the rest), then Schliessen"
@@ -1581,14 +1582,8 @@ case_recording_loss_offers_online() {
 # (neither that the connection broke nor that no communication is possible).
 case_recording_resumes_after_pause() {
     take_local_control vl6 1 --pace
-    local w card box ab samples deadline
-    step "Analyse > Signalaufzeichnung"
-    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
-    w=$(wait_window 'Signalaufzeichnung')
-    # The window's layout: 500 x 780; Start at 440,20 (28 x 80).
-    step "a click on Start"
-    click_control "$w" 500 780 440 20 28 80
-    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+    local card box ab samples deadline
+    recording_running
     card=$(card_pid)
     step "the simulated card pauses (SIGSTOP)"
     kill -STOP "$card"
