@@ -13,6 +13,7 @@ void (*pfClearAufzeichnung)() = nullptr;
 void (*pfRunSigAufz)(int) = nullptr;
 void (*pfAnaDatenAktualisieren)() = nullptr;
 void (*pfBefehlFensterBeenden)() = nullptr;
+void (*pfBefehlFensterAnhalten)() = nullptr;
 
 namespace {
 constexpr std::size_t kPufferBytes = sizeof(double) * SIGAUFZ_PROBEN * SIGAUFZ_KANAELE;

@@ -36,3 +36,7 @@ void vSigAufzPufferFreigeben();
 // manual operation off, the preset off), so that no valve stays driven by a program that has
 // gone. Null: nothing.
 extern void (*pfBefehlFensterBeenden)();
+// Stops the motion that an open command window runs, as the window's own stop does (the axis of
+// Handbetrieb standing, the solenoids of Ventil Betätigung at 0), the window staying open: called
+// before the quit question. Null: nothing.
+extern void (*pfBefehlFensterAnhalten)();

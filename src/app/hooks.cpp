@@ -42,7 +42,6 @@ void vHooksSetzen() {
     pfHauptPanel = [] { return iHauptPanel; };
     pfUsbGeraetAuswahl = USB_GERAET_AUSWAHL;
     pfParameterSendenAuswahl = PARAMETER_SENDEN_AUSWAHL;
-    pfStatuszeileSchreiben = STATUSZEILE_SCHREIBEN;
     vSetGrenzwertPruefung(iGrenzwertPruefung);
     SET_GRENZWERT_PRUEFUNG_P(GrenzwertPruefungP);
     vSetParameterSpeichern(iParameterSpeichern);

@@ -39,6 +39,7 @@ int g_breit = 0;           // 1 when the stored width exceeds 800
 int g_ersteKorrektur = 1;  // the one correction of an oversized panel is still due
 const char* g_bild = "";
 int g_serviceAnfrage = 0;
+int g_onlineGezeigt = -1;  // the ON-Line state that item 10 and its picture offer the switch from
 
 // ---------------- Device picture ----------------
 
@@ -158,6 +159,18 @@ int MenueLeiste() {
 
 void ZustandSetzen(int bar, const ZustandsText& t, bool an, int sprache) {
     SetMenuBarAttribute(bar, t.id, ATTR_ITEM_NAME, an ? t.an[sprache] : t.aus[sprache]);
+}
+
+// Item 10 offers the switch away from the program's ON-Line state, with the picture of that switch
+// (a file that cannot be read leaves the item without one). Written again only when the state
+// differs from what the item offers, so that every refresh can call it.
+void OnlineSchalterZeigen(int bar, int sprache) {
+    const int online = GET_ONLINE() != 0 ? 1 : 0;
+    if (online == g_onlineGezeigt) return;
+    g_onlineGezeigt = online;
+    ZustandSetzen(bar, kOnline, online != 0, sprache);
+    SetMenuBarAttribute(bar, MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP,
+                        JoinPath(ProgramDirectory(), online ? "off.ico" : "on.ico"));
 }
 
 // ---------------- Service items ----------------
@@ -319,6 +332,7 @@ void Neuaufbau() {
 
 void Auffrischen() {
     const int bar = MenueLeiste();
+    OnlineSchalterZeigen(bar, Sprache());
     for (int id : MenuePunktNummern) SetMenuBarAttribute(bar, id, ATTR_ITEM_DIMMED, iMenuPunktGesperrt(id));
     if (iBeendenBestaetigt()) return;
     ToolbarArgumente aktiv{};
@@ -414,10 +428,8 @@ void MENUE_BILDER() {
     iGetParamText(643, 0, datei, sizeof datei);
     FENSTERTITEL_SETZEN(datei);
     for (const MenueText& t : kMenueTexte) SetMenuBarAttribute(bar, t.id, ATTR_ITEM_NAME, t.text[sprache]);
-    ZustandSetzen(bar, kOnline, GET_ONLINE() != 0, sprache);
-    // The picture of the switch it offers; a file that cannot be read leaves the item without one.
-    SetMenuBarAttribute(bar, MENU_MENU1_PUNKT7, ATTR_ITEM_BITMAP,
-                        JoinPath(ProgramDirectory(), GET_ONLINE() ? "off.ico" : "on.ico"));
+    g_onlineGezeigt = -1;  // the texts are written anew
+    OnlineSchalterZeigen(bar, sprache);
     ZustandSetzen(bar, kFestsollwerte, GET_PROFILGENERATOR() != 0, sprache);
     ZustandSetzen(bar, kLokal, GET_LOCAL_CONTROL() != 0, sprache);
     ZustandSetzen(bar, kFreigabe, GET_FREIGABE() != 0, sprache);
@@ -480,6 +492,7 @@ void vHauptfensterZuruecksetzen(int ersteKorrektur) {
     g_ersteKorrektur = ersteKorrektur ? 1 : 0;
     g_bild = "";
     g_serviceAnfrage = 0;
+    g_onlineGezeigt = -1;
     for (ServiceZustand& z : g_service) z = ServiceZustand{};
     vStatusTimerZuruecksetzen();
 }

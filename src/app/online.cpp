@@ -101,7 +101,13 @@ std::string VorTrennung(const TextZeile& frage) {
 // back, the configuration written, the toolbar and the recording buffer freed, the event loop ends.
 void Beenden() {
     gBeendenBestaetigt = 1;
+    // The end is decided: the command window's closing step meets a card that stopped answering as
+    // the end's own exchanges do (one exchange, no reset, no repeat question, its notice not shown
+    // over the end), so that ending with a window open is as prompt as Datei > Beenden.
+    const int endete = GET_PROGRAMM_ENDET();
+    SET_PROGRAMM_ENDET(1);
     if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
+    SET_PROGRAMM_ENDET(endete);
     SuspendTimerCallbacks();
     vKarteZurueckgebenAmEnde();
     KONFIG_SCHREIBEN();
@@ -311,7 +317,13 @@ void DATENSATZ_SENDEN(int mode) {
     for (;;) {
         if (GERAET_SUCHEN(0, 1) == 0) {
             gefunden = true;
-            if (mode != 2) vMenueAktualisieren(1);
+            if (mode != 2) {
+                // Rebuilt for the card found; the menu and the status line say the state the
+                // program is in, not the link's ON-Line of the exchanges while the questions wait.
+                SET_ONLINE(warOnline);
+                vMenueAktualisieren(1);
+                SET_ONLINE(1);
+            }
             break;
         }
         if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
@@ -386,6 +398,9 @@ int iBeendenBestaetigt() {
 }
 
 void PROGRAMM_BEENDEN() {
+    // A motion that a window runs stops first, by that window's own stop: nothing moves while
+    // the question waits (the main window's close box asks it with the window open).
+    if (pfBefehlFensterAnhalten) pfBefehlFensterAnhalten();
     // No failure box over the questions: a card lost meanwhile only switches OFF-Line (the status
     // timer's quiet tick); leaving, the exit goes on, staying, the loss is told once afterwards.
     const int online = GET_ONLINE();

@@ -66,7 +66,7 @@ void StatusbytesLesen(unsigned char bytes[2]) {
     for (;;) {
         const int sprache = Sprache();
         if (iWiederholenFrage(sprache, 0) != 2) {
-            if (!bLeitungWeg()) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(16, sprache), 0);
+            vKeineKommunikationMelden(sprache);
             OFFLINE_SCHALTEN();
             MENUE_AKTUALISIEREN(1);
             bytes[0] = bytes[1] = 0;

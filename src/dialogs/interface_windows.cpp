@@ -190,6 +190,9 @@ void vKonfigSchnittstelleUSB() {
     iSetLayoutMass(LAYOUT_EINHEIT_ABSTAND, 0);
     iSetLayoutMass(LAYOUT_EINHEIT_BREITE, 0);
     vParAufbauen(iParHilfeId(7850, 25));
+    // OFF-Line no bridge is in use: it is looked for as the device search does, so that a bridge
+    // plugged in again since the last search is found.
+    if (!GET_ONLINE()) iUsbGeraetWaehlen();
     // The link gives texts of up to USB_TEXT_LAENGE bytes; each parameter keeps what it holds.
     char texte[6][USB_TEXT_LAENGE] = {};
     const int ergebnis =

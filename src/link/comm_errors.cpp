@@ -21,7 +21,8 @@ int iFehlerZaehler = 0;
 int iSprachIndex = 0;
 
 namespace {
-constexpr int kWiederholenFrage = 25;  // TEXT_ALLG row of the repeat question
+constexpr int kWiederholenFrage = 25;           // TEXT_ALLG row of the repeat question
+constexpr int kKeineKommunikationOffline = 16;  // and of no communication possible, OFF-Line
 }  // namespace
 
 int iSprachIndexZeile() {
@@ -200,8 +201,6 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
 }
 
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number) {
-    // The card is out of reach: the status line says so before the box.
-    vKarteNichtErreicht();
     // The port or bridge itself is gone: no box about the failed exchange, the program goes
     // OFF-Line and says that alone.
     if (bLeitungWeg()) {
@@ -241,6 +240,11 @@ void KOMMUNIKATION_FEHLERMELDUNG(int result) {
     int number = 0;
     const int kind = KommunikationFehlerArt(result, &number);
     if (kind >= 0) KOMMUNIKATION_FEHLERTEXT(static_cast<char>(kind), number);
+}
+
+void vKeineKommunikationMelden(int sprache) {
+    if (!bLeitungWeg())
+        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kKeineKommunikationOffline, sprache), 0);
 }
 
 int iWiederholenFrage(int sprache, int hilfe) {

@@ -49,15 +49,19 @@ std::string SchnittstelleOeffnenText(int zeile);
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 
 // Refreshes iSprachIndex, builds the message of `kind` and `number` and shows it in an error box;
-// returns when the user has closed it. ON-Line the status line says OFF-Line first
-// (vKarteNichtErreicht). While the line is gone (bLeitungWeg) it shows no box and switches
-// OFF-Line instead (OFFLINE_SCHALTEN, which says that once).
+// returns when the user has closed it. While the line is gone (bLeitungWeg) it shows no box and
+// switches OFF-Line instead (OFFLINE_SCHALTEN, which says that once).
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
 
 // The repeat question after a failed exchange: "Übertragungsfehler!\nSoll der Vorgang wiederholt
 // werden?" in `sprache` (Yes and No, Yes focused, help `hilfe`). Returns MELDUNG's answer (2 Yes).
 // While the line is gone (bLeitungWeg) it returns 1 (No) without asking.
 int iWiederholenFrage(int sprache, int hilfe = -1);
+
+// A card that stopped answering, given up after No to the repeat question, as every window says it:
+// "Es ist keine Kommunikation … möglich!\nDer OFF-Line Modus ist aktiv." in `sprache`, once. Over a
+// line that is gone nothing: the switch OFF-Line says that the connection broke.
+void vKeineKommunikationMelden(int sprache);
 
 // With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.
 void SCHNITTSTELLEN_FEHLERMELDUNG(char flag);

@@ -166,7 +166,6 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         if (r == 0) {
             Auswerten(first, count, numbers, key);
             g_zyklusFehler = 0;
-            vKarteErreicht();
             return 0;
         }
         ++g_zyklusFehler;
@@ -174,7 +173,7 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
         while (!reset) {
             if (iWiederholenFrage(Sprache()) != 2) {
-                AllgemeinerFehler(r);
+                vKeineKommunikationMelden(Sprache());
                 OFFLINE_SCHALTEN();
                 return 1;
             }
@@ -223,10 +222,7 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
     int zaehler = 0;
     for (;;) {
         const int r = versuch();
-        if (r == 0) {
-            vKarteErreicht();
-            return 0;
-        }
+        if (r == 0) return 0;
         fehlschlag();
         ++zaehler;
         if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
@@ -359,7 +355,6 @@ int STATUS_LESEN_E1(int codes[]) {
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
     if (!zu) return 1;
     SER_SCHNITTSTELLE(0);
-    vKarteErreicht();
     return 0;
 }
 

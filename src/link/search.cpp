@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include <string>
-#include <utility>
 
 #include "link/card_left_on.h"
 #include "link/comm_errors.h"
@@ -20,8 +19,6 @@
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"
-
-StatuszeileFunktion pfStatuszeileSchreiben = nullptr;
 
 int (*pfUsbGeraetAuswahl)(int) = [](int) { return -1; };
 
@@ -98,6 +95,14 @@ int UsbWaehlen() {
     return 1;
 }
 
+}  // namespace
+
+int iUsbGeraetWaehlen() {
+    return UsbWaehlen();
+}
+
+namespace {
+
 // One attempt on the current interface: 0 found, 1 not found, 2 not found and the other interface
 // must not be tried.
 int Versuch(char showMessages) {
@@ -137,31 +142,8 @@ int Versuch(char showMessages) {
 }
 
 long gNeustarts = 0;  // resets the card answered
-// The status line says OFF-Line for a card that did not answer, the program still ON-Line.
-bool gNichtErreicht = false;
 
 }  // namespace
-
-void vOfflineAnzeigen() {
-    if (!pfStatuszeileSchreiben) return;
-    pfStatuszeileSchreiben("OFF-Line", 2, 1, 2);
-    for (int feld : {4, 8, 9, 10, 11}) pfStatuszeileSchreiben("", feld, 1, 0);
-}
-
-void vKarteNichtErreicht() {
-    if (!GET_ONLINE()) return;
-    gNichtErreicht = true;
-    vOfflineAnzeigen();
-}
-
-void vKarteErreicht() {
-    if (!std::exchange(gNichtErreicht, false)) return;
-    if (GET_ONLINE()) vMenueAktualisieren(0);
-}
-
-void vNichtErreichtVergessen() {
-    gNichtErreicht = false;
-}
 
 void OFFLINE_SCHALTEN(int melden) {
     const int warOnline = GET_ONLINE();
@@ -182,11 +164,13 @@ void OFFLINE_SCHALTEN(int melden) {
     SET_STATUSBYTE(2, 0);
     SET_STEUERBYTE(1, 0);
     SET_STEUERBYTE(2, 0);
-    gNichtErreicht = false;
-    vOfflineAnzeigen();
     iSetParamWert(901, 0, nullptr, 0, 0.0);
     iSetParamWert(902, 0, nullptr, 0, 0.0);
     SET_USB(GET_VL6_FAMILIE() ? 1 : 0);
+    // The menu, the toolbar and the status line follow at once, whichever window lost the card:
+    // the status line says OFF-Line from here, not before (the boxes about a card that does not
+    // answer come while the program is still ON-Line).
+    vMenueAktualisieren(0);
     if (!melden || !warOnline) return;
     // A line that is gone is said once, here, after the switch: the link showed no box about it.
     // The enable and Local Control that the card may still hold are said with it, or alone after a
@@ -209,8 +193,6 @@ void OFFLINE_SCHALTEN(int melden) {
 }
 
 int KARTE_RESET(char showMessages) {
-    // A reset follows a card that did not answer: the status line says so before any box.
-    vKarteNichtErreicht();
     // While the program ends the link is not reset: the exchange that failed stays failed, so that
     // the end is not held up by the reset's waits and box.
     if (!Wiederholung().zuruecksetzen) return 1;
@@ -226,6 +208,9 @@ int KARTE_RESET(char showMessages) {
     // An end requested during a wait stops the reset at its next step.
     if (r == 0) {
         Delay(2.0);
+        // What a card that paused answers late to the requests it was sent meanwhile is dropped by
+        // the reset's first byte (every byte sent empties the input first): it never passes for the
+        // answer to the reset's identification.
         r = !Wiederholung().zuruecksetzen ? 1 : SER_BEFEHL(BEF_RESET);
     }
     if (r == 0) {

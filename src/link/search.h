@@ -5,31 +5,23 @@
 // transfer that gave up), gives the card back while the program holds it and its line is there
 // (vKarteZurueckgeben: the enable, then Local Control, one exchange each without retry or
 // message), clears the ON-Line flag, repairs a fieldbus address of -1, clears the fieldbus lists
-// 90h and 91h, clears the status and control bytes, shows "OFF-Line" in the status line, clears
-// the set-up mode values and sets the USB flag from the device family. When it switches an ON-Line
+// 90h and 91h, clears the status and control bytes, clears the set-up mode values, sets the USB
+// flag from the device family and has the menu, the toolbar and the status line refreshed from the
+// state (vMenueAktualisieren(0)): the status line says OFF-Line from here. When it switches an ON-Line
 // program whose line is gone (bLeitungWeg), it then says so in the one notice of the broken
 // connection; when the card may still hold the enable or Local Control (the release was not taken,
 // KarteNochAktiv), the notice says that too, or says it alone with a card that did not answer. No
 // notice when `melden` is 0 (the end of the program, the exit questions). Never fails.
 void OFFLINE_SCHALTEN(int melden = 1);
-// The status line as OFF-Line shows it: "OFF-Line" in red, the card's fields empty. Also shown
-// while the card does not answer and the boxes about it are up, before the switch itself.
-void vOfflineAnzeigen();
-// The card did not answer while the program is ON-Line: the status line says OFF-Line (before any
-// box about it: every window shows a lost card alike, since the card is out of reach while the
-// boxes are up). The link reset and the communication error boxes call it first; nothing while
-// OFF-Line.
-void vKarteNichtErreicht();
-// An exchange reached the card: after vKarteNichtErreicht (and no switch OFF-Line since), the
-// status line shows the program's state again (the menu refresh). Nothing otherwise.
-void vKarteErreicht();
-// Forgets a card that did not answer, without a refresh (LinkZuruecksetzen, between tests).
-void vNichtErreichtVergessen();
+// Selects the USB bridge as the device search does (the bridges counted afresh, so that one plugged
+// in again is found; the wanted device, the one bridge, or the user's choice among several). 0
+// selected, 1 none to select (a wanted device that is missing has been said), 2 no bridge counted.
+int iUsbGeraetWaehlen();
 
 // Re-opens the link and resets the card (A8h after 2.0 s, then A0h after 1.0 s) under a please-
-// wait box, the status line OFF-Line from its start (vKarteNichtErreicht). Returns the transfer
-// result of the last step (0 success); with `showMessages` a failure is also reported. A line that
-// is gone (bLeitungWeg) fails at the re-open, without the box, the waits or the report.
+// wait box. Returns the transfer result of the last step (0 success); with `showMessages` a failure
+// is also reported. A line that is gone (bLeitungWeg) fails at the re-open, without the box, the
+// waits or the report.
 int KARTE_RESET(char showMessages);
 // How many resets the card has answered since the program started. Each one restarted the card,
 // which then left what the tool had it do (direct actuation, manual operation, the preset value):
@@ -41,11 +33,6 @@ long lKartenNeustarts();
 // else 1 (the program status is then 1). The port is closed afterwards in every case. A COM port or USB
 // bridge held by another program is reported (SCHNITTSTELLEN_FEHLERMELDUNG) even without `showMessages`.
 int GERAET_SUCHEN(char showMessages, char mayTryOther);
-
-// What the status line shows (text, field, text colour, back colour); the main window points it
-// at its status line. Null writes nothing.
-using StatuszeileFunktion = int (*)(const char* text, int field, int textColour, int backColour);
-extern StatuszeileFunktion pfStatuszeileSchreiben;
 
 // The choice among `count` matching USB bridges: the device number of the chosen one, or -1 when
 // cancelled. Start-up points it at the USB device dialog; the default chooses none (-1).

@@ -305,7 +305,6 @@ void LinkZuruecksetzen() {
     UsbZuruecksetzen();
     LockReset();
     DEVNOTIFY_ZURUECKSETZEN();
-    vNichtErreichtVergessen();
     vLeitungNeu();
     NochAktiv().Vergessen();
     vWiederholregelSetzen(0);

@@ -353,9 +353,10 @@ void AnaDaten(int, int, void*, int) {
 
 void AnaSigAufz(int, int, void*, int) {
     const int frei = bSchnittstelleFrei.load();
+    const int vorher = GET_ONLINE();
     SuspendTimerCallbacks();
     iRunSigAufz(0);
-    MENUE_AKTUALISIEREN(0);
+    NachAenderung(vorher);
     TimerFortsetzen();
     bSchnittstelleFrei.store(frei);
 }

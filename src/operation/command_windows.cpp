@@ -253,6 +253,7 @@ namespace {
 
 int gImZyklus = 0;                // > 0 while a cycle of the analysis window runs
 void (*gSchluss)() = nullptr;     // the closing step of the open command window
+void (*gAnhalten)() = nullptr;    // and its stop
 bool gNichtAusGemeldet = false;   // said since the last pass ON-Line: the card may still do it
 bool gSchlussAusstehend = false;  // the program ends; the step waits for the analysis window
 bool gBeendet = false;            // the step ran at the program's end: the loop just ends
@@ -296,8 +297,9 @@ void vAnalyseFensterSchliessen() {
     if (AnalyseSchliessenAnfordern() != 0) vAnalyseZyklus();
 }
 
-void vBefehlSchlussSetzen(void (*schluss)()) {
+void vBefehlSchlussSetzen(void (*schluss)(), void (*anhalten)()) {
     gSchluss = schluss;
+    gAnhalten = anhalten;
     gSchlussAusstehend = false;
     gBeendet = false;
 }
@@ -315,6 +317,10 @@ void vBefehlFensterBeenden() {
         vAnalyseFensterSchliessen();
     }
     SchlussAusfuehren();
+}
+
+void vBefehlFensterAnhalten() {
+    if (gAnhalten && !gBeendet) gAnhalten();
 }
 
 int iBefehlFensterBeendet() {
@@ -471,6 +477,24 @@ void vVentilBetLabels(int panel, int mode, int sprache) {
                      ToggleWert(panel, P_VENTBET_START) ? VAL_GREEN : VAL_GRAY);
 }
 
+namespace {
+
+// Stop: both solenoid values 0, direct actuation kept; should the card not take it, the window
+// still shows the actuation running.
+void VentilStoppen() {
+    if (DirektAus(1) != 0) SetCtrlVal(iVentilPanel, P_VENTBET_START, 1);
+    vVentilBetLabels(iVentilPanel, 1, Sprache());
+}
+
+// The Stop of a running actuation, as a click on the switch gives it.
+void VentilAnhalten() {
+    if (!ToggleWert(iVentilPanel, P_VENTBET_START)) return;
+    SetCtrlVal(iVentilPanel, P_VENTBET_START, 0);
+    VentilStoppen();
+}
+
+}  // namespace
+
 int iVentilBetaetigung() {
     const int sprache = Sprache();
     if (MELDUNG(MELDUNG_JA_NEIN, MELDUNG_FRAGE, 0, "", T(kWarnung, sprache), 0) != 2) return 0;
@@ -489,15 +513,9 @@ int iVentilBetaetigung() {
     a.iPanel = panel;
     a.iKnoepfe[0] = P_VENTBET_ABBR_TASTE;
     vBefehlFensterBegleiten(a);
-    vBefehlSchlussSetzen([]() { DirektAus(0); });
+    vBefehlSchlussSetzen([]() { DirektAus(0); }, VentilAnhalten);
     int magnet = 0;
     int wert = 0;
-    // Stop: both solenoid values 0, direct actuation kept; should the card not take it, the
-    // window still shows the actuation running.
-    const auto stoppen = [&]() {
-        if (DirektAus(1) != 0) SetCtrlVal(panel, P_VENTBET_START, 1);
-        vVentilBetLabels(panel, 1, sprache);
-    };
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
@@ -539,7 +557,7 @@ int iVentilBetaetigung() {
                     B0Schreiben(magnet, wert, 1);
                     vVentilBetLabels(panel, 1, sprache);
                 } else {
-                    stoppen();
+                    VentilStoppen();
                 }
                 break;
             case kAusgang:
@@ -547,10 +565,7 @@ int iVentilBetaetigung() {
                 // Close, Escape and the close box: first the Stop, so that nothing is driven while
                 // the question waits, then the question, when Close can be used (not beside an
                 // analysis window) and the card took the Stop.
-                if (ToggleWert(panel, P_VENTBET_START)) {
-                    SetCtrlVal(panel, P_VENTBET_START, 0);
-                    stoppen();
-                }
+                VentilAnhalten();
                 if (a.bGedimmt || ToggleWert(panel, P_VENTBET_START)) break;
                 // The program's end closes without the question.
                 if (UserInterfaceEnding() ||
@@ -591,6 +606,30 @@ void WriteHandBetrieb(int panel, int sprache) {
     KnoepfeBeschriften(panel, P_HANDBETR_ABBR_TASTE, P_HANDBETR_HELP_TASTE, sprache);
 }
 
+namespace {
+
+// The direction buttons: speed (1 fast) and direction (1 forward, 2 backward).
+struct Richtung {
+    int control;
+    int schnell;
+    int richtung;
+};
+constexpr Richtung kRichtungen[] = {{P_HANDBETR_VOR_SLOW, 0, 1},
+                                    {P_HANDBETR_RUECK_SLOW, 0, 2},
+                                    {P_HANDBETR_VOR_FAST, 1, 1},
+                                    {P_HANDBETR_RUECK_FAST, 1, 2}};
+
+// The pressed button released as the user would: the axis stands at its speed (word 3 or 1).
+void HandAnhalten() {
+    for (const auto& r : kRichtungen) {
+        if (!ToggleWert(iHandPanel, r.control)) continue;
+        SetCtrlVal(iHandPanel, r.control, 0);
+        BdSchreiben(1, r.schnell, 0);
+    }
+}
+
+}  // namespace
+
 int iHandbetrieb() {
     static int hilfe = 0;
     hilfe = GET_VL6_FAMILIE() == 1 ? 7915 : 0;
@@ -602,20 +641,12 @@ int iHandbetrieb() {
     gHandFahrten = 0;
     BdSchreiben(1, 0, 0);  // manual operation, slow, standing
 
-    // The direction buttons: speed (1 fast) and direction (1 forward, 2 backward).
-    const struct {
-        int control;
-        int schnell;
-        int richtung;
-    } richtungen[] = {{P_HANDBETR_VOR_SLOW, 0, 1},
-                      {P_HANDBETR_RUECK_SLOW, 0, 2},
-                      {P_HANDBETR_VOR_FAST, 1, 1},
-                      {P_HANDBETR_RUECK_FAST, 1, 2}};
+    const auto& richtungen = kRichtungen;
     BefehlFensterAnzeige a;
     a.iPanel = panel;
     a.iKnoepfe[0] = P_HANDBETR_ABBR_TASTE;
     vBefehlFensterBegleiten(a);
-    vBefehlSchlussSetzen(HandAus);
+    vBefehlSchlussSetzen(HandAus, HandAnhalten);
     bool offen = true;
     while (offen) {
         vBefehlDurchlaufBeginn(a);
@@ -641,11 +672,7 @@ int iHandbetrieb() {
         if (control == kAusgang) {
             // Escape or the close box: the pressed button released as the user would, then what
             // Close does, when it can be used (not beside an analysis window).
-            for (const auto& r : richtungen) {
-                if (!ToggleWert(panel, r.control)) continue;
-                SetCtrlVal(panel, r.control, 0);
-                BdSchreiben(1, r.schnell, 0);
-            }
+            HandAnhalten();
             if (!a.bGedimmt) control = P_HANDBETR_ABBR_TASTE;
         }
         for (const auto& r : richtungen) {

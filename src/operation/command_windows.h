@@ -33,8 +33,13 @@ int iBefehlEreignis(const BefehlFensterAnzeige& a, int* panel, int* control, int
 // 1 while a command window's loop waits for its next event (tests act on the window then).
 int iBefehlFensterWartet();
 // The closing step of the command window that opens (direct actuation off, manual operation off,
-// the preset off); null when it closes.
-void vBefehlSchlussSetzen(void (*schluss)());
+// the preset off) and its stop (`anhalten`, the motion stopped with the window open: none for a
+// window that runs none); both null when it closes.
+void vBefehlSchlussSetzen(void (*schluss)(), void (*anhalten)() = nullptr);
+// Stops the motion of the open command window by its own stop, before a question of the program
+// (the quit question of the main window's close box). Nothing without one, or once its closing
+// step has run.
+void vBefehlFensterAnhalten();
 // The program ends: an open command window's closing step runs now, after an analysis window
 // beside it is closed as its own button would; called from inside that window's cycle, the close
 // is posted and the step runs in the command window's next pass. Nothing without a command window.

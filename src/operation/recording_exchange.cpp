@@ -87,27 +87,28 @@ std::string FehlerText(int kind, int code, int s) {
     return t;
 }
 
-// The connection broke: OFF-Line first (the status line says so while the message is read), then
-// the link's message for a broken connection; over a line that is gone the switch OFF-Line has
-// said it already.
+// The card is lost: OFF-Line first (the status line says so while the message is read). Over a
+// line that is gone the switch OFF-Line says that the connection broke; a card silent on a line
+// that is still there is said as the main window says it, that no communication is possible.
 void Verbindungsabbruch() {
     vAufzeichnungOffline();
-    char text[ALLG_FEHLERTEXT_GROESSE];
-    if (!bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 1, 0))
-        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
+    vKeineKommunikationMelden(Sprache());
 }
 
 // One step of opening or closing with its failure handling: on a failure the link is reset and the
 // step tried once more. A card that does not answer the reset, on a line that is still there, may
 // answer again: as the link's other cyclic exchanges, the repeat question lets the user try the
-// reset again (over a line that is gone it answers No itself). After No the card is lost: the
-// link's message for a broken connection says so, alone (the reset's own message would be a second
-// box for the same loss). False after the final failure, which has been reported (OFF-Line now).
+// reset again (over a line that is gone it answers No itself). After No the card is lost, said
+// once (Verbindungsabbruch; the reset's own message would be a second box for the same loss).
+// `durchReset`: the reset does the step itself (a restarted card has left the cyclic mode, so the
+// closing is done; a closing byte sent to it again would go unanswered). False after the final
+// failure, which has been reported (OFF-Line now).
 template <typename Schritt>
-bool MitWiederholung(Schritt schritt) {
+bool MitWiederholung(Schritt schritt, bool durchReset = false) {
     if (schritt() == 0) return true;
     for (;;) {
         if (KARTE_RESET(0) == 0) {
+            if (durchReset) return true;
             const int r = schritt();
             if (r == 0) return true;
             vAufzeichnungFehlermeldung(r);
@@ -175,7 +176,7 @@ int StromSchliessen() {
         return 0;
     }
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
-    return MitWiederholung(Schliessen) ? 0 : 1;
+    return MitWiederholung(Schliessen, true) ? 0 : 1;
 }
 
 // The mask of the enabled channels below parameter 540 (bit i for channel i).

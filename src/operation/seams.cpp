@@ -17,4 +17,5 @@ void vBetriebSeamsSetzen() {
     vSetBusTabellenInit(vBusTabellenInit);
     pfMenueAktualisieren = MENUE_AKTUALISIEREN;
     pfBefehlFensterBeenden = vBefehlFensterBeenden;
+    pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
 }

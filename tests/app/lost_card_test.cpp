@@ -146,6 +146,8 @@ constexpr const char* kAn = "ON-Line";
 constexpr const char* kAus = "OFF-Line";
 constexpr const char* kFrage = "Soll der Vorgang wiederholt werden?";
 constexpr const char* kOffline = "Der OFF-Line Modus ist aktiv.";
+// What every window says of a silent card given up, as the main window does.
+constexpr const char* kKeineKommunikation = "Es ist keine Kommunikation mit der";
 // The one notice of a line that is gone: the broken connection, OFF-Line.
 constexpr const char* kLeitungWeg =
     "Die Verbindung mit der angeschlossenen\nMorvelan-Elektronik wurde abgebrochen!\nDer OFF-Line Modus ist "
@@ -197,9 +199,10 @@ INSTANTIATE_TEST_SUITE_P(VerloreneKarte, VerloreneKarteIdle, ::testing::ValuesIn
                          });
 
 // Lost while the live data window follows the card, on either interface, its port gone or the card
-// silent: the status line says OFF-Line, the card's state cleared, from the first box on, as after
-// a card lost while the main window idles; the window closes and the program is OFF-Line. The card
-// answers on the real clock until it is lost.
+// silent: the status line says what the program is, ON-Line with the card's state while a silent
+// card's repeat question is open, OFF-Line with the card's state cleared from the switch on, as
+// after a card lost while the main window idles; the window closes and the program is OFF-Line. The
+// card answers on the real clock until it is lost.
 struct LiveFall {
     const char* name;
     Family familie;
@@ -238,13 +241,16 @@ TEST_P(VerloreneKarteLive, LostWhileTheLiveDataWindowIsOpen) {
     });
     RunAnaDaten();
     EXPECT_EQ(vorher, "ON-Line / Active");
-    // A silent card: the repeat question after the reset that found no card, then the broken
-    // connection. A port gone: the broken connection alone.
-    if (f.stumm)
-        Erwartet({{kFrage, kAus}, {kLeitungWeg, kAus}});
-    else
+    // A silent card: the repeat question after the reset that found no card, then what the main
+    // window says of a silent card (the line did not break), both before the switch. A port gone:
+    // the broken connection alone, after the switch.
+    if (f.stumm) {
+        Erwartet({{kFrage, kAn}, {kKeineKommunikation, kAn}});
+        EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), "Active"));
+    } else {
         Erwartet({{kLeitungWeg, kAus}});
-    EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
+        EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
+    }
     EXPECT_EQ(AnaDatenFenster.bGeschlossen, 1);
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(Feld(2), kAus);
@@ -256,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(VerloreneKarte, VerloreneKarteLive, ::testing::ValuesIn
                              return std::string(i.param.name);
                          });
 
-// Yes to the repeat question with the card still silent on its line asks again; the status line
-// stays OFF-Line meanwhile, and No at last goes OFF-Line with one notice.
+// Yes to the repeat question with the card still silent on its line asks again; the program and the
+// status line stay ON-Line meanwhile, and No at last goes OFF-Line with one notice, the status line
+// OFF-Line from the switch.
 TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
     OfflineErlaubt();
     Verbunden(Family::Qmr);
@@ -270,8 +277,9 @@ TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
     Fehler("silent:onward");
     sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     ASSERT_EQ(Tick(), 1);
-    Erwartet({{"Steuerkarte", kAus}, {kFrage, kAus}, {kFrage, kAus}, {kOffline, kAus}});
+    Erwartet({{"Steuerkarte", kAn}, {kFrage, kAn}, {kFrage, kAn}, {kOffline, kAn}});
     EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(2), kAus);
 }
 
 // The port or the bridge gone while a window that talks to the card is open (its own exchanges, or
@@ -379,8 +387,8 @@ INSTANTIATE_TEST_SUITE_P(JedesFenster, VerloreneLeitung,
                                     kVerluste[std::get<1>(info.param)].name;
                          });
 
-// A card that falls silent and answers again after the link reset that Yes brings: OFF-Line on the
-// status line while its boxes are up, ON-Line again once it answers.
+// A card that falls silent and answers again after the link reset that Yes brings: the program
+// stays ON-Line throughout, and so does the status line, with its boxes up and afterwards.
 TEST_F(VerloreneKarte, BackAfterRepeat) {
     Verbunden(Family::Qmr);
     TickInJedemKasten();
@@ -390,7 +398,7 @@ TEST_F(VerloreneKarte, BackAfterRepeat) {
     ASSERT_EQ(Tick(), 1);
     ASSERT_FALSE(kaesten.empty());
     EXPECT_NE(kaesten.back().text.find(kFrage), std::string::npos) << kaesten.back().text;
-    for (const auto& k : kaesten) EXPECT_EQ(k.zustand, kAus) << k.text;
+    for (const auto& k : kaesten) EXPECT_EQ(k.zustand, kAn) << k.text;
     EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(Feld(2), kAn);
     EXPECT_EQ(Feld(10), "Active");

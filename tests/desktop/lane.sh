@@ -1132,6 +1132,28 @@ case_manual_escape_close_box() {
     expect_terv_running
 }
 
+# The main window's close box (Alt+F4 to the window manager) while Handbetrieb moves the axis: the
+# motion stops by Handbetrieb's own stop (word 3) before the quit question comes up; Ja leaves the
+# manual mode (word 0) and ends the program with the card given back.
+case_close_box_stops_manual_first() {
+    local hand box
+    manual_mode_open
+    hand=$HAND
+    step "a click on the fast Vorwärts"
+    click_control "$hand" 200 340 55 192 28 120
+    expect_manual_words "1 7" "the axis moving forward fast"
+    step "the close box of the main window"
+    keys_to_main alt+F4
+    box=$(wait_window 'TERV Mitt')
+    [ "$(manual_words)" = "1 7 3" ] ||
+        fail "the quit question came up with the manual-operation words '$(manual_words)', not '1 7 3'"
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends
+    [ "$(manual_words)" = "1 7 3 0" ] || fail "the manual-operation words at the end: '$(manual_words)'"
+}
+
 # Befehle > Handbetrieb opens with the keyboard focus on Schliessen, which moves nothing: a Space
 # pressed at once closes the window (the manual mode left, word 0), and no direction button takes it
 # (no word 5, "Vorwärts" slow).
@@ -1489,23 +1511,153 @@ case_main_window_keeps_place() {
 case_range_escape() { case_range_close escape; }
 case_range_abbrechen() { case_range_close abbrechen; }
 
+# Opens Analyse > Signalaufzeichnung (RECORDING names the window) and starts the card's recording by
+# a click on Start. The window's layout: 500 x 780; Start at 440,20 and Schliessen at 440,680
+# (28 x 80).
+RECORDING=""
+recording_running() {
+    step "Analyse > Signalaufzeichnung"
+    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
+    RECORDING=$(wait_window 'Signalaufzeichnung')
+    step "a click on Start"
+    click_control "$RECORDING" 500 780 440 20 28 80
+    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+}
+
 # The recording window takes the user's clicks while its loop waits between its passes (part of the
 # window has a native window of its own, where the window system gives the clicks): a click on Start
 # starts the card's recording, a click on Schliessen closes the window.
 case_recording_clicks() {
     take_local_control vl6 1 --pace
-    step "Analyse > Signalaufzeichnung"
-    menu_keys_until a s "[ -n \"\$(find_window 'Signalaufzeichnung')\" ]"
-    local w
-    w=$(wait_window 'Signalaufzeichnung')
-    # The window's layout: 500 x 780; Start at 440,20 and Schliessen at 440,680 (28 x 80).
-    step "a click on Start"
-    click_control "$w" 500 780 440 20 28 80
-    wait_for "the card's recording running" "grep -q 'recorder: sample 3 ' '$WORK/card.trace'"
+    recording_running
     step "a click on Schliessen"
-    click_control "$w" 500 780 440 680 28 80
-    wait_gone "$w" "a click on Schliessen"
+    click_control "$RECORDING" 500 780 440 680 28 80
+    wait_gone "$RECORDING" "a click on Schliessen"
     expect_terv_running
+}
+# Takes a picture of the Datei menu as Alt+D opens it and of the top of the main window (its menu bar
+# and toolbar) into $WORK/$1-datei.png and $WORK/$1-oben.png, the pointer away from both; the menu is
+# closed again with Escape.
+menu_and_toolbar_shot() {
+    local main before popup="" deadline x y cw
+    main=$(main_window)
+    xdotool mousemove $((SCREEN_W - 5)) $((SCREEN_H - 5))
+    read -r x y cw _ < <(settled_geometry "$main")
+    import -window root -crop "${cw}x100+${x}+${y}" +repage "$WORK/$1-oben.png"
+    before=$(xdotool search --onlyvisible --pid "$TERV_PID" 2>/dev/null | sort)
+    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+    keys alt+d
+    deadline=$((SECONDS + BOUND))
+    while [ -z "$popup" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the Datei menu did not open within ${BOUND}s"
+        popup=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$TERV_PID" 2>/dev/null | sort) | tail -1)
+        sleep 0.1
+    done
+    settled_geometry "$popup" >/dev/null
+    import -window "$popup" "$WORK/$1-datei.png"
+    keys Escape
+    wait_gone "$popup" "Escape"
+    keys Escape  # the menu bar leaves its keyboard mode
+}
+
+# How many pixels the pictures $1 and $2 differ in.
+picture_difference() {
+    compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
+}
+
+# The card ends (its port gone) while Analyse > Signalaufzeichnung records: once its boxes are answered
+# and the window closed, Datei and the toolbar offer "On Line gehen" as the program OFF-Line offers it
+# after a rebuild of its menu bar (Datei > Speichern unter, cancelled), not "Off Line gehen" as while
+# the program was ON-Line.
+case_recording_loss_offers_online() {
+    take_local_control vl6 1 --pace
+    local w box name answered=0 deadline dialog
+    menu_and_toolbar_shot online
+    recording_running
+    w=$RECORDING
+    step "ending the simulated card"
+    kill "$(card_pid)"
+    step "the boxes answered (Nein to a repeat question, OK to the rest), then Schliessen"
+    deadline=$((SECONDS + BOUND))
+    while xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable'; do
+        [ $SECONDS -lt $deadline ] || fail "Signalaufzeichnung still open ${BOUND}s after the card was lost"
+        terv_alive || fail "terv ended after the card was lost"
+        box=$(xdotool getactivewindow 2>/dev/null || true)
+        name=$(xdotool getwindowname "$box" 2>/dev/null || true)
+        case $name in
+            *"TERV Best"*)
+                keys alt+n
+                wait_gone "$box" "Alt+N"
+                answered=1
+                ;;
+            " Fehler '"*) ;;
+            *Fehler* | *"TERV Mitt"*)
+                keys Return
+                wait_gone "$box" "Return"
+                answered=1
+                ;;
+            *Signalaufzeichnung*)
+                [ $answered -eq 1 ] && click_control "$w" 500 780 440 680 28 80 && sleep 0.5
+                ;;
+        esac
+        sleep 0.1
+    done
+    menu_and_toolbar_shot verloren
+    step "Datei > Speichern unter, cancelled: the menu bar rebuilt"
+    menu_keys d u
+    dialog=$(wait_window 'speichern unter')
+    keys Escape
+    wait_gone "$dialog" "Escape"
+    menu_and_toolbar_shot neu
+    [ "$(picture_difference "$WORK/online-datei.png" "$WORK/neu-datei.png")" != 0 ] ||
+        fail "the Datei menu looks the same ON-Line and OFF-Line"
+    [ "$(picture_difference "$WORK/online-oben.png" "$WORK/neu-oben.png")" != 0 ] ||
+        fail "the toolbar looks the same ON-Line and OFF-Line"
+    [ "$(picture_difference "$WORK/verloren-datei.png" "$WORK/neu-datei.png")" = 0 ] || {
+        mkdir -p "$OUT" && cp "$WORK"/*-datei.png "$OUT/" 2>/dev/null || true
+        fail "after the loss the Datei menu does not offer what the OFF-Line program offers"
+    }
+    [ "$(picture_difference "$WORK/verloren-oben.png" "$WORK/neu-oben.png")" = 0 ] ||
+        fail "after the loss the toolbar does not offer what the OFF-Line program offers"
+    expect_terv_running
+}
+# The simulated card pauses (SIGSTOP: its line stays, and what terv sends meanwhile waits in it) while
+# Analyse > Signalaufzeichnung records, and goes on (SIGCONT) while the repeat question is up, answering
+# at once what waited. Ja: one reset finds the card (its late answers are not taken for the reset's
+# identification) and the recording goes on ON-Line: the card takes samples again, and no box comes
+# (neither that the connection broke nor that no communication is possible).
+case_recording_resumes_after_pause() {
+    take_local_control vl6 1 --pace
+    local card box ab samples deadline
+    recording_running
+    card=$(card_pid)
+    step "the simulated card pauses (SIGSTOP)"
+    kill -STOP "$card"
+    step "the repeat question while the card is paused"
+    box=$(wait_window 'TERV Best')
+    step "the card goes on (SIGCONT) under the question and answers what waited in its line"
+    ab=$(wc -l <"$WORK/card.trace")
+    kill -CONT "$card"
+    wait_for "the card's late answers" "tail -n +$((ab + 1)) '$WORK/card.trace' | grep -q 'command A0 identify'"
+    step "Ja in the repeat question"
+    ab=$(wc -l <"$WORK/card.trace")
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    wait_for "samples taken again after Ja" \
+        "[ \$(tail -n +$((ab + 1)) '$WORK/card.trace' | grep -c 'recorder: sample [0-9]*\( unasked\)\?\$') -ge 5 ]"
+    step "the recording goes on: no box, samples still coming"
+    # The broken connection came about 6 s after Ja: the recording is watched for 10 s.
+    samples=$(grep -c 'recorder: sample' "$WORK/card.trace")
+    deadline=$((SECONDS + 10))
+    while [ $SECONDS -lt $deadline ]; do
+        box=$(find_window 'TERV Best|TERV Mitt|Fehler')
+        [ -z "$box" ] || fail "a box came after Ja: '$(xdotool getwindowname "$box")'"
+        expect_terv_running
+        sleep 0.2
+    done
+    [ "$(grep -c 'recorder: sample' "$WORK/card.trace")" -gt "$samples" ] || fail "the recording stopped after Ja"
+    [ "$(tail -n +$((ab + 1)) "$WORK/card.trace" | grep -c 'command A8 reset')" -eq 1 ] ||
+        fail "not one reset after Ja: the first one's identification was not taken"
 }
 case_fits_screen_96() { case_fits_screen 96; }
 case_rampen_typed_150ms() { rampen_typed 150; }

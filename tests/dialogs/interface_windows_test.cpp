@@ -305,28 +305,38 @@ class UsbFenster : public SchnittstelleTest {
 };
 
 // The bridge's texts: serial number, vendor and product id in capitals; texts longer than their
-// parameters cut to what each holds (at a character boundary); without a bridge the message and
-// the placeholders. The data set keeps the texts shown; "konfig.kon" is not written.
+// parameters cut to what each holds (at a character boundary); a bridge plugged in again after the
+// last search (the device number left from before) found as the device search finds it; without a
+// bridge the message and the placeholders. The data set keeps the texts shown; "konfig.kon" is not
+// written.
 TEST_P(UsbFenster, BridgeTexts) {
     struct Fall {
         const char* was;
         std::string serien, beschreibung;
         bool bruecke;
+        bool neuEingesteckt;  // the device number is one from before the bridge was plugged in again
     };
     const std::string lang = std::string(200, 'q') + "é" + std::string(100, 'r');
     const Fall faelle[] = {
-        {"a bridge", "sim0001", "VL6 simulated", true},
-        {"overlong texts", lang, "Brücke " + lang, true},
-        {"no bridge", "", "", false},
+        {"a bridge", "sim0001", "VL6 simulated", true, false},
+        {"overlong texts", lang, "Brücke " + lang, true, false},
+        {"a bridge plugged in again", "sim0002", "VL6 simulated", true, true},
+        {"no bridge", "", "", false, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         Karte();
         KonfigLoeschen();
-        if (f.bruecke)
+        if (f.bruecke) {
             Bruecke(f.serien, f.beschreibung);
-        else
+            if (f.neuEingesteckt) {
+                SET_ONLINE(0);  // the bridge's removal left the program OFF-Line
+                USB_SET_GERAETENUMMER(99);
+            }
+        } else {
+            env_.reset();
             USB_SET_GERAETENUMMER(99);
+        }
         Tun([&]() {
             for (int nr : {81, 83, 84}) EXPECT_EQ(Text(nr), Gespeichert(nr)) << nr;
             EXPECT_EQ(ParFenster.pFormat->iAbbrechenButton, 0);
@@ -336,6 +346,7 @@ TEST_P(UsbFenster, BridgeTexts) {
         if (!f.bruecke) Bild("konfig_usb_none_de");
         Ok();
         AusMenue(vKonfigSchnittstelleUSB);
+        SET_ONLINE(1);
         EXPECT_EQ(boxen->OffeneAktionen(), 0);
         EXPECT_EQ(boxen->Anzahl("MORVELAN"), f.bruecke ? 0 : 1);
         const int laenge[6] = {64, 128, 8, 8, 32, 28};

@@ -2,7 +2,8 @@
 // opens its window (left with Cancel) and leaves the menu bar right, on each family and card type;
 // the generator and the status timer, the data-set info with an unreadable valve type, the
 // status-polling button twice, the service button ON-Line and OFF-Line, a dialog that switched
-// OFF-Line, the fieldbus info by bus kind, the help items; and a tour of screenshots.
+// OFF-Line, the fieldbus info by bus kind, the help items, the status line while On Line gehen
+// asks; and a tour of screenshots.
 #include "menu/menu_callbacks.h"
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "app/main_window_fixture.h"
 #include "app/online.h"
 #include "dialogs/param_frame.h"
+#include "link/search.h"
 #include "link/transport.h"
 #include "operation/bus_diagnosis.h"
 #include "operation/diagnosis.h"
@@ -24,8 +26,10 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/setters.h"
+#include "support/popup_steps.h"
 #include "support/scripted_user.h"
 #include "ui/help.h"
+#include "ui_link/choice_dialogs.h"
 
 namespace {
 
@@ -579,5 +583,52 @@ INSTANTIATE_TEST_SUITE_P(Menu, JedeKarte, ::testing::ValuesIn(KartenHaelften()),
                              return std::string(i.param.karte.name) +
                                     (i.param.haelfte == 0 ? "FirstHalf" : "SecondHalf");
                          });
+
+// Datei > On Line gehen, chosen in the main loop, asks whether to take over the card's data: the
+// status line stays OFF-Line while the question is open and says ON-Line only once the program is
+// ON-Line (after "Daten übernehmen"); after "Abbrechen" it is OFF-Line, and Datei offers "On Line
+// gehen" again.
+TEST_F(MenueTest, StatusLineSaysOnLineOnlyOnceOnLine) {
+    struct Fall {
+        const char* name;
+        int knopf;               // the answer to the question
+        const char* nachher;     // status field 2 afterwards
+        const char* menuePunkt;  // what Datei offers afterwards
+    };
+    const Fall faelle[] = {
+        {"Daten übernehmen", TASTE_UEB, "ON-Line", "__Off Line gehen..."},
+        {"Abbrechen", TASTE_ABBR, "OFF-Line", "__On Line gehen... "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Vl6Typ2();
+        Gelesen();
+        OfflineErlaubt();
+        iSetParamWert(61, 0, nullptr, 0, 0.0);  // German
+        Oeffnen();
+        OFFLINE_SCHALTEN(0);
+        MENUE_AKTUALISIEREN(1);
+        ASSERT_EQ(Feld(2), "OFF-Line");
+        ASSERT_EQ(Text(MENU_MENU1_PUNKT7), "__On Line gehen... ");
+
+        std::string waehrend;
+        bool beantwortet = false;
+        boxen->Aktion([this] { EXPECT_EQ(ScriptMenuPick(Leiste(), MENU_MENU1_PUNKT7), 0); });
+        Im("On Line gehen", [&](int panel) {
+            waehrend = Feld(2);
+            EXPECT_EQ(ScriptCommit(panel, f.knopf), 0);
+            beantwortet = true;
+        });
+        boxen->Aktion([] { QuitUserInterface(0); },
+                      [&] { return beantwortet && Oben() == 0 && iMeldungPanel() == 0; });
+        EXPECT_EQ(RunUserInterface(), 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(waehrend, "OFF-Line") << "the status line while the question was open";
+        EXPECT_EQ(Feld(2), f.nachher);
+        EXPECT_EQ(Text(MENU_MENU1_PUNKT7), f.menuePunkt);
+        boxen->Leeren();
+        Schliessen();
+    }
+}
 
 }  // namespace

@@ -280,35 +280,29 @@ TEST_P(RecordingExchange, OpeningOnAGonePortSaysSoOnceAndGoesOffLine) {
 }
 
 // A card that takes the closing F2h without echoing it: one try, since nothing at all came back
-// (more tries would only wait), the reset, which the card answers, one try again, then OFF-Line.
-TEST_P(RecordingExchange, ClosingWithoutEchoTriesResetsRetriesAndGoesOffLine) {
+// (more tries would only wait), then the reset, which the card answers: the restarted card has left
+// the cyclic mode, so the stream is closed, ON-Line, without a box and without another F2h (which
+// the card would not answer).
+TEST_P(RecordingExchange, ClosingWithoutEchoTriesOnceAndTheResetClosesTheStream) {
     Rekorder(10, {0}, 0.01);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
     RekorderFehler([](devsim::RecorderFaults& f) { f.noEndEcho = -1; });
     const int a3 = Empfangen(0xA3);
     const int f2 = Empfangen(0xF2);
-    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 1);
-    // One try, the reset (whose identification ends with its own F2h), one try again.
-    EXPECT_EQ(Empfangen(0xF2, f2 + 3) - f2, 3);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+    // One try, then the reset (whose identification ends with its own F2h).
+    EXPECT_EQ(Empfangen(0xF2, f2 + 2) - f2, 2);
     EXPECT_EQ(Empfangen(0xA8, 1), 1) << "one reset";
     EXPECT_EQ(Empfangen(0xA3), a3) << "no A3h without the echo";
-    EXPECT_EQ(GET_ONLINE(), 0);
-    // Over RS-232 the second failure is reported first (no echo: check the card); the bridge's
-    // time-out code is a positive result, which shows nothing.
-    auto m = boxen->Meldungen();
-    ASSERT_EQ(m.size(), Usb() ? 1u : 2u);
-    if (!Usb()) {
-        EXPECT_EQ(m[0].titel, "Error");
-        EXPECT_NE(m[0].text.find("Please check or reset"), std::string::npos);
-    }
-    EXPECT_EQ(m.back().text, Verbindungsabbruch());
+    EXPECT_EQ(GET_ONLINE(), 1);
+    EXPECT_EQ(boxen->Meldungen().size(), 0u);
     EXPECT_EQ(Antwortpuffer[0], nullptr) << "the answer strings live only while the stream is open";
 }
 
 // A card that falls silent with the stream open: the closing sends F2h once, the card does not
 // answer the reset either; on its line, which is still there, that brings the repeat question, and
-// after No the link's message for a broken connection.
-TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysTheLinkBroke) {
+// after No the message that no communication is possible (the line did not break).
+TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysNoCommunicationIsPossible) {
     Rekorder(10, {0}, 0.01);
     ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
     SetClockSpeed(4);  // the card is silent from here on: its waits are for what does not come
@@ -321,7 +315,29 @@ TEST_P(RecordingExchange, ClosingAgainstASilentCardTriesOnceAndSaysTheLinkBroke)
     const auto m = boxen->Meldungen();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].text, pTextAllg(25, 1));  // the repeat question
-    EXPECT_EQ(m[1].text, Verbindungsabbruch());
+    EXPECT_EQ(m[1].text, pTextAllg(16, 1));
+}
+
+// A card silent when the stream closes that answers the reset that Yes to the repeat question
+// brings: the restarted card has left the cyclic mode, so the reset has closed the stream; the
+// program stays ON-Line, with no box but the question, and sends no F2h the card would not answer.
+TEST_P(RecordingExchange, ASilentCardAnsweringTheResetAfterYesIsClosedByIt) {
+    SetClockSpeed(1);
+    Rekorder(10, {0}, 0.01);
+    boxen->Leeren();
+    ASSERT_EQ(iAufzeichnungStartStop(AUFZ_STROM_OEFFNEN), 0);
+    SetClockSpeed(4);  // the card is silent: its waits are for what does not come
+    sim->SetFaults({Fehler("silent:onward,until-reset=2")});
+    boxen->Antwort(TASTE_JA, pTextAllg(25, 1));
+    const int f2 = Empfangen(0xF2);
+    EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+    EXPECT_EQ(Empfangen(0xA8, 2), 2);
+    EXPECT_EQ(GET_ONLINE(), 1);
+    std::vector<std::string> texte;
+    for (const auto& m : boxen->Meldungen()) texte.push_back(m.text);
+    EXPECT_EQ(texte, std::vector<std::string>{pTextAllg(25, 1)});
+    // The closing's one F2h, and those that end the two resets' identifications.
+    EXPECT_LE(Empfangen(0xF2) - f2, 3);
 }
 
 // A card that is busy when the stream closes echoes the F2h late. Having taken it, the card has left
@@ -438,8 +454,10 @@ TEST_P(RecordingMessages, OwnTextsInThreeLanguages) {
 
 // A card silent on a line that is still there, at each step of the stream: the reset that finds no
 // card brings the repeat question, as the link's other exchanges do; Yes resets again (and asks
-// again while the card stays silent), No ends with the link's message for a broken connection,
-// OFF-Line. A card that answers the reset that Yes brings has the step done and stays ON-Line.
+// again while the card stays silent), No ends OFF-Line with the message the main window gives a
+// silent card (no communication possible), not that of a broken connection: the line is there. A
+// card that answers the reset that Yes brings has the step done and stays ON-Line: an opening is
+// tried again, a closing is done by the reset (the restarted card has left the cyclic mode).
 TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
     struct Fall {
         const char* name;
@@ -472,7 +490,7 @@ TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
         EXPECT_EQ(Empfangen(0xA8, f.resets), f.resets);
         EXPECT_EQ(GET_ONLINE(), f.online ? 1 : 0);
         std::vector<std::string> erwartet(f.online ? f.ja : f.ja + 1, pTextAllg(25, 1));
-        if (!f.online) erwartet.push_back(Verbindungsabbruch());
+        if (!f.online) erwartet.push_back(pTextAllg(16, 1));
         std::vector<std::string> texte;
         for (const auto& m : boxen->Meldungen()) texte.push_back(m.text);
         EXPECT_EQ(texte, erwartet);

@@ -10,7 +10,6 @@
 
 #include "operation/choice_popup.h"
 
-#include "link/search.h"
 #include "operation/live_requests.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
@@ -282,7 +281,10 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
         Wenn([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; },
              [&]() {
                  EXPECT_EQ(boxen->Anzahl("The Signal graph recording doesn't work !"), 0);
-                 EXPECT_EQ(boxen->Anzahl(Verbindungsabbruch()), 1);
+                 // A port gone is a broken connection; a card on its line that refuses the cyclic
+                 // mode is one with which no communication is possible.
+                 EXPECT_EQ(boxen->Anzahl(f.oeffnen ? std::string(pTextAllg(16, 1)) : Verbindungsabbruch()),
+                           1);
                  EXPECT_EQ(GET_ONLINE(), 0);
                  EXPECT_EQ(iSigAufzStatus, 2);
                  EXPECT_GE(iSigAufzAnzahl, 1);
@@ -320,19 +322,32 @@ TEST_P(RecordingWindow, ALostCardLeavesItsSamplesExportableAndKept) {
     }
 }
 
-// What the status line was told, on the program clock.
+// The refreshes of the menu, the toolbar and the status line, on the program clock, each with the
+// ON-Line state it shows: the status line is written from the state at each of them.
 struct StatusSchrift {
     double zeit;
-    int feld;
-    std::string text;
+    bool online;
 };
 std::vector<StatusSchrift> gStatuszeile;
+
+void StatuszeileMitschreiben() {
+    gStatuszeile.clear();
+    vSetMenueAktualisieren([](int) { gStatuszeile.push_back({Timer(), GET_ONLINE() != 0}); });
+}
+
+// What the status line said at `zeit`: ON-Line until a refresh told it otherwise.
+bool OnlineGezeigt(double zeit) {
+    bool online = true;
+    for (const auto& w : gStatuszeile)
+        if (w.zeit <= zeit) online = w.online;
+    return online;
+}
 
 // A card lost while the recording runs, at the moment each case names, at the program clock's real
 // speed: within the bound the link's message for a broken connection is the one box (no message of
 // the recording's own, no second box from closing the stream against a card that no longer
-// answers; a card silent on its line brings the repeat question before it), the status line
-// already says OFF-Line when it shows, the samples taken stay there
+// answers; a card silent on its line brings the repeat question before it, with the status line
+// still ON-Line), the status line says OFF-Line from the switch on, the samples taken stay there
 // to be exported, and Start is dimmed. One test per case, so that each stays short on a busy machine.
 class RecordingWindowLostCard : public RecordingWindowTest {
   protected:
@@ -346,17 +361,13 @@ class RecordingWindowLostCard : public RecordingWindowTest {
         // Silent, the card is missed by the window's 5 s watch for samples, then the closing's one
         // unanswered F2h and the link reset that the card does not answer. Paused, the continue
         // command's group write meets the lost port: its own message, then OFF-Line.
-        const std::string meldung = Verbindungsabbruch();  // the link's message (its beginning)
-        const bool offlineDavor = true;  // the status line says OFF-Line already when the message shows
+        // The link's message for a broken line; a silent card on its line: no communication possible.
+        const std::string meldung = f.stumm ? std::string(pTextAllg(16, 1)) : Verbindungsabbruch();
         SCOPED_TRACE(f.name);
         Recorder(250, 2, 0.05);
         boxen->Leeren();
         VerbindungsfehlerErlaubt();
-        gStatuszeile.clear();
-        pfStatuszeileSchreiben = [](const char* text, int feld, int, int) {
-            gStatuszeile.push_back({Timer(), feld, text});
-            return 0;
-        };
+        StatuszeileMitschreiben();
         double verloren = 0.0;
         int anzahl = 0;
         std::vector<double> puffer;
@@ -389,17 +400,17 @@ class RecordingWindowLostCard : public RecordingWindowTest {
                  ASSERT_EQ(m.size(), f.stumm ? 2u : 1u);
                  if (f.stumm) {
                      EXPECT_EQ(m[0].text, pTextAllg(25, 1));
+                     // The program is ON-Line while the repeat question waits, and so is the
+                     // status line.
+                     EXPECT_TRUE(OnlineGezeigt(m[0].zeit));
                  }
                  const GesehenerKasten& letzte = m.back();
                  EXPECT_EQ(letzte.text.rfind(meldung, 0), 0u) << letzte.text;
                  EXPECT_LE(letzte.zeit - verloren, f.frist);
-                 // The status line: OFF-Line when the message shows (or, after the link's group
-                 // write, right after it), and nothing else since the card went.
-                 std::vector<std::string> zeile;
-                 for (const auto& w : gStatuszeile)
-                     if (w.feld == 2 && (!offlineDavor || w.zeit <= letzte.zeit)) zeile.push_back(w.text);
-                 EXPECT_FALSE(zeile.empty());
-                 for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
+                 // The status line: OFF-Line from the switch on, and ON-Line never again.
+                 ASSERT_FALSE(gStatuszeile.empty());
+                 EXPECT_FALSE(gStatuszeile.back().online);
+                 EXPECT_FALSE(OnlineGezeigt(Timer()));
                  EXPECT_EQ(GET_ONLINE(), 0);
                  // The samples taken are still there, and Export is offered.
                  EXPECT_EQ(iSigAufzStatus, 2);
@@ -417,7 +428,7 @@ class RecordingWindowLostCard : public RecordingWindowTest {
              60.0);
         ExportAbbrechenUndSchliessen();
         EXPECT_EQ(boxen->MitKnoepfen(), f.stumm ? 2 : 1) << "closing the window adds no box";
-        pfStatuszeileSchreiben = nullptr;
+        vSetMenueAktualisieren(nullptr);
         vSigAufzZuruecksetzen();
         AufzeichnungZuruecksetzen();
         AufzeichnungSchrittZuruecksetzen();
@@ -461,11 +472,7 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     const int anzahl = iSigAufzAnzahl;
     const std::vector<double> puffer = Puffer(0, anzahl);
     boxen->Leeren();
-    gStatuszeile.clear();
-    pfStatuszeileSchreiben = [](const char* text, int feld, int, int) {
-        gStatuszeile.push_back({Timer(), feld, text});
-        return 0;
-    };
+    StatuszeileMitschreiben();
     sim->Vanish();
     SET_ANA_AKTUALISIEREN_2();
     EXPECT_TRUE(bis([]() { return iAufzPhase == AUFZ_PHASE_UNMOEGLICH; }));
@@ -476,11 +483,9 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     EXPECT_TRUE(m[0].text.rfind("Serial port cannot be opened\n", 0) == 0 ||
                 m[0].text == Verbindungsabbruch())
         << m[0].text;
-    std::vector<std::string> zeile;
-    for (const auto& w : gStatuszeile)
-        if (w.feld == 2) zeile.push_back(w.text);
-    EXPECT_FALSE(zeile.empty());
-    for (const auto& t : zeile) EXPECT_EQ(t, "OFF-Line");
+    // The switch told the status line OFF-Line.
+    ASSERT_FALSE(gStatuszeile.empty());
+    EXPECT_FALSE(OnlineGezeigt(Timer()));
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(iSigAufzStatus, 2);
     EXPECT_EQ(iSigAufzAnzahl, anzahl);
@@ -496,7 +501,7 @@ TEST_P(RecordingWindow, BesideACommandWindowACardLostWhileTheStreamIsOffTheLinkI
     Aufzeichnen();
     EXPECT_EQ(iSigAufzPanel(), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 1);
-    pfStatuszeileSchreiben = nullptr;
+    vSetMenueAktualisieren(nullptr);
     iFensterAbmelden(FENSTER_HANDBETRIEB);
     DiscardPanel(befehl);
 }

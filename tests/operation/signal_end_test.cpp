@@ -34,9 +34,11 @@ class SignalEnde : public ProfilFensterTest {
         SetProgramDirectory(ordner_.string());
         // The end stops the command windows' motion first, as start-up sets it.
         pfBefehlFensterBeenden = vBefehlFensterBeenden;
+        pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
     }
     void TearDown() override {
         pfBefehlFensterBeenden = nullptr;
+        pfBefehlFensterAnhalten = nullptr;
         InstallQuitRequestCallback(nullptr);
         ResumeTimerCallbacks();  // the end suspends them for good
         SetProgramDirectory("");
@@ -180,6 +182,46 @@ TEST_P(SignalEnde, ClosesTheWindowGivesTheCardBackAndEnds) {
         ResumeTimerCallbacks();
         boxen->Leeren();
     }
+}
+
+// The quit question that the main window's close box asks while Ventil Betaetigung drives (the
+// solenoid stopped before it), the card falling silent as Yes is pressed: the end is as prompt as
+// Datei > Beenden's with a silent card, at most one box of the failed exchange after the question,
+// and the main loop ends.
+TEST_P(SignalEnde, QuitWhileTheValveDrivesEndsPromptlyWithASilentCard) {
+    Karte(0, devsim::Family::Qmr);
+    SET_STATUS_VERFUEGBAR(1);
+    for (int nr : {501, 502, 503}) iSetParamWert(nr, 0, nullptr, nr == 501 ? 1 : 0, 0.0);
+    Halten();
+    VerbindungsfehlerErlaubt();
+    ScriptQueueAction([] { iVentilBetaetigung(); });
+    boxen->Antwort(TASTE_JA, "uncontrolled");
+    boxen->Aktion([] { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 30), 0); }, VentilOffen);
+    boxen->Aktion([] { EXPECT_EQ(ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1), 0); }, VentilOffen);
+    std::size_t vorher = 0;
+    boxen->Aktion(
+        [&] {
+            ASSERT_EQ(sim->Value(0xB0, 0x21), "300");
+            vorher = boxen->Meldungen().size();
+            PROGRAMM_BEENDEN();  // what the main window's close box runs
+        },
+        VentilOffen);
+    double ja = 0.0;
+    boxen->Antwort(TASTE_JA, "quit", [&] {
+        EXPECT_EQ(sim->Value(0xB0, 0x21), "0") << "the solenoid driven under the quit question";
+        SetClockSpeed(4);  // the card is silent from here on: its waits are for what does not come
+        sim->SetFaults({Fehler("silent:onward")});
+        ja = Timer();
+    });
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_EQ(iBeendenBestaetigt(), 1);
+    const auto m = boxen->Meldungen();
+    ASSERT_GT(m.size(), vorher);
+    std::string nachher;
+    for (std::size_t i = vorher + 1; i < m.size(); ++i) nachher += m[i].text + "\n";
+    EXPECT_LE(m.size() - vorher - 1, 1u) << nachher;
+    EXPECT_EQ(iVentilBetPanel(), 0);
+    EXPECT_GT(ja, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SignalEnde, ::testing::Values(Weg::Rs232), WegName);
