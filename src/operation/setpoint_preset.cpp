@@ -273,7 +273,9 @@ int iSollwertVorgabe() {
         ParamEintrag* ab2 = Eintrag(z, 515);
         iParamFensterAnzeigen(z.e, z.anzahl, "p", 1, 0, 0);
         iWerteSichern(z.e, z.anzahl, kUndoSlot);
-        vBefehlSchlussSetzen(VorgabeAus);
+        // The preset drives the axis: switched off as the window closes, and before the quit
+        // question that the main window's close box asks while the window is open.
+        vBefehlSchlussSetzen(VorgabeAus, VorgabeAus);
         a.lNeustarts = lKartenNeustarts();
         bool fertig = false;
         while (!fertig) {

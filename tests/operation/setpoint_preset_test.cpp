@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_hooks.h"
+#include "app/online.h"
 #include "link/commands.h"
 #include "live_fixture.h"
 #include "operation/command_windows.h"
@@ -83,6 +85,28 @@ class SetpointPreset : public AnalyseTest {
         return n;
     }
 };
+
+// The main window's close box while the preset drives: the preset is switched off before the quit
+// question comes up, and No leaves the window open with the preset off.
+TEST_P(SetpointPreset, TheCloseBoxSwitchesThePresetOffBeforeItsQuestion) {
+    pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
+    Tun([]() { Setzen(504, 1); });
+    Tun([this]() {
+        ASSERT_EQ(Karte504(), "1");
+        PROGRAMM_BEENDEN();  // what the main window's close box runs
+    });
+    boxen->Antwort(TASTE_NEIN, "quit", [this] { EXPECT_EQ(Karte504(), "0") << "the preset on under the question"; });
+    Tun([]() {
+        EXPECT_EQ(Wert(504), 0.0);
+        Knopf(true);
+    });
+    AusMenue(iSollwertVorgabe);
+    pfBefehlFensterAnhalten = nullptr;
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(iBeendenBestaetigt(), 0);
+    EXPECT_EQ(Karte504(), "0");
+    EXPECT_EQ(iFensterAnzahl(), 0);
+}
 
 TEST_P(SetpointPreset, EnablingUndimsAndOkSwitchesThePresetOffAndKeeps) {
     Real(505, 0.0);
