@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "app/online.h"
 #include "app/param_files.h"
-#include "link/protocol.h"
 #include "link/search.h"
 #include "link/special_transfers.h"
 #include "platform/gui/dialog_language.h"
@@ -51,12 +50,7 @@ void vHooksSetzen() {
     // The end at the window system's request tells the program's state and sets the link's rule of
     // repeats for the end, and a loop that holds it up ends with the same verdict on the card as the
     // orderly end.
-    SetQuitRequestHooks(
-        [](int an) {
-            SET_PROGRAMM_ENDET(an);
-            vWiederholregelSetzen(an);
-        },
-        iEndeUrteil);
+    SetQuitRequestHooks(vProgrammEndetSetzen, iEndeUrteil);
     SetDialogLanguageHook([] {
         static const char* const kSprachen[3] = {"de", "en", "fr"};
         return kSprachen[Sprache()];

@@ -104,13 +104,17 @@ void Beenden() {
     // The end is decided: the command window's closing step meets a card that stopped answering as
     // the end's own exchanges do (one exchange, no reset, no repeat question, its notice not shown
     // over the end), so that ending with a window open is as prompt as Datei > Beenden.
-    // A card that the closing step found silent is asked nothing more: the end's rule stays.
-    const int endete = GET_PROGRAMM_ENDET();
-    SET_PROGRAMM_ENDET(1);
-    vWiederholregelSetzen(1);
+    // A card that the closing step found silent is asked nothing more: the end's rule stays. An end
+    // already under way (a signal) keeps its rule and what it found.
+    const bool endete = GET_PROGRAMM_ENDET() != 0;
+    if (!endete) vProgrammEndetSetzen(1);
     if (pfBefehlFensterBeenden) pfBefehlFensterBeenden();
-    SET_PROGRAMM_ENDET(endete);
-    if (!endete && !bKarteStummAmEnde()) vWiederholregelSetzen(0);
+    if (!endete) {
+        if (bKarteStummAmEnde())
+            SET_PROGRAMM_ENDET(0);
+        else
+            vProgrammEndetSetzen(0);
+    }
     SuspendTimerCallbacks();
     vKarteZurueckgebenAmEnde();
     KONFIG_SCHREIBEN();
@@ -430,6 +434,11 @@ void PROGRAMM_BEENDEN() {
 
 void vBeendenAngefordert() {
     Beenden();
+}
+
+void vProgrammEndetSetzen(int an) {
+    SET_PROGRAMM_ENDET(an);
+    vWiederholregelSetzen(an);
 }
 
 int iEndeUrteil() {

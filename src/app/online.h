@@ -41,5 +41,8 @@ void vBeendenAngefordert();
 // (link/card_left_on.h). Returns 0 when nothing is listed; else writes the one line that names it
 // to standard error and returns EXIT_KARTE_OFFEN.
 int iEndeUrteil();
+// The program ends (1) or runs on (0): the state that its windows and boxes read, and the link's
+// rule of repeats that goes with it (link/protocol.h).
+void vProgrammEndetSetzen(int an);
 // 1 when the last PROGRAMM_BEENDEN (or vBeendenAngefordert) ended the program, 0 when it stays.
 int iBeendenBestaetigt();

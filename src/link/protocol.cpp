@@ -36,11 +36,6 @@ constexpr char kUeberspringen[] = "BnS";
 constexpr double kRuhe = 0.02;  // quiet time that ends a burst of unexpected bytes
 constexpr double kRuheHoechstens = 0.5;
 
-// The tries of one step.
-int Versuche() {
-    return kVersuche;
-}
-
 Wiederholregel g_regel;
 bool g_stummAmEnde = false;
 bool g_letzterStumm = true;
@@ -123,7 +118,7 @@ double Echofrist(int versuch, double zeitlimit) {
 // again only when a copy is harmless, up to three tries in all. 0, or the result of the failure
 // rule: the exchange ends there and the callers reset the link.
 int Echo(int b, Kopie kopie) {
-    for (int i = 0; i < Versuche(); ++i) {
+    for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(b) == 0) continue;
         if (EchoPruefen(b, Echofrist(i, g_zeitlimit))) return 0;
         if (kopie == Kopie::Schaedlich) break;
@@ -136,7 +131,7 @@ int Echo(int b, Kopie kopie) {
 // request (which the card would answer with the next byte). Tries as the echo step; -1 when
 // they failed.
 int RohbyteLesen() {
-    for (int i = 0; i < Versuche(); ++i) {
+    for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
         int b = SER_LESE_BYTE_BIS(g_zeitlimit);
         if (b >= 0 && b <= 255 && Ok()) return b;
@@ -193,7 +188,7 @@ int Position(int first, int k, const unsigned char* list) {
 
 // Reads one value text of a group read into its slot after F0h. Returns true when it came.
 bool WertLesen(char* slot) {
-    for (int i = 0; i < Versuche(); ++i) {
+    for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
         // A busy card may begin its answer late: it is waited for up to the port time-out, so
         // that no second F0h goes out while the first answer is on its way. A value that does not
@@ -281,7 +276,7 @@ int SER_BEFEHL(int command) {
     }
     Zeitlimit(zeitlimit);
     // A command opens or ends an exchange: a second copy does no harm, so the tries are kept.
-    for (int i = 0; i < Versuche(); ++i) {
+    for (int i = 0; i < kVersuche; ++i) {
         if (SER_SCHREIBE_BYTE(command) == 0) continue;
         Delay(pause);
         if (command == BEF_RESET) {  // the card resets without an echo
@@ -438,7 +433,7 @@ int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
                 ++k;
                 ++position;
                 fehlversuche = 0;
-            } else if (++fehlversuche >= Versuche()) {
+            } else if (++fehlversuche >= kVersuche) {
                 SER_STATUS_SETZEN(1);
                 break;
             }
@@ -467,7 +462,7 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
         char* text = slots[slot];
         const int maximum = static_cast<int>(strnlen(text, ANTWORT_ZEICHEN));
         bool gelesen = false;
-        for (int i = 0; i < Versuche() && !gelesen; ++i) {
+        for (int i = 0; i < kVersuche && !gelesen; ++i) {
             if (SER_SCHREIBE_BYTE(byte) == 0 || !AntwortAbwarten()) continue;
             int n = SER_LESE_TEXT(text, maximum, kEtx, 1);
             if (n >= 1 && n <= maximum && Ok()) {

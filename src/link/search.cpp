@@ -60,9 +60,9 @@ void WunschFehltMelden() {
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", kWunschFehlt[iSprachIndexZeile()], -1);
 }
 
-// Selects the bridge of this attempt. 0 selected, 1 none to select (no try on the other
-// interface), 2 nothing matching was counted.
-int UsbWaehlen() {
+}  // namespace
+
+int iUsbGeraetWaehlen() {
     USB_SCHNITTSTELLE(5);
     int anzahl = 0, letzte = 0;
     if (USB_GERAETE_ZAEHLEN(1, &anzahl, &letzte) != 0 || anzahl < 1) return 2;
@@ -95,12 +95,6 @@ int UsbWaehlen() {
     return 1;
 }
 
-}  // namespace
-
-int iUsbGeraetWaehlen() {
-    return UsbWaehlen();
-}
-
 namespace {
 
 // One attempt on the current interface: 0 found, 1 not found, 2 not found and the other interface
@@ -108,7 +102,7 @@ namespace {
 int Versuch(char showMessages) {
     bool offen = false;
     if (GET_USB()) {
-        const int w = UsbWaehlen();
+        const int w = iUsbGeraetWaehlen();
         if (w == 1) return 2;
         if (w == 0 && SER_SCHNITTSTELLE(2) == 0) offen = SER_SCHNITTSTELLE(2) == 0;
     } else {
