@@ -206,7 +206,7 @@ int SER_SCHREIBE_BYTE(int byte) {
     if (GET_USB()) {
         // As over RS-232 the receive side is emptied first: a stray or late byte must not pass
         // for the answer to this byte.
-        USB_PUFFER_LEEREN(0, 1);
+        USB_EINGANG_LEEREN();
         int st = 0;
         int n = USB_SCHREIBE_BYTE(static_cast<unsigned char>(byte), &st);
         g_status = st;
@@ -285,7 +285,7 @@ int SER_LESE_TEXT(char* buffer, int maximum, int terminator, int flush) {
 }
 
 int SER_EINGANG_LEEREN() {
-    return GET_USB() ? USB_PUFFER_LEEREN(0, 1) : Rs232EingangLeeren();
+    return GET_USB() ? USB_EINGANG_LEEREN() : Rs232EingangLeeren();
 }
 
 int SER_AUSGANG_LEEREN() {

@@ -156,6 +156,10 @@ int USB_EMPFANGSPUFFER_LAENGE();
 int USB_WARTE_DATEN(double seconds);
 // Flushes the chosen bridge buffers; the library's result.
 int USB_PUFFER_LEEREN(int transmit, int receive);
+// Empties the receive side before a request, so that no stale byte passes for its answer: drops
+// what has reached the host, and purges the bridge too where stale bytes were found there or a
+// step before failed or came late (its answer may still be on its way). The library's result.
+int USB_EINGANG_LEEREN();
 // Sets the bridge's read and write time-outs to 100 ms. Returns 0.
 int USB_SET_TIMEOUTS();
 

@@ -32,6 +32,15 @@ int g_letzterStatus = 0;
 std::string g_wunschgeraet = kKeinWunschgeraet;
 bool g_angemeldet = false;
 DEVNOTIFY_EINTRAG* g_anmeldung = nullptr;
+// A step failed or its answer came late since the bridge was last purged: what the bridge still
+// holds may be that answer, so the next emptying of the receive side purges the bridge as well.
+bool g_bridgeLeeren = false;
+
+// Notes a read, write or wait with result `r` that failed or timed out.
+int Schritt(int r) {
+    if (r != SI_SUCCESS) g_bridgeLeeren = true;
+    return r;
+}
 
 void Kopieren(char* out, const char* text) {
     if (!out) return;
@@ -62,6 +71,7 @@ int Oeffnen(std::uint32_t baud, bool lineFirst) {
         SI_SUCCESS)
         g_seriennummer = serie;
     g_handle = h;
+    g_bridgeLeeren = false;
     return r;
 }
 
@@ -141,11 +151,12 @@ unsigned char USB_LESE_BYTE(int* status) {
         r = SI_Read(g_handle, &b, 1, &got);
         if (got == 1) {
             r = SI_SUCCESS;
+            if (versuch > 0) g_bridgeLeeren = true;  // a late byte: more may follow it
             break;
         }
         b = 0;
     }
-    g_letzterStatus = r;
+    g_letzterStatus = Schritt(r);
     if (status) *status = r;
     return b;
 }
@@ -154,7 +165,7 @@ unsigned char USB_LESE_BYTE_BIS(double seconds, int* status) {
     // Beyond the five reads the byte is waited for, woken by its arrival; a bridge that fails
     // meanwhile is left to the read, which reports its error.
     if (seconds > kByteFrist && USB_WARTE_DATEN(seconds) == 0) {
-        g_letzterStatus = SI_READ_TIMED_OUT;
+        g_letzterStatus = Schritt(SI_READ_TIMED_OUT);
         if (status) *status = SI_READ_TIMED_OUT;
         return 0;
     }
@@ -164,7 +175,7 @@ unsigned char USB_LESE_BYTE_BIS(double seconds, int* status) {
 int USB_SCHREIBE_BYTE(unsigned char byte, int* status) {
     std::uint32_t written = 0;
     int r = SI_Write(g_handle, &byte, 1, &written);
-    g_letzterStatus = r;
+    g_letzterStatus = Schritt(r);
     if (status) *status = r;
     return static_cast<int>(written);
 }
@@ -196,7 +207,7 @@ int USB_SCHREIBE(const char* buffer, int length, int* status) {
     std::uint32_t written = 0;
     int r = length > 0 ? SI_Write(g_handle, buffer, static_cast<std::uint32_t>(length), &written)
                        : SI_INVALID_REQUEST_LENGTH;
-    g_letzterStatus = r;
+    g_letzterStatus = Schritt(r);
     if (status) *status = r;
     return static_cast<int>(written);
 }
@@ -214,11 +225,25 @@ int USB_WARTE_DATEN(double seconds) {
     const double ms = seconds > 0 ? seconds * 1000.0 : 0.0;
     int r = SI_WaitRXQueue(g_handle, static_cast<std::uint32_t>(ms + 0.5), &count);
     g_letzterStatus = r;
+    Schritt(r == SI_SUCCESS && count == 0 ? SI_READ_TIMED_OUT : r);
     return r == SI_SUCCESS ? static_cast<int>(count) : -1;
 }
 
 int USB_PUFFER_LEEREN(int transmit, int receive) {
-    return SI_FlushBuffers(g_handle, transmit ? 1 : 0, receive ? 1 : 0);
+    const int r = SI_FlushBuffers(g_handle, transmit ? 1 : 0, receive ? 1 : 0);
+    if (receive && r == SI_SUCCESS) g_bridgeLeeren = false;
+    return r;
+}
+
+int USB_EINGANG_LEEREN() {
+    // A bridge purge is a control transfer, a frame or more on the bus: more than the byte it
+    // would guard takes on the line. What the always-submitted bulk transfer has brought is
+    // dropped on the host alone; the bridge is purged only where stale bytes showed up or a step
+    // may have left its answer behind.
+    std::uint32_t alt = 0;
+    const int r = SI_DropReceived(g_handle, &alt);
+    if (r != SI_SUCCESS || (alt == 0 && !g_bridgeLeeren)) return r;
+    return USB_PUFFER_LEEREN(0, 1);
 }
 
 int USB_SET_TIMEOUTS() {
@@ -335,6 +360,7 @@ void UsbZuruecksetzen() {
     g_seriennummer.clear();
     g_geraet = 0;
     g_letzterStatus = 0;
+    g_bridgeLeeren = false;
     g_wunschgeraet = kKeinWunschgeraet;
     if (g_anmeldung) DEVNOTIFY_ABMELDEN(g_anmeldung);
     g_anmeldung = nullptr;

@@ -288,6 +288,16 @@ int SI_FlushBuffers(SI_HANDLE handle, std::uint8_t flushTransmit, std::uint8_t f
     return dev->port->Flush(flushTransmit != 0, flushReceive != 0);
 }
 
+int SI_DropReceived(SI_HANDLE handle, std::uint32_t* dropped) {
+    auto dev = Find(handle);
+    if (!dev) return SI_INVALID_HANDLE;
+    if (!dropped) return SI_INVALID_PARAMETER;
+    std::lock_guard lock(dev->mutex);
+    if (!dev->port) return SI_INVALID_HANDLE;
+    *dropped = 0;
+    return dev->port->DropReceived(*dropped);
+}
+
 int SI_SetTimeouts(std::uint32_t readTimeoutMs, std::uint32_t writeTimeoutMs) {
     g_readTimeoutMs.store(readTimeoutMs);
     g_writeTimeoutMs.store(writeTimeoutMs);

@@ -83,6 +83,11 @@ int SI_Write(SI_HANDLE handle, const void* buffer, std::uint32_t toWrite, std::u
 // Discards the transmit and/or receive buffers. Returns 0, SI_INVALID_HANDLE, SI_DEVICE_IO_FAILED.
 int SI_FlushBuffers(SI_HANDLE handle, std::uint8_t flushTransmit, std::uint8_t flushReceive);
 
+// Beyond the vendor library: drops the received bytes that have reached the host and wait to be
+// read, without a request to the bridge (bytes the bridge still holds stay there); `*dropped` gets
+// their count. Returns 0, SI_INVALID_HANDLE, SI_INVALID_PARAMETER, SI_DEVICE_IO_FAILED.
+int SI_DropReceived(SI_HANDLE handle, std::uint32_t* dropped);
+
 // Sets the read and write time-outs of all handles in milliseconds (program clock; 1000 each
 // until set; 0 takes what is there without waiting, there is no endless wait). Returns 0.
 int SI_SetTimeouts(std::uint32_t readTimeoutMs, std::uint32_t writeTimeoutMs);

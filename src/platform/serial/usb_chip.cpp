@@ -69,6 +69,16 @@ class ChipBridge : public BridgePort {
         return Request(kPurge, value);
     }
 
+    int DropReceived(std::uint32_t& dropped) override {
+        // What the always-submitted bulk transfer has brought, and the buffer: no bus transaction.
+        int r = SI_SUCCESS;
+        while ((r = Fill(0)) == SI_SUCCESS) {
+        }
+        dropped = static_cast<std::uint32_t>(buffer_.size());
+        buffer_.clear();
+        return r == SI_READ_TIMED_OUT ? SI_SUCCESS : SI_DEVICE_IO_FAILED;
+    }
+
     int RxQueue(std::uint32_t& count, std::uint32_t& status) override {
         int r = Fill(0);
         if (r != SI_SUCCESS && r != SI_READ_TIMED_OUT) return SI_DEVICE_IO_FAILED;

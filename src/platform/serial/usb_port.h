@@ -15,6 +15,9 @@ class BridgePort {
     virtual int Read(std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& got) = 0;
     virtual int Write(const std::uint8_t* data, std::uint32_t n, double deadline, std::uint32_t& written) = 0;
     virtual int Flush(bool transmit, bool receive) = 0;
+    // Drops what has reached the host's side and waits there to be read, without asking the
+    // device anything; `dropped` gets how many bytes went.
+    virtual int DropReceived(std::uint32_t& dropped) = 0;
     virtual int RxQueue(std::uint32_t& count, std::uint32_t& status) = 0;
     // Waits until received bytes are there or the program-clock deadline passes; `count` gets
     // the bytes waiting (0 at the deadline).

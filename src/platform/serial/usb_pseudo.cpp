@@ -55,6 +55,13 @@ class PseudoBridge : public BridgePort {
         return tcflush(fd_, which) == 0 ? SI_SUCCESS : SI_DEVICE_IO_FAILED;
     }
 
+    int DropReceived(std::uint32_t& dropped) override {
+        const int n = serial_tty::InQueue(fd_);
+        if (n < 0 || tcflush(fd_, TCIFLUSH) != 0) return SI_DEVICE_IO_FAILED;
+        dropped = static_cast<std::uint32_t>(n);
+        return SI_SUCCESS;
+    }
+
     int RxQueue(std::uint32_t& count, std::uint32_t& status) override {
         int n = serial_tty::InQueue(fd_);
         if (n < 0) return SI_DEVICE_IO_FAILED;
