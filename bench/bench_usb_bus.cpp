@@ -1,0 +1,548 @@
+// The link over a real bridge: the bridge chip code (usb_chip.cpp) on a timing model of a
+// full-speed USB bus (tests/platform/serial_usb_bus_model.h: 1 ms frames, a control transfer takes
+// at least one), with the simulated card pacing its line at 9600 baud behind the chip's UART.
+//
+// Each benchmark runs a piece of the program over the modelled bus and then, in the same run and on
+// the same bus, its floor: the same exchanges (taken from the card's trace) with only the bus
+// transactions that the card's protocol needs: each request's bulk-out (a byte, or a whole text),
+// its answer from the bulk-in packets, and a purge after each text that the link read with a flush
+// (the protocol asks for that one). The counter "per_floor" is the program's modelled bus time over
+// the floor's (fixed waits of the program added to both); goal: at most 1.10. "cpu_per_floor" is
+// the CPU time of the calling thread over the floor's; goal for the live data window: at most 3.
+// "s" (and "ms") tell the program's own time per run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/hooks.h"
+#include "app/ident.h"
+#include "app/initialisation.h"
+#include "devsim/live_values.h"
+#include "devsim/recording.h"
+#include "devsim/server.h"
+#include "devsim/testing.h"
+#include "gui_main.h"
+#include "link/firmware_download.h"
+#include "link/protocol.h"
+#include "link/transport.h"
+#include "operation/live_data.h"
+#include "operation/live_requests.h"
+#include "operation/recording_data.h"
+#include "operation/recording_exchange.h"
+#include "operation/recording_step.h"
+#include "platform/gui/gui.h"
+#include "platform/serial_usb_bus_model.h"
+#include "platform/serial/usb_bridge.h"
+#include "platform/util/clock.h"
+#include "platform/util/files.h"
+#include "state/device_ident.h"
+#include "state/parameters.h"
+#include "state/program_state.h"
+#include "support/scripted_user.h"
+#include "ui/message_box.h"
+#include "ui/modeless.h"
+
+namespace {
+
+double ThreadCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Program time and CPU time of the calling thread over a stretch.
+struct Cost {
+    double seconds = 0;
+    double cpu = 0;
+};
+
+class Messung {
+  public:
+    Messung() : t0_(Timer()), c0_(ThreadCpu()) {}
+    void Add(Cost& c) const {
+        c.seconds += Timer() - t0_;
+        c.cpu += ThreadCpu() - c0_;
+    }
+
+  private:
+    double t0_, c0_;
+};
+
+// One exchange of the card's trace: what the tool sent in one go and the card's answer to it, when
+// each began (program time), and whether the link purged the bridge after a text answer.
+struct BusExchange {
+    std::string request;
+    size_t answer = 0;
+    unsigned char last = 0;
+    std::string text;
+    int ends = 0;  // bytes of the answer equal to its last byte: a text's terminator counts each text
+    double requestAt = 0;
+    double answerAt = 0;
+    bool purge = false;
+};
+
+// The exchanges of trace lines from `from` on; `purges` are the times at which the program's
+// purges took effect. A purge between a text answer (more than one byte, ending in NUL or ETX) and
+// the next request is one the protocol asks for; a purge anywhere else is not the protocol's.
+std::vector<BusExchange> BusExchanges(const std::vector<std::string>& trace, size_t from,
+                                      const std::vector<double>& purges, size_t to = std::string::npos) {
+    std::vector<BusExchange> out;
+    bool answering = false;
+    for (size_t i = from; i < std::min(to, trace.size()); ++i) {
+        const std::string& line = trace[i];
+        const bool rx = line.find(" rx ") != std::string::npos;
+        const size_t at = line.find(rx ? " rx " : " tx ");
+        if (at == std::string::npos) continue;
+        std::string bytes;
+        for (size_t p = at + 4; p + 2 <= line.size(); p += 3)
+            bytes.push_back(static_cast<char>(std::stoi(line.substr(p, 2), nullptr, 16)));
+        if (bytes.empty()) continue;
+        const double stamp = std::atof(line.c_str());
+        if (rx) {
+            if (out.empty() || answering) {
+                out.push_back({});
+                out.back().requestAt = stamp;
+            }
+            out.back().request += bytes;
+            answering = false;
+        } else if (!out.empty()) {
+            if (out.back().answer == 0) out.back().answerAt = stamp;
+            out.back().answer += bytes.size();
+            out.back().text += bytes;
+            out.back().last = static_cast<unsigned char>(bytes.back());
+            answering = true;
+        }
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        BusExchange& e = out[i];
+        e.ends = static_cast<int>(std::count(e.text.begin(), e.text.end(), static_cast<char>(e.last)));
+        const bool text = e.answer > 1 && (e.last == 0x00 || e.last == 0x03);
+        const double bis = i + 1 < out.size() ? out[i + 1].requestAt : 1e300;
+        for (double p : purges)
+            if (text && p > e.answerAt && p < bis) e.purge = true;
+    }
+    return out;
+}
+
+// The floor: the exchanges replayed on the modelled bus with only the transactions the protocol
+// needs. False when an answer did not come within a second.
+bool Floor(const std::shared_ptr<UsbBusChip>& chip, const std::vector<BusExchange>& exchanges, Cost& cost) {
+    using namespace bridge_request;
+    UsbBusLink link(chip);
+    std::uint8_t packet[64];
+    int got = 0;
+    while (link.BulkIn(packet, sizeof packet, &got, 0) == 0) {
+    }
+    const Messung m;
+    for (const BusExchange& e : exchanges) {
+        int done = 0;
+        const int n = static_cast<int>(e.request.size());
+        if (link.BulkOut(reinterpret_cast<const std::uint8_t*>(e.request.data()), n, &done, 1000) != 0 || done != n)
+            return false;
+        // Whole at its recorded length, or once it brought as many texts (a value may be a
+        // character shorter or longer than when it was recorded).
+        size_t answer = 0;
+        int ends = 0;
+        while (answer < e.answer && ends < e.ends) {
+            if (link.BulkIn(packet, sizeof packet, &got, 1000) != 0 || got <= 0) return false;
+            answer += static_cast<size_t>(got);
+            ends += static_cast<int>(std::count(packet, packet + got, e.last));
+        }
+        if (e.purge) link.Control(kRequestTypeOut, kPurge, kPurgeTransmit | kPurgeReceive, 0, nullptr, 0, 500);
+    }
+    m.Add(cost);
+    return true;
+}
+
+// The purges of the bridge since `from` (program time).
+std::vector<double> PurgesSince(UsbBusChip& chip, double from) {
+    std::vector<double> out;
+    for (double p : chip.PurgeTimes())
+        if (p >= from) out.push_back(p);
+    return out;
+}
+
+// Points the link at the bridge on the modelled bus (the only one listed); the link stays closed.
+void LinkZumBus() {
+    unsetenv("TERV_USB_BRIDGES");
+    std::uint32_t n = 0;
+    SI_GetNumDevices(&n);
+    USB_SET_GERAETENUMMER(0);
+    SET_USB(1);
+}
+
+void Berichten(benchmark::State& state, const Cost& program, const Cost& floor, double pauses, long runs) {
+    const double n = static_cast<double>(runs > 0 ? runs : 1);
+    state.counters["s"] = program.seconds / n;
+    state.counters["floor_s"] = (floor.seconds + pauses) / n;
+    state.counters["per_floor"] = floor.seconds + pauses > 0 ? (program.seconds) / (floor.seconds + pauses) : 0.0;
+    state.counters["cpu_per_floor"] = floor.cpu > 0 ? program.cpu / floor.cpu : 0.0;
+}
+
+// The start-up reading of a VL6 card of each type (0 amplifier, 1 basic, 2 enhanced controller),
+// with the fixed waits the program must make (1.0 s after each A4h keep, the progress panel's hold
+// after each transfer that shows one) added to the floor. No scripted user: the plausible card asks
+// no question.
+void BM_UsbBusStartupReading(benchmark::State& state) {
+    const int typ = static_cast<int>(state.range(0));
+    const std::string ident = devsim::DefaultIdent(devsim::Family::Vl6, typ);
+    devsim::TempDir dir;
+    std::string error;
+    devsim::ServeOptions o;
+    o.card.family = devsim::Family::Vl6;
+    o.card.cardType = typ;
+    o.card.ident = ident;
+    o.pace = true;
+    o.plausible = true;
+    auto sim = devsim::DevSim::Start(o, error);
+    if (!sim) return state.SkipWithError(error.c_str());
+    UsbBusModel bus(sim->Path());
+    unsetenv("TERV_USB_BRIDGES");
+    SetProgramDirectory(dir.Path());
+    std::ofstream(dir.File("konfig.kon")) << "1\n7\n" << ident << "\n0\n1\n1\n";
+    Cost program, floor;
+    double pauses = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        LinkZuruecksetzen();
+        ZustandZuruecksetzen();
+        vKennungAuswertungZuruecksetzen();
+        const size_t vorher = sim->Trace().size();
+        const int keeps = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
+        const long holds = lFortschrittHalteAnzahl();
+        const double ab = Timer();
+        const Messung m;
+        INITIALISIERUNG(1, 0);
+        m.Add(program);
+        if (GET_ONLINE() == 0) return state.SkipWithError("the reading failed");
+        pauses += (sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); }) - keeps) * 1.0 +
+                  static_cast<double>(lFortschrittHalteAnzahl() - holds) * FORTSCHRITT_HALTEZEIT;
+        SER_SCHNITTSTELLE(0);
+        LinkZuruecksetzen();
+        if (!Floor(bus.chip, BusExchanges(sim->Trace(), vorher, PurgesSince(*bus.chip, ab)), floor))
+            return state.SkipWithError("the card did not answer the floor's exchanges");
+        ++runs;
+    }
+    SetProgramDirectory("");
+    Berichten(state, program, floor, pauses, runs);
+}
+BENCHMARK(BM_UsbBusStartupReading)->DenseRange(0, 2)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A paced card whose link is open on the modelled bus, with answer buffers.
+struct AmBus {
+    explicit AmBus(devsim::ServeOptions options) {
+        std::string error;
+        options.pace = true;
+        sim = devsim::DevSim::Start(options, error);
+        if (!sim) return;
+        bus = std::make_unique<UsbBusModel>(sim->Path());
+        ZustandZuruecksetzen();
+        LinkZuruecksetzen();
+        LinkZumBus();
+        ok = SER_SCHNITTSTELLE(1) == 0 && ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1) == 0;
+    }
+    ~AmBus() {
+        SER_SCHNITTSTELLE(0);
+        ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
+        LinkZuruecksetzen();
+        bus.reset();
+    }
+    std::unique_ptr<devsim::DevSim> sim;
+    std::unique_ptr<UsbBusModel> bus;
+    bool ok = false;
+};
+
+constexpr int kWerte = 25;
+
+// Two groups of 25 values read (D5h, D8h), or written (C5h into D5h).
+void BM_UsbBusGroupRead(benchmark::State& state) {
+    AmBus a({});
+    if (!a.ok) return state.SkipWithError("no simulated card");
+    for (int g : {0xD5, 0xD8})
+        for (int k = 0; k < kWerte; ++k) a.sim->SetValue(g, 0x20 + k, std::to_string(1000.0 + k * 1.25 + g).substr(0, 9));
+    Cost program, floor;
+    long runs = 0;
+    for (auto _ : state) {
+        const size_t vorher = a.sim->Trace().size();
+        const double ab = Timer();
+        const Messung m;
+        for (int g : {0xD5, 0xD8})
+            if (SER_LESE_GRUPPE(g, 0x20, kWerte, Antwortpuffer, nullptr) != 0)
+                return state.SkipWithError("group read failed");
+        m.Add(program);
+        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor))
+            return state.SkipWithError("the card did not answer the floor's exchanges");
+        ++runs;
+    }
+    Berichten(state, program, floor, 0, runs);
+}
+BENCHMARK(BM_UsbBusGroupRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UsbBusGroupWrite(benchmark::State& state) {
+    devsim::ServeOptions o;
+    o.card.lenient = true;
+    AmBus a(o);
+    if (!a.ok) return state.SkipWithError("no simulated card");
+    Cost program, floor;
+    long runs = 0;
+    for (auto _ : state) {
+        ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
+        for (int k = 0; k < kWerte; ++k)
+            std::snprintf(Antwortpuffer[1 + k], ANTWORT_SLOTGROESSE, "%.2f", 100.0 + k * 1.25 + runs);
+        const size_t vorher = a.sim->Trace().size();
+        const double ab = Timer();
+        const Messung m;
+        if (SER_SCHREIBE_GRUPPE(0xC5, 0x20, kWerte, Antwortpuffer) != 0)
+            return state.SkipWithError("group write failed");
+        m.Add(program);
+        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor))
+            return state.SkipWithError("the card did not answer the floor's exchanges");
+        ++runs;
+    }
+    Berichten(state, program, floor, 0, runs);
+}
+BENCHMARK(BM_UsbBusGroupWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The live data window beside a command window, watching a family-two enhanced controller whose
+// values change every cycle: 40 cycles of the window against the same exchanges replayed.
+void BM_UsbBusLiveData(benchmark::State& state) {
+    devsim::ServeOptions o;
+    o.card.family = devsim::Family::Vl6;
+    o.card.cardType = 2;
+    AmBus a(o);
+    if (!a.ok) return state.SkipWithError("no simulated card");
+    a.sim->WithCard([](devsim::Card& c) {
+        devsim::SetLiveRamp(c, 500, 1);
+        c.SetValue(0xE0, devsim::kLiveInputs, "10110001");
+        c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
+    });
+    SER_SCHNITTSTELLE(0);
+    ParameterTypenFuellen();
+    vFensterListeZuruecksetzen();
+    vAnaAnfragenLoeschen();
+    SET_VL6_FAMILIE(1);
+    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
+    SET_REGLER(2);
+    SET_PROFILGENERATOR(1);
+    SET_ONLINE(1);
+    const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
+    iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl);
+    RunAnaDaten();
+    if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic start failed");
+    Cost program, floor;
+    long runs = 0;
+    for (auto _ : state) {
+        const size_t vorher = a.sim->Trace().size();
+        const double ab = Timer();
+        const Messung m;
+        for (int k = 0; k < 40; ++k) {
+            RunAnaDaten();
+            if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic read failed");
+        }
+        m.Add(program);
+        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor))
+            return state.SkipWithError("the card did not answer the floor's exchanges");
+        ++runs;
+    }
+    Berichten(state, program, floor, 0, runs);
+    vSetEvent(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
+    RunAnaDaten();
+    iFensterAbmelden(FENSTER_SOLLWERTVORGABE);
+    DiscardPanel(befehl);
+    vFensterListeZuruecksetzen();
+}
+BENCHMARK(BM_UsbBusLiveData)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The recording transfer of a basic controller: 250 samples of six channels taken from the card
+// after it recorded them, from opening the stream to the end mark.
+void BM_UsbBusRecording(benchmark::State& state) {
+    devsim::ServeOptions o;
+    o.card.cardType = 1;
+    AmBus a(o);
+    if (!a.ok) return state.SkipWithError("no simulated card");
+    SER_SCHNITTSTELLE(0);
+    a.sim->SetValue(0xB1, 0x30, "250");
+    a.sim->SetValue(0xB1, 0x31, "6");
+    a.sim->SetValue(0xB1, 0x2F, "1000");
+    a.sim->SetValue(0x81, 0x25, "0.0001");
+    ParameterTypenFuellen();
+    SET_VL6_FAMILIE(1);
+    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 1).c_str());
+    SET_SIGNALAUFZEICHNUNG(1);
+    SET_ONLINE(1);
+    iSetParamWert(539, 0, nullptr, AUFZ_MAX_MESSPUNKTE, 0.0);
+    iSetParamWert(540, 0, nullptr, AUFZ_KANAELE, 0.0);
+    for (int c = 0; c < AUFZ_KANAELE; ++c) {
+        iSetParamWert(304, c, nullptr, 0, 1.0);
+        KanalAktiv[c] = 1;
+    }
+    vAufzeichnungSeamsSetzen();
+    vSigAufzPufferAnlegen();
+    if (!SigAufzPuffer) return state.SkipWithError("no recording buffer");
+    int phase = AUFZ_PHASE_VORBEREITEN;
+    iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
+    const auto schritt = [] {
+        return iAufzeichnungSchritt(&iAufzPhase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
+    };
+    // A new recording in the card, taken whole by it.
+    const auto aufnehmen = [&a]() {
+        iSigAufzAnzahl = 0;
+        iSigAufzStatus = 1;
+        iAufzPhase = 0;
+        if (iAufzeichnungBefehl(&iAufzPhase, &bAufzStromAktiv, 0, AUFZ_ANFRAGE_START) != 0) return false;
+        const auto genommen = [&a] {
+            return a.sim->WithCard(
+                [](devsim::Card& c) { return devsim::RecorderTaken(c, c.Recording(), Timer()); });
+        };
+        const double ende = Timer() + 5.0;
+        while (Timer() < ende && genommen() < AUFZ_MAX_MESSPUNKTE) Delay(0.01);
+        return genommen() == AUFZ_MAX_MESSPUNKTE;
+    };
+    Cost program, floor, schluss;
+    long runs = 0;
+    for (auto _ : state) {
+        if (!aufnehmen()) return state.SkipWithError("the card did not record");
+        const size_t von = a.sim->Trace().size();
+        const double ab = Timer();
+        const Messung m;
+        for (int r = 0; r != 1;) {
+            r = schritt();
+            if (r >= 2) return state.SkipWithError("the recording failed");
+        }
+        m.Add(program);
+        const size_t bis = a.sim->Trace().size();
+        if (iSigAufzAnzahl != AUFZ_MAX_MESSPUNKTE) return state.SkipWithError("samples missing");
+        iAufzPhase = 0;
+        schritt();  // closes the stream
+        const size_t geschlossen = a.sim->Trace().size();
+        if (!aufnehmen()) return state.SkipWithError("the card did not record");
+        const auto purges = PurgesSince(*a.bus->chip, ab);
+        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), von, purges, bis), floor) ||
+            !Floor(a.bus->chip, BusExchanges(a.sim->Trace(), bis, purges, geschlossen), schluss))
+            return state.SkipWithError("the card did not answer the floor's exchanges");
+        ++runs;
+    }
+    Berichten(state, program, floor, 0, runs);
+    SER_SCHNITTSTELLE(0);
+    AufzeichnungZuruecksetzen();
+    AufzeichnungSchrittZuruecksetzen();
+}
+BENCHMARK(BM_UsbBusRecording)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The firmware download's record phase: 500 records of 16 data bytes at the loader's 38400 baud,
+// each written whole and acknowledged, from the card's note of the first record to its note of the
+// last (in the card's trace, for the program as for the floor). The floor replays the exchanges after
+// the card's restart into its boot loader on a card restarted the same way.
+std::string Satz(int adresse) {
+    int bytes[] = {
+        0x13, (adresse >> 8) & 0xFF, adresse & 0xFF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    int summe = 0;
+    std::string out = "S1";
+    char t[4];
+    for (int b : bytes) {
+        summe += b;
+        std::snprintf(t, sizeof t, "%02X", b);
+        out += t;
+    }
+    std::snprintf(t, sizeof t, "%02X", ~summe & 0xFF);
+    return out + t;
+}
+
+// The program time between the card's notes of the first and the last record from trace line `von`
+// on; 0 when they are not there.
+double Satzphase(const std::vector<std::string>& trace, size_t von, int saetze) {
+    double erster = -1, letzter = -1;
+    for (size_t i = von; i < trace.size(); ++i) {
+        const std::string& zeile = trace[i];
+        if (erster < 0 && zeile.find("loader: record 1") != std::string::npos &&
+            zeile.size() == zeile.find("record 1") + 8)
+            erster = std::atof(zeile.c_str());
+        if (zeile.find("loader: record " + std::to_string(saetze)) != std::string::npos)
+            letzter = std::atof(zeile.c_str());
+    }
+    return erster >= 0 && letzter > erster ? letzter - erster : 0.0;
+}
+
+void BM_UsbBusFirmwareDownload(benchmark::State& state) {
+    constexpr int kSaetze = 500;
+    devsim::TempDir dir;
+    std::string error;
+    devsim::ServeOptions options;
+    options.pace = true;
+    auto sim = devsim::DevSim::Start(options, error);
+    if (!sim) return state.SkipWithError("no simulated card");
+    UsbBusModel bus(sim->Path());
+    const std::string pfad = dir.File("bench.mhx");
+    {
+        std::ofstream out(pfad);
+        for (int i = 0; i < kSaetze; ++i) out << Satz(i * 16) << "\r\n";
+        out << "S804000000FB\r\n";
+    }
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    LinkZumBus();
+    ScriptBegin();
+    // The user switches the card off and on at the request, and closes the final message.
+    size_t neustart = 0;
+    int wartet = 0;
+    ScriptSetLoopHook([&]() {
+        if (iMeldungPanel() > 0) {
+            ScriptCommit(iMeldungPanel(), TASTE_NEIN);
+        } else if (++wartet == 3) {
+            neustart = sim->Trace().size();
+            sim->Restart();
+        }
+    });
+    Cost program, floor, ganz;
+    long runs = 0;
+    for (auto _ : state) {
+        wartet = 0;
+        const size_t vorher = sim->Trace().size();
+        const double ab = Timer();
+        const Messung m;
+        if (SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1) != 0) return state.SkipWithError("download failed");
+        m.Add(ganz);
+        const double programm = Satzphase(sim->Trace(), vorher, kSaetze);
+        if (programm <= 0 || neustart < vorher) return state.SkipWithError("no record phase in the trace");
+        program.seconds += programm;
+        // The floor: the card restarted into its loader at the loader's speed, its announcement
+        // taken, then the program's exchanges after its restart.
+        const auto austausch = BusExchanges(sim->Trace(), neustart, PurgesSince(*bus.chip, ab));
+        {
+            using namespace bridge_request;
+            UsbBusLink link(bus.chip);
+            std::uint8_t baud[4] = {0x00, 0x96, 0x00, 0x00};  // 38400
+            link.Control(kRequestTypeOut, kSetBaudRate, 0, 0, baud, sizeof baud, 500);
+        }
+        const size_t vor = sim->Trace().size();
+        sim->Restart();
+        Delay(0.5);
+        Cost ersatz;
+        if (!Floor(bus.chip, austausch, ersatz)) return state.SkipWithError("the loader did not answer the floor");
+        const double boden = Satzphase(sim->Trace(), vor, kSaetze);
+        if (boden <= 0) return state.SkipWithError("no record phase in the floor's trace");
+        floor.seconds += boden;
+        ++runs;
+    }
+    ScriptEnd();
+    LinkZuruecksetzen();
+    Berichten(state, program, floor, 0, runs);
+    state.counters["whole_s"] = ganz.seconds / static_cast<double>(runs > 0 ? runs : 1);
+    state.counters.erase("cpu_per_floor");  // the floor's CPU covers the record phase alone
+}
+BENCHMARK(BM_UsbBusFirmwareDownload)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vHooksSetzen();
+    return GuiBenchmarkMain(argc, argv);
+}
