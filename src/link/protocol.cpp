@@ -224,6 +224,10 @@ bool bLetzterFehlschlagStumm() {
     return g_letzterStumm;
 }
 
+int SER_SCHRITT_FEHLGESCHLAGEN() {
+    return Fehlschlag();
+}
+
 int SER_FORTSCHRITT(int mode, const char* caption, int percent, int keepOpen) {
     return g_panel(mode, caption, percent, keepOpen);
 }

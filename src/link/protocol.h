@@ -116,6 +116,10 @@ bool bKarteStummAmEnde();
 // The last step that failed heard nothing from the card after its last byte (or none failed yet):
 // the card did not answer, as opposed to one that answered wrongly.
 bool bLetzterFehlschlagStumm();
+// Ends a step of the caller's own bytes (the recording's stream close) whose tries all failed, by the
+// rule of the link's own steps: a step that heard nothing counts as silent (under the end's rule the
+// card is then asked nothing more). Returns the link's error, else 1 (which the link status holds).
+int SER_SCHRITT_FEHLGESCHLAGEN();
 
 // Converts a card text in place: kind 0 makes a text of ESC alone empty and every other ESC a
 // blank; kind 2 converts every character from code page 437 to Windows-1252.

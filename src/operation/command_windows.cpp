@@ -619,12 +619,14 @@ constexpr Richtung kRichtungen[] = {{P_HANDBETR_VOR_SLOW, 0, 1},
                                     {P_HANDBETR_VOR_FAST, 1, 1},
                                     {P_HANDBETR_RUECK_FAST, 1, 2}};
 
-// The pressed button released as the user would: the axis stands at its speed (word 3 or 1).
+// The pressed button released as the user would: the axis stands at its speed (word 3 or 1). A stop
+// that the card did not take leaves the axis travelling: the user learns it at once, before any
+// question that the way out asks next.
 void HandAnhalten() {
     for (const auto& r : kRichtungen) {
         if (!ToggleWert(iHandPanel, r.control)) continue;
         SetCtrlVal(iHandPanel, r.control, 0);
-        BdSchreiben(1, r.schnell, 0);
+        if (BdSchreiben(1, r.schnell, 0) != 0) vNichtAusMelden(FENSTER_HANDBETRIEB);
     }
 }
 

@@ -569,11 +569,13 @@ void Ok() {
 }
 
 void Abbrechen() {
-    // The program's end discards the changes without the question.
+    // A travel under way stops before the question, as OK's way out stops it (a stop the card did
+    // not take is told first); Cancel in the question keeps the window with the travel ended. The
+    // program's end discards the changes without the question.
+    Ende();
     if (g->bProfileGeaendert && !UserInterfaceEnding() &&
         MELDUNG(MELDUNG_OK_ABBRECHEN, MELDUNG_WARNUNG, 1, "", T(kVerwerfen), 0) == 0)
         return;
-    Ende();
     Schliessen(0xA5);
     iProfileSichern(g->pKopie, 0);
     g->bFertig = 1;

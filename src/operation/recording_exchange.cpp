@@ -125,7 +125,9 @@ bool MitWiederholung(Schritt schritt, bool durchReset = false) {
 // the echo of the first is waited for up to the port time-out the stream was opened with: one
 // that comes late is taken instead of being flushed by the next try. A try to which nothing at all
 // came back (or a port that fails) ends the tries: the card does not answer, and further tries
-// would only keep the user waiting before the link's own handling of a lost card.
+// would only keep the user waiting before the link's own handling of a lost card. The failure is
+// the link's failed step: at the program's end a card that heard nothing is asked nothing more, so
+// the closing is the one step that a silent card holds the end up by.
 int Schliessen() {
     bool echo = false;
     bool stumm = false;
@@ -140,10 +142,7 @@ int Schliessen() {
         echo = b == RAHMEN_ENDE;
         stumm = b == -1 || (b == 0 && SER_STATUS() != 0);
     }
-    if (!echo) {
-        if (SER_STATUS() == 0) SER_STATUS_SETZEN(1);
-        return SER_STATUS();
-    }
+    if (!echo) return SER_SCHRITT_FEHLGESCHLAGEN();
     return SER_BEFEHL(BEF_SCHLIESSEN);
 }
 

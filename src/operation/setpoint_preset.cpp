@@ -207,11 +207,21 @@ void ZweiterSatz(Zustand& z) {
 
 Zustand* gOffen = nullptr;
 
-// The program ends while the window is open: the preset goes off in the card; a switch-off that
-// the card did not take is said (and listed for the end's verdict).
+// The stop before the quit question, and the program's end while the window is open: the preset
+// goes off in the card. One that the card took is shown off at once, its values dimmed, so that the
+// window under the question and after No shows what the card holds and nothing typed is written
+// with the preset off; a switch-off that the card did not take is said (and listed for the end's
+// verdict), and the window still shows the preset on, as the card may still hold it.
 void VorgabeAus() {
     if (!gOffen || !gOffen->vorgabeAn) return;
-    if (ParamEintrag* e = Eintrag(*gOffen, 504)) Schreiben(*gOffen, *e, 0, true);
+    if (ParamEintrag* e = Eintrag(*gOffen, 504)) {
+        Schreiben(*gOffen, *e, 0, true);
+        if (!gOffen->vorgabeAn) {
+            if (e->iCtrl > 0) SetCtrlVal(e->iPanel, e->iCtrl, 0);
+            Fuellen(*gOffen);
+            iParamFensterAnzeigen(gOffen->e, gOffen->anzahl, "p", 0, 0, 0);
+        }
+    }
     if (gOffen->vorgabeAn) vNichtAusMelden(FENSTER_SOLLWERTVORGABE);
 }
 

@@ -1154,6 +1154,74 @@ case_close_box_stops_manual_first() {
     [ "$(manual_words)" = "1 7 3 0" ] || fail "the manual-operation words at the end: '$(manual_words)'"
 }
 
+# The main window's close box (Alt+F4) while Handbetrieb moves the axis forward fast and the simulated
+# card has fallen silent (stopped: its line stays): the travel's stop goes unanswered. The boxes are
+# answered as a user would: Nein to the repeat question, OK to each notice, Nein to the quit question.
+# The box that says the axis may still be moving is among the notices before the quit question (the
+# notice that the card did not answer and that box: two at least), and none comes after it while
+# Handbetrieb closes on the lost card. A notice is told apart from a question by Alt+O, which presses
+# its OK and does nothing in a question (Ja and Nein); the repeat question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the travel
+# named on standard error; the card goes on (SIGCONT) only once terv has ended.
+case_close_box_card_silent_manual_first() {
+    local hand card box name gone before=0 after=0 quit="" quiet deadline
+    manual_mode_open
+    hand=$HAND
+    step "a click on the fast Vorwärts"
+    click_control "$hand" 200 340 55 192 28 120
+    expect_manual_words "1 7" "the axis moving forward fast"
+    card=$(card_pid)
+    step "the simulated card falls silent (SIGSTOP)"
+    kill -STOP "$card"
+    step "the close box of the main window"
+    keys_to_main alt+F4
+    step "the boxes answered until Handbetrieb has closed and nothing more comes"
+    deadline=$((SECONDS + 2 * BOUND))
+    quiet=$((SECONDS + 5))
+    while [ -z "$quit" ] || xwininfo -id "$hand" 2>/dev/null | grep -q 'IsViewable' || [ $SECONDS -lt $quiet ]; do
+        [ $SECONDS -lt $deadline ] || fail "the boxes did not end within $((2 * BOUND))s (quit question seen: ${quit:-no})"
+        expect_terv_running
+        # A box with buttons: a question, a notice or an error box (a please-wait box, titled with the
+        # error's name, closes by itself).
+        box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
+        if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
+            sleep 0.1
+            continue
+        fi
+        name=$(xdotool getwindowname "$box")
+        keys alt+o
+        gone=""
+        for _ in $(seq 50); do
+            xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || { gone=1; break; }
+            sleep 0.1
+        done
+        if [ -n "$gone" ]; then
+            step "OK (Alt+O) in a notice $([ -n "$quit" ] && echo after || echo before) the quit question"
+            if [ -n "$quit" ]; then after=$((after + 1)); else before=$((before + 1)); fi
+        elif [[ $name == *"TERV Best"* ]]; then
+            step "Nein in the repeat question"
+            keys alt+n
+            wait_gone "$box" "Alt+N"
+        else
+            step "Nein in the quit question"
+            [ -z "$quit" ] || fail "a second quit question"
+            keys alt+n
+            wait_gone "$box" "Alt+N"
+            quit=1
+        fi
+        quiet=$((SECONDS + 5))
+    done
+    [ "$after" -eq 0 ] || fail "$after notice(s) came after the quit question: the axis box came too late"
+    [ "$before" -ge 2 ] || fail "only $before notice(s) before the quit question: the axis box was not among them"
+    step "Datei > Beenden"
+    menu_keys d b
+    box=$(wait_window 'TERV Mitt')
+    step "Ja in the quit question"
+    keys alt+j
+    wait_gone "$box" "Alt+J"
+    expect_terv_ends 7 "fast travel forward of Handbetrieb" "the enable" "Local Control"
+    kill -CONT "$card"
+}
+
 # Befehle > Handbetrieb opens with the keyboard focus on Schliessen, which moves nothing: a Space
 # pressed at once closes the window (the manual mode left, word 0), and no direction button takes it
 # (no word 5, "Vorwärts" slow).

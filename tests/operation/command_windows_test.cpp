@@ -515,6 +515,46 @@ TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
+// The main window's close box while Handbetrieb travels fast forward and the card has fallen
+// silent: the travel's stop fails, and the box that says the axis may still be moving comes before
+// the quit question, once, whatever the answer (No keeps the program, the window closing on the lost
+// card; Yes ends it).
+TEST_P(CommandWindows, ManualOperationTravelNotStoppedIsToldBeforeTheQuitQuestion) {
+    devsim::TempDir ordner;
+    SetProgramDirectory(ordner.Path());
+    pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
+    pfBefehlFensterBeenden = vBefehlFensterBeenden;
+    const std::string achse = "The manual operation could not be switched off!\nThe axis may still be moving.";
+    for (const int antwort : {TASTE_NEIN, TASTE_JA}) {
+        SCOPED_TRACE(antwort == TASTE_JA ? "Yes" : "No");
+        SetClockSpeed(1);  // the card answers on the real clock until it falls silent
+        VerbindungsfehlerErlaubt();
+        Geraet(2, devsim::Family::Vl6);
+        Hand([]() { EXPECT_EQ(ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1), 0); });
+        Hand([this]() {
+            ASSERT_EQ(sim->Value(0xBD, 0x20), "7");
+            SetClockSpeed(4);  // nothing that must come is waited for from here on
+            sim->SetFaults({Fehler("silent:onward")});
+            ScriptQueueAction([]() { PROGRAMM_BEENDEN(); });  // what the main window's close box runs
+        });
+        std::size_t gesagt = 0;
+        boxen->Antwort(antwort, "quit", [&]() { gesagt = static_cast<std::size_t>(boxen->Anzahl(achse)); });
+        AusMenue(iHandbetrieb);
+        ResumeTimerCallbacks();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(gesagt, 1u) << "the axis box not up before the quit question\n" << boxen->Bericht();
+        EXPECT_EQ(boxen->Anzahl(achse), 1) << boxen->Bericht();
+        EXPECT_EQ(iBeendenBestaetigt(), antwort == TASTE_JA ? 1 : 0);
+        EXPECT_EQ(iHandBetrPanel(), 0);
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        boxen->Leeren();
+    }
+    pfBefehlFensterAnhalten = nullptr;
+    pfBefehlFensterBeenden = nullptr;
+    SetProgramDirectory("");
+}
+
 // The card falls silent at the end of a write and is found again after the link reset, which
 // restarted it: it left direct actuation. The window shows the actuation stopped and says why; the data set
 // knows the card's state, so the next start enters direct actuation again before it drives the solenoid.

@@ -168,6 +168,33 @@ TEST_P(ProfilFahrt, AnEditDuringATravelWritesTheStopCodeAndAGraphClickIsIgnored)
     Generator();
 }
 
+// Abbrechen while a travel runs with the profiles changed: the travel stops (its stop code) before
+// the question that the changes will be discarded comes up; Cancel in it keeps the window, the travel
+// ended.
+TEST_P(ProfilFahrt, CancelStopsTheTravelBeforeItsQuestion) {
+    ProfilKarte();
+    Reise(1000, 50);
+    Wert(SEQNR, 2);
+    Wert(SOLLPOS, 150.0);
+    Klick(UEBERNEHM_TASTE);
+    Klick(FREIG);
+    Klick(PROFIL_GANZ);
+    Klick(START);
+    Tun([this]() {
+        ASSERT_EQ(D().iDialogZustand, 6);
+        ASSERT_EQ(D().bProfileGeaendert, 1);
+        marke_ = sim->Writes().size();
+    });
+    boxen->Antwort(TASTE_NEIN, "rückgängig", [this]() {
+        EXPECT_EQ(CF().rfind("23=12", 0), 0u) << "the travel not stopped under the question: " << CF();
+    });
+    Abbrechen();
+    Tun([]() { EXPECT_LE(D().iDialogZustand, 0); });
+    Abbrechen();
+    Generator();
+    EXPECT_EQ(boxen->Anzahl("rückgängig"), 2);
+}
+
 TEST_P(ProfilFahrt, AGraphClickSelectsTheNearestSequence) {
     ProfilKarte();
     // Near the flat piece of sequence 2 (speed 10 between 100 and 150).

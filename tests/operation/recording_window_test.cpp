@@ -2,17 +2,24 @@
 // pause, continue, a full recording, New, channel switches, closing while recording, failures,
 // autoscale) and beside a command window through a stand-in of its loop (the stop and restart
 // requests).
+#include <signal.h>
+#include <unistd.h>
+
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "app/command_line.h"
+#include "app/online.h"
 #include "operation/choice_popup.h"
+#include "operation/command_windows.h"
 
 #include "operation/live_requests.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/util/clock.h"
+#include "platform/util/files.h"
 #include "recording_window_fixture.h"
 #include "support/native_check.h"
 #include "ui/modeless.h"
@@ -444,6 +451,71 @@ TEST_P(RecordingWindowLostCard, ItsPortGoingWhileSamplesFlowIsSaidOnce) {
 
 TEST_P(RecordingWindowLostCard, ItFallingSilentWhileSamplesFlowIsSaidOnce) {
     KarteVerlieren({"card silent while samples flow", false, true, 30.0});
+}
+
+// SIGTERM while the recording window records with the card held (TERV Bedienung and Freigabe), the
+// card just fallen silent (its line stays): the end closes the window as its close box does, and the
+// silent card holds the end up by one step of an exchange, as in every other window: the stream's
+// closing byte once, no link reset, no release of the enable sent after it (it would wait a time-out
+// of its own). The verdict names the enable and Local Control as still active.
+class RecordingWindowEnd : public RecordingWindowTest {
+  protected:
+    void TearDown() override {
+        InstallQuitRequestCallback(nullptr);
+        ResumeTimerCallbacks();  // the end suspends them for good
+        SetProgramDirectory("");
+        RecordingWindowTest::TearDown();
+    }
+    // Bytes `b` the card received from trace line `ab` on.
+    int EmpfangenSeit(std::size_t ab, int b) {
+        char zeile[16];
+        std::snprintf(zeile, sizeof zeile, "rx %02X", b);
+        const auto t = sim->Trace();
+        int n = 0;
+        for (std::size_t i = ab; i < t.size(); ++i)
+            n += t[i].size() >= std::strlen(zeile) &&
+                 t[i].compare(t[i].size() - std::strlen(zeile), std::string::npos, zeile) == 0;
+        return n;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Both, RecordingWindowEnd, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
+
+TEST_P(RecordingWindowEnd, ASilentCardHoldsTheSignalEndUpByOneStep) {
+    SetProgramDirectory(dir_.Path());  // the end writes the configuration there
+    Recorder(250, 2, 0.05);
+    SET_STEUERBYTE(1, 0);
+    vLocalControlUmschalten();
+    vFreigabeUmschalten();
+    ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+    VerbindungsfehlerErlaubt();
+    OfflineErlaubt();
+    std::size_t marke = 0;
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iSigAufzAnzahl >= 3; },
+         [&]() {
+             SetClockSpeed(4);  // nothing that must come is waited for from here on
+             sim->SetFaults({Fehler("silent:onward")});
+             marke = sim->Trace().size();
+             ::kill(::getpid(), SIGTERM);
+         });
+    ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+    ScriptQueueAction([]() { RunSigAufz(0); });
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    ASSERT_GT(marke, 0u) << "no signal";
+    EXPECT_EQ(iSigAufzPanel(), 0);
+    std::string spur;
+    const auto t = sim->Trace();
+    for (std::size_t i = marke; i < t.size(); ++i) spur += t[i] + "\n";
+    EXPECT_EQ(EmpfangenSeit(marke, RAHMEN_ENDE), 1) << spur;
+    EXPECT_EQ(EmpfangenSeit(marke, 0xA8), 0) << "a link reset in the end\n" << spur;
+    // The release would open an exchange of its own (A2h) and wait out its tries.
+    EXPECT_EQ(EmpfangenSeit(marke, 0xA2), 0) << "an exchange after the silent closing\n" << spur;
+    testing::internal::CaptureStderr();
+    const int code = iEndeUrteil();
+    const std::string gesagt = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+    EXPECT_NE(gesagt.find("the enable, Local Control may still be active"), std::string::npos) << gesagt;
 }
 
 // Beside a command window the card goes while the stream is off the link for the command window's

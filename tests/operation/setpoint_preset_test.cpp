@@ -87,25 +87,55 @@ class SetpointPreset : public AnalyseTest {
 };
 
 // The main window's close box while the preset drives: the preset is switched off before the quit
-// question comes up, and No leaves the window open with the preset off.
+// question comes up, and the window shows it off from then on (the switch off, the values dimmed),
+// under the quit question and the save question, and once the program stays (No, Escape, or Yes
+// and then Cancel at the save question); the window then closes with the preset off.
 TEST_P(SetpointPreset, TheCloseBoxSwitchesThePresetOffBeforeItsQuestion) {
     pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
-    Tun([]() { Setzen(504, 1); });
-    Tun([this]() {
-        ASSERT_EQ(Karte504(), "1");
-        PROGRAMM_BEENDEN();  // what the main window's close box runs
-    });
-    boxen->Antwort(TASTE_NEIN, "quit", [this] { EXPECT_EQ(Karte504(), "0") << "the preset on under the question"; });
-    Tun([]() {
-        EXPECT_EQ(Wert(504), 0.0);
-        Knopf(true);
-    });
-    AusMenue(iSollwertVorgabe);
+    const auto zeigtAus = [](const char* wo) {
+        int p = 0, c = 0, v = -1;
+        ASSERT_TRUE(Kontrolle(504, &p, &c));
+        GetCtrlVal(p, c, &v);
+        EXPECT_EQ(v, 0) << "the window shows the preset on " << wo;
+        EXPECT_EQ(Gedimmt(505), 1) << "the value open to typing " << wo;
+        EXPECT_EQ(Gedimmt(509), 1) << "the step open " << wo;
+    };
+    enum class Weg { Nein, Escape, JaDannAbbrechen };
+    for (const Weg weg : {Weg::Nein, Weg::Escape, Weg::JaDannAbbrechen}) {
+        SCOPED_TRACE(static_cast<int>(weg));
+        SET_DATEN_GEAENDERT(0);
+        Tun([]() { Setzen(504, 1); });
+        Tun([this]() {
+            ASSERT_EQ(Karte504(), "1");
+            ASSERT_EQ(Gedimmt(505), 0);
+            PROGRAMM_BEENDEN();  // what the main window's close box runs
+        });
+        const auto unterDerFrage = [this, zeigtAus]() {
+            EXPECT_EQ(Karte504(), "0") << "the preset on under the question";
+            zeigtAus("under the quit question");
+        };
+        if (weg == Weg::Escape) {
+            boxen->Taste(VAL_ESC_VKEY, "quit");
+        } else if (weg == Weg::Nein) {
+            boxen->Antwort(TASTE_NEIN, "quit", unterDerFrage);
+        } else {
+            boxen->Antwort(TASTE_JA, "quit", unterDerFrage);
+            boxen->Antwort(TASTE_ABBR, "save", [zeigtAus]() { zeigtAus("under the save question"); });
+        }
+        Tun([zeigtAus]() {
+            EXPECT_EQ(Wert(504), 0.0);
+            zeigtAus("after the question");
+            Knopf(true);
+        });
+        AusMenue(iSollwertVorgabe);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        EXPECT_EQ(iBeendenBestaetigt(), 0);
+        EXPECT_EQ(Karte504(), "0");
+        EXPECT_EQ(iFensterAnzahl(), 0);
+        boxen->Leeren();
+    }
     pfBefehlFensterAnhalten = nullptr;
-    EXPECT_EQ(boxen->OffeneAktionen(), 0);
-    EXPECT_EQ(iBeendenBestaetigt(), 0);
-    EXPECT_EQ(Karte504(), "0");
-    EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
 TEST_P(SetpointPreset, EnablingUndimsAndOkSwitchesThePresetOffAndKeeps) {
