@@ -1955,8 +1955,8 @@ case_bridge_lost_interface_lists_it() {
         sleep 0.1
     done
     w=$(wait_window 'Schnittstelle USB')
-    keys Return
-    wait_gone "$w" "Return"
+    keys alt+o
+    wait_gone "$w" "Alt+O"
     expect_terv_running
 }
 
