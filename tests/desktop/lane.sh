@@ -1943,18 +1943,18 @@ case_bridge_lost_interface_lists_it() {
     wait_for "the second card's path" "[ -s '$WORK/card2.out' ]"
     step "Konfiguration > Schnittstelle"
     menu_keys k i
+    # The window comes and takes the keyboard; no message comes with it (the one that no device was
+    # found comes as the window is built).
     deadline=$((SECONDS + BOUND))
     while :; do
+        box=$(find_window 'TERV Mitt')
+        [ -z "$box" ] || fail "a message with the interface window: '$(xdotool getwindowname "$box")' (no device found?)"
         w=$(find_window 'Schnittstelle USB')
-        [ -n "$w" ] && break
-        box=$(xdotool getactivewindow 2>/dev/null || true)
-        name=$(xdotool getwindowname "$box" 2>/dev/null || true)
-        [[ $name == *"TERV Mitt"* ]] && fail "a message instead of the interface window (no device found?)"
-        [ $SECONDS -lt $deadline ] || fail "no window 'Schnittstelle USB' within ${BOUND}s"
+        [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && break
+        [ $SECONDS -lt $deadline ] || fail "no active window 'Schnittstelle USB' within ${BOUND}s"
         terv_alive || fail "terv ended while waiting for the interface window"
         sleep 0.1
     done
-    w=$(wait_window 'Schnittstelle USB')
     keys alt+o
     wait_gone "$w" "Alt+O"
     expect_terv_running
