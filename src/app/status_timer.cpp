@@ -16,6 +16,7 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/shown_state.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/status_line.h"
@@ -58,24 +59,14 @@ void MemoSetzen(int* memo, int wert) {
     vAnaDatenAktualisieren();
 }
 
-// The status bytes with the retry question: Yes resets the link and reads again (a failed reset asks
-// again), No reports the lost communication and goes OFF-Line with both bytes 0. A line that is gone
-// is not asked about: the switch OFF-Line says it.
+// The status bytes. A card that does not answer is the link's one sequence (the repeat question,
+// then OFF-Line with one notice); a read that still failed ON-Line (an end under way asks nothing)
+// goes OFF-Line here. Both bytes 0 after a failure.
 void StatusbytesLesen(unsigned char bytes[2]) {
     if (STATUSBYTES_TRANSFER(1, kStatusBefehl, 2, bytes) == 0) return;
-    for (;;) {
-        const int sprache = Sprache();
-        if (iWiederholenFrage(sprache, 0) != 2) {
-            vKeineKommunikationMelden(sprache);
-            OFFLINE_SCHALTEN();
-            MENUE_AKTUALISIEREN(1);
-            bytes[0] = bytes[1] = 0;
-            return;
-        }
-        if (KARTE_RESET(0) != 0) continue;
-        bytes[0] = bytes[1] = 0;
-        if (STATUSBYTES_TRANSFER(1, kStatusBefehl, 2, bytes) == 0) return;
-    }
+    bytes[0] = bytes[1] = 0;
+    if (GET_ONLINE()) vKeineKommunikationMelden(Sprache());
+    MENUE_AKTUALISIEREN(1);
 }
 
 // A tick under the exit questions: no exchange and no box over them, only whether the link still
@@ -123,7 +114,9 @@ void MitStatusbytes(int event) {
     }
     if (!GET_ONLINE()) return;
     if (GET_LOCAL_CONTROL()) {
-        const int s1 = GET_STATUSBYTE(1);
+        // What the card answered, or what it took from the program since (an answer from before
+        // that does not withdraw what the card took after it).
+        const int s1 = GET_STATUSBYTE_GEZEIGT();
         // The card no longer grants the tool control, or no longer the enable: the stored control
         // byte follows without a send (the card has already taken them back).
         if ((s1 & 0x20) || !(s1 & 0x40)) {
@@ -182,7 +175,14 @@ void vStatuszeileAktualisieren() {
         for (int f : {4, 6, 7, 8, 9, 10, kFeldZustand}) Feld(f, "");
         return;
     }
-    const int s1 = GET_STATUSBYTE(1) & 0xFF;
+    // A card that did not answer: its state is unknown, not its last answer.
+    if (iKartenzustandUnbekannt()) {
+        for (int f : {4, 6, 7, 8, 9, kFeldZustand}) Feld(f, "");
+        Feld(10, "Unknown", kGelb);
+        return;
+    }
+    // The card's last answer, with what it took from the program since.
+    const int s1 = GET_STATUSBYTE_GEZEIGT();
     const int s2 = GET_STATUSBYTE(2) & 0xFF;
     if (GET_INKONSISTENZ_BESTAETIGT())
         Feld(4, "Parameter inconsistency", kGelb);

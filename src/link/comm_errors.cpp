@@ -14,7 +14,9 @@
 #include "state/device_ident.h"
 #include "state/program_state.h"
 #include "state/text_buffer.h"
+#include "state/shown_state.h"
 #include "ui/message_box.h"
+#include "ui/modeless.h"
 #include "ui/texts.h"
 
 int iFehlerZaehler = 0;
@@ -169,6 +171,15 @@ void RS232_FEHLERTEXT(char* text, int number) {
     TextKopierenBegrenzt(text, RS232_TEXT_GROESSE, t);
 }
 
+std::string sFehlerTitelText(int number) {
+    char text[RS232_TEXT_GROESSE];
+    RS232_FEHLERTEXT(text, number);
+    // The RS-232 library speaks English only: another language says what kind of error it is.
+    const int s = iSprachIndexZeile();
+    if (!GET_USB() && s != 1) return kKommunikation[s];
+    return text;
+}
+
 int KommunikationFehlerTextBauen(char* text, int size, int kind, int number) {
     if (!text || size <= 0) return MELDUNG_OK;
     // The one cause the user can mend at once, on either interface: name the port and its holder.
@@ -243,14 +254,23 @@ void KOMMUNIKATION_FEHLERMELDUNG(int result) {
 }
 
 void vKeineKommunikationMelden(int sprache) {
-    if (!bLeitungWeg())
-        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kKeineKommunikationOffline, sprache), 0);
+    // OFF-Line first, so that the status line says so while the notice is read; the switch's own
+    // notice (a line that is gone, what the card may still hold) is the one notice then.
+    if (GET_ONLINE()) OFFLINE_SCHALTEN();
+    if (bOfflineGemeldet() || bLeitungWeg()) return;
+    vOfflineGemeldet();
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kKeineKommunikationOffline, sprache), 0);
 }
 
 int iWiederholenFrage(int sprache, int hilfe) {
     // A line that is gone does not come back by repeating, and an end under way asks nothing:
     // No, without asking.
     if (bLeitungWeg() || !Wiederholung().nachfragen) return 1;
+    // Under the question the status line shows the card's state as unknown, not its last answer.
+    if (GET_ONLINE()) {
+        vKartenzustandUnbekannt();
+        vMenueAktualisieren(5);
+    }
     return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
                    pTextAllg(kWiederholenFrage, sprache), hilfe);
 }

@@ -31,6 +31,10 @@ constexpr int HILFE_KOMMUNIKATION_QMR = 103;
 // iSprachIndex. Unknown numbers give the general text of the interface.
 void RS232_FEHLERTEXT(char* text, int number);
 
+// The error's name as a box title shows it, in the language iSprachIndex: the USB status text, the
+// RS-232 library's text in an English session, else the language's "communication error".
+std::string sFehlerTitelText(int number);
+
 // Whether the last open of the selected interface (the USB bridge or the COM port) failed because
 // another program holds it.
 bool SchnittstelleBelegt();
@@ -59,8 +63,10 @@ void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
 int iWiederholenFrage(int sprache, int hilfe = -1);
 
 // A card that stopped answering, given up after No to the repeat question, as every window says it:
-// "Es ist keine Kommunikation … möglich!\nDer OFF-Line Modus ist aktiv." in `sprache`, once. Over a
-// line that is gone nothing: the switch OFF-Line says that the connection broke.
+// switches OFF-Line when the program is still ON-Line (the status line says so at once), then says
+// "Es ist keine Kommunikation … möglich!\nDer OFF-Line Modus ist aktiv." in `sprache`, unless the
+// switch OFF-Line has already told it (the line is gone, or the card may still hold the enable or
+// Local Control): one notice per lost card.
 void vKeineKommunikationMelden(int sprache);
 
 // With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.

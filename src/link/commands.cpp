@@ -28,6 +28,7 @@
 #include "state/program_state.h"
 #include "state/text_buffer.h"
 #include "state/window_codes.h"
+#include "state/shown_state.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
@@ -216,18 +217,30 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
 }
 
 // An attempt of a device command, status bytes or control bytes, with one retry after a reset.
-// `versuch` runs one attempt; `fehlschlag` runs after each failed attempt.
+// `versuch` runs one attempt; `fehlschlag` runs after each failed attempt. A card that answers
+// neither the retry nor the reset is one sequence, whatever window is open: the repeat question (Yes
+// resets and tries again), then after No the switch OFF-Line and its one notice
+// (vKeineKommunikationMelden); no box about the failed exchange before the question. An end under way
+// asks nothing and leaves the switch to the end.
 template <typename Versuch, typename Fehlschlag>
 int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
-    int zaehler = 0;
+    bool zurueckgesetzt = false;
     for (;;) {
         const int r = versuch();
         if (r == 0) return 0;
         fehlschlag();
-        ++zaehler;
-        if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-        const bool reset = KARTE_RESET(1) == 0;
-        if (!reset || zaehler >= 2) return r;
+        if (!zurueckgesetzt && KARTE_RESET(0) == 0) {
+            zurueckgesetzt = true;
+            continue;
+        }
+        for (;;) {
+            if (!Wiederholung().nachfragen) return r;
+            if (iWiederholenFrage(Sprache()) != 2) {
+                vKeineKommunikationMelden(Sprache());
+                return r;
+            }
+            if (KARTE_RESET(0) == 0) break;
+        }
     }
 }
 
@@ -408,7 +421,12 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
     unsigned char bytes[2] = {static_cast<unsigned char>(byte1), static_cast<unsigned char>(byte2)};
     const int r = Statusaustausch(0, BEF_STEUERBYTES, 2, bytes, einmal,
                                   [byte1](int) { NochAktiv().SteuerbitsEintragen(byte1); });
-    if (r == 0) SET_STEUERBYTE(1, bytes[0]);
+    if (r == 0) {
+        SET_STEUERBYTE(1, bytes[0]);
+        // The status line shows what the card took, not its answer from before.
+        vSteuerbyteGenommen(bytes[0]);
+        vMenueAktualisieren(5);
+    }
     SET_STEUERBYTE(2, bytes[1]);
     // The card took a control byte 1 without the enable and Local Control: it holds neither.
     if (r == 0 && !(bytes[0] & (STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL)))

@@ -16,6 +16,7 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/shown_state.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/texts.h"
@@ -63,6 +64,9 @@ void WunschFehltMelden() {
 }  // namespace
 
 int iUsbGeraetWaehlen() {
+    // A bridge chosen afresh begins a new connection: the bridge of the one before, lost since, no
+    // longer bars its number to a bridge plugged in again (at the same or another tty).
+    vLeitungNeu();
     USB_SCHNITTSTELLE(5);
     int anzahl = 0, letzte = 0;
     if (USB_GERAETE_ZAEHLEN(1, &anzahl, &letzte) != 0 || anzahl < 1) return 2;
@@ -136,6 +140,9 @@ int Versuch(char showMessages) {
 }
 
 long gNeustarts = 0;  // resets the card answered
+// The last switch from ON-Line to OFF-Line has been told to the user (its own notice, or the one
+// that the card did not answer).
+bool gOfflineGemeldet = false;
 
 }  // namespace
 
@@ -165,6 +172,7 @@ void OFFLINE_SCHALTEN(int melden) {
     // the status line says OFF-Line from here, not before (the boxes about a card that does not
     // answer come while the program is still ON-Line).
     vMenueAktualisieren(0);
+    if (warOnline) gOfflineGemeldet = false;
     if (!melden || !warOnline) return;
     // A line that is gone is said once, here, after the switch: the link showed no box about it.
     // The enable and Local Control that the card may still hold are said with it, or alone after a
@@ -183,7 +191,17 @@ void OFFLINE_SCHALTEN(int melden) {
                            : bedienung           ? 1
                                                  : 0][sprache];
     }
-    if (!text.empty()) MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), -1);
+    if (text.empty()) return;
+    gOfflineGemeldet = true;
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), -1);
+}
+
+bool bOfflineGemeldet() {
+    return gOfflineGemeldet;
+}
+
+void vOfflineGemeldet() {
+    gOfflineGemeldet = true;
 }
 
 int KARTE_RESET(char showMessages) {
@@ -191,12 +209,16 @@ int KARTE_RESET(char showMessages) {
     // the end is not held up by the reset's waits and box.
     if (!Wiederholung().zuruecksetzen) return 1;
     iSprachIndex = GET_SPRACHE();
+    // The card did not answer an exchange: what it holds is unknown until it answers a status poll.
+    if (GET_ONLINE()) {
+        vKartenzustandUnbekannt();
+        vMenueAktualisieren(5);
+    }
     int r = SER_SCHNITTSTELLE(2);
     // The port or bridge itself is gone: there is no card to reset and nothing to wait for.
     if (r != 0 && bLeitungWeg()) return r;
-    char fehler[RS232_TEXT_GROESSE];
-    RS232_FEHLERTEXT(fehler, SER_STATUS());
-    const std::string titel = std::string(" ") + kFehlerWort[iSprachIndexZeile()] + " '" + fehler + "'";
+    const std::string titel =
+        std::string(" ") + kFehlerWort[iSprachIndexZeile()] + " '" + sFehlerTitelText(SER_STATUS()) + "'";
     MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, titel.c_str(), kBitteWarten[iSprachIndexZeile()],
             -1);
     // An end requested during a wait stops the reset at its next step.

@@ -13,8 +13,13 @@
 // KarteNochAktiv), the notice says that too, or says it alone with a card that did not answer. No
 // notice when `melden` is 0 (the end of the program, the exit questions). Never fails.
 void OFFLINE_SCHALTEN(int melden = 1);
-// Selects the USB bridge as the device search does (the bridges counted afresh, so that one plugged
-// in again is found; the wanted device, the one bridge, or the user's choice among several). 0
+// Whether the last switch from ON-Line to OFF-Line has been told to the user (OFFLINE_SCHALTEN's
+// notice, or vKeineKommunikationMelden's), and the mark that it has: one notice per lost card.
+bool bOfflineGemeldet();
+void vOfflineGemeldet();
+// Selects the USB bridge as the device search does (a new connection: the bridges counted afresh, so
+// that one plugged in again, also after a loss, is found; the wanted device, the one bridge, or the
+// user's choice among several). Only while no connection is open. 0
 // selected, 1 none to select (a wanted device that is missing has been said), 2 no bridge counted.
 int iUsbGeraetWaehlen();
 

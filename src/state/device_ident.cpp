@@ -6,6 +6,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "state/text_buffer.h"
+#include "state/shown_state.h"
 
 // Room for 16 characters of up to three bytes each and the terminator.
 char Geraetekennung[3 * KENNUNG_ZEICHEN + 1];
@@ -16,6 +17,11 @@ constexpr int kZuordnungen = 8;
 
 signed char StatusBytes[2];
 signed char SteuerBytes[2];
+// Control byte 1 as the card last took it from a write of the program since its last status answer;
+// -1 none since then.
+int SteuerbyteGenommen = -1;
+// The card did not answer since its last status answer: its state is unknown.
+bool ZustandUnbekannt = false;
 
 char ZuordnungErlaubt[kZuordnungen][kZuordnungen + 1] = {"00000000", "00000000", "00000000", "00000000",
                                                          "00000000", "00000000", "00000000", "00000000"};
@@ -139,6 +145,39 @@ int GET_TABELLENWERT(int row) {
 
 void SET_STATUSBYTE(int n, int value) {
     if (n == 1 || n == 2) StatusBytes[n - 1] = static_cast<signed char>(value);
+    if (n == 1) {
+        SteuerbyteGenommen = -1;
+        ZustandUnbekannt = false;
+    }
+}
+
+void vSteuerbyteGenommen(int byte1) {
+    SteuerbyteGenommen = byte1 & 0xFF;
+}
+
+void vKartenzustandUnbekannt() {
+    ZustandUnbekannt = true;
+}
+
+int iKartenzustandUnbekannt() {
+    return ZustandUnbekannt ? 1 : 0;
+}
+
+int GET_STATUSBYTE_GEZEIGT() {
+    int s = StatusBytes[0] & 0xFF;
+    if (SteuerbyteGenommen < 0) return s;
+    // Local Control taken: the card's control source is the tool (40h alone); given back: a source
+    // that was the tool is no longer.
+    if (SteuerbyteGenommen & 0x01)
+        s = (s | 0x40) & ~0x20;
+    else if ((s & 0x60) == 0x40)
+        s &= ~0x40;
+    // The enable taken: active (02h and 04h); given back: an active card is disabled.
+    if (SteuerbyteGenommen & 0x02)
+        s |= 0x06;
+    else if ((s & 0x06) == 0x06)
+        s &= ~0x04;
+    return s;
 }
 
 void SET_STEUERBYTE(int n, int value) {
@@ -356,6 +395,8 @@ void GeraetZustandZuruecksetzen() {
     vKennungGespeichertZaehlen();
     std::memset(StatusBytes, 0, sizeof StatusBytes);
     std::memset(SteuerBytes, 0, sizeof SteuerBytes);
+    SteuerbyteGenommen = -1;
+    ZustandUnbekannt = false;
     for (auto& zeile : ZuordnungErlaubt) std::memcpy(zeile, "00000000", sizeof zeile);
     std::memset(ZuordnungWerte, 0, sizeof ZuordnungWerte);
 }

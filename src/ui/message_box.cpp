@@ -261,8 +261,8 @@ int MELDUNG(int modus, int symbol, int escape, const char* titel, const char* te
     const int anzahl = KnopfAnzahl(modus);
     const int reihe = anzahl == 0 ? 2 * kKnopfRand + kKnopfBreite
                                   : anzahl * kKnopfBreite + (anzahl - 1) * kKnopfAbstand + 2 * kKnopfRand;
-    // Where the program draws the title bar itself (Wayland), the box is as wide as its title needs;
-    // elsewhere the window manager's title bar does not depend on the box's width.
+    // The box is as wide as its whole title needs in its title bar (the program's own on Wayland, the
+    // window manager's on X11): a title is never cut.
     const int breite = std::max(
         {reihe, links + textBreite + kRandRechts, std::min(GetTitleBarWidth(titelText), kMaxBreite)});
 

@@ -24,11 +24,13 @@
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
 #include "operation/live_data.h"
+#include "support/menu_pick_window.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "ui/param_windows.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -241,12 +243,12 @@ TEST_P(VerloreneKarteLive, LostWhileTheLiveDataWindowIsOpen) {
     });
     RunAnaDaten();
     EXPECT_EQ(vorher, "ON-Line / Active");
-    // A silent card: the repeat question after the reset that found no card, then what the main
-    // window says of a silent card (the line did not break), both before the switch. A port gone:
-    // the broken connection alone, after the switch.
+    // A silent card: the repeat question after the reset that found no card, the card's state
+    // unknown under it; then, after the switch, what the main window says of a silent card (the line
+    // did not break). A port gone: the broken connection alone, after the switch.
     if (f.stumm) {
-        Erwartet({{kFrage, kAn}, {kKeineKommunikation, kAn}});
-        EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), "Active"));
+        Erwartet({{kFrage, kAn}, {kKeineKommunikation, kAus}});
+        EXPECT_EQ(geraete, (std::vector<std::string>{"Unknown", ""}));
     } else {
         Erwartet({{kLeitungWeg, kAus}});
         EXPECT_EQ(geraete, std::vector<std::string>(kaesten.size(), ""));  // "Active" gone with the card
@@ -263,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(VerloreneKarte, VerloreneKarteLive, ::testing::ValuesIn
                          });
 
 // Yes to the repeat question with the card still silent on its line asks again; the program and the
-// status line stay ON-Line meanwhile, and No at last goes OFF-Line with one notice, the status line
-// OFF-Line from the switch.
+// status line stay ON-Line meanwhile (no box about the failed exchange before the question), and No
+// at last goes OFF-Line with one notice, shown with the status line OFF-Line.
 TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
     OfflineErlaubt();
     Verbunden(Family::Qmr);
@@ -277,7 +279,7 @@ TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
     Fehler("silent:onward");
     sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     ASSERT_EQ(Tick(), 1);
-    Erwartet({{"Steuerkarte", kAn}, {kFrage, kAn}, {kFrage, kAn}, {kOffline, kAn}});
+    Erwartet({{kFrage, kAn}, {kFrage, kAn}, {kOffline, kAus}});
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(Feld(2), kAus);
 }
@@ -386,6 +388,72 @@ INSTANTIATE_TEST_SUITE_P(JedesFenster, VerloreneLeitung,
                              return std::string(kVerlustFenster[std::get<0>(info.param)].name) + "_" +
                                     kVerluste[std::get<1>(info.param)].name;
                          });
+
+// Befehle > Freigabe on a card that has fallen silent (its line stays), over either interface and in
+// another language, the program holding Local Control: one sequence: the repeat question in the
+// session's language, with the card's state unknown on the status line; after No one notice, shown
+// with the status line OFF-Line, that says what the card may still hold. No box about the failed
+// exchange ("Bitte Steuerkarte überprüfen"), none twice.
+TEST_F(VerloreneKarte, FreigabeOnASilentCardIsOneSequence) {
+    OfflineErlaubt();
+    const struct {
+        const char* name;
+        Family familie;
+        int sprache;
+        const char* notiz;  // a part of the notice after No
+    } faelle[] = {
+        {"QMR over RS-232, German", Family::Qmr, 0, "Die TERV Bedienung ist"},
+        {"QMR over RS-232, French", Family::Qmr, 2, "L'opération TERV est"},
+        {"VL6 over the bridge, German", Family::Vl6, 0, "Die TERV Bedienung ist"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verbunden(f.familie);
+        iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
+        RunFromMenuPick(vLocalControlUmschalten);  // the program holds Local Control
+        ASSERT_EQ(GET_LOCAL_CONTROL(), 1);
+        Fehler("silent:onward");
+        sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+        RunFromMenuPick(vFreigabeUmschalten);
+        std::string alle;
+        for (const auto& k : kaesten) alle += "[" + k.zustand + "] " + k.text + "\n";
+        ASSERT_EQ(kaesten.size(), 2u) << alle;
+        EXPECT_EQ(kaesten[0].text, pTextAllg(25, f.sprache)) << alle;
+        EXPECT_EQ(kaesten[0].zustand, kAn);
+        EXPECT_EQ(geraete[0], "Unknown");
+        EXPECT_NE(kaesten[1].text.find(f.notiz), std::string::npos) << alle;
+        EXPECT_EQ(kaesten[1].zustand, kAus);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Feld(2), kAus);
+        sim->SetHurry(0);
+        Abbauen();
+    }
+}
+
+// The status line shows what the card took from the program (Local Control, the enable) from the
+// moment it took it, not the card's status answer from before; the next answer is the card's word
+// again.
+TEST_F(VerloreneKarte, StatusLineFollowsWhatTheCardTook) {
+    Verbunden(Family::Qmr);
+    sim->WithCard([](devsim::Card& c) { c.SetStatus(0x02, 0x00); });  // remote, disabled
+    ASSERT_EQ(Tick(), 1);
+    EXPECT_EQ(Feld(8), "Remote");
+    EXPECT_EQ(Feld(10), "Disabled");
+    RunFromMenuPick(vLocalControlUmschalten);
+    EXPECT_EQ(GET_LOCAL_CONTROL(), 1);
+    EXPECT_EQ(Feld(8), "Remote TERV");
+    EXPECT_EQ(Feld(10), "Disabled");
+    RunFromMenuPick(vFreigabeUmschalten);
+    EXPECT_EQ(GET_FREIGABE(), 2);
+    EXPECT_EQ(Feld(8), "Remote TERV");
+    EXPECT_EQ(Feld(10), "Active");
+    // The card's next answer: it holds both.
+    sim->WithCard([](devsim::Card& c) { c.SetStatus(0x46, 0x00); });
+    ASSERT_EQ(Tick(), 1);
+    EXPECT_EQ(Feld(8), "Remote TERV");
+    EXPECT_EQ(Feld(10), "Active");
+    EXPECT_TRUE(kaesten.empty());
+}
 
 // A card that falls silent and answers again after the link reset that Yes brings: the program
 // stays ON-Line throughout, and so does the status line, with its boxes up and afterwards.

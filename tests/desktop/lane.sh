@@ -1973,6 +1973,61 @@ case_card_lost_under_quit_question() {
     [ -z "$line" ] || fail "terv talked to the second card at the first one's path: $line"
 }
 
+# ---- a bridge plugged in again ----
+
+# The VL6 card over its bridge (a pseudo bridge with serial number SIM0001 at $WORK/bridge), read by
+# terv and ON-Line; the card then ends (its bridge unplugged: the tty goes), terv says once that the
+# connection broke, and a second card comes at the same tty with the same serial number (plugged in
+# again). Konfiguration > Schnittstelle lists it: the USB interface window opens without the message
+# that no MORVELAN device was found.
+case_bridge_lost_interface_lists_it() {
+    local box card name deadline w
+    step "starting the simulated card behind its bridge"
+    "$TERV_DEVSIM" --family vl6 --card-type 1 --link "$WORK/bridge" --trace "$WORK/card.trace" \
+        >"$WORK/card.out" 2>&1 &
+    PIDS+=($!)
+    start_desktop
+    wait_for "device path from terv-devsim" "[ -s '$WORK/card.out' ]"
+    prepare_program "$("$TERV_DEVSIM" --family vl6 --card-type 1 --print-ident)" 1 1
+    # The configuration's interface line: the USB bridge.
+    sed -i '5s/^0/1/' "$TERV_DIR/konfig.kon"
+    TERV_ENV=(TERV_USB_BRIDGES="$WORK/bridge|SIM0001|VL6 simulated|10C4|81C3")
+    start_terv
+    step "reading the card"
+    answer_ja_until "$MAIN_TITLE"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
+    step "the bridge unplugged (the card ends, its tty goes)"
+    card=$(card_pid)
+    kill "$card"
+    wait_for "the end of the simulated card" "! kill -0 $card"
+    step "the one notice that the connection broke"
+    box=$(wait_window 'TERV Mitt')
+    keys Return
+    wait_gone "$box" "Return"
+    step "plugged in again: a second card at the same tty, the same serial number"
+    "$TERV_DEVSIM" --family vl6 --card-type 1 --link "$WORK/bridge" --trace "$WORK/card2.trace" \
+        >"$WORK/card2.out" 2>&1 &
+    PIDS+=($!)
+    wait_for "the second card's path" "[ -s '$WORK/card2.out' ]"
+    step "Konfiguration > Schnittstelle"
+    menu_keys k i
+    # The window comes and takes the keyboard; no message comes with it (the one that no device was
+    # found comes as the window is built).
+    deadline=$((SECONDS + BOUND))
+    while :; do
+        box=$(find_window 'TERV Mitt')
+        [ -z "$box" ] || fail "a message with the interface window: '$(xdotool getwindowname "$box")' (no device found?)"
+        w=$(find_window 'Schnittstelle USB')
+        [ -n "$w" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && break
+        [ $SECONDS -lt $deadline ] || fail "no active window 'Schnittstelle USB' within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for the interface window"
+        sleep 0.1
+    done
+    keys alt+o
+    wait_gone "$w" "Alt+O"
+    expect_terv_running
+}
+
 # ---- the run ----
 
 fn="case_$CASE"

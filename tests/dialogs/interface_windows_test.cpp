@@ -367,6 +367,44 @@ TEST_P(UsbFenster, BridgeTexts) {
     }
 }
 
+// The bridge lost while ON-Line ("wurde abgebrochen", the program OFF-Line) and plugged in again with
+// the same serial number, at the same tty or at another one: the window lists it as the device search
+// would find it, without the message that no device was found.
+TEST_P(UsbFenster, BridgeLostAndPluggedInAgain) {
+    for (const bool andererTty : {false, true}) {
+        SCOPED_TRACE(andererTty ? "at another tty" : "at the same tty");
+        Karte();
+        KonfigLoeschen();
+        Bruecke("SIM0001", "VL6 simulated");
+        SET_USB(1);
+        vLeitungNeu();  // the connection as On Line gehen began it
+        unsigned char bytes[2] = {};
+        ASSERT_EQ(STATUSBYTES_TRANSFER(1, BEF_STATUS, 2, bytes), 0);
+        sim->Vanish();
+        EXPECT_NE(STATUSBYTES_TRANSFER(1, BEF_STATUS, 2, bytes), 0);
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(boxen->Anzahl("abgebrochen"), 1);
+        // Plugged in again: a new device node, with the same serial number.
+        devsim::ServeOptions o;
+        o.card.family = devsim::Family::Vl6;
+        if (andererTty) o.linkPath = ordner_.File("anderer-tty");
+        else o.linkPath = sim->Path();
+        std::string fehler;
+        auto wieder = devsim::DevSim::Start(o, fehler);
+        ASSERT_TRUE(wieder) << fehler;
+        env_.reset();
+        env_.emplace("TERV_USB_BRIDGES", wieder->BridgeEntry("SIM0001", "VL6 simulated"));
+        Tun([&]() { EXPECT_EQ(Text(81), "SIM0001"); });
+        Ok();
+        AusMenue(vKonfigSchnittstelleUSB);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->Anzahl("MORVELAN"), 0);
+        EXPECT_EQ(Gespeichert(81), "SIM0001");
+        EXPECT_EQ(Gespeichert(83), "10C4");
+        SET_ONLINE(1);
+    }
+}
+
 TEST_P(UsbFenster, Pictures) {
     Karte();
     Sprache(1);

@@ -72,6 +72,28 @@ TEST_F(CommErrors, UsbStatusTextsFollowTheLanguage) {
     }
 }
 
+// The error's name in a box title (the link reset's please-wait box) speaks the session's language:
+// the RS-232 library's English text only in an English session.
+TEST_F(CommErrors, TitleTextsSpeakTheLanguage) {
+    struct Case {
+        int usb, sprache, number;
+        const char* text;
+    } cases[] = {
+        {0, 0, 0, "Kommunikationsfehler"},
+        {0, 0, -99, "Kommunikationsfehler"},
+        {0, 1, 0, "Unspecified Communication Error"},
+        {0, 1, -99, "I/O operation timed out"},
+        {0, 2, 0, "Erreur de communication"},
+        {1, 0, 99, "Allgemeiner USB Fehler"},
+        {1, 2, 13, "Heure de départ lire"},
+    };
+    for (const auto& c : cases) {
+        SET_USB(c.usb);
+        iSprachIndex = c.sprache;
+        EXPECT_EQ(sFehlerTitelText(c.number), c.text) << c.usb << " " << c.sprache << " " << c.number;
+    }
+}
+
 TEST_F(CommErrors, MessageKindsOnRs232) {
     Sprache(1);
     struct Case {
