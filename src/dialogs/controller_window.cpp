@@ -150,6 +150,7 @@ class ReglerDialog : public ParSatzDialog {
     void NachEinlesen(int i, int& erster, int& werte) override {
         if (E()[i].iTyp != PARAM_TYP_REAL) return;
         Ordnen(i);
+        if (ParDialog.iBereichsFehler != 0) return;
         const int off = SymmetriePartner(E()[i].iNummer);
         const int partner = i + off;
         const int s = ZweiSeiten() && i >= k_ ? 1 : 0;  // the check box of the entry's set

@@ -347,8 +347,10 @@ double dKennlinienPunktBearbeiten(ParamEintrag* kurve, int slot, double start, i
     }
     int aus = 0;
     const double v = dRealEingabe(e.iPanel, e.iCtrl, &aus, lo, hi, e.iRundung, e.dRaster, -1);
-    WertSetzen(e, v);
     if (bereichsFehler) *bereichsFehler = aus;
+    // A refused point changes nothing: the field shows the point the curve holds.
+    if (aus) return v;
+    WertSetzen(e, v);
     (k < KLK_PUNKTE ? d.dX[m][k] : d.dY[m][k - KLK_PUNKTE]) = v;
     vKennlinieZeichnen(m);
     if (KlkCtrlTabelle.bObenVomNaechsten[k]) d.dMin[m][k + 1] = v;

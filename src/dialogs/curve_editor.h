@@ -109,6 +109,6 @@ void vKennlinieAusEintraegen(const ParamEintrag* kurve, int m);
 // The point edit of slot `slot` (0 to 43) of `kurve`: reads the numeric between the entry's limits
 // or its neighbours' values (the entry's own limits where the neighbours cross), stores it, takes it
 // into the curve, moves the neighbours' bounds and rescales from the new backup if point 1 no longer
-// equals `start`. *bereichsFehler (may be null) tells whether the input was clamped. Returns the
-// value stored.
+// equals `start`. *bereichsFehler (may be null) tells whether the input was refused (then nothing
+// changes and the numeric shows the point it had). Returns the point's value.
 double dKennlinienPunktBearbeiten(ParamEintrag* kurve, int slot, double start, int* bereichsFehler);

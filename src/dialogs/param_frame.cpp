@@ -260,9 +260,13 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
     for (ParDialog.iIndex = 0; ParDialog.iIndex < ParDialog.iAnzahl; ++ParDialog.iIndex) {
         const int i = ParDialog.iIndex;
         if (e[i].iCtrl <= 0 || e[i].iPanel != zustand.iPanel || e[i].iCtrl != zustand.iControl) continue;
-        if (!Einlesen(i)) continue;
+        // A value refused by its range or by its pair check is not written: the field shows again
+        // what the card holds.
+        ParDialog.iBereichsFehler = 0;
+        if (!Einlesen(i) || ParDialog.iBereichsFehler != 0) continue;
         int erster = i, werte = 1;
         NachEinlesen(i, erster, werte);
+        if (ParDialog.iBereichsFehler != 0) continue;
         VorSchreiben(i);
         ParDialog.iKomFehler = Schreiben(erster, werte);
         SET_DATEN_GEAENDERT(1);

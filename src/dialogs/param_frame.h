@@ -18,7 +18,7 @@ constexpr int PAR_FENSTER_MAX = 52;
 struct ParDialogZustand : ModalZustand {
     int iSprache = 0;         // language index at opening
     int iKomFehler = 0;       // result of the last transfer or command, 0 success
-    int iBereichsFehler = 0;  // 1 when the last real typed lay outside its limits
+    int iBereichsFehler = 0;  // not 0 when the value read last was refused (range or pair check)
     int iHilfeId = 0;
     int iIndex = 0;   // entry examined by the edit path
     int iAnzahl = 0;  // entries of the window

@@ -448,6 +448,8 @@ class VentilDialog : public ParFensterDialog {
                 MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", Text(kReihenfolge), 0);
                 iSetParamWert(nr, 0, nullptr, 0, V.dAlterWert);
                 vParAnzeigen("p");
+                // Refused: the card keeps its value.
+                ParDialog.iBereichsFehler = 1;
             }
             return;
         }
@@ -459,10 +461,9 @@ class VentilDialog : public ParFensterDialog {
         char eigen[PARAM_NAME_GROESSE] = "", anderer[PARAM_NAME_GROESSE] = "";
         iGetParamName(eigen, nr, 0, 1);
         iGetParamName(anderer, Haupt()[p].iNummer, 0, 1);
-        int ergebnis = 0;
         *static_cast<double*>(e.pWert[0]) =
-            dGrenzePruefen(e.iPanel, e.iCtrl, nr, 0, &ergebnis, Real(Haupt()[p]), V.bUnterer[i] ? 1 : 0,
-                           schritt, eigen, anderer, 0);
+            dGrenzePruefen(e.iPanel, e.iCtrl, nr, 0, &ParDialog.iBereichsFehler, Real(Haupt()[p]),
+                           V.bUnterer[i] ? 1 : 0, schritt, eigen, anderer, 0);
     }
 
     // Imin B lowered to 19 or below, on a card with an efficiency capability: 19 follows below it
@@ -491,6 +492,8 @@ class VentilDialog : public ParFensterDialog {
             const int slot = KlkCtrlTabelle.iErsterSlot[m] + k;
             if (Kurve()[slot].iCtrlModus == 0) return;
             dKennlinienPunktBearbeiten(Kurve(), slot, StartWert(m), &ParDialog.iBereichsFehler);
+            // A refused point leaves the curve as the card holds it.
+            if (ParDialog.iBereichsFehler != 0) return;
             if (ParDialog.iKomFehler == 0) ParDialog.iKomFehler = Senden(Kurve()[slot], k % KLK_PUNKTE);
             SET_DATEN_GEAENDERT(1);
             return;

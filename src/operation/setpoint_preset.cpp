@@ -86,20 +86,25 @@ int Schreiben(Zustand& z, ParamEintrag& e, double wert, bool aus = false) {
     return r;
 }
 
-// Takes a real entry's control value through the validated input, stores, writes and marks it.
+// Takes a real entry's control value through the validated input, stores, writes and marks it. A
+// refused value (outside the range) is not written: the card keeps its setpoint.
 void RealUebernehmen(Zustand& z, ParamEintrag& e) {
-    const double v = dRealEingabe(e.iPanel, e.iCtrl, nullptr, e.dMin, e.dMax, e.iRundung == 1 ? 1 : 0,
+    int aus = 0;
+    const double v = dRealEingabe(e.iPanel, e.iCtrl, &aus, e.dMin, e.dMax, e.iRundung == 1 ? 1 : 0,
                                   e.dRaster > 0.0 ? e.dRaster : e.dInkrement, -1);
+    if (aus) return;
     Schreiben(z, e, v);
     SET_DATEN_GEAENDERT(1);
 }
 
-// Step up or down: the value plus or minus its step, then as if the user had typed it.
+// Step up or down: the value plus or minus its step, then as if the user had typed it. A step that
+// would leave the range does nothing: the setpoint stays where it is.
 void Schritt(Zustand& z, int wertNr, int schrittNr, double richtung) {
     ParamEintrag* w = Eintrag(z, wertNr);
     ParamEintrag* s = Eintrag(z, schrittNr);
     if (!w || !s) return;
     const double neu = *static_cast<double*>(w->pWert[0]) + richtung * *static_cast<double*>(s->pWert[0]);
+    if (!(neu >= w->dMin && neu <= w->dMax)) return;
     SetCtrlVal(w->iPanel, w->iCtrl, neu);
     RealUebernehmen(z, *w);
 }

@@ -153,20 +153,23 @@ const char* pSchreibgeschuetztText(int sprache);
 
 // --- input from the controls ----------------------------------------------------------------------
 
-// Reads a real control once its value has stood still for 0.1 s (pending events run meanwhile),
-// clamps it into minimum and maximum (setting *aus and showing the setting range), rounds it
-// (`rundung` 1: to `raster` within the limits; 2: to a realisable dither frequency; other: none),
-// writes it back and returns it. With `letzterIndex` 0 to 9 a half-typed value in the panel's
-// other active real control is replaced by its last accepted value, and the accepted value is
-// stored as this control's last accepted value. `aus` may be null.
+// Reads a real control once its value has stood still for 0.1 s (pending events run meanwhile).
+// A value outside minimum and maximum, or text that was no number, is refused: *aus is set, the
+// setting range is shown, the control shows again the value the program last gave it (the value
+// the card holds) with the focus and its text selected, and that value is returned; the caller
+// writes nothing then. An accepted value is rounded (`rundung` 1: to `raster` within the limits;
+// 2: to a realisable dither frequency; other: none), written back and returned. With
+// `letzterIndex` 0 to 9 the accepted value is stored as this control's last accepted value. `aus`
+// may be null.
 double dRealEingabe(int panel, int control, int* aus, double minimum, double maximum, int rundung,
                     double raster, int letzterIndex);
 
 // Reads an integer control once its value has stood still for 0.05 s (0.5 s with `langsam`); a
 // held arrow multiplies the increment by 10 after every 51 changes, and the increment is restored
-// afterwards. Outside the range: sets *aus, shows the setting range when `zeigen` is set (and the
-// request to set the drive limits when minimum and maximum are equal), clamps the value and keeps
-// the focus on the control. Writes the value back and returns it. `aus` may be null.
+// afterwards. Outside the range the value is refused as dRealEingabe refuses one: *aus set, the
+// setting range shown when `zeigen` is set (and the request to set the drive limits when minimum
+// and maximum are equal), the program's value back in the control with the focus, and returned.
+// Else the value is written back and returned. `aus` may be null.
 int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int zeigen, int langsam);
 
 // Fits a panel onto the screen (iPanelAnpassungRechnen), with the caller's height and width where
@@ -175,9 +178,10 @@ int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proport
 
 // Checks a control's value against a limit taken from another control: with `kleiner` set it must
 // be less than the limit (`gleich` set: or equal), else greater (or equal). A break sets *ergebnis
-// to 1 (too large) or 2 (too small), shows "'own' has to be less/greater than 'other'", gives the
-// control the focus and writes limit - step (at least the parameter's minimum) or limit + step (at
-// most its maximum) into it; the parameter's limit counts only when `nr` is not 0. Without a
-// break *ergebnis is 0. Returns the control's (possibly corrected) value. `ergebnis` may be null.
+// to 1 (too large) or 2 (too small), shows "'own' has to be less/greater than 'other'" and refuses
+// the value: the control shows again the value the program last gave it (the value the card
+// holds), with the focus and its text selected, and that value is returned; the caller writes
+// nothing then. Without a break *ergebnis is 0 and the control's value is returned. `nr`, `idx`
+// and `schritt` are kept for the callers; the refusal needs none of them. `ergebnis` may be null.
 double dGrenzePruefen(int panel, int control, int nr, int idx, int* ergebnis, double grenze, int kleiner,
                       double schritt, const char* eigenesLabel, const char* anderesLabel, int gleich);

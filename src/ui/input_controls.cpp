@@ -58,6 +58,18 @@ bool MehrdeutigGezeigt(const std::string& getippt) {
     return true;
 }
 
+// After a refused entry: the field shows again the value the program gave it, keeps the focus with
+// its text selected, so that the user's next keys replace it, and that value is returned.
+template <typename T>
+T Zurueckgewiesen(int panel, int control) {
+    RevertCtrlEntry(panel, control);
+    SetActivePanel(panel);
+    SetActiveCtrl(panel, control);
+    T wert{};
+    GetCtrlVal(panel, control, &wert);
+    return wert;
+}
+
 }  // namespace
 
 double dRealEingabe(int panel, int control, int* aus, double minimum, double maximum, int rundung,
@@ -70,19 +82,18 @@ double dRealEingabe(int panel, int control, int* aus, double minimum, double max
 
     double wert = Beruhigen<double>(panel, control, kRealRuhe, [] {});
 
-    // Text that was no number left the old value in the control: it is answered like a value
-    // outside the range, with the range the control takes, or with how to write a number whose
-    // comma may as well separate thousands.
+    // A value outside the range, or text that was no number, is refused: the range message (or how
+    // to write a number whose comma may as well separate thousands), then the field shows again
+    // the value the program gave it, which is what the card holds, and nothing else is taken. A
+    // value cut to the range's end would give the card a value nobody typed.
     std::string getippt;
-    if (TakeRefusedCtrlEntry(panel, control, &getippt) == 1 || wert < minimum || wert > maximum) {
+    if (TakeRefusedCtrlEntry(panel, control, &getippt) == 1 || !(wert >= minimum && wert <= maximum)) {
         if (aus) *aus = 1;
-        wert = std::clamp(wert, std::min(minimum, maximum), maximum);
         int dezimalen = 0;
         GetCtrlAttribute(panel, control, ATTR_PRECISION, &dezimalen);
         if (!MehrdeutigGezeigt(getippt))
             BereichZeigen(sEinstellbereichReal(minimum, maximum, dezimalen, GET_SPRACHE()));
-        SetActivePanel(panel);
-        SetActiveCtrl(panel, control);
+        return Zurueckgewiesen<double>(panel, control);
     }
     if (rundung == 1)
         wert = dRundeAufRaster(wert, raster, 1, minimum, maximum);
@@ -118,9 +129,7 @@ int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int 
             BereichZeigen(sEinstellbereichInt(minimum, maximum, sprache));
             if (minimum == maximum) BereichZeigen(pGrenzwerteSetzenText(sprache));
         }
-        wert = std::clamp(wert, std::min(minimum, maximum), maximum);
-        SetActivePanel(panel);
-        SetActiveCtrl(panel, control);
+        return Zurueckgewiesen<int>(panel, control);
     }
     SetCtrlVal(panel, control, wert);
     return wert;
@@ -145,36 +154,19 @@ int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proport
     return 0;
 }
 
-double dGrenzePruefen(int panel, int control, int nr, int idx, int* ergebnis, double grenze, int kleiner,
-                      double schritt, const char* eigenesLabel, const char* anderesLabel, int gleich) {
+double dGrenzePruefen(int panel, int control, int /*nr*/, int /*idx*/, int* ergebnis, double grenze,
+                      int kleiner, double schritt, const char* eigenesLabel, const char* anderesLabel,
+                      int gleich) {
     double wert = 0.0;
     GetCtrlVal(panel, control, &wert);
     int bruch = 0;
-    // The parameter's own limit on the side the correction moves to, in the parameter's type.
-    double paramGrenze = 0.0;
-    bool hatGrenze = false;
-    if (nr != 0) {
-        int typ = -1;
-        if (piGetParamAdresse(&typ, nr, idx) != nullptr) {
-            if (typ == PARAM_TYP_INT || typ == PARAM_TYP_INT_FELD) {
-                int g = 0;
-                hatGrenze = (kleiner ? iGetParamMin(&g, nr, idx) : iGetParamMax(&g, nr, idx)) == 1;
-                paramGrenze = g;
-            } else if (typ == PARAM_TYP_REAL || typ == PARAM_TYP_REAL_FELD) {
-                hatGrenze = (kleiner ? iGetParamMin(&paramGrenze, nr, idx)
-                                     : iGetParamMax(&paramGrenze, nr, idx)) == 1;
-            }
-        }
-    }
-    const double korrigiert =
-        dGrenzeBerechnen(wert, &bruch, grenze, kleiner, schritt, gleich, hatGrenze ? &paramGrenze : nullptr);
+    dGrenzeBerechnen(wert, &bruch, grenze, kleiner, schritt, gleich, nullptr);
     if (ergebnis) *ergebnis = bruch;
     if (bruch == 0) return wert;
     const std::string text = sGrenzeMeldung(bruch, eigenesLabel ? eigenesLabel : "",
                                             anderesLabel ? anderesLabel : "", GET_SPRACHE());
     MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", text.c_str(), 0);
-    SetActivePanel(panel);
-    SetActiveCtrl(panel, control);
-    SetCtrlVal(panel, control, korrigiert);
-    return korrigiert;
+    // The pair is refused as a value outside the range is: a value moved one step beyond the
+    // partner would be one nobody typed.
+    return Zurueckgewiesen<double>(panel, control);
 }

@@ -19,6 +19,9 @@ class PairChecks : public ParFensterTest {
     }
 };
 
+// A value that breaks its pair's order is refused: the message, the value before stays in the data
+// set and on the card, and nothing is written (no value one step beside the partner, which nobody
+// typed).
 TEST_P(PairChecks, EfficiencyPairsStayStrictlyOrdered) {
     struct Fall {
         int nr;
@@ -26,21 +29,19 @@ TEST_P(PairChecks, EfficiencyPairsStayStrictlyOrdered) {
         int partner;
         double partnerWert;
         double schritt;       // parameter 1522
-        const char* meldung;  // "" none
-        double ergebnis;      // NAN: one step beside the partner, within the own limits
+        const char* meldung;  // "" none: the value typed is written
     };
     const double kSchritt = 0.5;
     const Fall faelle[] = {
         {1031, 5.0, 1032, 5.0, kSchritt,
-         "'Untere Drehzahl Limite' muss kleiner sein als 'Obere Drehzahl Limite'", 4.5},
+         "'Untere Drehzahl Limite' muss kleiner sein als 'Obere Drehzahl Limite'"},
         {1032, 1.0, 1031, 3.0, kSchritt,
-         "'Obere Drehzahl Limite' muss grösser sein als 'Untere Drehzahl Limite'", 3.5},
-        {1032, 7.0, 1031, 2.0, kSchritt, "", 7.0},
-        {1031, 0.0, 1032, 0.0, kSchritt, "", 0.0},  // both speed limits 0: exempt
-        // The displacement pair has no exemption: 0 below 0 becomes its minimum at most.
-        {1035, 0.0, 1036, 0.0, kSchritt, "muss kleiner sein als", NAN},
-        // A step of 0 from a file or the card: the correction must still leave the partner.
-        {1031, 5.0, 1032, 5.0, 0.0, "muss kleiner sein als", NAN},
+         "'Obere Drehzahl Limite' muss grösser sein als 'Untere Drehzahl Limite'"},
+        {1032, 7.0, 1031, 2.0, kSchritt, ""},
+        {1031, 0.0, 1032, 0.0, kSchritt, ""},  // both speed limits 0: exempt
+        // The displacement pair has no exemption.
+        {1035, 0.0, 1036, 0.0, kSchritt, "muss kleiner sein als"},
+        {1031, 5.0, 1032, 5.0, 0.0, "muss kleiner sein als"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::to_string(f.nr) + " = " + std::to_string(f.wert) + ", step " +
@@ -57,27 +58,18 @@ TEST_P(PairChecks, EfficiencyPairsStayStrictlyOrdered) {
         Tippen(f.nr, f.wert);
         Ok();
         AusMenue(vParameterWirkungsgrad);
-        if (*f.meldung)
+        const auto w = Schreibzugriffe();
+        if (*f.meldung) {
             EXPECT_EQ(boxen->Anzahl(f.meldung), 1);
-        else
-            EXPECT_EQ(boxen->MitKnoepfen(), 0);
-        const double v = Wert(f.nr);
-        if (std::isnan(f.ergebnis)) {
-            double min = 0;
-            iGetParamMin(&min, f.nr, 0);
-            if (min < f.partnerWert) {
-                EXPECT_LT(v, f.partnerWert);
-                EXPECT_GE(v, min);
-            } else {
-                EXPECT_EQ(v, min);  // the correction stops at the own minimum
-            }
+            EXPECT_NEAR(Wert(f.nr), f.wert + 1.0, 1e-9);
+            EXPECT_EQ(w.size(), 0u) << Liste(w);
         } else {
-            EXPECT_NEAR(v, f.ergebnis, 1e-9);
+            EXPECT_EQ(boxen->MitKnoepfen(), 0);
+            EXPECT_NEAR(Wert(f.nr), f.wert, 1e-9);
+            ASSERT_EQ(w.size(), 1u) << Liste(w);
+            EXPECT_NE(w[0].find("'" + Draht(f.nr) + "'"), std::string::npos) << w[0];
         }
         EXPECT_EQ(Wert(f.partner), f.partnerWert);  // the partner is never changed or written
-        const auto w = Schreibzugriffe();
-        ASSERT_EQ(w.size(), 1u) << Liste(w);
-        EXPECT_NE(w[0].find("'" + Draht(f.nr) + "'"), std::string::npos) << w[0];
     }
 }
 
@@ -108,7 +100,7 @@ class ControllerChecks : public PairChecks {
 
 TEST_P(ControllerChecks, IntegratorWindowsOrderedAndSymmetricPairs) {
     // Values in steps of the card's resolution, so that the rounding of an edit changes nothing; a
-    // corrected value lies 0.01 beyond its ordered partner.
+    // value that breaks the order is refused: it keeps its value before and nothing is written.
     struct Fall {
         const char* was;
         bool symmetrisch;
@@ -117,7 +109,6 @@ TEST_P(ControllerChecks, IntegratorWindowsOrderedAndSymmetricPairs) {
         int p97, p98, p103, p104;  // stored before the edit
         const char* meldung;
         int e97, e98, e103, e104;     // after, in steps
-        int korrigiert;               // the parameter set to its partner +/- 0.01 (0 none)
         std::vector<int> positionen;  // write positions in CAh
     };
     const Fall faelle[] = {
@@ -130,13 +121,12 @@ TEST_P(ControllerChecks, IntegratorWindowsOrderedAndSymmetricPairs) {
          10,
          10,
          "'I-Fenster Aussen positiv' muss grösser sein als 'I-Fenster Innen positiv'",
-         0,
+         16,
          16,
          10,
          10,
-         97,
-         {0x27}},
-        {"inner window equal to the outer", false, 103, 16, 16, 16, 10, 10, "", 16, 16, 16, 10, 0, {0x2D}},
+         {}},
+        {"inner window equal to the outer", false, 103, 16, 16, 16, 10, 10, "", 16, 16, 16, 10, {0x2D}},
         {"inner window above the outer",
          false,
          103,
@@ -148,13 +138,24 @@ TEST_P(ControllerChecks, IntegratorWindowsOrderedAndSymmetricPairs) {
          "'I-Fenster Innen positiv' muss kleiner sein als 'I-Fenster Aussen positiv'",
          16,
          16,
-         0,
          10,
-         103,
-         {0x2D}},
-        {"symmetric copy", true, 98, 12, 16, 16, 4, 4, "", 12, 12, 4, 4, 0, {0x27, 0x28}},
+         10,
+         {}},
+        {"symmetric copy", true, 98, 12, 16, 16, 4, 4, "", 12, 12, 4, 4, {0x27, 0x28}},
         // Only the edited value is compared: the copy into 98 goes below 104 without a message.
-        {"symmetric copy below the partner's inner window", true, 97, 8, 16, 16, 4, 10, "", 8, 8, 4, 10, 0,
+        {"symmetric copy below the partner's inner window",
+         true,
+         97,
+         8,
+         16,
+         16,
+         4,
+         10,
+         "",
+         8,
+         8,
+         4,
+         10,
          {0x27, 0x28}},
     };
     for (const Fall& f : faelle) {
@@ -178,15 +179,13 @@ TEST_P(ControllerChecks, IntegratorWindowsOrderedAndSymmetricPairs) {
         }
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(nummern[i]);
-            double soll = nachher[i] * r;
-            if (nummern[i] == f.korrigiert) {
-                const int partner = nummern[i] < 103 ? i + 2 : i - 2;
-                soll = Wert(nummern[partner]) + (nummern[i] < 103 ? 0.01 : -0.01);
-            }
-            EXPECT_NEAR(Wert(nummern[i]), soll, 1e-9);
+            EXPECT_NEAR(Wert(nummern[i]), nachher[i] * r, 1e-9);
         }
-        EXPECT_EQ(Schreibzugriffe()[0], "83/20 '0'");  // the first set, before the first write
         const auto w = OhneSatzwahl();
+        // The first set is chosen before the first write.
+        if (!w.empty()) {
+            EXPECT_EQ(Schreibzugriffe()[0], "83/20 '0'");
+        }
         ASSERT_EQ(w.size(), f.positionen.size()) << Liste(w);
         for (std::size_t i = 0; i < w.size(); ++i) {
             char t[8];

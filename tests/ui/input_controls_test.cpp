@@ -1,6 +1,6 @@
-// Validated input from real controls: settling, clamping with the setting-range message in each
-// language, rounding, the focus and last-value handling, the integer acceleration, and the dither
-// frequency step.
+// Validated input from real controls: settling, the refusal of a value outside the range with the
+// setting-range message in each language, rounding, the focus and last-value handling, the integer
+// acceleration, and the dither frequency step.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -54,35 +54,51 @@ class InputControls : public ::testing::Test {
     int panel_ = 0, real_ = 0, anderer_ = 0, ganz_ = 0;
 };
 
-TEST_F(InputControls, RealOutsideTheRangeIsClampedWithTheRangeMessage) {
+// A value outside the range is refused, never cut to the range's end: the range message, then the
+// field shows again the value the program gave it (what the card holds), keeps the focus with its
+// text selected, so that the user's next keys replace it, and that value is returned.
+TEST_F(InputControls, RealOutsideTheRangeIsRefusedWithTheRangeMessage) {
     struct Fall {
         int sprache;
         double getippt;
         int dezimalen;
         const char* meldung;
-        double ergebnis;
     };
     const Fall faelle[] = {
-        {0, 150.0, 2, "Einstellbereich: 0.00 - 100.00", 100.0},
-        {1, -3.0, 1, "Setting range: 0.0 - 100.0", 0.0},
-        {2, 101.0, 0, "Plage de réglage: 0 - 100", 100.0},
-        {1, 150.0, 7, "Setting range: 0 - 100", 100.0},
+        {0, 150.0, 2, "Einstellbereich: 0.00 - 100.00"},
+        {1, -3.0, 1, "Setting range: 0.0 - 100.0"},
+        {2, 101.0, 0, "Plage de réglage: 0 - 100"},
+        {1, 150.0, 7, "Setting range: 0 - 100"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.meldung);
         boxen_->Leeren();
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
         SetCtrlAttribute(panel_, real_, ATTR_PRECISION, f.dezimalen);
+        SetCtrlVal(panel_, real_, 42.0);
+        SetActiveCtrl(panel_, anderer_);
         ScriptSetValue(panel_, real_, f.getippt);
         boxen_->AntwortOk();
         int aus = -1;
-        EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), f.ergebnis);
+        EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), 42.0);
         EXPECT_EQ(aus, 1);
-        EXPECT_EQ(Real(real_), f.ergebnis);
+        EXPECT_EQ(Real(real_), 42.0);
         ASSERT_EQ(boxen_->Meldungen().size(), 1u);
         EXPECT_EQ(boxen_->Meldungen()[0].text, f.meldung);
         EXPECT_EQ(GetActiveCtrl(panel_), real_);
+        const QLineEdit* edit = gui::FieldEditor(*gui::FindControl(panel_, real_));
+        EXPECT_FALSE(edit->text().isEmpty());
+        EXPECT_EQ(edit->selectedText(), edit->text());
     }
+    // Two entries outside the range one after the other: the second goes back to the program's
+    // value too, not to the first refused one.
+    boxen_->Leeren();
+    ScriptSetValue(panel_, real_, 200.0);
+    ScriptSetValue(panel_, real_, 300.0);
+    boxen_->AntwortOk();
+    int aus = -1;
+    EXPECT_EQ(dRealEingabe(panel_, real_, &aus, 0.0, 100.0, 0, 1.0, -1), 42.0);
+    EXPECT_EQ(aus, 1);
 }
 
 // In each language a decimal comma is taken as a point, and text that is no number keeps the
@@ -176,7 +192,11 @@ TEST_F(InputControls, ACommaThatMaySeparateThousandsIsRefusedWithHowToWriteTheNu
         const int feld = f.ganz ? ganz_ : real_;
         boxen_->Leeren();
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
-        ScriptSetValue(panel_, feld, f.ganz ? 7 : 7.0);
+        // The value the program shows (the card's), then the text the user types.
+        if (f.ganz)
+            SetCtrlVal(panel_, feld, 7);
+        else
+            SetCtrlVal(panel_, feld, 7.0);
         ScriptSetValue(panel_, feld, std::string_view(f.getippt));
         if (*f.meldung) boxen_->AntwortOk();
         int aus = -1;
@@ -195,7 +215,7 @@ TEST_F(InputControls, ACommaThatMaySeparateThousandsIsRefusedWithHowToWriteTheNu
     // A field that does not show its range (zeigen 0) still says how to write the number.
     boxen_->Leeren();
     iSetParamWert(61, 0, nullptr, 1, 0.0);
-    ScriptSetValue(panel_, ganz_, 7);
+    SetCtrlVal(panel_, ganz_, 7);
     ScriptSetValue(panel_, ganz_, std::string_view("2,000"));
     boxen_->AntwortOk();
     int aus = -1;
@@ -261,10 +281,11 @@ TEST_F(InputControls, IntegerWithEqualLimitsAsksToSetTheLimits) {
     int v = -1;
     GetCtrlVal(panel_, ganz_, &v);
     EXPECT_EQ(v, 0);
-    // Without the show flag the value is clamped silently.
+    // Without the show flag the value is refused silently: the program's value comes back.
     boxen_->Vergessen();
+    SetCtrlVal(panel_, ganz_, 120);
     ScriptSetValue(panel_, ganz_, 250);
-    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 0, 0), 200);
+    EXPECT_EQ(iIntEingabe(panel_, ganz_, &aus, 0, 200, 0, 0), 120);
     EXPECT_EQ(aus, 1);
     EXPECT_TRUE(boxen_->Meldungen().empty());
 }
@@ -311,7 +332,10 @@ TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
 
 namespace {
 
-TEST_F(InputControls, LimitBetweenTwoControlsCorrectsByOneStepWithBothLabels) {
+// A value that breaks the order with its partner is refused as one outside the range is: the
+// message names both, the field shows the program's value again with the focus, and that value is
+// returned; nothing moved one step beyond the partner, which nobody typed.
+TEST_F(InputControls, LimitBetweenTwoControlsRefusesTheValueWithBothLabels) {
     struct Fall {
         const char* name;
         int sprache;
@@ -322,16 +346,17 @@ TEST_F(InputControls, LimitBetweenTwoControlsCorrectsByOneStepWithBothLabels) {
         const char* meldung;
     };
     const Fall faelle[] = {
-        {"equal not allowed", 0, 2.0, 2.0, 0, 0, 2, 2.1, "'Maximum' muss grösser sein als 'Minimum'"},
+        {"equal not allowed", 0, 2.0, 2.0, 0, 0, 2, 7.0, "'Maximum' muss grösser sein als 'Minimum'"},
         {"equal allowed", 1, 2.0, 2.0, 0, 1, 0, 2.0, nullptr},
-        {"must be less", 1, 5.0, 4.0, 1, 1, 1, 3.9, "'Maximum' has to be less than 'Minimum'"},
+        {"must be less", 1, 5.0, 4.0, 1, 1, 1, 7.0, "'Maximum' has to be less than 'Minimum'"},
         {"already less", 2, 3.0, 4.0, 1, 0, 0, 3.0, nullptr},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         boxen_->Leeren();
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
-        SetCtrlVal(panel_, real_, f.getippt);
+        SetCtrlVal(panel_, real_, 7.0);
+        ScriptSetValue(panel_, real_, f.getippt);
         if (f.meldung) boxen_->AntwortOk();
         int ergebnis = -1;
         EXPECT_DOUBLE_EQ(dGrenzePruefen(panel_, real_, 0, 0, &ergebnis, f.grenze, f.kleiner, 0.1, "Maximum",
@@ -345,24 +370,6 @@ TEST_F(InputControls, LimitBetweenTwoControlsCorrectsByOneStepWithBothLabels) {
             EXPECT_EQ(GetActiveCtrl(panel_), real_);
         }
     }
-}
-
-TEST_F(InputControls, LimitCorrectionStaysInsideTheParametersOwnRange) {
-    // Parameter 11 (a real) has the minimum 0: a correction below it stops there.
-    SetCtrlVal(panel_, real_, 1.0);
-    boxen_->AntwortOk();
-    int ergebnis = -1;
-    EXPECT_EQ(dGrenzePruefen(panel_, real_, 11, 0, &ergebnis, 0.05, 1, 0.1, "A", "B", 1), 0.0);
-    EXPECT_EQ(ergebnis, 1);
-    // And its maximum (the value of parameter 801) caps a correction upwards.
-    ASSERT_EQ(iSetParamWert(801, 0, nullptr, 0, 2500.0), 0);
-    double maximum = 0.0;
-    ASSERT_EQ(iGetParamMax(&maximum, 11, 0), 1);
-    ASSERT_EQ(maximum, 2500.0);
-    SetCtrlVal(panel_, real_, 0.0);
-    boxen_->AntwortOk();
-    EXPECT_EQ(dGrenzePruefen(panel_, real_, 11, 0, &ergebnis, maximum - 0.05, 0, 0.1, "A", "B", 1), maximum);
-    EXPECT_EQ(ergebnis, 2);
 }
 
 }  // namespace

@@ -107,10 +107,18 @@ void RadioClicked(int panel, int id) {
     UserChanged(panel, id);
 }
 
+// Before the user's first change since the program set the value: keep the program's value.
+void KeepProgramNumber(Control& c) {
+    if (c.userNumber) return;
+    c.programNumber = c.number;
+    c.userNumber = true;
+}
+
 void ConnectNumeric(NumericField* w, int panel, int id) {
     w->onStep = [panel, id](int steps) {
         Control* c = FindControl(panel, id);
         if (!c || c->mode == 0 || c->dataType == VAL_STRING) return;
+        KeepProgramNumber(*c);
         c->number = Coerce(*c, c->number + steps * c->increment);
         c->entryRefused = false;
         SyncWidget(*c);
@@ -130,6 +138,7 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
             // when the value holds more decimals than the field shows.
             if (field->shownText() == FormatNumber(*c)) return;
             double v = 0.0;
+            KeepProgramNumber(*c);
             if (!ParseNumber(*c, field->shownText(), &v)) {
                 // Text that is no number keeps the value; the window still hears of the entry
                 // (TakeRefusedCtrlEntry), so that its range check says what the field takes
@@ -911,11 +920,25 @@ int TakeRefusedCtrlEntry(int panel, int control, std::string* typed) {
     return refused ? 1 : 0;
 }
 
+int RevertCtrlEntry(int panel, int control) {
+    if (!FindPanel(panel)) return UIE_BAD_PANEL;
+    Control* c = FindControl(panel, control);
+    if (!c) return UIE_BAD_CONTROL;
+    if (c->style != CTRL_NUMERIC && c->style != CTRL_NUMERIC_SLIDE) return UIE_BAD_CONTROL;
+    ProgramChange change(*c);
+    if (c->userNumber) c->number = c->programNumber;
+    c->userNumber = false;
+    c->entryRefused = false;
+    SyncWidget(*c);
+    return 0;
+}
+
 int DefaultCtrl(int panel, int control) {
     Control* c = FindControl(panel, control);
     if (!FindPanel(panel)) return UIE_BAD_PANEL;
     if (!c) return UIE_BAD_CONTROL;
     ProgramChange change(*c);
+    c->userNumber = false;
     c->number = c->style == CTRL_NUMERIC || c->style == CTRL_NUMERIC_SLIDE
                     ? std::clamp(0.0, c->minValue, c->maxValue)
                     : 0.0;

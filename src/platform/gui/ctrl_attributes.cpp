@@ -178,6 +178,7 @@ int SetValue(Control& c, const AnyValue& v) {
         double d = 0.0;
         if (!ToDouble(v, &d)) return UIE_BAD_VALUE;
         c.number = CoerceNumber(c, d);
+        c.userNumber = false;
         if (c.style == CTRL_RADIO_BUTTON && c.number != 0) TurnGroupOff(c);
     } else {
         return UIE_BAD_CONTROL;  // buttons, frames, pictures, timers and tabs hold no value

@@ -103,6 +103,10 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* 
 // entry (a later entry, arrow step or SetCtrlVal clears it), else 0; UIE_BAD_PANEL, UIE_BAD_CONTROL.
 // `typed` (may be null) receives the text that was refused, "" when the result is not 1.
 int TakeRefusedCtrlEntry(int panel, int control, std::string* typed = nullptr);
+// Shows again in a numeric field the value the program last gave it, dropping what the user
+// entered since (a value, arrow steps, a refused text). Returns 0; UIE_BAD_PANEL, UIE_BAD_CONTROL
+// (also for a control that is no numeric field).
+int RevertCtrlEntry(int panel, int control);
 
 // How a text that the user types into a numeric field or cell reads: a point or a comma as the
 // decimal separator, blanks around it ignored. TYPED_NUMBER: one value, in *value. TYPED_NO_NUMBER:

@@ -105,6 +105,10 @@ struct Control {
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
     std::string refusedText;    // numeric: that text
     unsigned refusals = 0;      // numeric: how often the user's text was no number
+    // numeric: the value the program last gave the field, kept once the user changes it, so that a
+    // refused entry can show again what the program holds (RevertCtrlEntry)
+    bool userNumber = false;
+    double programNumber = 0.0;
     // Changes by the program of what the user sees of the control and what input does to it (its
     // value, items, dimming, visibility, mode, texts): input held back during a wait that was given
     // to it before a change acts only when the control shows again what the user saw then
