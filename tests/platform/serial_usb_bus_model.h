@@ -131,7 +131,8 @@ class UsbBusChip {
         }
         if (request == kPurge && (value & kPurgeTransmit)) txBusyUntil_ = std::min(txBusyUntil_, Timer());
         if (request == kSetBaudRate && length == 4 && data) {
-            baud_ = static_cast<long>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<long>(data[3]) << 24);
+            baud_ =
+                static_cast<long>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<long>(data[3]) << 24);
             serial_tty::Configure(fd_, baud_, 0, 8, 1);
         }
         return length;
@@ -182,8 +183,9 @@ class UsbBusChip {
             if (real >= deadline) return LIBUSB_ERROR_TIMEOUT;
             auto until = deadline;
             if (!rx_.empty())
-                until = std::min(until, real + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   ClockToReal(rx_.front().deliverAt - now)));
+                until =
+                    std::min(until, real + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               ClockToReal(rx_.front().deliverAt - now)));
             arrived_.wait_until(lock, until);
         }
     }
@@ -234,8 +236,8 @@ class UsbBusChip {
 class UsbBusLink : public UsbLink {
   public:
     explicit UsbBusLink(std::shared_ptr<UsbBusChip> chip) : chip_(std::move(chip)) {}
-    int Control(std::uint8_t, std::uint8_t request, std::uint16_t value, std::uint16_t,
-                std::uint8_t* data, std::uint16_t length, unsigned) override {
+    int Control(std::uint8_t, std::uint8_t request, std::uint16_t value, std::uint16_t, std::uint8_t* data,
+                std::uint16_t length, unsigned) override {
         return chip_->Control(request, value, data, length);
     }
     int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {
