@@ -2,14 +2,14 @@
 // full-speed USB bus (tests/platform/serial_usb_bus_model.h: 1 ms frames, a control transfer takes
 // at least one), with the simulated card pacing its line at 9600 baud behind the chip's UART.
 //
-// Each benchmark runs a piece of the program over the modelled bus and then, in the same run and on
-// the same bus, its floor: the same exchanges (taken from the card's trace) with only the bus
-// transactions that the card's protocol needs: each request's bulk-out (a byte, or a whole text),
-// its answer from the bulk-in packets, and a purge after each text that the link read with a flush
-// (the protocol asks for that one). The counter "per_floor" is the program's modelled bus time over
-// the floor's (fixed waits of the program added to both); goal: at most 1.10. "cpu_per_floor" is
-// the CPU time of the calling thread over the floor's; goal for the live data window: at most 3.
-// "s" (and "ms") tell the program's own time per run.
+// Each benchmark runs an operation of the program over the modelled bus and then, in the same run
+// and on the same bus, its floor: the same exchanges (taken from the card's trace) with only the
+// bus transactions that the card's protocol needs: each request's bulk-out (a byte, or a whole
+// text), its answer from the bulk-in packets, and a purge after each text that the link read with
+// a flush (the protocol asks for that one). The counter "per_floor" is the program's modelled bus
+// time over the floor's (the program's fixed waits added to the floor); goal: at most 1.10.
+// "cpu_per_floor" is the CPU time of the calling thread over the floor's; goal for the live data
+// window: at most 3. "s" is the program's own time per run, "floor_s" the floor's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>

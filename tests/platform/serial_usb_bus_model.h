@@ -45,16 +45,16 @@
 #include "platform/util/clock.h"
 
 // The model's figures, in program seconds. The defaults are those of a full-speed bridge chip:
-//   frame            1 ms: USB 2.0 full speed sends a start-of-frame every 1.000 ms (USB 2.0
-//                    specification, 8.4.3), and a host controller reports a finished transfer at
-//                    the end of the frame that carried it.
-//   control          1 ms: a control transfer is a setup, an optional data and a status
-//                    transaction, which the host schedules in the control share of a frame; none
-//                    completes in less than a frame (USB 2.0, 5.5 and 5.11).
+//   frame            1 ms: a full-speed bus sends a start-of-frame every 1.000 ms (USB 2.0,
+//                    section 8.4.3), and a host controller reports a finished transfer at the end
+//                    of the frame that carried it.
+//   control          1 ms: a control transfer is a setup, an optional data and a status stage
+//                    (USB 2.0, section 5.5) that the host schedules in the control share of the
+//                    frames; as host controllers do, the model completes none in less than a frame.
 //   receiveLatency   0: the chip answers an IN token with whatever its receive buffer holds; its
 //                    data sheet describes no timer that collects bytes first. Above 0 it models a
 //                    chip that hands a byte over only after that time.
-//   packet           64 bytes: the largest full-speed bulk packet (USB 2.0, 5.8.3).
+//   packet           64 bytes: the largest full-speed bulk packet (USB 2.0, section 5.8.3).
 //   transmitBuffer   640 bytes: the chip's UART transmit buffer as its data sheet gives it.
 struct UsbBusTiming {
     double frame = 0.001;
