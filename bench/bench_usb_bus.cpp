@@ -2,14 +2,14 @@
 // full-speed USB bus (tests/platform/serial_usb_bus_model.h: 1 ms frames, a control transfer takes
 // at least one), with the simulated card pacing its line at 9600 baud behind the chip's UART.
 //
-// Each benchmark runs a piece of the program over the modelled bus and then, in the same run and on
-// the same bus, its floor: the same exchanges (taken from the card's trace) with only the bus
-// transactions that the card's protocol needs: each request's bulk-out (a byte, or a whole text),
-// its answer from the bulk-in packets, and a purge after each text that the link read with a flush
-// (the protocol asks for that one). The counter "per_floor" is the program's modelled bus time over
-// the floor's (fixed waits of the program added to both); goal: at most 1.10. "cpu_per_floor" is
-// the CPU time of the calling thread over the floor's; goal for the live data window: at most 3.
-// "s" (and "ms") tell the program's own time per run.
+// Each benchmark runs an operation of the program over the modelled bus and then, in the same run
+// and on the same bus, its floor: the same exchanges (taken from the card's trace) with only the
+// bus transactions that the card's protocol needs: each request's bulk-out (a byte, or a whole
+// text), its answer from the bulk-in packets, and a purge after each text that the link read with
+// a flush (the protocol asks for that one). The counter "per_floor" is the program's modelled bus
+// time over the floor's (the program's fixed waits added to the floor); goal: at most 1.10.
+// "cpu_per_floor" is the CPU time of the calling thread over the floor's; goal for the live data
+// window: at most 3. "s" is the program's own time per run, "floor_s" the floor's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -39,8 +39,8 @@
 #include "operation/recording_exchange.h"
 #include "operation/recording_step.h"
 #include "platform/gui/gui.h"
-#include "platform/serial_usb_bus_model.h"
 #include "platform/serial/usb_bridge.h"
+#include "platform/serial_usb_bus_model.h"
 #include "platform/util/clock.h"
 #include "platform/util/files.h"
 #include "state/device_ident.h"
@@ -145,7 +145,8 @@ bool Floor(const std::shared_ptr<UsbBusChip>& chip, const std::vector<BusExchang
     for (const BusExchange& e : exchanges) {
         int done = 0;
         const int n = static_cast<int>(e.request.size());
-        if (link.BulkOut(reinterpret_cast<const std::uint8_t*>(e.request.data()), n, &done, 1000) != 0 || done != n)
+        if (link.BulkOut(reinterpret_cast<const std::uint8_t*>(e.request.data()), n, &done, 1000) != 0 ||
+            done != n)
             return false;
         // Whole at its recorded length, or once it brought as many texts (a value may be a
         // character shorter or longer than when it was recorded).
@@ -156,7 +157,8 @@ bool Floor(const std::shared_ptr<UsbBusChip>& chip, const std::vector<BusExchang
             answer += static_cast<size_t>(got);
             ends += static_cast<int>(std::count(packet, packet + got, e.last));
         }
-        if (e.purge) link.Control(kRequestTypeOut, kPurge, kPurgeTransmit | kPurgeReceive, 0, nullptr, 0, 500);
+        if (e.purge)
+            link.Control(kRequestTypeOut, kPurge, kPurgeTransmit | kPurgeReceive, 0, nullptr, 0, 500);
     }
     m.Add(cost);
     return true;
@@ -183,7 +185,8 @@ void Berichten(benchmark::State& state, const Cost& program, const Cost& floor, 
     const double n = static_cast<double>(runs > 0 ? runs : 1);
     state.counters["s"] = program.seconds / n;
     state.counters["floor_s"] = (floor.seconds + pauses) / n;
-    state.counters["per_floor"] = floor.seconds + pauses > 0 ? (program.seconds) / (floor.seconds + pauses) : 0.0;
+    state.counters["per_floor"] =
+        floor.seconds + pauses > 0 ? (program.seconds) / (floor.seconds + pauses) : 0.0;
     state.counters["cpu_per_floor"] = floor.cpu > 0 ? program.cpu / floor.cpu : 0.0;
 }
 
@@ -267,7 +270,8 @@ void BM_UsbBusGroupRead(benchmark::State& state) {
     AmBus a({});
     if (!a.ok) return state.SkipWithError("no simulated card");
     for (int g : {0xD5, 0xD8})
-        for (int k = 0; k < kWerte; ++k) a.sim->SetValue(g, 0x20 + k, std::to_string(1000.0 + k * 1.25 + g).substr(0, 9));
+        for (int k = 0; k < kWerte; ++k)
+            a.sim->SetValue(g, 0x20 + k, std::to_string(1000.0 + k * 1.25 + g).substr(0, 9));
     Cost program, floor;
     long runs = 0;
     for (auto _ : state) {
@@ -390,7 +394,8 @@ void BM_UsbBusRecording(benchmark::State& state) {
     int phase = AUFZ_PHASE_VORBEREITEN;
     iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
     const auto schritt = [] {
-        return iAufzeichnungSchritt(&iAufzPhase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
+        return iAufzeichnungSchritt(&iAufzPhase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor,
+                                    SlotOffset);
     };
     // A new recording in the card, taken whole by it.
     const auto aufnehmen = [&a]() {
@@ -526,7 +531,8 @@ void BM_UsbBusFirmwareDownload(benchmark::State& state) {
         sim->Restart();
         Delay(0.5);
         Cost ersatz;
-        if (!Floor(bus.chip, austausch, ersatz)) return state.SkipWithError("the loader did not answer the floor");
+        if (!Floor(bus.chip, austausch, ersatz))
+            return state.SkipWithError("the loader did not answer the floor");
         const double boden = Satzphase(sim->Trace(), vor, kSaetze);
         if (boden <= 0) return state.SkipWithError("no record phase in the floor's trace");
         floor.seconds += boden;

@@ -45,16 +45,16 @@
 #include "platform/util/clock.h"
 
 // The model's figures, in program seconds. The defaults are those of a full-speed bridge chip:
-//   frame            1 ms: USB 2.0 full speed sends a start-of-frame every 1.000 ms (USB 2.0
-//                    specification, 8.4.3), and a host controller reports a finished transfer at
-//                    the end of the frame that carried it.
-//   control          1 ms: a control transfer is a setup, an optional data and a status
-//                    transaction, which the host schedules in the control share of a frame; none
-//                    completes in less than a frame (USB 2.0, 5.5 and 5.11).
+//   frame            1 ms: a full-speed bus sends a start-of-frame every 1.000 ms (USB 2.0,
+//                    section 8.4.3), and a host controller reports a finished transfer at the end
+//                    of the frame that carried it.
+//   control          1 ms: a control transfer is a setup, an optional data and a status stage
+//                    (USB 2.0, section 5.5) that the host schedules in the control share of the
+//                    frames; as host controllers do, the model completes none in less than a frame.
 //   receiveLatency   0: the chip answers an IN token with whatever its receive buffer holds; its
 //                    data sheet describes no timer that collects bytes first. Above 0 it models a
 //                    chip that hands a byte over only after that time.
-//   packet           64 bytes: the largest full-speed bulk packet (USB 2.0, 5.8.3).
+//   packet           64 bytes: the largest full-speed bulk packet (USB 2.0, section 5.8.3).
 //   transmitBuffer   640 bytes: the chip's UART transmit buffer as its data sheet gives it.
 struct UsbBusTiming {
     double frame = 0.001;
@@ -131,7 +131,8 @@ class UsbBusChip {
         }
         if (request == kPurge && (value & kPurgeTransmit)) txBusyUntil_ = std::min(txBusyUntil_, Timer());
         if (request == kSetBaudRate && length == 4 && data) {
-            baud_ = static_cast<long>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<long>(data[3]) << 24);
+            baud_ =
+                static_cast<long>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<long>(data[3]) << 24);
             serial_tty::Configure(fd_, baud_, 0, 8, 1);
         }
         return length;
@@ -182,8 +183,9 @@ class UsbBusChip {
             if (real >= deadline) return LIBUSB_ERROR_TIMEOUT;
             auto until = deadline;
             if (!rx_.empty())
-                until = std::min(until, real + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   ClockToReal(rx_.front().deliverAt - now)));
+                until =
+                    std::min(until, real + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               ClockToReal(rx_.front().deliverAt - now)));
             arrived_.wait_until(lock, until);
         }
     }
@@ -234,8 +236,8 @@ class UsbBusChip {
 class UsbBusLink : public UsbLink {
   public:
     explicit UsbBusLink(std::shared_ptr<UsbBusChip> chip) : chip_(std::move(chip)) {}
-    int Control(std::uint8_t, std::uint8_t request, std::uint16_t value, std::uint16_t,
-                std::uint8_t* data, std::uint16_t length, unsigned) override {
+    int Control(std::uint8_t, std::uint8_t request, std::uint16_t value, std::uint16_t, std::uint8_t* data,
+                std::uint16_t length, unsigned) override {
         return chip_->Control(request, value, data, length);
     }
     int BulkIn(std::uint8_t* data, int length, int* transferred, unsigned timeoutMs) override {

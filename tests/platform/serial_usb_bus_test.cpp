@@ -74,8 +74,8 @@ TEST(UsbBusLink, StrayByteBetweenExchangesIsNoEcho) {
         double abstand;  // program seconds from the stray byte to the request
         bool stumm;      // the card does not answer the request
     };
-    for (const Fall f : {Fall{0.003, true}, Fall{0.010, true}, Fall{0.100, true}, Fall{0.003, false},
-                         Fall{0.100, false}}) {
+    for (const Fall f :
+         {Fall{0.003, true}, Fall{0.010, true}, Fall{0.100, true}, Fall{0.003, false}, Fall{0.100, false}}) {
         SCOPED_TRACE("gap " + std::to_string(f.abstand) + (f.stumm ? " silent" : " answering"));
         AmBus b;
         ASSERT_TRUE(b.ok);
@@ -96,6 +96,21 @@ TEST(UsbBusLink, StrayByteBetweenExchangesIsNoEcho) {
         }
         b.sim->SetFaults({});
     }
+}
+
+// After a step that failed, the answer it waited for may still reach the bridge: the next request
+// purges the bridge before its byte goes out, once, and the exchanges after it go without a purge.
+TEST(UsbBusLink, AFailedStepPurgesTheBridgeBeforeTheNextRequest) {
+    AmBus b;
+    ASSERT_TRUE(b.ok);
+    b.sim->SetFaults({devsim::Fault(devsim::FaultKind::Silent)});
+    ASSERT_NE(SER_BEFEHL(BEF_OEFFNEN), 0);
+    b.sim->SetFaults({});
+    const long vorher = b.bus->chip->Counts().purges;
+    EXPECT_EQ(SER_BEFEHL(BEF_OEFFNEN), 0);
+    EXPECT_EQ(b.bus->chip->Counts().purges, vorher + 1);
+    EXPECT_EQ(SER_BEFEHL(BEF_SCHLIESSEN), 0);
+    EXPECT_EQ(b.bus->chip->Counts().purges, vorher + 1);
 }
 
 }  // namespace
