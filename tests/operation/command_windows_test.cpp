@@ -524,7 +524,8 @@ TEST_P(CommandWindows, ManualOperationTravelNotStoppedIsToldBeforeTheQuitQuestio
     SetProgramDirectory(ordner.Path());
     pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
     pfBefehlFensterBeenden = vBefehlFensterBeenden;
-    const std::string achse = "The manual operation could not be switched off!\nThe axis may still be moving.";
+    const std::string achse =
+        "The manual operation could not be switched off!\nThe axis may still be moving.";
     for (const int antwort : {TASTE_NEIN, TASTE_JA}) {
         SCOPED_TRACE(antwort == TASTE_JA ? "Yes" : "No");
         SetClockSpeed(1);  // the card answers on the real clock until it falls silent

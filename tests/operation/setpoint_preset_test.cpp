@@ -102,7 +102,9 @@ TEST_P(SetpointPreset, TheCloseBoxSwitchesThePresetOffBeforeItsQuestion) {
     };
     enum class Weg { Nein, Escape, JaDannAbbrechen };
     for (const Weg weg : {Weg::Nein, Weg::Escape, Weg::JaDannAbbrechen}) {
-        SCOPED_TRACE(static_cast<int>(weg));
+        SCOPED_TRACE(weg == Weg::Nein     ? "No"
+                     : weg == Weg::Escape ? "Escape"
+                                          : "Yes, then Cancel at the save question");
         SET_DATEN_GEAENDERT(0);
         Tun([]() { Setzen(504, 1); });
         Tun([this]() {
