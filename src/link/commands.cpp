@@ -220,8 +220,10 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
 // `versuch` runs one attempt; `fehlschlag` runs after each failed attempt. A card that answers
 // neither the retry nor the reset is one sequence, whatever window is open: the repeat question (Yes
 // resets and tries again), then after No the switch OFF-Line and its one notice
-// (vKeineKommunikationMelden); no box about the failed exchange before the question. An end under way
-// asks nothing and leaves the switch to the end.
+// (vKeineKommunikationMelden); no box about the failed exchange before the question. An end under way,
+// and a caller that asks the question itself (vWiederholfrageBeimAufrufer), get the failure instead.
+bool g_frageBeimAufrufer = false;  // vWiederholfrageBeimAufrufer
+
 template <typename Versuch, typename Fehlschlag>
 int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
     bool zurueckgesetzt = false;
@@ -234,7 +236,7 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
             continue;
         }
         for (;;) {
-            if (!Wiederholung().nachfragen) return r;
+            if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return r;
             if (iWiederholenFrage(Sprache()) != 2) {
                 vKeineKommunikationMelden(Sprache());
                 return r;
@@ -435,6 +437,10 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
 }
 
 }  // namespace
+
+void vWiederholfrageBeimAufrufer(int an) {
+    g_frageBeimAufrufer = an != 0;
+}
 
 int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
     return Statusaustausch(direction, command, count, bytes, false, [](int) {});
