@@ -912,6 +912,6 @@ int GetTitleBarWidth(std::string_view title) {
     QFont font = QApplication::font();
     font.setBold(true);
     const int text = QFontMetrics(font).horizontalAdvance(ToQString(title).trimmed());
-    const int buttons = (selbst ? 3 : 4) * (18 + 5), kBorders = 2 * (3 + 5), kSpare = selbst ? 8 : 24;
-    return FromQt(text + buttons + kBorders + kSpare, Axis::Horizontal, true);
+    const int knoepfe = (selbst ? 3 : 4) * (18 + 5), raender = 2 * (3 + 5), reserve = selbst ? 8 : 24;
+    return FromQt(text + knoepfe + raender + reserve, Axis::Horizontal, true);
 }
