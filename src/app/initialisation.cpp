@@ -264,6 +264,8 @@ void INITIALISIERUNG(int mode, char noshow) {
                 }
             }
             if (weiter && !noshow) vMenueAktualisieren(1);
+            // A failed reading is repeated from its start after Yes to the question asked here.
+            vWiederholfrageBeimAufrufer(1);
             while (weiter) {
                 e = Lesedurchgang(mode, noshow);
                 if (e == 1) {
@@ -280,6 +282,7 @@ void INITIALISIERUNG(int mode, char noshow) {
                 SET_INKONSISTENZ_BESTAETIGT(0);
                 break;
             }
+            vWiederholfrageBeimAufrufer(0);
             if (weiter && e == 0) {
                 const int c = iGrenzwertPruefung("p", 0);
                 if (c != 0) {

@@ -26,9 +26,9 @@
 #include "state/factors.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/shown_state.h"
 #include "state/text_buffer.h"
 #include "state/window_codes.h"
-#include "state/shown_state.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
@@ -216,25 +216,33 @@ int FeldbusAustausch(int anfrage, int sendFirst, int count, Nehmen nehmen) {
     return 3;
 }
 
+bool g_frageBeimAufrufer = false;  // vWiederholfrageBeimAufrufer
+
 // An attempt of a device command, status bytes or control bytes, with one retry after a reset.
-// `versuch` runs one attempt; `fehlschlag` runs after each failed attempt. A card that answers
-// neither the retry nor the reset is one sequence, whatever window is open: the repeat question (Yes
-// resets and tries again), then after No the switch OFF-Line and its one notice
-// (vKeineKommunikationMelden); no box about the failed exchange before the question. An end under way
-// asks nothing and leaves the switch to the end.
+// `versuch` runs one attempt; `fehlschlag` runs after each failed attempt. A device command's
+// second failure is reported, and the caller decides what follows. Status and control bytes
+// (`folge`) that the card answers neither on the retry nor after the reset are one sequence,
+// whatever window is open: the repeat question (Yes resets and tries again), then after No the
+// switch OFF-Line and its one notice (vKeineKommunikationMelden); no box about the failed exchange
+// before the question. An end under way, and a caller that asks the question itself
+// (vWiederholfrageBeimAufrufer), get the failure instead.
 template <typename Versuch, typename Fehlschlag>
-int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag) {
-    bool zurueckgesetzt = false;
+int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag, bool folge) {
+    int zaehler = 0;
     for (;;) {
         const int r = versuch();
         if (r == 0) return 0;
         fehlschlag();
-        if (!zurueckgesetzt && KARTE_RESET(0) == 0) {
-            zurueckgesetzt = true;
+        ++zaehler;
+        if (!folge) {
+            if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
+            const bool reset = KARTE_RESET(1) == 0;
+            if (!reset || zaehler >= 2) return r;
             continue;
         }
+        if (zaehler == 1 && KARTE_RESET(0) == 0) continue;
         for (;;) {
-            if (!Wiederholung().nachfragen) return r;
+            if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return r;
             if (iWiederholenFrage(Sprache()) != 2) {
                 vKeineKommunikationMelden(Sprache());
                 return r;
@@ -275,7 +283,7 @@ int Befehl(int command, bool stempel, bool offenLassen) {
     auto leeren = []() {
         for (int nr : {541, 561, 562, 563}) iSetParamWert(nr, 0, "", 0, 0.0);
     };
-    r = ZweiVersuche(versuch, leeren);
+    r = ZweiVersuche(versuch, leeren, false);
     if (r != 0 || !offenLassen) SER_SCHNITTSTELLE(0);
     return r;
 }
@@ -404,7 +412,7 @@ int Statusaustausch(int direction, int command, int count, unsigned char bytes[]
             r = versuch();
             if (r != 0) fehlschlag();
         } else {
-            r = ZweiVersuche(versuch, fehlschlag);
+            r = ZweiVersuche(versuch, fehlschlag, true);
         }
         if (r != 0) r = 1;
     }
@@ -435,6 +443,10 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
 }
 
 }  // namespace
+
+void vWiederholfrageBeimAufrufer(int an) {
+    g_frageBeimAufrufer = an != 0;
+}
 
 int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {
     return Statusaustausch(direction, command, count, bytes, false, [](int) {});

@@ -61,6 +61,12 @@ int STEUERBYTES_SENDEN(int byte1, int byte2);
 constexpr int STEUERBIT_LOCAL_CONTROL = 0x01;
 constexpr int STEUERBIT_FREIGABE = 0x02;
 
+// A card that answers neither a device command, status bytes nor control bytes after the link reset
+// brings the repeat question and, after No, the switch OFF-Line. While `an` is 1 the caller asks the
+// question itself and repeats more than the one exchange (the reading of the card): the exchange
+// fails instead.
+void vWiederholfrageBeimAufrufer(int an);
+
 // The write of a Befehle toggle: `bit` of control byte 1 set (`setzen` 1) or cleared, sent with
 // control byte 2 as 0 (STEUERBYTES_SENDEN). `einmal` 1: one exchange without reset, retry or
 // message. Returns as STEUERBYTES_SENDEN.

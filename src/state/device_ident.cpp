@@ -5,8 +5,8 @@
 
 #include "state/parameters.h"
 #include "state/program_state.h"
-#include "state/text_buffer.h"
 #include "state/shown_state.h"
+#include "state/text_buffer.h"
 
 // Room for 16 characters of up to three bytes each and the terminator.
 char Geraetekennung[3 * KENNUNG_ZEICHEN + 1];

@@ -24,11 +24,11 @@
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
 #include "operation/live_data.h"
-#include "support/menu_pick_window.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/menu_pick_window.h"
 #include "ui/param_windows.h"
 #include "ui/texts.h"
 

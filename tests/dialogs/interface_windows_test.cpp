@@ -387,8 +387,10 @@ TEST_P(UsbFenster, BridgeLostAndPluggedInAgain) {
         // Plugged in again: a new device node, with the same serial number.
         devsim::ServeOptions o;
         o.card.family = devsim::Family::Vl6;
-        if (andererTty) o.linkPath = ordner_.File("anderer-tty");
-        else o.linkPath = sim->Path();
+        if (andererTty)
+            o.linkPath = ordner_.File("anderer-tty");
+        else
+            o.linkPath = sim->Path();
         std::string fehler;
         auto wieder = devsim::DevSim::Start(o, fehler);
         ASSERT_TRUE(wieder) << fehler;

@@ -18,7 +18,6 @@
 #include "link/search.h"
 #include "link2_fixture.h"
 #include "state/factors.h"
-#include "ui/texts.h"
 
 using devsim::Family;
 
@@ -72,18 +71,12 @@ TEST_P(Commands, AFailingCommandTriesTwiceAndEmptiesTheStampTexts) {
         iGetParamText(nr, 0, t, sizeof t);
         EXPECT_STREQ(t, "") << nr;
     }
-    EXPECT_EQ(Empfangen(BEF_RESET, 1), 1) << "the reset fails too, which ends the attempts";
-    // The card answers nothing: one sequence, the repeat question, then after No the switch
-    // OFF-Line and its one notice; no box about the failed exchange.
-    const auto m = boxen->Meldungen();
-    ASSERT_EQ(m.size(), 2u) << boxen->Bericht();
-    EXPECT_EQ(m[0].text, pTextAllg(25, 1));
-    EXPECT_EQ(m[1].text, pTextAllg(16, 1));
-    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Empfangen(BEF_RESET, 1), 1) << "the reset fails too, which ends the command";
+    EXPECT_EQ(GET_ONLINE(), 1) << "going OFF-Line is the caller's decision";
 }
 
-// A card that refuses only the command: the second attempt runs after a reset that succeeds, with
-// one stamp write per attempt; then the repeat question, and after No the switch OFF-Line.
+// A card that refuses only the command: both attempts run, each after a reset that succeeds,
+// with one stamp write per attempt.
 TEST_P(Commands, ACommandRefusedTwiceWhileTheResetsSucceed) {
     SetClockSpeed(4);  // every echo is waited for up to its exchange's time-out (at least 0.25 s)
     devsim::ServeOptions o;
@@ -91,13 +84,11 @@ TEST_P(Commands, ACommandRefusedTwiceWhileTheResetsSucceed) {
     Geraet(Usb() ? Family::Vl6 : Family::Qmr, 0, o);
     EXPECT_NE(KARTE_BEFEHL(BEF_UEBERNEHMEN), 0);
     EXPECT_EQ(Empfangen(BEF_UEBERNEHMEN, 6), 6) << "two attempts of three tries";
-    EXPECT_EQ(Empfangen(BEF_RESET, 1), 1) << "a reset after the first failed attempt";
+    EXPECT_EQ(Empfangen(BEF_RESET, 2), 2) << "a reset after each failed attempt";
     EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xB6); }), 2) << "one stamp each";
-    const auto m = boxen->Meldungen();
-    ASSERT_EQ(m.size(), 2u) << boxen->Bericht();
-    EXPECT_EQ(m[0].text, pTextAllg(25, 1));
-    EXPECT_EQ(m[1].text, pTextAllg(16, 1));
-    EXPECT_EQ(GET_ONLINE(), 0);
+    // The second failure's message; a bridge's own status codes have none.
+    EXPECT_EQ(boxen->MitKnoepfen(), Usb() ? 0 : 1);
+    EXPECT_EQ(GET_ONLINE(), 1);
     EXPECT_EQ(bSchnittstelleFrei.load(), 1);
 }
 

@@ -637,10 +637,12 @@ TEST_P(CommandWindows, TogglesFlipOneBitAndStoreWhatTheCardTook) {
         EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(1); }), 0);
         EXPECT_EQ(GET_STEUERBYTE(1), f.byte);
     }
-    // A write the card does not take leaves the stored byte as the card holds it.
+    // A write the card does not take is not stored: the repeat question, and after No the program is
+    // OFF-Line; the card still holds what it took before.
     sim->SetFaults({Fehler("no-echo")});
     vFreigabeUmschalten();
-    EXPECT_EQ(GET_STEUERBYTE(1), 0x02);
+    EXPECT_EQ(boxen->Anzahl("repeat"), 1);
+    EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(sim->WithCard([](devsim::Card& c) { return c.Control(0); }), 0x02);
 }
 

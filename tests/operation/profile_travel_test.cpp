@@ -232,9 +232,11 @@ TEST_P(ProfilFahrt, ARightClickOnTheGraphChoosesTheDiagramType) {
     }
 }
 
-// A drive enable or disable that the card did not echo leaves control byte 1 as the card holds it,
-// and the window shows that state: FREIG, the dialog state and the travel buttons. One test for
-// enabling, one for disabling, so that each stays short on a busy machine.
+// A drive enable or disable that the card did not echo brings the repeat question; Yes, once the
+// card answers again, resets the link and sends it again: control byte 1 holds what the card took
+// (Local Control again with it, the reset having restarted the card), and the window shows that
+// state: FREIG, the dialog state and the travel buttons. One test for enabling, one for disabling,
+// so that each stays short on a busy machine.
 class ProfilFreigabeFehler : public ProfilFahrt {
   protected:
     void Pruefen(bool vorherFrei) {
@@ -244,29 +246,29 @@ class ProfilFreigabeFehler : public ProfilFahrt {
             EXPECT_EQ(GET_STEUERBYTE(1), vorherFrei ? 3 : 1);
             sim->SetFaults({Fehler("no-echo:code=AA")});
         });
+        boxen->Antwort(TASTE_JA, "wiederholt", [this]() { sim->SetFaults({}); });
         Klick(FREIG);
-        Tun([this, vorherFrei]() {
-            sim->SetFaults({});
-            EXPECT_EQ(boxen->MitKnoepfen(), 1);  // the link reported the failure
+        Tun([vorherFrei]() {
             EXPECT_EQ(GET_ONLINE(), 1);
-            EXPECT_EQ(GET_STEUERBYTE(1), vorherFrei ? 3 : 1);  // as the card holds it
+            EXPECT_EQ(GET_STEUERBYTE(1), vorherFrei ? 1 : 3);  // as the card took it
             int freig = -1;
             GetCtrlVal(iProfilPanel, FREIG, &freig);
-            EXPECT_EQ(freig, vorherFrei ? 1 : 0);
-            EXPECT_EQ(D().bFreigabe, vorherFrei ? 1 : 0);
-            EXPECT_EQ(D().iDialogZustand, vorherFrei ? 0 : -1);
-            EXPECT_EQ(Gedimmt(PROFIL_GANZ), vorherFrei ? 0 : 1);
+            EXPECT_EQ(freig, vorherFrei ? 0 : 1);
+            EXPECT_EQ(D().bFreigabe, vorherFrei ? 0 : 1);
+            EXPECT_EQ(D().iDialogZustand, vorherFrei ? -1 : 0);
+            EXPECT_EQ(Gedimmt(PROFIL_GANZ), vorherFrei ? 1 : 0);
         });
         Abbrechen();
         Generator();
+        EXPECT_EQ(boxen->MitKnoepfen(), 1);  // the repeat question alone
     }
 };
 INSTANTIATE_TEST_SUITE_P(Rs232, ProfilFreigabeFehler, ::testing::Values(Weg::Rs232), WegName);
 
-TEST_P(ProfilFreigabeFehler, AFailedEnableShowsWhatTheCardHolds) {
+TEST_P(ProfilFreigabeFehler, AFailedEnableIsSentAgainOnYes) {
     Pruefen(false);
 }
-TEST_P(ProfilFreigabeFehler, AFailedDisableShowsWhatTheCardHolds) {
+TEST_P(ProfilFreigabeFehler, AFailedDisableIsSentAgainOnYes) {
     Pruefen(true);
 }
 

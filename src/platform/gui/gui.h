@@ -62,9 +62,9 @@ int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
 // Size in pixels of the screen's area that windows may use (the active panel's screen).
 int GetScreenSize(int* height, int* width);
-// Width in pixels that a window needs for its whole title where the program draws the windows'
-// title bars itself (Wayland without the compositor's decorations), buttons and borders included;
-// 0 where the window system draws them.
+// Width in pixels that a window needs for its whole title in its title bar, buttons and borders
+// included: the one that the program draws itself (Wayland without the compositor's decorations) or
+// the window manager's (X11); 0 where windows have no title bar (offscreen).
 int GetTitleBarWidth(std::string_view title);
 // Whether the program draws its windows' title bars: 1 yes, 0 no, -1 (the default) as the platform
 // says. Tests set it.

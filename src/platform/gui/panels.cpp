@@ -902,16 +902,17 @@ void SetClientSideDecorations(int drawn) {
 }
 
 int GetTitleBarWidth(std::string_view title) {
-    // Without a window system (offscreen) no window has a title bar.
-    if (!HaveApplication() || QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
+    if (!HaveApplication()) return 0;
+    // Without a window system (offscreen) no window has a title bar but the program's own.
+    const bool selbst = ClientSideDecorations();
+    if (!selbst && QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
     // The title in the title bar's bold font, beside the three buttons (minimise, maximise, close)
     // with their spacing and the borders on both sides, as Qt's Wayland decoration draws them. A
     // window manager's title bar (X11) also shows the window's icon and cuts a title that its
     // window is too narrow for: room for a fourth button.
-    const bool selbst = ClientSideDecorations();
     QFont font = QApplication::font();
     font.setBold(true);
     const int text = QFontMetrics(font).horizontalAdvance(ToQString(title).trimmed());
-    const int buttons = (selbst ? 3 : 4) * (18 + 5), kBorders = 2 * (3 + 5), kSpare = selbst ? 8 : 24;
-    return FromQt(text + buttons + kBorders + kSpare, Axis::Horizontal, true);
+    const int knoepfe = (selbst ? 3 : 4) * (18 + 5), raender = 2 * (3 + 5), reserve = selbst ? 8 : 24;
+    return FromQt(text + knoepfe + raender + reserve, Axis::Horizontal, true);
 }
