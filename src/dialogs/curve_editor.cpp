@@ -348,10 +348,13 @@ double dKennlinienPunktBearbeiten(ParamEintrag* kurve, int slot, double start, i
     int aus = 0;
     const double v = dRealEingabe(e.iPanel, e.iCtrl, &aus, lo, hi, e.iRundung, e.dRaster, -1);
     if (bereichsFehler) *bereichsFehler = aus;
-    // A refused point changes nothing: the field shows the point the curve holds.
-    if (aus) return v;
-    WertSetzen(e, v);
     (k < KLK_PUNKTE ? d.dX[m][k] : d.dY[m][k - KLK_PUNKTE]) = v;
+    if (aus) {
+        // A refused point changes nothing: the field and the graph show the point the curve holds.
+        vKennlinieZeichnen(m);
+        return v;
+    }
+    WertSetzen(e, v);
     vKennlinieZeichnen(m);
     if (KlkCtrlTabelle.bObenVomNaechsten[k]) d.dMin[m][k + 1] = v;
     if (KlkCtrlTabelle.bUntenVomVorigen[k]) d.dMax[m][k - 1] = v;

@@ -31,6 +31,10 @@ ParamEintrag* Eintraege() {
     return ParFenster.pEintraege;
 }
 
+bool IstReal(const ParamEintrag& e) {
+    return (e.iTyp == PARAM_TYP_REAL || e.iTyp == PARAM_TYP_REAL_FELD) && e.pWert[0];
+}
+
 }  // namespace
 
 bool bParFensterAnlegen(int kapazitaet, int zusatz) {
@@ -261,12 +265,20 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
         const int i = ParDialog.iIndex;
         if (e[i].iCtrl <= 0 || e[i].iPanel != zustand.iPanel || e[i].iCtrl != zustand.iControl) continue;
         // A value refused by its range or by its pair check is not written: the field shows again
-        // what the card holds.
+        // what the card holds, its text selected.
         ParDialog.iBereichsFehler = 0;
+        const double gehalten = IstReal(e[i]) ? *static_cast<const double*>(e[i].pWert[0]) : 0.0;
         if (!Einlesen(i) || ParDialog.iBereichsFehler != 0) continue;
         int erster = i, werte = 1;
         NachEinlesen(i, erster, werte);
-        if (ParDialog.iBereichsFehler != 0) continue;
+        if (ParDialog.iBereichsFehler != 0) {
+            if (IstReal(e[i])) {
+                *static_cast<double*>(e[i].pWert[0]) = gehalten;
+                SetCtrlVal(e[i].iPanel, e[i].iCtrl, gehalten);
+                SetActiveCtrl(e[i].iPanel, e[i].iCtrl);
+            }
+            continue;
+        }
         VorSchreiben(i);
         ParDialog.iKomFehler = Schreiben(erster, werte);
         SET_DATEN_GEAENDERT(1);

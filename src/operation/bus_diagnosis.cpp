@@ -784,12 +784,14 @@ void InitBusDiagnose(int art, int telegramm) {
             int aus = 0;
             const int alt = Knoten(F.art, 0);
             const int neu = iIntEingabe(F.einst, EINST_KNOTADRESSE, &aus, F.adresseMin, F.adresseMax, 1, 1);
-            if (neu != alt) {
+            if (aus != 0) {
+                // An address beyond the limits is refused: the card keeps its address, the field
+                // shows it again with the focus, and the OK that follows the entry only ends it.
+                F.okIgnorieren = true;
+                SetActiveCtrl(F.einst, EINST_KNOTADRESSE);
+            } else if (neu != alt) {
                 Knoten(F.art, 0) = neu;
-                // A value brought into the limits keeps the focus; the OK that follows the entry
-                // only ends the entry.
-                F.okIgnorieren = aus != 0;
-                if (aus != 0) SetActiveCtrl(F.einst, EINST_KNOTADRESSE);
+                F.okIgnorieren = false;
                 Schreiben(583, kPosAdresse);
             }
         } else if (p == F.einst && c == EINST_SOLL_QUELLE) {

@@ -11,6 +11,7 @@
 #include "ui/entry_selection.h"
 #include "ui/help.h"
 #include "ui/input.h"
+#include "ui/message_box.h"
 #include "ui/modeless.h"
 #include "ui/param_windows.h"
 #include "ui/texts.h"
@@ -98,13 +99,18 @@ void RealUebernehmen(Zustand& z, ParamEintrag& e) {
 }
 
 // Step up or down: the value plus or minus its step, then as if the user had typed it. A step that
-// would leave the range does nothing: the setpoint stays where it is.
+// would leave the range is refused with the range message: the setpoint stays where it is (the
+// range's end would be a value nobody asked for).
 void Schritt(Zustand& z, int wertNr, int schrittNr, double richtung) {
     ParamEintrag* w = Eintrag(z, wertNr);
     ParamEintrag* s = Eintrag(z, schrittNr);
     if (!w || !s) return;
     const double neu = *static_cast<double*>(w->pWert[0]) + richtung * *static_cast<double*>(s->pWert[0]);
-    if (!(neu >= w->dMin && neu <= w->dMax)) return;
+    if (!(neu >= w->dMin && neu <= w->dMax)) {
+        const std::string bereich = sEinstellbereichReal(w->dMin, w->dMax, w->iNachkomma, Sprache());
+        MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", bereich.c_str(), 0);
+        return;
+    }
     SetCtrlVal(w->iPanel, w->iCtrl, neu);
     RealUebernehmen(z, *w);
 }

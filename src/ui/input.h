@@ -178,10 +178,10 @@ int iPanelAnpassen(int panel, int minProzent, int hoehe, int breite, int proport
 
 // Checks a control's value against a limit taken from another control: with `kleiner` set it must
 // be less than the limit (`gleich` set: or equal), else greater (or equal). A break sets *ergebnis
-// to 1 (too large) or 2 (too small), shows "'own' has to be less/greater than 'other'" and refuses
-// the value: the control shows again the value the program last gave it (the value the card
-// holds), with the focus and its text selected, and that value is returned; the caller writes
-// nothing then. Without a break *ergebnis is 0 and the control's value is returned. `nr`, `idx`
-// and `schritt` are kept for the callers; the refusal needs none of them. `ergebnis` may be null.
+// to 1 (too large) or 2 (too small), shows "'own' has to be less/greater than 'other'" and gives
+// the control the focus: the value is refused, the caller writes nothing and shows again the value
+// the card holds. The control's value is returned unchanged either way (nothing is corrected to
+// one step beside the partner, a value nobody typed). `nr`, `idx` and `schritt` are kept for the
+// callers; the refusal needs none of them. `ergebnis` may be null.
 double dGrenzePruefen(int panel, int control, int nr, int idx, int* ergebnis, double grenze, int kleiner,
                       double schritt, const char* eigenesLabel, const char* anderesLabel, int gleich);

@@ -167,6 +167,9 @@ double dGrenzePruefen(int panel, int control, int /*nr*/, int /*idx*/, int* erge
                                             anderesLabel ? anderesLabel : "", GET_SPRACHE());
     MELDUNG(MELDUNG_OK, MELDUNG_INFO, 1, "", text.c_str(), 0);
     // The pair is refused as a value outside the range is: a value moved one step beyond the
-    // partner would be one nobody typed.
-    return Zurueckgewiesen<double>(panel, control);
+    // partner would be one nobody typed. What the card holds is the caller's to show again (the
+    // field's program value is the typed one once its own range check took it).
+    SetActivePanel(panel);
+    SetActiveCtrl(panel, control);
+    return wert;
 }

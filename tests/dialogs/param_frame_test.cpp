@@ -174,20 +174,22 @@ TEST_P(Frame, FailedWriteGoesOffLineAndKeepsTheWindowOpen) {
     }
 }
 
-TEST_P(Frame, ValueBeyondItsMaximumIsClampedWithTheRangeMessage) {
+// A value beyond its maximum is refused with the range message: the card and the data set keep the
+// value they held, and nothing is written (the maximum would be a value nobody typed).
+TEST_P(Frame, ValueBeyondItsMaximumIsRefusedWithTheRangeMessage) {
     for (const PlainWindow& w : kFenster) {
         SCOPED_TRACE(w.code);
         Oeffnen(w);
+        const double vorher = Wert(w.nr);
         double max = 0;
         iGetParamMax(&max, w.nr, 0);
         Tippen(w.nr, max * 10 + 1000);
         Ok();
         AusMenue(w.oeffnen);
         EXPECT_EQ(boxen->Anzahl("Einstellbereich: "), 1);
-        EXPECT_NEAR(Wert(w.nr), max, 1e-3);
+        EXPECT_NEAR(Wert(w.nr), vorher, 1e-9);
         const auto writes = Schreibzugriffe();
-        ASSERT_EQ(writes.size(), 1u) << Liste(writes);
-        EXPECT_EQ(writes[0], Geschrieben(w));
+        EXPECT_EQ(writes.size(), 0u) << Liste(writes);
     }
 }
 

@@ -302,10 +302,10 @@ TEST_P(Skalierung, LayoutsOverDevices) {
     }
 }
 
-// Each reference pair: a minimum at or above its maximum becomes the maximum less one display
-// step, a maximum at or below its minimum the minimum plus one step, with the message naming both;
-// the corrected value is shown and written. One test per pair and typed value (the minimum or the
-// maximum), each on a card of its own, so that each stays short on a busy machine.
+// Each reference pair: a minimum at or above its maximum, or a maximum at or below its minimum, is
+// refused with the message naming both: the value before is shown again and kept, on the card too,
+// and nothing one step beside the partner (a value nobody typed) is written. One test per pair and typed
+// value (the minimum or the maximum), each on a card of its own, so that each stays short on a busy machine.
 struct PaarFall {
     int modus;
     int min, max;
@@ -324,14 +324,14 @@ class SkalierungPaar : public Skalierung {
         const int nr = minimumTippen ? f.min : f.max;
         const int partner = minimumTippen ? f.max : f.min;
         const double partnerWert = minimumTippen ? oben : unten;
+        const double vorher = minimumTippen ? unten : oben;
+        const std::size_t ab = Schreibzugriffe().size();
         Tippen(nr, partnerWert);  // equal: not allowed
-        double erwartet = 0.0;
         Tun([&]() {
-            erwartet = minimumTippen ? std::max(partnerWert - Schritt(nr), Min(nr))
-                                     : std::min(partnerWert + Schritt(nr), Max(nr));
-            EXPECT_NEAR(Wert(nr), erwartet, 1e-6);
-            EXPECT_NEAR(Gezeigt(nr), erwartet, 1e-6);
+            EXPECT_NEAR(Wert(nr), vorher, 1e-9);
+            EXPECT_NEAR(Gezeigt(nr), vorher, 1e-9);
             EXPECT_NEAR(Wert(partner), partnerWert, 1e-9);
+            EXPECT_EQ(Schreibzugriffe().size(), ab) << Liste(Schreibzugriffe());
         });
         OkJa();
         Lauf();
@@ -870,19 +870,21 @@ TEST_P(Skalierung, UnitQuestionInEccentricityControl) {
 // that are too long.
 class SkalierungEingabe : public Skalierung {};
 
-// A real beyond its maximum: the setting range is shown and the maximum taken.
+// A real beyond its maximum: the setting range is shown and the value refused; the card keeps its.
 TEST_P(SkalierungEingabe, RealBeyondItsMaximum) {
     Karte(2, kGeregelt);
     Sprache(1);
+    const double vorher = Wert(197);
     Tippen(197, Max(197) + 1000.0);
-    Tun([]() { EXPECT_NEAR(Wert(197), Max(197), 1e-6); });
+    Tun([vorher]() { EXPECT_NEAR(Wert(197), vorher, 1e-9); });
     OkJa();
     Lauf();
     EXPECT_EQ(boxen->Anzahl("Setting range:"), 1);
     KarteGleichDatensatz({197});
 }
 
-// A pair out of order from a file shows as it stands; the next edit of the pair orders it.
+// A pair out of order from a file shows as it stands; an edit that leaves it out of order is refused
+// with the pair's message, which OK gives again while the pair stays out of order.
 TEST_P(SkalierungEingabe, PairOutOfOrderFromAFile) {
     Karte(2, kGeregelt);
     const double hoch = Raster(199, 0.6);
@@ -895,10 +897,10 @@ TEST_P(SkalierungEingabe, PairOutOfOrderFromAFile) {
         EXPECT_NEAR(Gezeigt(200), tief, 1e-6);
     });
     Tippen(200, Raster(200, 0.45));
-    Tun([&]() { EXPECT_NEAR(Wert(200), std::min(hoch + Schritt(200), Max(200)), 1e-6); });
+    Tun([&]() { EXPECT_NEAR(Wert(200), tief, 1e-9); });
     OkJa();
     Lauf();
-    EXPECT_EQ(boxen->Anzahl("muss grösser sein als"), 1);
+    EXPECT_EQ(boxen->Anzahl("muss grösser sein als"), 2);
 }
 
 // A signal type above 7 and a used input outside its range: the window opens, and a new type

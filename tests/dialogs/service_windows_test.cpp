@@ -16,6 +16,7 @@
 #include "konfig_fixture.h"
 #include "link/transfers.h"
 #include "state/names.h"
+#include "ui/input.h"
 #include "ui/window_callbacks.h"
 
 namespace {
@@ -196,14 +197,15 @@ class ServiceFenster : public KonfigTest {
     // value expected in the data set comes back through `neu`.
     void Bearbeiten(const Dienst& f, double* neu) {
         if (!std::isnan(f.tippen)) {
+            // A value beyond its limits is refused (its message) and nothing is written; then the
+            // limit itself, brought onto the step, is typed and taken.
             Tippen(f.nr, f.tippen, f.element);
             Tun([f, neu]() {
-                // Beyond its limits: the limit, brought onto the step.
                 const ParamEintrag* e = Eintrag(f.nr, f.element);
-                ASSERT_TRUE(e);
-                *neu = Element(f.nr, f.element);
-                EXPECT_LE(*neu, e->dMax);
-                EXPECT_NEAR(*neu, e->dMax, e->iRundung == 1 ? e->dRaster : 1e-9);
+                ASSERT_TRUE(e && e->iCtrl > 0);
+                *neu = e->iRundung == 1 ? dRundeAufRaster(e->dMax, e->dRaster, 1, e->dMin, e->dMax) : e->dMax;
+                EXPECT_NE(*neu, Element(f.nr, f.element)) << "the refused value was taken";
+                EXPECT_EQ(ScriptSetValue(e->iPanel, e->iCtrl, *neu), 0);
             });
             return;
         }
@@ -228,9 +230,9 @@ class ServiceFenster : public KonfigTest {
     std::optional<KennwortHelfer> kennwort_;
 };
 
-// An edit reaches the card at once (a real beyond its limits clamped first, with the message naming
-// the setting range); OK keeps it with A4h once and leaves the mark set; Cancel puts data set and
-// card back with A5h and keeps a mark set before the window opened; a close-all request closes
+// An edit reaches the card at once (a real beyond its limits refused first, with the message naming
+// the setting range, then its limit typed); OK keeps it with A4h once and leaves the mark set; Cancel puts
+// data set and card back with A5h and keeps a mark set before the window opened; a close-all request closes
 // without A5h (the limit values restore nothing at all); a failed A4h switches OFF-Line and the
 // window still closes.
 // Two tests per window, the failed keep (with its waits for the card's echo) apart, so that the runs
@@ -300,13 +302,13 @@ void ServiceFenster::JederWegHinaus(const Dienst* f, std::initializer_list<Ende>
         }
     }
 }
-#define WEGE_HINAUS(Fenster, dienst)                                      \
-    TEST_P(ServiceFenster, EditThenOkCancelOrCloseAll##Fenster) {          \
-        JederWegHinaus(&dienst, {kOk, kAbbrechen, kErzwungen});            \
-    }                                                                      \
-    TEST_P(ServiceFenster, EditThenOkWithAFailedKeep##Fenster) {           \
-        VerbindungsfehlerErlaubt();                                        \
-        JederWegHinaus(&dienst, {kOkFehler});                              \
+#define WEGE_HINAUS(Fenster, dienst)                              \
+    TEST_P(ServiceFenster, EditThenOkCancelOrCloseAll##Fenster) { \
+        JederWegHinaus(&dienst, {kOk, kAbbrechen, kErzwungen});   \
+    }                                                             \
+    TEST_P(ServiceFenster, EditThenOkWithAFailedKeep##Fenster) {  \
+        VerbindungsfehlerErlaubt();                               \
+        JederWegHinaus(&dienst, {kOkFehler});                     \
     }
 WEGE_HINAUS(CharacteristicCorrection, kKennlinie)
 WEGE_HINAUS(LimitValues, kLimiten)
@@ -317,28 +319,36 @@ WEGE_HINAUS(AnalogOutput, kAnalogausgang)
 WEGE_HINAUS(DigitalInputsAndOutputs, kDigEinAus)
 #undef WEGE_HINAUS
 
-// Each ten reals of the characteristic correction is clamped to its limits and brought onto its
-// step before it is written.
-TEST_P(ServiceFenster, CorrectionValuesClampedAndSteppedBeforeTheWrite) {
+// Each of the ten reals of the characteristic correction is brought onto its step before it is
+// written; one beyond its limits is refused with the range message and not written, the element
+// keeping its value.
+TEST_P(ServiceFenster, CorrectionValuesSteppedBeforeTheWriteAndRefusedBeyondTheLimits) {
     Karte(kKennlinie);
     Kennwort("Kurve");
     const double getippt[10] = {-500.0, -399.96, -12.345, 0.5, 0.04, 1.26, 99.99, 250.5, 399.96, 1e6};
+    double vorher[10];
+    for (int k = 0; k < 10; ++k) vorher[k] = Element(211, k);
     for (int k = 0; k < 10; ++k) Tippen(211, getippt[k], k);
     Tun([&]() {
         const auto w = Schreibzugriffe();
-        ASSERT_EQ(w.size(), 10u) << Liste(w);
+        std::size_t n = 0;
         for (int k = 0; k < 10; ++k) {
+            SCOPED_TRACE(k);
             const ParamEintrag* e = Eintrag(211, k);
             ASSERT_TRUE(e);
             const double v = Element(211, k);
-            EXPECT_GE(v, e->dMin);
-            EXPECT_LE(v, e->dMax);
-            if (e->iRundung == 1 && e->dRaster > 0) {
-                EXPECT_NEAR(std::remainder(v, e->dRaster), 0.0, 1e-9) << "element " << k;
+            if (getippt[k] < e->dMin || getippt[k] > e->dMax) {
+                EXPECT_EQ(v, vorher[k]);
+                continue;
             }
-            EXPECT_NEAR(v, std::clamp(getippt[k], e->dMin, e->dMax), e->dRaster > 0 ? e->dRaster : 1e-9);
-            EXPECT_EQ(w[static_cast<std::size_t>(k)], GeschriebenElement(211, k));
+            if (e->iRundung == 1 && e->dRaster > 0) {
+                EXPECT_NEAR(std::remainder(v, e->dRaster), 0.0, 1e-9);
+            }
+            EXPECT_NEAR(v, getippt[k], e->dRaster > 0 ? e->dRaster : 1e-9);
+            ASSERT_LT(n, w.size()) << Liste(w);
+            EXPECT_EQ(w[n++], GeschriebenElement(211, k));
         }
+        EXPECT_EQ(n, w.size()) << Liste(w);
     });
     Ok();
     vKonfigKennlinienKorrektur();
@@ -538,7 +548,8 @@ TEST_P(ServiceFenster, TabPagesWriteEachEditOnce) {
         const auto w = Schreibzugriffe();
         ASSERT_EQ(stellen.size(), 2u);
         for (const std::string& stelle : stellen)
-            EXPECT_EQ(std::count_if(w.begin(), w.end(), [&](const std::string& s) { return s.rfind(stelle, 0) == 0; }),
+            EXPECT_EQ(std::count_if(w.begin(), w.end(),
+                                    [&](const std::string& s) { return s.rfind(stelle, 0) == 0; }),
                       1)
                 << stelle << Liste(w);
         EXPECT_EQ(Befehle(0xA4), 1);

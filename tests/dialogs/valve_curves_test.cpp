@@ -140,9 +140,9 @@ TEST_P(KurveZiehen, AwayFromEveryPointNothingMoves) {
     ZiehenUndOk({"valve_drag_3", 0, 55, 20, 70, 60, -1, 0, 0});
 }
 
-// A typed command value beyond a neighbour is clamped to that neighbour with the message naming the
-// range between the two; a value between them is taken as typed, without a message. Either way the
-// neighbours take the value as their new bound.
+// A typed command value beyond a neighbour is refused with the message naming the range between the
+// two: the point keeps its value (20). A value between them is taken as typed, without a message.
+// Either way the neighbours take the point's value as their bound.
 class PunktEingabe : public VentilKurven {
   protected:
     // Types `getippt` into the command value of point 3 of solenoid A (between 10 and 30), then its
@@ -168,16 +168,17 @@ class PunktEingabe : public VentilKurven {
         EXPECT_EQ(boxen->Anzahl("Einstellbereich"), meldungen);
         EXPECT_NEAR(Punkt(223, 0, 2), gespeichert, 1e-6);
         EXPECT_NEAR(Punkt(224, 0, 2), 27.0, 1e-3);
-        EXPECT_EQ(Zeile(0, kSollPosition + 2), DrahtPunkt(223, 0, 2));
+        // A refused command value is not written; the current is.
+        EXPECT_EQ(Zeile(0, kSollPosition + 2), meldungen ? "" : DrahtPunkt(223, 0, 2));
         EXPECT_EQ(Zeile(0, kStromPosition + 2), DrahtPunkt(224, 0, 2));
     }
 };
 
-TEST_P(PunktEingabe, BeyondPoint4ClampedTo30) {
-    Tippen3(45, 30, 1);
+TEST_P(PunktEingabe, BeyondPoint4Refused) {
+    Tippen3(45, 20, 1);
 }
-TEST_P(PunktEingabe, BelowPoint2ClampedTo10) {
-    Tippen3(5, 10, 1);
+TEST_P(PunktEingabe, BelowPoint2Refused) {
+    Tippen3(5, 20, 1);
 }
 TEST_P(PunktEingabe, BetweenItsNeighboursTakenAsTyped) {
     Tippen3(25, 25, 0);

@@ -58,7 +58,9 @@ class VentilPfade : public VentilTest {
     }
 };
 
-TEST_P(VentilPfade, EditWrittenAtOnceAndValueBeyondItsLimitsClampedWithItsMessage) {
+// A value beyond its limits is refused with its message: the card keeps its value, nothing is
+// written.
+TEST_P(VentilPfade, EditWrittenAtOnceAndValueBeyondItsLimitsRefusedWithItsMessage) {
     Oeffnen();
     double max = 0;
     iGetParamMax(&max, 112, 0);
@@ -67,25 +69,25 @@ TEST_P(VentilPfade, EditWrittenAtOnceAndValueBeyondItsLimitsClampedWithItsMessag
         EXPECT_EQ(Werte(111), std::vector<std::string>{Draht(111)});  // written before OK
         EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
     });
+    const double vorher = Wert(112);
     Tippen(112, max + 1000);
     Ok();
     AusMenue(vParameterVentile);
     EXPECT_EQ(boxen->Anzahl("Einstellbereich:"), 1);
-    EXPECT_NEAR(Wert(112), max, 1e-6);
-    EXPECT_EQ(Werte(112), std::vector<std::string>{Draht(112)});
+    EXPECT_NEAR(Wert(112), vorher, 1e-6);
+    EXPECT_EQ(Werte(112), std::vector<std::string>{});
     EXPECT_EQ(Befehle(0xA4), 1);
     Geschlossen();
 }
 
-// A current limit typed against the order of the limits, with the message it gives (none: taken)
-// and the value kept: `basis` moved by `schritte` display steps, on the raster of the limits.
+// A current limit typed against the order of the limits is refused with the message it gives: the
+// value before stays, nothing is written. In order (no message) the value typed is written.
 struct Reihenfall {
     int nr;
     double getippt;
     bool typ1;  // valve type 1 with capability 50
     const char* meldung;
-    double basis;
-    int schritte;
+    double erwartet;  // the value kept, on the raster of the limits
 };
 
 class Reihenfolge : public VentilPfade {
@@ -99,7 +101,7 @@ class Reihenfolge : public VentilPfade {
         iSetParamWert(252, 0, nullptr, f.typ1 ? 1 : 0, 0.0);
         Grenzen(R(300), R(700), R(100), R(200));
         Real(19, R(90));
-        const double erwartet = R(R(f.basis) + f.schritte * Schritt(f.nr));
+        const double erwartet = R(f.erwartet);
         Tippen(f.nr, R(f.getippt));
         Ok();
         AusMenue(vParameterVentile);
@@ -112,33 +114,37 @@ class Reihenfolge : public VentilPfade {
         }
         EXPECT_NEAR(Wert(f.nr), erwartet, 1e-6);
         const auto w = Werte(f.nr);
-        ASSERT_EQ(w.size(), 1u);
-        EXPECT_EQ(w[0], Draht(f.nr));
-        EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+        if (f.meldung) {
+            EXPECT_EQ(w, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0], Draht(f.nr));
+            EXPECT_EQ(GET_DATEN_GEAENDERT(), 1);
+        }
     }
 };
 
 // One test per case, so that each stays short on a busy machine.
 TEST_P(Reihenfolge, IminAEqualToImaxA) {
-    Pruefen({11, 700, false, "'Imin A' muss kleiner sein als 'Imax A'", 700, -1});
+    Pruefen({11, 700, false, "'Imin A' muss kleiner sein als 'Imax A'", 300});
 }
 TEST_P(Reihenfolge, ImaxAEqualToIminA) {
-    Pruefen({12, 300, false, "'Imax A' muss grösser sein als 'Imin A'", 300, 1});
+    Pruefen({12, 300, false, "'Imax A' muss grösser sein als 'Imin A'", 700});
 }
 TEST_P(Reihenfolge, IminBAboveImaxB) {
-    Pruefen({13, 250, false, "'Imin B' muss kleiner sein als 'Imax B'", 200, -1});
+    Pruefen({13, 250, false, "'Imin B' muss kleiner sein als 'Imax B'", 100});
 }
 TEST_P(Reihenfolge, Parameter19NotBelowIminB) {
-    Pruefen({19, 100, false, "muss kleiner sein als 'Imin B'", 100, -1});
+    Pruefen({19, 100, false, "muss kleiner sein als 'Imin B'", 90});
 }
 TEST_P(Reihenfolge, InOrderNoMessage) {
-    Pruefen({11, 400, false, nullptr, 400, 0});
+    Pruefen({11, 400, false, nullptr, 400});
 }
 TEST_P(Reihenfolge, ValveType1IminAAtImaxBRefused) {
-    Pruefen({11, 200, true, "Imin B < Imax B < Imin A < Imax A", 300, 0});
+    Pruefen({11, 200, true, "Imin B < Imax B < Imin A < Imax A", 300});
 }
 TEST_P(Reihenfolge, ValveType1InOrder) {
-    Pruefen({12, 800, true, nullptr, 800, 0});
+    Pruefen({12, 800, true, nullptr, 800});
 }
 
 TEST_P(VentilPfade, LoweredIminBAdaptsParameter19WrittenFirst) {

@@ -353,17 +353,19 @@ TEST_P(BusDiagnosis, ListsReadWhenOutdated) {
     EXPECT_GT(gelesen(), vorher);
 }
 
-TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsClamped) {
+TEST_P(BusDiagnosis, NodeAddressBeyondTheLimitsIsRefused) {
     BusKarte('C', "125000", "0");
     const int a4 = Befehle(0xA4);
+    const std::string vorher = sim->Value(0xB7, 0x22);
     Tun([]() { EXPECT_EQ(ScriptSetValue(Seite(BUS_TAB_EINSTELLUNGEN), EINST_KNOTADRESSE, 200), 0); });
-    Tun([this]() {
-        // The range message came, 125 is shown and written; the OK that follows only ends the entry.
+    Tun([this, vorher]() {
+        // The range message came, the card's address is shown again and nothing is written; the OK
+        // that follows only ends the entry.
         EXPECT_EQ(boxen->MitKnoepfen(), 1);
         int adresse = 0;
         GetCtrlVal(Seite(BUS_TAB_EINSTELLUNGEN), EINST_KNOTADRESSE, &adresse);
-        EXPECT_EQ(adresse, 125);
-        EXPECT_EQ(sim->Value(0xB7, 0x22), "125");
+        EXPECT_EQ(std::to_string(adresse), vorher);
+        EXPECT_EQ(sim->Value(0xB7, 0x22), vorher);
         EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_OK_TASTE), 0);
     });
     Tun([this, a4]() {
@@ -451,9 +453,10 @@ TEST_P(BusDiagnosis, EmptyListsFromTheCard) {
             }
             EXPECT_EQ(ScriptSetValue(einst, EINST_KNOTADRESSE, 200), 0);
         });
+        const std::string vorher = sim->Value(0xB7, 0x22);
         Tun([&]() {
-            // Beyond 125 only where the card gave no range.
-            EXPECT_EQ(sim->Value(0xB7, 0x22), f.gruppe == 0x92 ? "200" : "125");
+            // Beyond 125 only where the card gave no range; else refused, the address kept.
+            EXPECT_EQ(sim->Value(0xB7, 0x22), f.gruppe == 0x92 ? "200" : vorher);
             EXPECT_EQ(ScriptCommit(Oben(), BUS_DIAG_ABBR_TASTE), 0);
         });
         AusMenue([&]() { InitBusDiagnose(1, 1); });

@@ -266,16 +266,20 @@ TEST_P(ProfilBearbeiten, NoCopyOfTheProfilesNoWindow) {
     EXPECT_TRUE(sim->Writes().empty());
 }
 
-TEST_P(ProfilBearbeiten, ACorrectedFieldKeepsTheWindowOpenWhenOkIsClickedAtOnce) {
+// A speed beyond the drive's maximum is refused (the sequence keeps its speed, not the maximum),
+// and the OK clicked at once only ends the entry.
+TEST_P(ProfilBearbeiten, ARefusedFieldKeepsTheWindowOpenWhenOkIsClickedAtOnce) {
     ProfilKarte();
     Wert(SEQNR, 2);
-    Tun([]() {
+    auto vorher = std::make_shared<double>(0.0);
+    Tun([vorher]() {
+        *vorher = SequenzEdit.dGeschwindigkeit;
         // The speed beyond the drive's maximum, and OK clicked before the window saw it.
         EXPECT_EQ(ScriptSetValue(iProfilPanel, GESCHW, 1.0e9), 0);
         EXPECT_EQ(ScriptCommit(iProfilPanel, OK_TASTE), 0);
     });
-    Tun([]() {
-        EXPECT_EQ(SequenzEdit.dGeschwindigkeit, ProfilGrenzen[0].dMaxGeschwindigkeit);
+    Tun([vorher]() {
+        EXPECT_EQ(SequenzEdit.dGeschwindigkeit, *vorher);
         EXPECT_EQ(GetActiveCtrl(iProfilPanel), GESCHW);
     });
     Ok();

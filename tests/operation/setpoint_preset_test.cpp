@@ -228,22 +228,63 @@ TEST_P(SetpointPreset, AfterTheCardRestartedThePresetIsShownOff) {
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
 
-TEST_P(SetpointPreset, StepUpAtTheUpperLimitIsClampedWithTheRangeMessage) {
-    int p = 0, c = 0;
-    Tun([]() { Setzen(504, 1); });
-    double max = 0.0;
-    Tun([&]() {
-        ASSERT_TRUE(Kontrolle(505, &p, &c));
-        ASSERT_NE(pSollwertEintrag(505), nullptr);
-        max = pSollwertEintrag(505)->dMax;
-        Setzen(506, max / 4.0);
-    });
-    Tun([&]() { Setzen(505, max - max / 8.0); });
-    Tun([]() { Klick(509); });
-    Tun([]() { Knopf(true); });
-    AusMenue(iSollwertVorgabe);
-    EXPECT_NEAR(Wert(505), max, 1e-4);
-    EXPECT_EQ(boxen->Anzahl("Setting range"), 1);
+// A step beyond the upper limit and a value typed above it, with the preset driving the axis: each
+// is refused with the range message, and the card keeps its setpoint (nothing cut to the range's
+// end reaches it).
+TEST_P(SetpointPreset, StepOrValueBeyondTheLimitIsRefusedAndTheCardKeepsItsSetpoint) {
+    struct Fall {
+        const char* was;
+        bool schritt;
+    };
+    const Fall faelle[] = {{"step up", true}, {"typed", false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (&f != faelle) {  // a fresh card and window for each case
+            TearDown();
+            SetUp();
+        }
+        // What the steps share: they run later, in the window's loop.
+        struct Stand {
+            int p = 0, c = 0, gruppe = 0, position = 0;
+            double max = 0.0;
+            std::string vorher;
+            std::size_t ab = 0;
+        };
+        auto z = std::make_shared<Stand>();
+        Tun([]() { Setzen(504, 1); });
+        Tun([z]() {
+            ASSERT_TRUE(Kontrolle(505, &z->p, &z->c));
+            ASSERT_NE(pSollwertEintrag(505), nullptr);
+            z->max = pSollwertEintrag(505)->dMax;
+            Setzen(506, z->max / 4.0);
+        });
+        Tun([z]() { Setzen(505, z->max - z->max / 8.0); });
+        Tun([z, f, this]() {
+            z->position = iGetParamSchreibBefehl(&z->gruppe, 505, 0);
+            z->vorher = KartenWert(0, z->gruppe, z->position);
+            z->ab = sim->Trace().size();
+            if (f.schritt)
+                Klick(509);
+            else
+                Setzen(505, z->max * 1.5);
+        });
+        Tun([z, this]() {
+            const double gehalten = z->max - z->max / 8.0;
+            EXPECT_NEAR(Wert(505), gehalten, 1e-4);
+            EXPECT_EQ(KartenWert(0, z->gruppe, z->position), z->vorher);
+            char kopf[24];
+            std::snprintf(kopf, sizeof kopf, "write %02X/%02X", z->gruppe, z->position);
+            const auto t = sim->Trace();
+            for (std::size_t i = z->ab; i < t.size(); ++i)
+                EXPECT_EQ(t[i].find(kopf), std::string::npos) << t[i];
+            double gezeigt = 0.0;
+            GetCtrlVal(z->p, z->c, &gezeigt);
+            EXPECT_NEAR(gezeigt, gehalten, 1e-4);
+            Knopf(true);
+        });
+        AusMenue(iSollwertVorgabe);
+        EXPECT_EQ(boxen->Anzahl("Setting range"), 1);
+    }
 }
 
 TEST_P(SetpointPreset, OkAndCancelWithoutChangeSendNothing) {

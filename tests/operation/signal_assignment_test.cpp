@@ -157,13 +157,19 @@ TEST_P(SignalAssignment, ThreeChannelsShowThreeRowsInALowerDialog) {
     GetCtrlAttribute(zuord, SIGZUORD_SKALIER[2], ATTR_VISIBLE, &sichtbar);
     EXPECT_EQ(sichtbar, 1);
     Im([this]() { Bild(zuord, "signal_assignment_de"); });
-    Wert(SIGZUORD_TRIGKANAL, 5);  // clamped to the three channels without a message
-    Wenn([this]() { return Offen() && iGetParamInt(307, 0) == 2; },
-         [this]() { EXPECT_EQ(ScriptCommit(zuord, SIGZUORD_OK_TASTE), 0); });
-    EXPECT_EQ(Dialog(), 1);
-    EXPECT_EQ(iGetParamInt(307, 0), 2);
+    Wert(SIGZUORD_TRIGKANAL, 5);  // beyond the three channels: refused without a message
+    Wenn(
+        [this]() {
+            int kanal = 0;
+            GetCtrlVal(zuord, SIGZUORD_TRIGKANAL, &kanal);
+            return Offen() && kanal == 1;
+        },
+        [this]() { EXPECT_EQ(ScriptCommit(zuord, SIGZUORD_OK_TASTE), 0); });
+    // Nothing changed: OK writes nothing.
+    EXPECT_EQ(Dialog(), 0);
+    EXPECT_EQ(iGetParamInt(307, 0), 0);
     EXPECT_EQ(boxen->MitKnoepfen(), 0);
-    EXPECT_EQ(Writes(), std::vector<std::string>({"write 80 26-27"}));
+    EXPECT_EQ(Writes(), std::vector<std::string>{});
 }
 
 TEST_P(SignalAssignment, TwoStateTriggerSignalFixesAndDimsTheLevel) {

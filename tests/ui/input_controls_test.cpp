@@ -332,9 +332,9 @@ TEST_F(InputControls, DitherRoundingSetsTheControlsIncrement) {
 
 namespace {
 
-// A value that breaks the order with its partner is refused as one outside the range is: the
-// message names both, the field shows the program's value again with the focus, and that value is
-// returned; nothing moved one step beyond the partner, which nobody typed.
+// A value that breaks the order with its partner is refused: the message names both, the field
+// keeps the focus, and nothing is moved one step beyond the partner (a value nobody typed); the
+// caller shows again what the card holds.
 TEST_F(InputControls, LimitBetweenTwoControlsRefusesTheValueWithBothLabels) {
     struct Fall {
         const char* name;
@@ -346,9 +346,9 @@ TEST_F(InputControls, LimitBetweenTwoControlsRefusesTheValueWithBothLabels) {
         const char* meldung;
     };
     const Fall faelle[] = {
-        {"equal not allowed", 0, 2.0, 2.0, 0, 0, 2, 7.0, "'Maximum' muss grösser sein als 'Minimum'"},
+        {"equal not allowed", 0, 2.0, 2.0, 0, 0, 2, 2.0, "'Maximum' muss grösser sein als 'Minimum'"},
         {"equal allowed", 1, 2.0, 2.0, 0, 1, 0, 2.0, nullptr},
-        {"must be less", 1, 5.0, 4.0, 1, 1, 1, 7.0, "'Maximum' has to be less than 'Minimum'"},
+        {"must be less", 1, 5.0, 4.0, 1, 1, 1, 5.0, "'Maximum' has to be less than 'Minimum'"},
         {"already less", 2, 3.0, 4.0, 1, 0, 0, 3.0, nullptr},
     };
     for (const Fall& f : faelle) {
@@ -356,6 +356,7 @@ TEST_F(InputControls, LimitBetweenTwoControlsRefusesTheValueWithBothLabels) {
         boxen_->Leeren();
         iSetParamWert(61, 0, nullptr, f.sprache, 0.0);
         SetCtrlVal(panel_, real_, 7.0);
+        SetActiveCtrl(panel_, anderer_);
         ScriptSetValue(panel_, real_, f.getippt);
         if (f.meldung) boxen_->AntwortOk();
         int ergebnis = -1;
