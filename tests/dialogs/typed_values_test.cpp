@@ -177,6 +177,35 @@ TEST_P(TypedValues, RampenTypedAt40MsAKeyReachTheCard) {
     VorausGetippt(40, nullptr);
 }
 
+// Parameter > Rampen: 3.5 typed into the field the window opened on, then OK by its key (Alt+O),
+// which leaves the focus in the field: the card gets 3.5, once, and keeps it (was: only the keep).
+TEST_P(TypedValues, RampenOkByItsKeyWritesTheValueTyped) {
+    Karte(0, devsim::Family::Qmr);
+    SET_DATEN_GEAENDERT(0);
+    boxen->Vergessen();
+    auto geschrieben = std::make_shared<std::size_t>(0);
+    Tun([geschrieben, this]() {
+        *geschrieben = Schreibzugriffe().size();
+        Aktivieren();
+        const ParamEintrag* e = Eintrag(31);
+        ASSERT_NE(e, nullptr);
+        ScriptFocus(e->iPanel, e->iCtrl);
+        ScriptKey(e->iPanel, e->iCtrl, 'a' | VAL_MENUKEY_MODIFIER);
+        Tippe(std::string("3.5"));
+        gui::Panel* p = gui::FindPanel(Fenster());
+        QWindow* fenster = p->window->window()->windowHandle();
+        qt_handleKeyEvent(fenster, QEvent::KeyPress, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+        qt_handleKeyEvent(fenster, QEvent::KeyRelease, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+    });
+    AusDemMenue(vParameterRampe);
+    EXPECT_EQ(GET_DIALOG_OFFEN(), 0) << "OK by its key did not close the window";
+    const auto alle = Schreibzugriffe();
+    const std::vector<std::string> danach(
+        alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
+    EXPECT_EQ(danach, std::vector<std::string>{"C1/20 '70'"}) << Liste(danach);
+    EXPECT_EQ(Befehle(0xA4), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rs232, TypedValues, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace

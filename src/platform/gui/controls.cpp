@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -105,6 +106,19 @@ void RadioClicked(int panel, int id) {
             SyncWidget(*rec);
         }
     UserChanged(panel, id);
+}
+
+// The focused numeric field of `window` ends the entry the user typed into it (its text changed
+// since the program or the last commit set it): the field commits that text now.
+void FinishFieldEntry(QWidget* window) {
+    QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !window || fokus->window() != window) return;
+    for (QWidget* w = fokus; w && w != window; w = w->parentWidget()) {
+        if (auto* field = dynamic_cast<NumericField*>(w)) {
+            if (field->editor() && field->editor()->isModified()) emit field->editingFinished();
+            return;
+        }
+    }
 }
 
 // Before the user's first change since the program set the value: keep the program's value.
@@ -354,8 +368,13 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             // so no other button turns into a default button through this.
             button->setAutoDefault(true);
             if (c.style == CTRL_FLAT_BUTTON) button->setFlat(true);
-            QObject::connect(button, &QPushButton::clicked, button, [p, id]() {
-                if (FindControl(p, id)) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
+            QObject::connect(button, &QPushButton::clicked, button, [button, p, id]() {
+                // A button operated by its key (a mnemonic) leaves the focus where it was: the field
+                // that holds text the user typed is left all the same, so it commits that text
+                // first, as a click that took the focus would have made it.
+                QPointer<QPushButton> guard(button);
+                FinishFieldEntry(button->window());
+                if (guard && FindControl(p, id)) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
             });
             w = button;
             break;
