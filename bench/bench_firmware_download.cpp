@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_link.h"
 #include "devsim/server.h"
 #include "devsim/special.h"
 #include "devsim/testing.h"
@@ -32,22 +33,6 @@ constexpr int kPort = 9;
 constexpr int kSaetze = 2000;
 constexpr double kByteZeit = 10.0 / 38400.0;
 
-std::string Satz(int adresse) {
-    // Count 13h: the address, 16 data bytes and the checksum.
-    int bytes[] = {
-        0x13, (adresse >> 8) & 0xFF, adresse & 0xFF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    int summe = 0;
-    std::string out = "S1";
-    char t[4];
-    for (int b : bytes) {
-        summe += b;
-        std::snprintf(t, sizeof t, "%02X", b);
-        out += t;
-    }
-    std::snprintf(t, sizeof t, "%02X", ~summe & 0xFF);
-    return out + t;
-}
-
 void Download(benchmark::State& state) {
     devsim::TempDir dir;
     std::string error;
@@ -60,7 +45,7 @@ void Download(benchmark::State& state) {
     {
         std::ofstream out(pfad);
         for (int i = 0; i < kSaetze; ++i) {
-            const std::string s = Satz(i * 16);
+            const std::string s = FirmwareRecord(i * 16);
             out << s << "\r\n";
             bytes += s.size() + 2;  // the record with its CR, and the acknowledgement
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,20 +102,43 @@ struct LineExchange {
     unsigned char last = 0;
 };
 
+// The bytes of a trace line of the card: those it took ("rx", `rx` true) or sent ("tx"). False for
+// a line that moved no byte.
+inline bool TraceBytes(const std::string& line, bool* rx, std::string* bytes) {
+    *rx = line.find(" rx ") != std::string::npos;
+    const size_t at = line.find(*rx ? " rx " : " tx ");
+    if (at == std::string::npos) return false;
+    bytes->clear();
+    for (size_t p = at + 4; p + 2 <= line.size(); p += 3)
+        bytes->push_back(static_cast<char>(std::stoi(line.substr(p, 2), nullptr, 16)));
+    return !bytes->empty();
+}
+
+// A firmware record of the boot loader: S1, count 13h, the address, 16 data bytes and the checksum.
+inline std::string FirmwareRecord(int adresse) {
+    int bytes[] = {
+        0x13, (adresse >> 8) & 0xFF, adresse & 0xFF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    int summe = 0;
+    std::string out = "S1";
+    char t[4];
+    for (int b : bytes) {
+        summe += b;
+        std::snprintf(t, sizeof t, "%02X", b);
+        out += t;
+    }
+    std::snprintf(t, sizeof t, "%02X", ~summe & 0xFF);
+    return out + t;
+}
+
 // The exchanges of trace lines [from, to): the bytes the card took ("rx") up to its next answer,
 // and that answer ("tx" lines up to the next byte taken). Other trace lines are passed over.
 inline std::vector<LineExchange> Exchanges(const std::vector<std::string>& trace, size_t from, size_t to) {
     std::vector<LineExchange> out;
     bool answering = false;
     for (size_t i = from; i < std::min(to, trace.size()); ++i) {
-        const std::string& line = trace[i];
-        const bool rx = line.find(" rx ") != std::string::npos;
-        const size_t at = line.find(rx ? " rx " : " tx ");
-        if (at == std::string::npos) continue;
+        bool rx = false;
         std::string bytes;
-        for (size_t p = at + 4; p + 2 <= line.size(); p += 3)
-            bytes.push_back(static_cast<char>(std::stoi(line.substr(p, 2), nullptr, 16)));
-        if (bytes.empty()) continue;
+        if (!TraceBytes(trace[i], &rx, &bytes)) continue;
         if (rx) {
             if (out.empty() || answering) out.push_back({});
             out.back().request += bytes;

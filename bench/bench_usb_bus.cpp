@@ -25,6 +25,7 @@
 #include "app/hooks.h"
 #include "app/ident.h"
 #include "app/initialisation.h"
+#include "bench_link.h"
 #include "devsim/live_values.h"
 #include "devsim/recording.h"
 #include "devsim/server.h"
@@ -98,13 +99,9 @@ std::vector<BusExchange> BusExchanges(const std::vector<std::string>& trace, siz
     bool answering = false;
     for (size_t i = from; i < std::min(to, trace.size()); ++i) {
         const std::string& line = trace[i];
-        const bool rx = line.find(" rx ") != std::string::npos;
-        const size_t at = line.find(rx ? " rx " : " tx ");
-        if (at == std::string::npos) continue;
+        bool rx = false;
         std::string bytes;
-        for (size_t p = at + 4; p + 2 <= line.size(); p += 3)
-            bytes.push_back(static_cast<char>(std::stoi(line.substr(p, 2), nullptr, 16)));
-        if (bytes.empty()) continue;
+        if (!TraceBytes(line, &rx, &bytes)) continue;
         const double stamp = std::atof(line.c_str());
         if (rx) {
             if (out.empty() || answering) {
@@ -446,20 +443,6 @@ BENCHMARK(BM_UsbBusRecording)->Unit(benchmark::kMillisecond)->Iterations(2);
 // each written whole and acknowledged, from the card's note of the first record to its note of the
 // last (in the card's trace, for the program as for the floor). The floor replays the exchanges after
 // the card's restart into its boot loader on a card restarted the same way.
-std::string Satz(int adresse) {
-    int bytes[] = {
-        0x13, (adresse >> 8) & 0xFF, adresse & 0xFF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    int summe = 0;
-    std::string out = "S1";
-    char t[4];
-    for (int b : bytes) {
-        summe += b;
-        std::snprintf(t, sizeof t, "%02X", b);
-        out += t;
-    }
-    std::snprintf(t, sizeof t, "%02X", ~summe & 0xFF);
-    return out + t;
-}
 
 // The program time between the card's notes of the first and the last record from trace line `von`
 // on; 0 when they are not there.
@@ -488,7 +471,7 @@ void BM_UsbBusFirmwareDownload(benchmark::State& state) {
     const std::string pfad = dir.File("bench.mhx");
     {
         std::ofstream out(pfad);
-        for (int i = 0; i < kSaetze; ++i) out << Satz(i * 16) << "\r\n";
+        for (int i = 0; i < kSaetze; ++i) out << FirmwareRecord(i * 16) << "\r\n";
         out << "S804000000FB\r\n";
     }
     ZustandZuruecksetzen();
