@@ -262,6 +262,28 @@ struct AmBus {
 
 constexpr int kWerte = 25;
 
+// One step of the program on the bus (`schritt`, true when it succeeded) measured into `program`,
+// then its exchanges replayed as the floor into `floor`. False once the benchmark has its error.
+template <typename Schritt>
+bool GemessenUndBoden(benchmark::State& state, AmBus& a, Cost& program, Cost& floor, const char* fehler,
+                      Schritt schritt) {
+    const size_t vorher = a.sim->Trace().size();
+    const double ab = Timer();
+    {
+        const Messung m;
+        if (!schritt()) {
+            state.SkipWithError(fehler);
+            return false;
+        }
+        m.Add(program);
+    }
+    if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor)) {
+        state.SkipWithError("the card did not answer the floor's exchanges");
+        return false;
+    }
+    return true;
+}
+
 // Two groups of 25 values read (D5h, D8h), or written (C5h into D5h).
 void BM_UsbBusGroupRead(benchmark::State& state) {
     AmBus a({});
@@ -272,15 +294,12 @@ void BM_UsbBusGroupRead(benchmark::State& state) {
     Cost program, floor;
     long runs = 0;
     for (auto _ : state) {
-        const size_t vorher = a.sim->Trace().size();
-        const double ab = Timer();
-        const Messung m;
-        for (int g : {0xD5, 0xD8})
-            if (SER_LESE_GRUPPE(g, 0x20, kWerte, Antwortpuffer, nullptr) != 0)
-                return state.SkipWithError("group read failed");
-        m.Add(program);
-        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor))
-            return state.SkipWithError("the card did not answer the floor's exchanges");
+        const bool gelesen = GemessenUndBoden(state, a, program, floor, "group read failed", []() {
+            for (int g : {0xD5, 0xD8})
+                if (SER_LESE_GRUPPE(g, 0x20, kWerte, Antwortpuffer, nullptr) != 0) return false;
+            return true;
+        });
+        if (!gelesen) return;
         ++runs;
     }
     Berichten(state, program, floor, 0, runs);
@@ -298,14 +317,10 @@ void BM_UsbBusGroupWrite(benchmark::State& state) {
         ANTWORTPUFFER_FUELLEN(Antwortpuffer, 2);
         for (int k = 0; k < kWerte; ++k)
             std::snprintf(Antwortpuffer[1 + k], ANTWORT_SLOTGROESSE, "%.2f", 100.0 + k * 1.25 + runs);
-        const size_t vorher = a.sim->Trace().size();
-        const double ab = Timer();
-        const Messung m;
-        if (SER_SCHREIBE_GRUPPE(0xC5, 0x20, kWerte, Antwortpuffer) != 0)
-            return state.SkipWithError("group write failed");
-        m.Add(program);
-        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor))
-            return state.SkipWithError("the card did not answer the floor's exchanges");
+        const bool geschrieben = GemessenUndBoden(state, a, program, floor, "group write failed", []() {
+            return SER_SCHREIBE_GRUPPE(0xC5, 0x20, kWerte, Antwortpuffer) == 0;
+        });
+        if (!geschrieben) return;
         ++runs;
     }
     Berichten(state, program, floor, 0, runs);
