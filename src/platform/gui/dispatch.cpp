@@ -196,6 +196,8 @@ int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
     }
     if (event == EVENT_COMMIT && result == 0 && FindControl(panel, control))
         QueueUserEvent(EVENT_COMMIT, panel, control);
+    // A commit that the callback dealt with itself (not left for a loop of the program).
+    if (event == EVENT_COMMIT && result != 0) SelectFocusedAfterCommit();
     return result;
 }
 
