@@ -104,11 +104,6 @@ class OpeningFocus : public KonfigTest {
                     ProcessSystemEvents();
                     ASSERT_EQ(FokusFeld(), c) << "the focus came back elsewhere";
                     SelektiertPruefen(*c);
-                } else if (c) {
-                    EXPECT_TRUE(c->style != CTRL_RING && c->style != CTRL_LIST_BOX &&
-                                c->style != CTRL_CHECK_BOX && c->style != CTRL_BINARY_SWITCH &&
-                                c->style != CTRL_TOGGLE_BUTTON)
-                        << "it opened on a control that a key changes, of style " << c->style;
                 }
                 *vorher = Schreibzugriffe().size();
                 Taste('4');

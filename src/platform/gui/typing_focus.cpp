@@ -53,17 +53,14 @@ bool TypingLeaves(const Control& c) {
     }
 }
 
-// Whether a typed key changes the control's value at once, and with it the card's: a list, a ring,
-// a check box, a radio button, a switch, a slide.
+// Whether a typed digit or letter changes the control's value at once, and with it the card's: a
+// ring or list picks the item it begins, a check box or switch turns with Space.
 bool KeyChangesAtOnce(const Control& c) {
     switch (c.style) {
         case CTRL_RING:
         case CTRL_LIST_BOX:
         case CTRL_CHECK_BOX:
-        case CTRL_RADIO_BUTTON:
         case CTRL_BINARY_SWITCH:
-        case CTRL_TOGGLE_BUTTON:
-        case CTRL_NUMERIC_SLIDE:
             return c.mode != 0;
         default:
             return false;
@@ -96,9 +93,13 @@ Control* OpeningFocus(Panel& p) {
     const std::vector<Control*> order = TabOrder(p.window ? p.window->window() : nullptr);
     for (Control* c : order)
         if (TakesTypedValue(*c) && !MovesMachine(*c)) return c;
-    if (active && Reachable(*active) && TypingLeaves(*active) && !MovesMachine(*active)) return active;
+    // A window without such a field (a question, a choice) opens where the program put its focus,
+    // else on its first control: never on one that moves the machine.
+    if (active && Reachable(*active) && !MovesMachine(*active)) return active;
     for (Control* c : order)
         if (Reachable(*c) && TypingLeaves(*c) && !MovesMachine(*c)) return c;
+    for (Control* c : order)
+        if (Reachable(*c) && !MovesMachine(*c)) return c;
     return nullptr;
 }
 
@@ -112,10 +113,11 @@ void MarkOpened(QWidget* window, bool opened) {
 Control* ProgramFocusChoice(Control& c) {
     QWidget* window = c.widget ? c.widget->window() : nullptr;
     if (!window || !window->property(kUntouched).toBool()) return &c;
-    if (!KeyChangesAtOnce(c)) return &c;
+    // A control that moves the machine takes keys only where the user put the focus (events.cpp).
+    if (!KeyChangesAtOnce(c) || MovesMachine(c)) return &c;
     Panel* p = FindPanel(c.panel);
     Control* choice = p ? OpeningFocus(*p) : nullptr;
-    return choice ? choice : &c;
+    return choice && TakesTypedValue(*choice) ? choice : &c;
 }
 
 void FocusForTyping(Control& c) {
