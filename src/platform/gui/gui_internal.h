@@ -320,11 +320,13 @@ void SelectForTyping(Control& ctrl);
 // Whether the control is a numeric or text field that the user can type into and reach now.
 bool TakesTypedValue(const Control& ctrl);
 // The control that gets the focus when `p`'s window opens: the program's active control where it is
-// a field to type into, else the first such field of the tab order, else a control that a typed key
-// leaves as it is (a button, a tab control, a display); never one that moves the machine; nullptr
+// a field to type into, else the first such field of the tab order; in a window without one, the
+// program's active control, else a control that a typed key leaves as it is (a tab control, a
+// display), else the first control of the tab order; never one that moves the machine; nullptr
 // when there is none.
 Control* OpeningFocus(Panel& p);
-// Marks a window as opened just now (`opened`), or as one that the user gave a key or click to.
+// Marks a window as opened just now (`opened`), or as one that the user gave a key, a click or a
+// changed value to (in it or in a popup of it, such as a ring's list).
 void MarkOpened(QWidget* window, bool opened);
 // The control that gets the focus where the program gives it to `ctrl`: `ctrl` itself, unless its
 // window has had no key or click of the user since it opened and a typed key would change `ctrl` (a

@@ -2,8 +2,8 @@
 // field gets the focus other than by the user's click (its window's opening, Tab, the focus that
 // comes back when a box closes, whatever reason Qt gives for it, the program's choice after a
 // commit), its whole text is selected, so that what the user types replaces the value instead of
-// joining it. A window opens on such a field; where it has none, on a control that typing does not
-// change, so that no key typed at its opening changes anything in the card.
+// joining it. A window opens on such a field; where it has none, where the program put its focus,
+// and never on a control that moves the machine.
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -35,13 +35,11 @@ bool Reachable(const Control& c) {
     return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
-// Whether a typed key leaves the control as it is: a command button, a tab control, a field that
-// only shows its value. Lists, rings, check boxes, switches, slides, tables and graphs change with
-// a key.
+// Whether a typed key leaves the control as it is: a tab control, a field that only shows its value.
+// Lists, rings, check boxes, switches, slides, tables and graphs change with a key, and a button
+// pushes with Space or Enter.
 bool TypingLeaves(const Control& c) {
     switch (c.style) {
-        case CTRL_COMMAND_BUTTON:
-        case CTRL_FLAT_BUTTON:
         case CTRL_TAB:
             return true;
         case CTRL_NUMERIC:
@@ -94,7 +92,8 @@ Control* OpeningFocus(Panel& p) {
     for (Control* c : order)
         if (TakesTypedValue(*c) && !MovesMachine(*c)) return c;
     // A window without such a field (a question, a choice) opens where the program put its focus,
-    // else on its first control: never on one that moves the machine.
+    // else on a control that a typed key leaves as it is, else on its first control: never on one
+    // that moves the machine. A button is no such control: Space or Enter pushes it.
     if (active && Reachable(*active) && !MovesMachine(*active)) return active;
     for (Control* c : order)
         if (Reachable(*c) && TypingLeaves(*c) && !MovesMachine(*c)) return c;
@@ -103,11 +102,17 @@ Control* OpeningFocus(Panel& p) {
     return nullptr;
 }
 
-// A window that opened and has had no key or click of the user since.
+// A window that opened and has had no key, click or changed value of the user since.
 constexpr const char* kUntouched = "terv_untouched";
 
 void MarkOpened(QWidget* window, bool opened) {
-    if (window) window->setProperty(kUntouched, opened);
+    if (!window) return;
+    window->setProperty(kUntouched, opened);
+    // A key or click in a popup of a window (a ring's list) is one given to that window.
+    for (QWidget* w = window; !opened && w->windowType() == Qt::Popup && w->parentWidget();) {
+        w = w->parentWidget()->window();
+        w->setProperty(kUntouched, false);
+    }
 }
 
 Control* ProgramFocusChoice(Control& c) {
