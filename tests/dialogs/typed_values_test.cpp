@@ -12,6 +12,7 @@
 
 #include "devsim/faults.h"
 #include "state/factors.h"
+#include "support/menu_pick_window.h"
 #include "ui/input.h"
 #include "valve_fixture.h"
 
@@ -27,14 +28,8 @@ class TypedValues : public VentilTest {
   protected:
     void TabNachSchreiben(const TabFall& f);
     void VorausGetippt(int ms, const char* fehler);
-    // Runs a window as a menu pick runs it: from a callback inside the main loop.
-    static void AusDemMenue(void (*fenster)()) {
-        QTimer::singleShot(0, qApp, [fenster]() {
-            fenster();
-            QuitUserInterface(0);
-        });
-        EXPECT_EQ(RunUserInterface(), 0);
-    }
+    // Runs a window as a menu pick runs it: from a menu item's callback inside the main loop.
+    static void AusDemMenue(void (*fenster)()) { RunFromMenuPick(fenster); }
     // A key of a text ('\t' for Tab) pressed and let go on the keyboard while the open window has
     // the keyboard: it goes wherever that window has its focus, as the window system delivers it.
     static void Tippe(char zeichen) {
@@ -122,6 +117,38 @@ TEST_P(TypedValues, VentileQmrImaxAThenIminBReplacesItsValue) {
 // The VL6 controller: Imin A 200, Tab, 650, Tab gives Imax A 650 (was: "650700" and its box).
 TEST_P(TypedValues, VentileVl6IminAThenImaxAReplacesItsValue) {
     TabNachSchreiben({devsim::Family::Vl6, 2, 11, 12, "200\t650\t", 200, 650});
+}
+
+// Parameter > Ventile opened through its warning, answered Ja: the window comes back from the box
+// with the focus on Imin A and its text selected, so 200 typed at once replaces the old value
+// (was: "300200", the range box and a value nobody typed).
+TEST_P(TypedValues, VentileThroughItsWarningTypedAtOnceReplacesIminA) {
+    Ventil(0, false, devsim::Family::Qmr);
+    SET_STEUERBYTE(1, 3);
+    Real(11, 300);
+    Real(12, 700);
+    Real(13, 50);
+    Real(14, 150);
+    auto geschrieben = std::make_shared<std::size_t>(0);
+    Tun([=, this]() {
+        const ParamEintrag* e = Eintrag(11);
+        ASSERT_NE(e, nullptr);
+        Aktivieren();
+        EXPECT_EQ(GetActiveCtrl(e->iPanel), e->iCtrl) << "the window opened elsewhere";
+        *geschrieben = Schreibzugriffe().size();
+        Tippe("200\t");
+    });
+    Sobald([=, this]() { return Schreibzugriffe().size() > *geschrieben; }, []() {});
+    Ok();
+    boxen->Antwort(TASTE_JA, "Ventil");
+    AusDemMenue(vParameterVentile);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1) << boxen->Bericht();
+    double raster = 1.0;
+    iGetParamFaktorGesamt(&raster, 11);
+    EXPECT_NEAR(Wert(11), dRundeAufRaster(200, raster, 0, 0.0, 0.0), 1e-6);
+    int gruppe = 0;
+    const int position = iGetParamSchreibBefehl(&gruppe, 11, 0);
+    EXPECT_EQ(Geschrieben(gruppe, position), std::vector<std::string>{Draht(11)});
 }
 
 // Parameter > Rampen on a QMR amplifier: four values typed one after the other into the window as it

@@ -643,6 +643,10 @@ TEST_F(GuiControls, TextColoursShowAsGivenAndGoAgainWhenTakenBack) {
                 SetCtrlVal(panel, id, 88);
         }
         DisplayPanel(panel);
+        // The colours as a field without the focus shows them: the window opened with the first
+        // field's text selected, and a selected text is drawn in the selection's colours.
+        for (const int id : {c, plain})
+            if (QLineEdit* edit = gui::FieldEditor(*gui::FindControl(panel, id))) edit->deselect();
         gui::Control* rec = gui::FindControl(panel, c);
         const auto look = [&](int id) {
             return gui::FindControl(panel, id)->widget->grab().toImage().convertToFormat(

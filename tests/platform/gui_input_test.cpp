@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -371,6 +372,17 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
         return [c, on](const Sheet& s) { SetCtrlAttribute(s.panel, s.*c, ATTR_DIMMED, on); };
     };
     auto click = [](int Sheet::*c) { return [c](const Sheet& s) { ScriptRealClick(s.panel, s.*c); }; };
+    // Text that an input method (an on-screen keyboard, compose, dead keys) commits: Qt hands it
+    // to the widget with the keyboard focus.
+    auto commit = [](const char* text) {
+        return [text](const Sheet& s) {
+            QWidget* fokus = gui::FindPanel(s.panel)->window->window()->focusWidget();
+            ASSERT_NE(fokus, nullptr);
+            QInputMethodEvent e;
+            e.setCommitString(QString::fromUtf8(text));
+            QCoreApplication::sendEvent(fokus, &e);
+        };
+    };
     auto type12 = [](const Sheet& s) {
         ScriptKey(s.panel, s.a, '1');
         ScriptKey(s.panel, s.a, '2');
@@ -514,6 +526,30 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          [](const Sheet& s) {
              ScriptKey(s.panel, 0, VAL_TAB_VKEY);
              ScriptKey(s.panel, 0, '5');
+         },
+         none,
+         {},
+         1,
+         "",
+         "5"},
+        {"a committed text of an input method into the field as it was", none, commit("12"), none, {}, 1,
+         "12", ""},
+        {"a committed text of an input method into a field that the program rewrote",
+         none,
+         [&](const Sheet& s) {
+             commit("12")(s);
+             SetCtrlVal(s.panel, s.a, "x");
+         },
+         none,
+         {},
+         1,
+         "x",
+         ""},
+        {"a committed text of an input method after a Tab goes to the field that Tab moves to",
+         none,
+         [&](const Sheet& s) {
+             ScriptKey(s.panel, 0, VAL_TAB_VKEY);
+             commit("5")(s);
          },
          none,
          {},

@@ -143,6 +143,7 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
         if (!c || c->syncing || c->mode == 0) return;
         auto* field = static_cast<NumericField*>(c->widget.data());
         if (!field) return;
+        field->editor()->setModified(false);  // what the user typed is taken now
         if (c->dataType == VAL_STRING) {
             std::string t = ToStd(field->shownText());
             if (t == c->text) return;
@@ -338,11 +339,14 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
                 Control* ctl = FindControl(p, id);
                 if (!ctl || ctl->syncing) return;
                 ctl->committed = ctl->text;
+                if (auto* e = qobject_cast<QLineEdit*>(ctl->widget.data())) e->setModified(false);
                 DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
             });
             QObject::connect(edit, &QLineEdit::editingFinished, edit, [p, id]() {
                 Control* ctl = FindControl(p, id);
-                if (!ctl || ctl->syncing || ctl->text == ctl->committed) return;
+                if (!ctl || ctl->syncing) return;
+                if (auto* e = qobject_cast<QLineEdit*>(ctl->widget.data())) e->setModified(false);
+                if (ctl->text == ctl->committed) return;
                 ctl->committed = ctl->text;
                 DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
             });

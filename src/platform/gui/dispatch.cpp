@@ -188,6 +188,10 @@ int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
     // A display-only control sends no commits; dimmed controls send nothing.
     if (c->dimmed && event != EVENT_TIMER_TICK) return 0;
     if (event == EVENT_COMMIT && c->mode == 0) return 0;
+    // A value the user changed (a pick from a ring's list, a click, a key) touches its window: the
+    // program's focus goes where it puts it from now on (ProgramFocusChoice).
+    if ((event == EVENT_COMMIT || event == EVENT_VAL_CHANGED) && c->widget)
+        MarkOpened(c->widget->window(), false);
     int result = 0;
     if (c->callback) {
         CtrlCallbackPtr cb = c->callback;
@@ -196,6 +200,8 @@ int DispatchCtrlEvent(int panel, int control, int event, int data1, int data2) {
     }
     if (event == EVENT_COMMIT && result == 0 && FindControl(panel, control))
         QueueUserEvent(EVENT_COMMIT, panel, control);
+    // A commit that the callback dealt with itself (not left for a loop of the program).
+    if (event == EVENT_COMMIT && result != 0) SelectFocusedAfterCommit();
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/stand_in.h"
@@ -168,9 +169,13 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             if (control) {
                 if (Panel* p = FindPanel(panel)) p->activeCtrl = control;
                 if (Control* c = FindControl(panel, control)) {
-                    c->userFocus = UserFocus(static_cast<QFocusEvent*>(event)->reason(), c->userFocus);
+                    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    c->userFocus = UserFocus(reason, c->userFocus);
+                    QLineEdit* edit = FieldEditor(*c);
+                    const bool typedSince = edit && edit->isModified();
                     // What the user types from here on is new to the program (SelectForTyping).
-                    if (QLineEdit* edit = FieldEditor(*c)) edit->setModified(false);
+                    if (edit) edit->setModified(false);
+                    FocusCameTo(*c, reason, typedSince);
                 }
                 DispatchCtrlEvent(panel, control, EVENT_GOT_FOCUS, 0, 0);
             }
@@ -186,6 +191,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
+            if (object->isWidgetType()) MarkOpened(static_cast<QWidget*>(object)->window(), false);
             auto* mouse = static_cast<QMouseEvent*>(event);
             const bool dbl = event->type() == QEvent::MouseButtonDblClick;
             int ev = mouse->button() == Qt::RightButton ? (dbl ? EVENT_RIGHT_DOUBLE_CLICK : EVENT_RIGHT_CLICK)
@@ -205,7 +211,10 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
             // well: Qt sends no focus event for it.
             if (Control* c = control ? FindControl(panel, control) : nullptr; c && c->widget) {
                 const QWidget* fokus = QApplication::focusWidget();
-                if (fokus && (fokus == c->widget || c->widget->isAncestorOf(fokus))) c->userFocus = true;
+                if (fokus && (fokus == c->widget || c->widget->isAncestorOf(fokus))) {
+                    c->userFocus = true;
+                    c->focusByClick = true;
+                }
             }
             const int y = FromQt(static_cast<int>(mouse->position().y()), Axis::Vertical);
             const int x = FromQt(static_cast<int>(mouse->position().x()), Axis::Horizontal);
@@ -215,6 +224,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
         }
         case QEvent::KeyPress: {
             if (g_replacingKey) return false;
+            if (object->isWidgetType()) MarkOpened(static_cast<QWidget*>(object)->window(), false);
             auto* key = static_cast<QKeyEvent*>(event);
             if (TakenByList(*key)) return true;
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -512,6 +522,10 @@ using namespace gui;
 // stand-in user a waiting call with nothing left to do returns 0 when the stand-in says it ran dry.
 int GetUserEvent(int wait, int* panel, int* control) {
     if (!HaveApplication()) return UIE_NO_APPLICATION;
+    // The program is back for the user after the commit it took last: the field with the focus has
+    // its text selected before any key held meanwhile reaches it.
+    static bool afterCommit = false;
+    if (std::exchange(afterCommit, false)) SelectFocusedAfterCommit();
     UserLoop userLoop;
     int p = 0, c = 0, event = 0;
     QElapsedTimer idle;
@@ -543,6 +557,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
         SleepUntilEvent(StandInActive() ? 10 : 1000);
     }
     LastEmptyPoll().at.invalidate();
+    afterCommit = event == EVENT_COMMIT;
     if (panel) *panel = p;
     if (control) *control = c;
     return event;

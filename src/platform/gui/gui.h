@@ -60,6 +60,10 @@ int GetActivePanel();
 // The panel's active (focus) control; GetActiveCtrl returns its id, 0 none, or UIE_BAD_PANEL.
 int SetActiveCtrl(int panel, int control);
 int GetActiveCtrl(int panel);
+// Gives a numeric or text field the keyboard focus with its whole text selected, so that what the
+// user types next replaces the value (as after Tab): where a field shows again the value the card
+// holds. Returns 0, UIE_BAD_PANEL or UIE_BAD_CONTROL.
+int FocusCtrlForTyping(int panel, int control);
 // Size in pixels of the screen's area that windows may use (the active panel's screen).
 int GetScreenSize(int* height, int* width);
 // Width in pixels that a window needs for its whole title in its title bar, buttons and borders

@@ -101,6 +101,7 @@ struct Control {
     bool inTick = false;
     bool liveInWaits = false;   // takes the user's input also while the GUI thread waits
     bool userFocus = false;     // the user moved the keyboard focus here (a click, Tab, a shortcut)
+    bool focusByClick = false;  // the user's click put the focus (and the cursor) here
     bool syncing = false;       // set while the layer writes the widget (no events then)
     bool entryRefused = false;  // numeric: the user's last text was no number (TakeRefusedCtrlEntry)
     std::string refusedText;    // numeric: that text
@@ -317,6 +318,33 @@ QLineEdit* FieldEditor(const Control& ctrl);
 // after a commit) has its whole text selected, so that what the user types replaces the value, as
 // after Tab; unless the user has typed into it since it got the focus.
 void SelectForTyping(Control& ctrl);
+// The focus of the fields into which the user types a value (typing_focus.cpp). Such a field,
+// whenever it gets the focus other than by a click, has its whole text selected, so that what the
+// user types replaces the value.
+// Whether the control is a numeric or text field that the user can type into and reach now.
+bool TakesTypedValue(const Control& ctrl);
+// The control that gets the focus when `p`'s window opens: the program's active control where it is
+// a field to type into, else the first such field of the tab order; in a window without one, the
+// program's active control, else a control that a typed key leaves as it is (a tab control, a
+// display), else the first control of the tab order; never one that moves the machine; nullptr
+// when there is none.
+Control* OpeningFocus(Panel& p);
+// Marks a window as opened just now (`opened`), or as one that the user gave a key, a click or a
+// changed value to (in it or in a popup of it, such as a ring's list).
+void MarkOpened(QWidget* window, bool opened);
+// The control that gets the focus where the program gives it to `ctrl`: `ctrl` itself, unless its
+// window has had no key or click of the user since it opened and a typed key would change `ctrl` (a
+// list, a check box, a switch): then the window's opening choice (OpeningFocus).
+Control* ProgramFocusChoice(Control& ctrl);
+// Gives the control the keyboard focus (and makes it its panel's active control) with its whole
+// text selected.
+void FocusForTyping(Control& ctrl);
+// A field got the focus for `reason`; `typedSince`: the user had typed into it since it last got
+// the focus. Selects its text unless a click brought the focus or the user's typing is in it.
+void FocusCameTo(Control& ctrl, Qt::FocusReason reason, bool typedSince);
+// After the program dealt with a commit: the field that has the focus then, unless the user typed
+// into it or clicked the cursor into it, has its whole text selected.
+void SelectFocusedAfterCommit();
 // Places and sizes the control's widget from its record: never below what its text and kind need
 // (a text message sized to its text takes its text's size), then places its label; a panel on
 // screen grows to hold a control that grew.

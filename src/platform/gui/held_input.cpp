@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -311,6 +312,28 @@ Aim KeyAim(QWidget* target, const QKeyEvent* key) {
     return a;
 }
 
+// The target of text from an input method (an on-screen keyboard, compose and dead keys): the
+// widget with the keyboard focus, as for a key without a shortcut of its own.
+Aim TextAim(QWidget* target) {
+    Aim a;
+    a.widget = target;
+    if (!target) return a;  // where the text goes is not known: it is dropped
+    if (Control* c = OwningControl(target)) {
+        a.panel = c->panel;
+        a.control = c->id;
+        a.cell = CellMet(target, nullptr, nullptr);
+    }
+    Complete(a);
+    return a;
+}
+
+// The widget with the keyboard focus in `window`, which takes its keys and input method's text.
+QWidget* FocusIn(QWindow* window) {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    QWidget* top = WidgetOfWindow(window);
+    return top ? (top->focusWidget() ? top->focusWidget() : top) : nullptr;
+}
+
 // The target of a shortcut event (a menu item's key, a button's mnemonic).
 Aim ShortcutAim(QObject* receiver) {
     Aim a;
@@ -539,6 +562,18 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
         }
         case QEvent::KeyRelease:
             return h.keyGesture;
+        case QEvent::InputMethod: {
+            // Where the keys go once the held input before it is delivered, as for a key.
+            Aim aim = TextAim(FocusIn(window));
+            if (!QWidget::keyboardGrabber())
+                for (const Held::Focus& f : h.focus)
+                    if (f.window == window) {
+                        aim = TextAim(f.unknown ? nullptr : f.widget.data());
+                        if (f.cell.serial != 0) aim.cell = f.cell;
+                        break;
+                    }
+            return begin(std::move(aim), window);
+        }
         case QEvent::TouchBegin: {
             auto* touch = static_cast<QTouchEvent*>(event);
             if (touch->points().isEmpty() || !top) return nullptr;
@@ -566,6 +601,7 @@ Aim AimNow(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
         return KeyAim(InputTarget(window, event), static_cast<QKeyEvent*>(event));
+    if (type == QEvent::InputMethod) return TextAim(FocusIn(window));
     if (IsMouse(type) || type == QEvent::Wheel)
         return MouseAim(InputTarget(window, event), top, static_cast<QSinglePointEvent*>(event)->position());
     QPointF at;
@@ -634,9 +670,15 @@ class InputGate : public QObject {
                 DropHeldBehind([box](QWindow* window) { return !box || BlockedBy(window, box); });
             }
         }
+        // Text from an input method goes to the widget with the focus, not to its window: it is
+        // held and judged as a key given to that window is.
+        QWindow* textWindow = nullptr;
+        if (type == QEvent::InputMethod && object->isWidgetType() && !h.delivering)
+            textWindow = static_cast<QWidget*>(object)->window()->windowHandle();
         // Input that comes after a wait, before the held input went out, goes after it: the held
         // input goes first, and new input waits behind what still waits for the program's next poll.
-        if (!h.holding && !h.events.empty() && object->isWindowType() && IsUserInput(object, event))
+        if (!h.holding && !h.events.empty() &&
+            (textWindow || (object->isWindowType() && IsUserInput(object, event))))
             ReplayHeldInput();
         const bool behind = !h.holding && !h.replaying && h.paused && !h.events.empty();
         if (!h.holding && !behind) {
@@ -670,6 +712,12 @@ class InputGate : public QObject {
         }
         if (type == QEvent::Shortcut) {  // a menu item's key: its command waits as well
             HoldBehind(object, event);
+            return true;
+        }
+        if (textWindow) {
+            const Control* c = OwningControl(object);
+            if (c && c->liveInWaits && !behind) return false;
+            HoldBehind(textWindow, event);
             return true;
         }
         if (!object->isWindowType() || !IsUserInput(object, event)) return false;
@@ -922,8 +970,13 @@ void ReplayHeldInput() {
             continue;
         }
         if (!e.event) h.nextStamp = stamp;
+        QObject* to = e.receiver;
+        if (e.type == QEvent::InputMethod) {
+            to = FocusIn(static_cast<QWindow*>(e.receiver.data()));
+            if (!to) continue;
+        }
         h.delivering = e.gesture;
-        QCoreApplication::sendEvent(e.receiver, event.get());
+        QCoreApplication::sendEvent(to, event.get());
         h.delivering.reset();
     }
 }

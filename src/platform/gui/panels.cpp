@@ -118,40 +118,25 @@ void HideWindow(QWidget* window) {
     if (wasShown) ActivateWindowOnTop();
 }
 
-// The control that takes the keyboard focus when its window opens: the first in the tab order
-// that takes it and moves nothing, for a window with controls that move the machine.
-Control* SafeFocus(const Panel& p) {
-    std::vector<Control*> order;
-    bool motion = false;
-    for (const auto& [id, c] : p.controls) {
-        if (!c->widget) continue;
-        motion = motion || MovesMachine(*c);
-        order.push_back(c.get());
-    }
-    if (!motion) return nullptr;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->tabPos < b->tabPos; });
-    for (Control* c : order)
-        if (!MovesMachine(*c) && c->widget->isEnabled() && !c->widget->isHidden() &&
-            (c->widget->focusPolicy() & Qt::TabFocus))
-            return c;
-    return nullptr;
-}
-
 // Gives the focus to the panel's active control once the panel is on screen. A window that opens
-// gives it to a control that moves nothing where it holds controls that move the machine.
+// gives it by the rule of the fields that take a typed value (OpeningFocus): to such a field with
+// its text selected, else to a control that a typed key leaves as it is, never to one that moves the
+// machine; with none of them, no control of it has the focus.
 void FocusActive(Panel& p, bool opening) {
     // The styles draw the focus mark only in a window where the keyboard moved the focus, and Qt
     // forgets that when it shows the window: here the mark always shows, so that the user sees
     // which control a key operates.
     if (p.window) p.window->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    Control* c = FindControl(p.handle, p.activeCtrl);
-    if (opening && (!c || MovesMachine(*c))) {
-        if (Control* sicher = SafeFocus(p)) {
-            c = sicher;
-            p.activeCtrl = c->id;
+    if (opening) {
+        if (p.window) MarkOpened(p.window->window(), true);
+        if (Control* c = OpeningFocus(p)) {
+            FocusForTyping(*c);
+        } else if (p.window) {
+            if (QWidget* fokus = p.window->window()->focusWidget()) fokus->clearFocus();
         }
+        return;
     }
+    Control* c = FindControl(p.handle, p.activeCtrl);
     if (c && c->widget) {
         c->widget->setFocus(Qt::OtherFocusReason);
         SelectForTyping(*c);
@@ -800,6 +785,11 @@ int SetActiveCtrl(int panel, int control) {
     Control* c = FindControl(panel, control);
     if (!c || !c->widget) return UIE_BAD_CONTROL;
     p->activeCtrl = control;
+    // A window not touched since its opening keeps the focus off a control that a key changes.
+    if (Control* choice = ProgramFocusChoice(*c); choice != c) {
+        FocusForTyping(*choice);
+        return 0;
+    }
     c->widget->setFocus(Qt::OtherFocusReason);
     SelectForTyping(*c);
     return 0;
@@ -818,10 +808,10 @@ void KeepFocusOffMotion(Panel& p) {
     for (const auto& [id, c] : p.controls) {
         if (!c->widget || !MovesMachine(*c) || c->userFocus) continue;
         if (fokus != c->widget && !(fokus && c->widget->isAncestorOf(fokus))) continue;
-        if (Control* sicher = SafeFocus(p)) {
-            p.activeCtrl = sicher->id;
-            sicher->widget->setFocus(Qt::OtherFocusReason);
-        }
+        if (Control* sicher = OpeningFocus(p); sicher && sicher != c.get())
+            FocusForTyping(*sicher);
+        else if (fokus)
+            fokus->clearFocus();
         return;
     }
 }
