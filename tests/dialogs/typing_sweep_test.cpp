@@ -23,6 +23,7 @@
 #include "ui/input.h"
 #include "ui/main_file.h"
 #include "ui/menu_rules.h"
+#include "ui/step_width.h"
 
 // The window system's entry point for keys, as QTest's window functions use it (Qt GUI).
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
@@ -178,6 +179,13 @@ class TypingSweep : public KonfigTest {
         return c && c->style == CTRL_NUMERIC && c->mode != 0 && !c->dimmed && c->widget &&
                c->widget->isVisible() && c->widget->isEnabled();
     }
+    // The value that the window takes for `v` typed into entry e: on the card's grid, or the
+    // frequency the card can make.
+    static double AufRaster(const ParamEintrag& e, double v) {
+        if (e.iRundung == 1) return dRundeAufRaster(v, e.dRaster, 1, e.dMin, e.dMax);
+        if (e.iRundung == 2) return iSchrittweite(v, 0, 0, 0, 0);
+        return v;
+    }
     // A valid value for entry i other than the one it holds: one step of what the field shows (at
     // least its grid) up, or down at its maximum; inside its limits.
     static bool NeuerWert(int i, Feld* f) {
@@ -193,17 +201,25 @@ class TypingSweep : public KonfigTest {
         f->nr = e.iNummer;
         f->gruppe = e.iSchreibBefehl;
         f->position = e.iSchreibPos;
-        for (int k = 0; k < 64; ++k) {
-            int typ = -1;
-            if (piGetParamAdresse(&typ, e.iNummer, k) == e.pWert[0]) {
-                f->element = k;
-                break;
+        // The element and the parameter set whose value the field shows: the window's own choice
+        // of set (a page per set, or the set chosen when it opened).
+        const int gewaehlt = iGetParamInt(20001, 0);
+        bool gefunden = false;
+        for (int satz = 0; satz < 2 && !gefunden; ++satz) {
+            iSetParamWert(20001, 0, nullptr, satz, 0.0);
+            for (int k = 0; k < 64 && !gefunden; ++k) {
+                int typ = -1;
+                if (piGetParamAdresse(&typ, e.iNummer, k) == e.pWert[0]) {
+                    f->element = k;
+                    f->satz = satz;
+                    gefunden = true;
+                }
             }
         }
-        f->satz = ParFenster.pFormat->iAnzahlTabs >= 2 && e.iPanel == ParFenster.pFormat->iPanel[2] ? 1 : 0;
+        iSetParamWert(20001, 0, nullptr, gewaehlt, 0.0);
         f->text = t;
         f->wert = std::strtod(t, nullptr);
-        if (e.iRundung == 1) f->wert = dRundeAufRaster(f->wert, e.dRaster, 1, e.dMin, e.dMax);
+        f->wert = AufRaster(e, f->wert);
         return f->wert != alt;
     }
     // Where Tab moves the focus from `w`, as Qt walks the focus chain: the next widget of the same
@@ -369,7 +385,7 @@ class TypingSweep : public KonfigTest {
                     std::snprintf(t, sizeof t, "%.*f", e.iNachkomma, neu);
                     g.text = t;
                     g.wert = std::strtod(t, nullptr);
-                    if (e.iRundung == 1) g.wert = dRundeAufRaster(g.wert, e.dRaster, 1, e.dMin, e.dMax);
+                    g.wert = AufRaster(e, g.wert);
                     tasten += std::string("\b") + g.text + "\t";
                     felder->push_back(g);
                 }
@@ -442,21 +458,27 @@ class TypingSweep : public KonfigTest {
             typist->tasten = tasten + feld->text + '\t';
             Starten(typist, 40);
         });
-        Sobald([=, this]() { return typist->fertig() && boxen->Anzahl("Einstellbereich") > 0; },
-               [=, this]() {
-                   if (feld->nr == 0) return;
-                   const ParamEintrag& e = ParFenster.pEintraege[feld->index];
-                   const gui::Control* c = gui::FindControl(e.iPanel, e.iCtrl);
-                   const QLineEdit* edit = c ? gui::FieldEditor(*c) : nullptr;
-                   ASSERT_NE(edit, nullptr);
-                   *gezeigt = edit->text().toStdString() + "|" + edit->selectedText().toStdString();
-                   double jetzt = 0;
-                   GetCtrlVal(e.iPanel, e.iCtrl, &jetzt);
-                   EXPECT_EQ(jetzt, feld->wert) << feld->nr << ": the field does not show the card's value";
-                   EXPECT_EQ(GetActiveCtrl(e.iPanel), e.iCtrl) << feld->nr << ": the focus left the field";
-                   EXPECT_EQ(edit->selectedText(), edit->text()) << feld->nr << ": its text is not selected";
-                   ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
-               });
+        Sobald(
+            [=, this]() {
+                return typist->fertig() && (feld->nr == 0 || boxen->Anzahl("Einstellbereich") > 0);
+            },
+            [=, this]() {
+                if (feld->nr == 0) {
+                    ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
+                    return;
+                }
+                const ParamEintrag& e = ParFenster.pEintraege[feld->index];
+                const gui::Control* c = gui::FindControl(e.iPanel, e.iCtrl);
+                const QLineEdit* edit = c ? gui::FieldEditor(*c) : nullptr;
+                ASSERT_NE(edit, nullptr);
+                *gezeigt = edit->text().toStdString() + "|" + edit->selectedText().toStdString();
+                double jetzt = 0;
+                GetCtrlVal(e.iPanel, e.iCtrl, &jetzt);
+                EXPECT_EQ(jetzt, feld->wert) << feld->nr << ": the field does not show the card's value";
+                EXPECT_EQ(GetActiveCtrl(e.iPanel), e.iCtrl) << feld->nr << ": the focus left the field";
+                EXPECT_EQ(edit->selectedText(), edit->text()) << feld->nr << ": its text is not selected";
+                ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
+            });
         Oeffnen();
         if (feld->nr == 0) return;
         EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1) << boxen->Bericht();

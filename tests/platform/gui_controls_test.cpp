@@ -235,7 +235,8 @@ TEST_F(GuiControls, TextsAndLabelsShowTheMarksAboveCapitalsWhole) {
                                   gui::FindControl(p, field)->label.data()}) {
                 ASSERT_NE(label, nullptr);
                 const QImage shown = label->grab().toImage();
-                EXPECT_EQ(InkRows(shown), UnclippedInkRows(label->font(), label->text(), label->devicePixelRatioF()))
+                EXPECT_EQ(InkRows(shown),
+                          UnclippedInkRows(label->font(), label->text(), label->devicePixelRatioF()))
                     << "label " << label->width() << " x " << label->height();
             }
             DiscardCtrl(p, message);
@@ -452,7 +453,9 @@ TEST_F(GuiControls, AnIndicatorSlideIsDrawnAsAProgressBar) {
     DisplayPanel(panel);
     QWidget* w = gui::FindControl(panel, slide)->widget;
     ASSERT_NE(w, nullptr);
-    const auto look = [](QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto look = [](QWidget* widget) {
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
     QProgressBar bar;
     bar.setRange(0, 1000);
     bar.setValue(400);
@@ -547,6 +550,42 @@ TEST_F(GuiControls, AValueWrittenAgainUnchangedIsNotRepaintedAChangedOneShows) {
     }
 }
 
+// The text that the user is typing into a field stays under the program's writes and attribute
+// changes (a window that shows its values again, or takes a commit of the field late, after the user
+// came back into it and typed on): the record takes the program's value, the field keeps the keys,
+// and leaving it commits what was typed. A refused entry put back shows the program's value.
+TEST_F(GuiControls, TheTextTheUserIsTypingStaysUnderTheProgramsWrites) {
+    struct Case {
+        const char* name;
+        std::function<void(int panel, int c)> program;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"its value written", [](int p, int c) { SetCtrlVal(p, c, 7.0); }, "12"},
+        {"its precision set", [](int p, int c) { SetCtrlAttribute(p, c, ATTR_PRECISION, 3); }, "12"},
+        {"its limits set", [](int p, int c) { SetCtrlAttribute(p, c, ATTR_MAX_VALUE, 500.0); }, "12"},
+        {"its refused entry put back", [](int p, int c) { RevertCtrlEntry(p, c); }, "5.0"},
+    };
+    DisplayPanel(panel);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int c = NewCtrl(panel, CTRL_NUMERIC, "Wert", 10, 10);
+        SetCtrlAttribute(panel, c, ATTR_DATA_TYPE, VAL_DOUBLE);
+        SetCtrlAttribute(panel, c, ATTR_PRECISION, 1);
+        SetCtrlVal(panel, c, 5.0);
+        QLineEdit* edit = gui::FieldEditor(*gui::FindControl(panel, c));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(EventsUntil([&]() { return edit->isVisible(); }, 5.0));
+        SetActiveCtrl(panel, c);
+        ScriptKey(panel, c, '1');
+        ScriptKey(panel, c, '2');
+        ASSERT_EQ(edit->text().toStdString(), "12");
+        k.program(panel, c);
+        EXPECT_EQ(edit->text().toStdString(), k.shown);
+        DiscardCtrl(panel, c);
+    }
+}
+
 // The colours a ring is given are its own: the entries of its open list keep the desktop's
 // colours, so the highlighted entry shows its text in the highlight colour.
 TEST_F(GuiControls, TheHighlightedEntryOfAnOpenListShowsItsText) {
@@ -567,8 +606,9 @@ TEST_F(GuiControls, TheHighlightedEntryOfAnOpenListShowsItsText) {
     std::map<QRgb, int> counts;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) ++counts[shown.pixel(x, y)];
-    const QRgb ground =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first;
     EXPECT_EQ(QColor(ground), view->palette().color(QPalette::Active, QPalette::Highlight));
     int ink = 0;
     for (int y = 0; y < shown.height(); ++y)

@@ -575,7 +575,12 @@ void SyncWidget(Control& c) {
             field->setButtonSymbols(field->arrowsEnabled && c.mode != 0 ? QAbstractSpinBox::UpDownArrows
                                                                         : QAbstractSpinBox::NoButtons);
             field->setAlignmentOfText(Align(c.justify));
-            field->showText(FormatNumber(c));
+            // The text that the user is typing into the field (typed since its focus or its last
+            // commit) stays, to be committed when the user leaves it: a window that shows its values
+            // again or changes a field's attributes (after another field's commit, at a card's cycle),
+            // or that takes a commit of this field late, after the user came back into it and typed
+            // on, changes the record only.
+            if (!field->editor()->isModified()) field->showText(FormatNumber(c));
             break;
         }
         case CTRL_NUMERIC_SLIDE: {
@@ -952,6 +957,8 @@ int RevertCtrlEntry(int panel, int control) {
     if (c->userNumber) c->number = c->programNumber;
     c->userNumber = false;
     c->entryRefused = false;
+    // The field shows the value again, whatever the user typed into it meanwhile.
+    if (QLineEdit* edit = FieldEditor(*c)) edit->setModified(false);
     SyncWidget(*c);
     return 0;
 }

@@ -163,8 +163,6 @@ void TurnGroupOff(const Control& on) {
 
 int SetValue(Control& c, const AnyValue& v) {
     ProgramChange change(c);
-    const double numberBefore = c.number;
-    const std::string textBefore = c.text;
     if (HasTextValue(c)) {
         if (v.kind != AnyValue::Text) return UIE_BAD_VALUE;
         c.text = CutToMax(c, v.s);
@@ -186,12 +184,6 @@ int SetValue(Control& c, const AnyValue& v) {
     } else {
         return UIE_BAD_CONTROL;  // buttons, frames, pictures, timers and tabs hold no value
     }
-    // A window that shows its values again (after another field's commit, at a card's cycle) writes
-    // the value that a field holds already: the text that the user is typing into it stays, to be
-    // committed when the user leaves the field.
-    if (QLineEdit* edit = FieldEditor(c);
-        edit && edit->isModified() && c.number == numberBefore && c.text == textBefore)
-        return 0;
     // A window that follows a card writes every value at every cycle, most of them unchanged.
     if (!WidgetShowsValue(c)) SyncWidget(c);
     return 0;
