@@ -27,7 +27,9 @@ struct TabFall;
 class TypedValues : public VentilTest {
   protected:
     void TabNachSchreiben(const TabFall& f);
-    void VorausGetippt(int ms, const char* fehler);
+    void VorausGetippt(int ms, const char* fehler, const std::string& getippt = "1.5\t2.5\t12.75\t0.25\t",
+                       const std::vector<std::string>& erwartet = {"C1/20 '30'", "C1/21 '50'", "C1/22 '255'",
+                                                                   "C1/23 '5'"});
     // Runs a window as a menu pick runs it: from a menu item's callback inside the main loop.
     static void AusDemMenue(void (*fenster)()) { RunFromMenuPick(fenster); }
     // A key of a text ('\t' for Tab) pressed and let go on the keyboard while the open window has
@@ -154,7 +156,11 @@ TEST_P(TypedValues, VentileThroughItsWarningTypedAtOnceReplacesIminA) {
 // Parameter > Rampen on a QMR amplifier: four values typed one after the other into the window as it
 // opened, Tab after each, at `ms` a key from the first key on, whatever the program does meanwhile
 // (the card may answer late). The card gets exactly the four values, in order, and no box comes.
-void TypedValues::VorausGetippt(int ms, const char* fehler) {
+// With a value out of range among them (`erwartet` shorter): its range box, nothing written for it,
+// and the keys typed on while the box came up are dropped with it (the user typed them without
+// seeing it): they reach no field behind the box and no value of theirs reaches the card.
+void TypedValues::VorausGetippt(int ms, const char* fehler, const std::string& getippt,
+                                const std::vector<std::string>& erwartet) {
     devsim::ServeOptions o;
     if (fehler) {
         devsim::Fault f;
@@ -165,7 +171,6 @@ void TypedValues::VorausGetippt(int ms, const char* fehler) {
     Karte(0, devsim::Family::Qmr, o);
     SET_DATEN_GEAENDERT(0);
     boxen->Vergessen();
-    const std::string getippt = "1.5\t2.5\t12.75\t0.25\t";
     QTimer tastatur;
     tastatur.setInterval(ms);
     tastatur.setTimerType(Qt::PreciseTimer);
@@ -180,18 +185,25 @@ void TypedValues::VorausGetippt(int ms, const char* fehler) {
         Aktivieren();
         tastatur.start();
     });
-    // Once the typist is done and the card has four writes, Abbrechen closes the window.
-    Sobald([=, &tastatur,
-            this]() { return !tastatur.isActive() && Schreibzugriffe().size() >= *geschrieben + 4; },
-           [&]() { ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton); });
+    const bool refusal = erwartet.size() < 4;
+    if (refusal) boxen->Erlaubt("Einstellbereich");
+    // Once the typist is done and the card has its writes (or the range box came and went), Abbrechen
+    // closes the window.
+    const std::size_t anzahl = erwartet.size();
+    Sobald(
+        [=, &tastatur, this]() {
+            return !tastatur.isActive() && Schreibzugriffe().size() >= *geschrieben + anzahl &&
+                   (!refusal || boxen->Anzahl("Einstellbereich") > 0);
+        },
+        [&]() { ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton); });
     AusDemMenue(vParameterRampe);
-    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    EXPECT_EQ(boxen->MitKnoepfen(), refusal ? 1 : 0) << boxen->Bericht();
+    EXPECT_EQ(boxen->Anzahl("Einstellbereich"), refusal ? 1 : 0) << boxen->Bericht();
     // The card keeps the ramps in steps of 0.05 s.
     const auto alle = Schreibzugriffe();
     const std::vector<std::string> danach(
         alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
-    EXPECT_EQ(danach, (std::vector<std::string>{"C1/20 '30'", "C1/21 '50'", "C1/22 '255'", "C1/23 '5'"}))
-        << Liste(danach);
+    EXPECT_EQ(danach, erwartet) << Liste(danach);
 }
 
 TEST_P(TypedValues, RampenTypedAt150MsAKeyReachTheCard) {
@@ -202,6 +214,14 @@ TEST_P(TypedValues, RampenTypedAt100MsAKeyReachTheCardThatAnswersLate) {
 }
 TEST_P(TypedValues, RampenTypedAt40MsAKeyReachTheCard) {
     VorausGetippt(40, nullptr);
+}
+
+// A value out of range typed ahead against a card that answers late, Tab after each value, all of
+// it typed before the first write is done: 1.5 is written, 999 refused, and what was typed after it
+// is dropped with its box (was: the box came while the user typed on, the keys went into the
+// fields behind it, 2.5 was written as 2.00).
+TEST_P(TypedValues, RampenAValueOutOfRangeTypedAheadDropsWhatFollowsItsBox) {
+    VorausGetippt(40, "late=600:part=text", "1.5\t999\t2.5\t", {"C1/20 '30'"});
 }
 
 // Parameter > Rampen: 3.5 typed into the field the window opened on, then OK by its key (Alt+O),
@@ -231,6 +251,41 @@ TEST_P(TypedValues, RampenOkByItsKeyWritesTheValueTyped) {
         alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
     EXPECT_EQ(danach, std::vector<std::string>{"C1/20 '70'"}) << Liste(danach);
     EXPECT_EQ(Befehle(0xA4), 1);
+}
+
+// Parameter > Rampen: 999 typed and OK clicked at once: the field's commit brings its range box,
+// and the click, given before the box came, does not close the window: it stays open and nothing
+// is written.
+TEST_P(TypedValues, RampenOkClickedWithAValueOutOfRangeLeavesTheWindowOpen) {
+    Karte(0, devsim::Family::Qmr);
+    SET_DATEN_GEAENDERT(0);
+    boxen->Vergessen();
+    boxen->Erlaubt("Einstellbereich");
+    auto geschrieben = std::make_shared<std::size_t>(0);
+    auto offen = std::make_shared<bool>(false);
+    Tun([geschrieben, this]() {
+        *geschrieben = Schreibzugriffe().size();
+        Aktivieren();
+        const ParamEintrag* e = Eintrag(31);
+        ASSERT_NE(e, nullptr);
+        ScriptFocus(e->iPanel, e->iCtrl);
+        ScriptKey(e->iPanel, e->iCtrl, 'a' | VAL_MENUKEY_MODIFIER);
+        Tippe(std::string("999"));
+        ScriptRealClick(Fenster(), ParFenster.pFormat->iOkButton);
+    });
+    Sobald([this]() { return boxen->Anzahl("Einstellbereich") > 0; },
+           [offen]() {
+               *offen = GET_DIALOG_OFFEN() != 0;
+               ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
+           });
+    AusDemMenue(vParameterRampe);
+    boxen->AktionenVerwerfen();
+    EXPECT_TRUE(*offen) << "OK closed the window behind the range box";
+    EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1) << boxen->Bericht();
+    const auto alle = Schreibzugriffe();
+    const std::vector<std::string> danach(
+        alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
+    EXPECT_EQ(danach, std::vector<std::string>{}) << Liste(danach);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, TypedValues, ::testing::Values(Weg::Rs232), WegName);
