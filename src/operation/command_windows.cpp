@@ -19,6 +19,7 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "state/shown_state.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
 #include "ui/modeless.h"
@@ -163,10 +164,14 @@ int BdSchreiben(int ein, int schnell, int richtung) {
                              ? 1u << ((schnell != 0 ? 2 : 0) + (richtung == 2 ? 1 : 0))
                              : 0u;
     const int r = WERT_BD_SENDEN(ein, schnell, richtung);
-    if (r == 0)
+    if (r == 0) {
         gHandFahrten = neu;
-    else if (r != -1)
+        // The status line shows the manual mode the card took, not its answer from before.
+        vHandbetriebGenommen(ein);
+        MENUE_AKTUALISIEREN(5);
+    } else if (r != -1) {
         gHandFahrten |= neu;
+    }
     return r;
 }
 

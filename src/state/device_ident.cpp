@@ -20,6 +20,9 @@ signed char SteuerBytes[2];
 // Control byte 1 as the card last took it from a write of the program since its last status answer;
 // -1 none since then.
 int SteuerbyteGenommen = -1;
+// Manual operation as the card last took it from the program since its last status answer: -1 none
+// since then, 0 off, 1 on.
+int HandbetriebGenommen = -1;
 // The card did not answer since its last status answer: its state is unknown.
 bool ZustandUnbekannt = false;
 
@@ -147,12 +150,17 @@ void SET_STATUSBYTE(int n, int value) {
     if (n == 1 || n == 2) StatusBytes[n - 1] = static_cast<signed char>(value);
     if (n == 1) {
         SteuerbyteGenommen = -1;
+        HandbetriebGenommen = -1;
         ZustandUnbekannt = false;
     }
 }
 
 void vSteuerbyteGenommen(int byte1) {
     SteuerbyteGenommen = byte1 & 0xFF;
+}
+
+void vHandbetriebGenommen(int an) {
+    HandbetriebGenommen = an ? 1 : 0;
 }
 
 void vKartenzustandUnbekannt() {
@@ -165,18 +173,23 @@ int iKartenzustandUnbekannt() {
 
 int GET_STATUSBYTE_GEZEIGT() {
     int s = StatusBytes[0] & 0xFF;
-    if (SteuerbyteGenommen < 0) return s;
-    // Local Control taken: the card's control source is the tool (40h alone); given back: a source
-    // that was the tool is no longer.
-    if (SteuerbyteGenommen & 0x01)
-        s = (s | 0x40) & ~0x20;
-    else if ((s & 0x60) == 0x40)
-        s &= ~0x40;
-    // The enable taken: active (02h and 04h); given back: an active card is disabled.
-    if (SteuerbyteGenommen & 0x02)
-        s |= 0x06;
-    else if ((s & 0x06) == 0x06)
-        s &= ~0x04;
+    if (SteuerbyteGenommen >= 0) {
+        // Local Control taken: the card's control source is the tool (40h alone); given back: a
+        // source that was the tool is no longer.
+        if (SteuerbyteGenommen & 0x01)
+            s = (s | 0x40) & ~0x20;
+        else if ((s & 0x60) == 0x40)
+            s &= ~0x40;
+        // The enable taken: active (02h and 04h); given back: an active card is disabled.
+        if (SteuerbyteGenommen & 0x02)
+            s |= 0x06;
+        else if ((s & 0x06) == 0x06)
+            s &= ~0x04;
+    }
+    // Manual operation on a family-two enhanced controller is its manual mode (80h); elsewhere bit
+    // 80h says something else, which manual operation does not change.
+    if (HandbetriebGenommen >= 0 && GET_VL6_FAMILIE() == 1 && GET_KARTENTYP() == 2)
+        s = HandbetriebGenommen ? (s | 0x80) : (s & ~0x80);
     return s;
 }
 

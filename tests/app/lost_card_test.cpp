@@ -45,12 +45,12 @@ class VerloreneKarte : public HauptfensterTest {
   protected:
     // A card of the family read and ON-Line in German, the main window open, one tick shown. A
     // family-two card is reached over its bridge, or with `usb` false over RS-232.
-    void Verbunden(Family familie, bool usb = true) {
+    void Verbunden(Family familie, bool usb = true, int qmrTyp = 1) {
         if (familie == Family::Vl6) {
             Vl6Typ2();
             if (!usb) Konfig(Vl6Typ2Kennung(), true, false);
         } else {
-            Karte(Family::Qmr, 1);
+            Karte(Family::Qmr, qmrTyp);
             ParameterTypenFuellen();
         }
         Gelesen();
@@ -453,6 +453,129 @@ TEST_F(VerloreneKarte, StatusLineFollowsWhatTheCardTook) {
     EXPECT_EQ(Feld(8), "Remote TERV");
     EXPECT_EQ(Feld(10), "Active");
     EXPECT_TRUE(kaesten.empty());
+}
+
+// While a command window moves the machine no status poll runs: the status line shows what the card
+// took from the program, not its answer from before (remote, disabled, automatic): Local Control and
+// the enable, and on a family-two enhanced controller the manual mode that Handbetrieb's words
+// switch on ("Manual", standing or travelling) and off with the window ("Automatic"). Direct
+// actuation changes nothing of it. Fields 6, 8 and 10 once the card took each step, and after the
+// window.
+TEST_F(VerloreneKarte, StatusLineFollowsTheMotionTheCardTook) {
+    const auto hand = [](int control, int wert) {
+        return [control, wert] { ScriptSetValue(iHandBetrPanel(), control, wert); };
+    };
+    const auto wort = [this](const char* w) { return [this, w] { return sim->Value(0xBD, 0x20) == w; }; };
+    const auto b0 = [this](int position, bool null) {
+        return [this, position, null] { return (sim->Value(0xB0, position) == "0") == null; };
+    };
+    struct Schritt {
+        std::function<void()> tun;  // the user's next step, once the card took the one before
+        std::function<bool()> genommen;
+    };
+    struct Fall {
+        const char* name;
+        Family familie;
+        bool handbetrieb;  // else Ventil Betätigung
+        int antwort;       // status byte 1 of the card's answer before: remote, disabled, and 80h
+        bool temperatur;   // a family-one card with temperature measurement: 80h is "Derating"
+        std::vector<std::string> soll;
+    };
+    const std::string man = "Manual | Remote TERV | Active";
+    const std::string aut = "Automatic | Remote TERV | Active";
+    const std::string der = "Derating | Remote TERV | Active";
+    const std::string qmr = " | Remote TERV | Active";
+    const Fall faelle[] = {
+        {"VL6, Handbetrieb", Family::Vl6, true, 0x02, false, {man, man, man, aut}},
+        {"VL6 answered Manual, Handbetrieb", Family::Vl6, true, 0x82, false, {man, man, man, aut}},
+        {"QMR derating, Handbetrieb", Family::Qmr, true, 0x82, true, {der, der, der, der}},
+        {"VL6, Ventil Betätigung", Family::Vl6, false, 0x02, false, {aut, aut, aut, aut}},
+        {"QMR, Ventil Betätigung", Family::Qmr, false, 0x02, false, {qmr, qmr, qmr, qmr}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Verbunden(f.familie, true, 2);  // enhanced controllers
+        SET_TEMPERATUR(f.temperatur ? 1 : 0);
+        for (int nr : {501, 502, 503}) iSetParamWert(nr, 0, nullptr, nr == 501 ? 1 : 0, 0.0);
+        const int antwort = f.antwort;
+        sim->WithCard([antwort](devsim::Card& c) { c.SetStatus(static_cast<std::uint8_t>(antwort), 0x00); });
+        ASSERT_EQ(Tick(), 1);
+        ASSERT_EQ(Feld(10), "Disabled");
+        RunFromMenuPick(vLocalControlUmschalten);
+        RunFromMenuPick(vFreigabeUmschalten);
+        ASSERT_EQ(GET_FREIGABE(), 2);
+        // Opened (manual operation standing, or direct actuation entered), travelling fast forward
+        // (or solenoid A driven), stopped, closed.
+        std::vector<Schritt> schritte;
+        if (f.handbetrieb) {
+            schritte = {{hand(P_HANDBETR_VOR_FAST, 1), wort("1")},
+                        {hand(P_HANDBETR_VOR_FAST, 0), wort("7")},
+                        {[] { ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE); }, wort("3")}};
+        } else {
+            jaFuer = {"Wollen Sie weiterfahren?"};
+            schritte = {{[] { ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1); }, b0(0x20, true)},
+                        {[] { ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 0); }, b0(0x21, false)},
+                        {[] { ScriptCommit(iVentilBetPanel(), P_VENTBET_ABBR_TASTE); }, b0(0x21, true)}};
+        }
+        std::vector<std::string> gesehen;
+        const auto felder = [this] { return Feld(6) + " | " + Feld(8) + " | " + Feld(10); };
+        std::size_t i = 0;
+        ScriptSetLoopHook([&, this] {
+            Schleife();
+            if (iMeldungPanel() > 0 || !iBefehlFensterWartet() || i >= schritte.size()) return;
+            if (!schritte[i].genommen()) return;
+            gesehen.push_back(felder());
+            schritte[i++].tun();
+        });
+        if (f.handbetrieb)
+            RunFromMenuPick([] { iHandbetrieb(); });
+        else
+            RunFromMenuPick([] { iVentilBetaetigung(); });
+        EXPECT_EQ(i, schritte.size());
+        EXPECT_EQ(f.handbetrieb ? sim->Value(0xBD, 0x20) : sim->Value(0xB0, 0x20), f.handbetrieb ? "0" : "1");
+        gesehen.push_back(felder());
+        EXPECT_EQ(gesehen, f.soll);
+        // The card's next answer is its word again: in manual operation (set on the card's own).
+        sim->WithCard([](devsim::Card& c) { c.SetStatus(0xC6, 0x00); });
+        ASSERT_EQ(Tick(), 1);
+        EXPECT_EQ(Feld(6), f.familie == Family::Vl6 ? "Manual" : f.temperatur ? "Derating" : "");
+        Abbauen();
+        SET_TEMPERATUR(0);
+    }
+}
+
+// The stop of a travel that the card, fallen silent, did not take: the card's state is unknown under
+// the repeat question, not the manual mode that the program wrote before.
+TEST_F(VerloreneKarte, AStopTheSilentCardDidNotTakeShowsItsStateUnknown) {
+    OfflineErlaubt();
+    Verbunden(Family::Vl6);
+    RunFromMenuPick(vLocalControlUmschalten);
+    RunFromMenuPick(vFreigabeUmschalten);
+    int schritt = 0;
+    std::string fahrt;
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        if (iMeldungPanel() > 0 || !iBefehlFensterWartet() || iHandBetrPanel() <= 0) return;
+        if (schritt == 0 && sim->Value(0xBD, 0x20) == "1") {
+            ++schritt;
+            ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1);
+        } else if (schritt == 1 && sim->Value(0xBD, 0x20) == "7") {
+            ++schritt;
+            fahrt = Feld(6) + " | " + Feld(10);
+            Fehler("silent:onward");
+            sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+            ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 0);
+        }
+    });
+    RunFromMenuPick([] { iHandbetrieb(); });
+    sim->SetHurry(0);
+    EXPECT_EQ(fahrt, "Manual | Active");
+    Erwartet({{kFrage, kAn},
+              {"hat nicht geantwortet", kAus},
+              {"Der Handbetrieb konnte nicht ausgeschaltet", kAus}});
+    ASSERT_FALSE(geraete.empty());
+    EXPECT_EQ(geraete[0], "Unknown");
+    EXPECT_EQ(iHandBetrPanel(), 0);
 }
 
 // A card that falls silent and answers again after the link reset that Yes brings: the program
