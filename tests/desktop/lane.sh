@@ -2028,6 +2028,145 @@ case_bridge_lost_interface_lists_it() {
     expect_terv_running
 }
 
+# ---- values typed at once, on X11 (openbox) and on Wayland (weston) ----
+# Each of these cases runs on either desktop: DESK is x11 or wayland.
+
+DESK=x11
+
+# As answer_ja_until on Wayland: Ja (Alt+J) to each question until a window named $1 is there.
+wl_answer_ja_until() {
+    local deadline=$((SECONDS + BOUND))
+    while [ -z "$(wl_window "$1")" ]; do
+        if [ -n "$(wl_window 'TERV Best')" ]; then
+            wl_keys 'TERV Best' alt+j
+            wait_wl_gone 'TERV Best' "Alt+J"
+        fi
+        [ $SECONDS -lt $deadline ] || fail "no window '$1' within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for window '$1'"
+        sleep 0.1
+    done
+}
+
+# As card_read on the desktop of DESK; then waits for the status timer's first poll, after which
+# the menus offer what the card's state allows.
+desk_card_read() {
+    if [ "$DESK" = x11 ]; then
+        card_read "$@"
+    else
+        step "starting the simulated card ($1, card type $2)"
+        "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
+        PIDS+=($!)
+        start_wayland_desktop
+        card_path
+        prepare_program "$("$TERV_DEVSIM" --family "$1" --card-type "$2" --print-ident)" $(($2 != 0)) \
+            $([ "$1" = vl6 ] && echo 1 || echo 0)
+        start_terv
+        step "reading the card"
+        wl_answer_ja_until "$MAIN_TITLE"
+    fi
+    step "waiting for the first status poll"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
+}
+
+# Picks (the menu of key $1) > (the item of key $2) until the card's trace holds the line $3: a
+# command without a window of its own (Local Control, the enable).
+desk_command() {
+    if [ "$DESK" = x11 ]; then
+        menu_keys_until "$1" "$2" "grep -q '$3' '$WORK/card.trace'"
+    else
+        wl_keyboard_to "$MAIN_TITLE"
+        xdotool keydown --delay 50 "alt+$1"
+        wait_for "the menu of alt+$1" "wl_popup_open"
+        xdotool keyup --delay 50 "$1" alt
+        keys "$2"
+        wait_for "the card's trace line '$3'" "grep -q '$3' '$WORK/card.trace'"
+    fi
+}
+
+# Picks (the menu of key $1) > (the item of key $2), answers Ja by its key to the questions before
+# it, and waits until the window named $3 holds the keyboard.
+desk_open() {
+    step "menu $1 > $2: window '$3'"
+    if [ "$DESK" = x11 ]; then
+        menu_keys_until "$1" "$2" "[ -n \"\$(find_window '$3|TERV Best')\" ]"
+        answer_ja_until "$3"
+        wait_window "$3" >/dev/null
+    else
+        wl_menu_pick "$1" "$2" "$3|TERV Best"
+        wl_answer_ja_until "$3"
+        wl_keyboard_to "$3"
+    fi
+}
+
+# The title of a box of terv that is up, nothing when none.
+desk_box() {
+    if [ "$DESK" = x11 ]; then
+        local w
+        w=$(find_window 'TERV (Mitt|Best)')
+        [ -z "$w" ] || xdotool getwindowname "$w"
+    else
+        [ -z "$(wl_window 'TERV (Mitt|Best)')" ] || echo "a box of terv"
+    fi
+}
+
+# Waits until the card's trace after its line $1 holds $2 (the writes as card_writes gives them,
+# with a blank after each) and no box came; then two more seconds in which neither a box nor another
+# write comes.
+expect_exact_writes() {
+    local before=$1 want=$2 deadline box
+    step "the card's writes: $want"
+    deadline=$((SECONDS + BOUND))
+    while [ "$(card_writes "$before" | wc -w)" -lt "$(echo "$want" | wc -w)" ]; do
+        box=$(desk_box)
+        [ -z "$box" ] || fail "a box came: $box; the card got: $(card_writes "$before")"
+        [ $SECONDS -lt $deadline ] || fail "the card got only: $(card_writes "$before")within ${BOUND}s"
+        sleep 0.1
+    done
+    deadline=$((SECONDS + 2))
+    while [ $SECONDS -lt $deadline ]; do
+        box=$(desk_box)
+        [ -z "$box" ] || fail "a box came: $box; the card got: $(card_writes "$before")"
+        sleep 0.1
+    done
+    [ "$(card_writes "$before")" = "$want" ] || fail "the card got: $(card_writes "$before")"
+}
+
+# Parameter > Ventile on a QMR amplifier, opened through its warning ("Durch das Verändern der
+# Ventil-Parameter…", Ja by its key): the window comes back from the box on Imin A with its text
+# selected, so 200 typed at once at $1 ms a key and Tab replace the value: the card gets 200 mA
+# (133 of its steps of 1.5 mA).
+ventile_typed_at_once() {
+    desk_card_read qmr 0
+    desk_open p v 'Parameter Ventile'
+    local before
+    before=$(wc -l <"$WORK/card.trace")
+    step "typing 200 and Tab at $1 ms a key, at once"
+    xdotool key --delay "$1" 2 0 0 Tab
+    expect_exact_writes "$before" "C0/20=133 "
+    expect_terv_running
+}
+
+# Konfiguration > Signal Skalierung on a QMR amplifier: 12.5 Tab 1.3 Tab typed at once at 40 ms a
+# key, from Skalierung, the field the window opens on, into Offset A. Each value's write is answered
+# while the next one is typed: the card gets 12.5 and 1.3 (on its grid of 1/1024), nothing else.
+skalierung_typed_at_once() {
+    desk_card_read qmr 0
+    desk_open k s 'Signal Skalierung'
+    local before
+    before=$(wc -l <"$WORK/card.trace")
+    step "typing 12.5 Tab 1.3 Tab at 40 ms a key, at once"
+    xdotool key --delay 40 1 2 period 5 Tab 1 period 3 Tab
+    expect_exact_writes "$before" "C8/20=12500 C2/20=133 "
+    expect_terv_running
+}
+
+case_ventile_typed_at_once_40ms() { ventile_typed_at_once 40; }
+case_ventile_typed_at_once_150ms() { ventile_typed_at_once 150; }
+case_skalierung_typed_at_once() { skalierung_typed_at_once; }
+case_wayland_ventile_typed_at_once_40ms() { DESK=wayland ventile_typed_at_once 40; }
+case_wayland_ventile_typed_at_once_150ms() { DESK=wayland ventile_typed_at_once 150; }
+case_wayland_skalierung_typed_at_once() { DESK=wayland skalierung_typed_at_once; }
+
 # ---- the run ----
 
 fn="case_$CASE"
