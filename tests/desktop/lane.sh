@@ -2131,6 +2131,43 @@ expect_exact_writes() {
     [ "$(card_writes "$before")" = "$want" ] || fail "the card got: $(card_writes "$before")"
 }
 
+# Sends keys $2... once terv's window named $1 holds the keyboard.
+desk_keys() {
+    local title=$1
+    shift
+    if [ "$DESK" = x11 ]; then
+        wait_window "$title" >/dev/null
+        keys "$@"
+    else
+        wl_keys "$title" "$@"
+    fi
+}
+
+# Waits until terv's window named $1 is gone.
+desk_gone() {
+    if [ "$DESK" = x11 ]; then
+        local w
+        w=$(find_window "$1")
+        [ -z "$w" ] || wait_gone "$w" "its key"
+    else
+        wait_wl_gone "$1" "its key"
+    fi
+}
+
+# Clicks at the centre of a control, as click_control does, in terv's window named $1 (the rest as
+# click_control takes it). On Wayland the window's corners hold its decoration drawn by Qt: a title
+# bar of 30 px above the client area and a border of 3 px around it.
+desk_click_control() {
+    local title=$1 ph=$2 pw=$3 top=$4 left=$5 height=$6 width=$7 x1 y1 x2 y2 cw ch
+    if [ "$DESK" = x11 ]; then
+        click_control "$(wait_window "$title")" "$ph" "$pw" "$top" "$left" "$height" "$width"
+    else
+        read -r x1 y1 x2 y2 _ < <(wait_wl_window "$title")
+        x1=$((x1 + 3)) y1=$((y1 + 30)) cw=$((x2 - x1 - 3)) ch=$((y2 - y1 - 3))
+        wl_click $((x1 + (2 * left + width) * cw / (2 * pw))) $((y1 + (2 * top + height) * ch / (2 * ph)))
+    fi
+}
+
 # Parameter > Ventile on a QMR amplifier, opened through its warning ("Durch das Verändern der
 # Ventil-Parameter…", Ja by its key): the window comes back from the box on Imin A with its text
 # selected, so 200 typed at once at $1 ms a key and Tab replace the value: the card gets 200 mA
@@ -2166,6 +2203,52 @@ case_skalierung_typed_at_once() { skalierung_typed_at_once; }
 case_wayland_ventile_typed_at_once_40ms() { DESK=wayland ventile_typed_at_once 40; }
 case_wayland_ventile_typed_at_once_150ms() { DESK=wayland ventile_typed_at_once 150; }
 case_wayland_skalierung_typed_at_once() { DESK=wayland skalierung_typed_at_once; }
+
+# Befehle > Sollwertvorgabe on a VL6 enhanced controller that terv controls and has enabled: the
+# preset switched on (a click on its switch), then 150 % typed into the command value (above its
+# 100 %) and Tab: the range box comes, and the card keeps its setpoint (no write of the command
+# value, nothing cut to the range's end); the command value has the focus again with its text
+# selected, so 35 typed and Tab give the card 35 %. The window's layout: 434 x 324; the switch at 40,30
+# (24 x 76), the command value at 120,140 (22 x 100).
+sollwert_out_of_range() {
+    desk_card_read vl6 2
+    step "Befehle > TERV Bedienung (Local Control), Befehle > Freigabe (enable)"
+    desk_command b t 'control byte 1 = 01'
+    desk_command b f 'control byte 1 = 03'
+    desk_open b o 'Sollwertvorgabe'
+    local before on setpoint
+    before=$(wc -l <"$WORK/card.trace")
+    step "the preset on: a click on its switch"
+    desk_click_control 'Sollwertvorgabe' 434 324 40 30 24 76
+    wait_for "the preset's write" "[ -n \"\$(card_writes $before)\" ]"
+    on=$(card_writes "$before")
+    echo "the preset: $on"
+    step "150 typed into the command value, and Tab"
+    desk_click_control 'Sollwertvorgabe' 434 324 120 140 22 100
+    before=$(wc -l <"$WORK/card.trace")
+    xdotool key --delay 40 ctrl+a 1 5 0 Tab
+    wait_for "the range box" "[ -n \"\$(desk_box)\" ]"
+    setpoint=$(card_writes "$before")
+    [ -z "$setpoint" ] || fail "the card got a setpoint: $setpoint"
+    step "Return closes the range box; the card still keeps its setpoint"
+    desk_keys 'TERV Best' Return
+    desk_gone 'TERV Best'
+    step "35 and Tab, typed into the command value that has the focus again with its text selected"
+    desk_keys 'Sollwertvorgabe' 3 5 Tab
+    wait_for "the setpoint's write" "[ -n \"\$(card_writes $before)\" ]"
+    sleep 2  # what must not come: a further write
+    setpoint=$(card_writes "$before")
+    # 35 % is 11744178 on the card's scale; the write must be that, within 0.01 % of full scale.
+    awk -v w="$setpoint" 'BEGIN {n = split(w, a, " "); if (n != 1 || a[1] !~ /^84\/21=/) exit 1
+                                 sub(/.*=/, "", a[1]); d = a[1] - 11744178; exit (d < -3356 || d > 3356)}' ||
+        fail "the card got: $setpoint (not 35 % alone)"
+    step "Escape closes the window"
+    desk_keys 'Sollwertvorgabe' Escape
+    desk_gone 'Sollwertvorgabe'
+    expect_terv_running
+}
+case_sollwert_out_of_range() { sollwert_out_of_range; }
+case_wayland_sollwert_out_of_range() { DESK=wayland sollwert_out_of_range; }
 
 # ---- the run ----
 
