@@ -138,27 +138,6 @@ bool AttributeGezeigt(const ParamEintrag& e) {
     return nachkomma == e.iNachkomma && (e.dInkrement == 0.0 || inkrement == e.dInkrement);
 }
 
-// Whether the value control `control` of `panel` shows what the data set holds: its value was taken
-// when its own event came (leaving a field commits it), so handing it over again would write it twice.
-bool WertGenommen(int panel, int control) {
-    for (int i = 0; i < ParDialog.iAnzahl; ++i) {
-        const ParamEintrag& e = ParFenster.pEintraege[i];
-        if (e.iPanel != panel || e.iCtrl != control || !e.pWert[0]) continue;
-        if (e.iTyp == PARAM_TYP_REAL) {
-            double gezeigt = 0.0;
-            return GetCtrlVal(panel, control, &gezeigt) >= 0 &&
-                   gezeigt == *static_cast<const double*>(e.pWert[0]);
-        }
-        if (e.iTyp == PARAM_TYP_INT) {
-            int gezeigt = 0;
-            return GetCtrlVal(panel, control, &gezeigt) >= 0 &&
-                   gezeigt == *static_cast<const int*>(e.pWert[0]);
-        }
-        return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 void vKonfigFuellenUndAnzeigen() {
@@ -300,7 +279,7 @@ void KonfigFensterDialog::EreignisTauschen(ModalZustand& zustand) {
     // The window's own panel (OK, Cancel) is never remembered: the page pair stays for later.
     const bool eigen = zustand.iPanel == Panel();
     if (eigen) vPanelMerkerTauschen(nullptr, nullptr, panel, control);
-    if (panel == 0 || panel == zustand.iPanel || WertGenommen(panel, control)) {
+    if (panel == 0 || panel == zustand.iPanel) {
         KonfigDialog.iAktivesPanel = GetActivePanel();
         return;
     }

@@ -24,8 +24,7 @@ constexpr int kOffsetA = 1;
 
 struct GetipptFall {
     const char* name;
-    int kartentyp;       // of a QMR card
-    const char* tasten;  // '\t' Tab, '\b' Shift+Tab, 'O' OK by its key (Alt+O)
+    const char* tasten;  // '\t' Tab, '\b' Shift+Tab
     const char* fehler;  // a fault of the card, nullptr none
     // The values in the order they are written.
     std::vector<std::pair<int, double>> werte;
@@ -47,16 +46,12 @@ class SkalierungGetippt : public KonfigTest {
             mods = Qt::ShiftModifier;
             text.clear();
         }
-        if (z == 'O') {
-            mods = Qt::AltModifier;
-            text = QStringLiteral("o");
-        }
         qt_handleKeyEvent(w, QEvent::KeyPress, taste, mods, text);
         qt_handleKeyEvent(w, QEvent::KeyRelease, taste, mods, text);
     }
 
     void Tippen(const GetipptFall& f) {
-        Konfig(f.kartentyp, devsim::Family::Qmr);
+        Konfig(0, devsim::Family::Qmr);
         if (f.fehler) {
             devsim::Fault fault;
             std::string meldung;
@@ -88,32 +83,18 @@ class SkalierungGetippt : public KonfigTest {
         const std::size_t anzahl = f.werte.size();
         std::vector<double> gehalten;
         std::vector<std::string> erwartet;
-        // OK by its key closes the window itself: one still open 3 s after the last key fails.
-        const bool okTaste = tasten.back() == 'O';
-        auto fertigSeit = std::make_shared<double>(-1.0);
         boxen->Aktion(
             [&]() {
-                if (okTaste) ADD_FAILURE() << "OK by its key left the window open";
                 for (const auto& [nr, wert] : f.werte) {
                     gehalten.push_back(Wert(nr));
                     erwartet.push_back(Geschrieben(nr));
                 }
                 ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
             },
-            [&uhr, ab, anzahl, okTaste, fertigSeit, this]() {
-                if (!Bereit() || uhr.isActive() || OhneSatzwahl().size() < *ab + anzahl) return false;
-                if (*fertigSeit < 0) *fertigSeit = Timer();
-                return !okTaste || Timer() - *fertigSeit > 3.0;
+            [&uhr, ab, anzahl, this]() {
+                return Bereit() && !uhr.isActive() && OhneSatzwahl().size() >= *ab + anzahl;
             });
         AusMenue(vKonfigSollwertSkalierung);
-        EXPECT_EQ(GET_DIALOG_OFFEN(), 0) << "the window did not close";
-        // OK by its key closed the window before the step above, and the card keeps what was written.
-        boxen->AktionenVerwerfen();
-        if (gehalten.empty())
-            for (const auto& [nr, wert] : f.werte) {
-                gehalten.push_back(Wert(nr));
-                erwartet.push_back(Geschrieben(nr));
-            }
         EXPECT_EQ(boxen->MitKnoepfen(), 0) << boxen->Bericht();
         ASSERT_EQ(gehalten.size(), anzahl);
         for (std::size_t k = 0; k < anzahl; ++k) {
@@ -129,18 +110,15 @@ class SkalierungGetippt : public KonfigTest {
     }
 };
 
-// On a QMR card, from the field the window opens on (Skalierung, then Offset A on an amplifier).
+// On a QMR amplifier, from the field the window opens on (Skalierung, then Offset A).
 TEST_P(SkalierungGetippt, ValuesTypedAt40MsAKeyReachTheCard) {
     const GetipptFall faelle[] = {
         // Skalierung's write is answered while 1.3 is typed (was: 1.3 lost, Offset A's old value
         // written back).
-        {"TabAfterEach", 0, "12.5\t1.3\t", nullptr, {{kSkalierung, 12.5}, {kOffsetA, 1.3}}},
+        {"TabAfterEach", "12.5\t1.3\t", nullptr, {{kSkalierung, 12.5}, {kOffsetA, 1.3}}},
         // Offset A's write is answered while 12.5 is typed (was: Skalierung 0.500).
-        {"ShiftTabBack", 0, "\t1.3\b12.5\t", nullptr, {{kOffsetA, 1.3}, {kSkalierung, 12.5}}},
-        {"CardLate", 0, "12.5\t1.3\t", "late=600:part=text", {{kSkalierung, 12.5}, {kOffsetA, 1.3}}},
-        // A controller's window has pages: OK hands over the last page's field first, which was
-        // taken already (was: Skalierung written twice).
-        {"OkByItsKeyOnAController", 1, "12.5O", nullptr, {{kSkalierung, 12.5}}},
+        {"ShiftTabBack", "\t1.3\b12.5\t", nullptr, {{kOffsetA, 1.3}, {kSkalierung, 12.5}}},
+        {"CardLate", "12.5\t1.3\t", "late=600:part=text", {{kSkalierung, 12.5}, {kOffsetA, 1.3}}},
     };
     for (const GetipptFall& f : faelle) {
         SCOPED_TRACE(f.name);
