@@ -2028,6 +2028,228 @@ case_bridge_lost_interface_lists_it() {
     expect_terv_running
 }
 
+# ---- values typed at once, on X11 (openbox) and on Wayland (weston) ----
+# Each of these cases runs on either desktop: DESK is x11 or wayland.
+
+DESK=x11
+
+# As answer_ja_until on Wayland: Ja (Alt+J) to each question until a window named $1 is there.
+wl_answer_ja_until() {
+    local deadline=$((SECONDS + BOUND))
+    while [ -z "$(wl_window "$1")" ]; do
+        if [ -n "$(wl_window 'TERV Best')" ]; then
+            wl_keys 'TERV Best' alt+j
+            wait_wl_gone 'TERV Best' "Alt+J"
+        fi
+        [ $SECONDS -lt $deadline ] || fail "no window '$1' within ${BOUND}s"
+        terv_alive || fail "terv ended while waiting for window '$1'"
+        sleep 0.1
+    done
+}
+
+# As card_read on the desktop of DESK; then waits for the status timer's first poll, after which
+# the menus offer what the card's state allows.
+desk_card_read() {
+    if [ "$DESK" = x11 ]; then
+        card_read "$@"
+    else
+        step "starting the simulated card ($1, card type $2)"
+        "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
+        PIDS+=($!)
+        start_wayland_desktop
+        card_path
+        prepare_program "$("$TERV_DEVSIM" --family "$1" --card-type "$2" --print-ident)" $(($2 != 0)) \
+            $([ "$1" = vl6 ] && echo 1 || echo 0)
+        start_terv
+        step "reading the card"
+        wl_answer_ja_until "$MAIN_TITLE"
+    fi
+    step "waiting for the first status poll"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
+}
+
+# Picks (the menu of key $1) > (the item of key $2) until the card's trace holds the line $3: a
+# command without a window of its own (Local Control, the enable).
+desk_command() {
+    if [ "$DESK" = x11 ]; then
+        menu_keys_until "$1" "$2" "grep -q '$3' '$WORK/card.trace'"
+    else
+        wl_keyboard_to "$MAIN_TITLE"
+        xdotool keydown --delay 50 "alt+$1"
+        wait_for "the menu of alt+$1" "wl_popup_open"
+        xdotool keyup --delay 50 "$1" alt
+        keys "$2"
+        wait_for "the card's trace line '$3'" "grep -q '$3' '$WORK/card.trace'"
+    fi
+}
+
+# Picks (the menu of key $1) > (the item of key $2), answers Ja by its key to the questions before
+# it, and waits until the window named $3 holds the keyboard.
+desk_open() {
+    step "menu $1 > $2: window '$3'"
+    if [ "$DESK" = x11 ]; then
+        menu_keys_until "$1" "$2" "[ -n \"\$(find_window '$3|TERV Best')\" ]"
+        answer_ja_until "$3"
+        wait_window "$3" >/dev/null
+    else
+        wl_menu_pick "$1" "$2" "$3|TERV Best"
+        wl_answer_ja_until "$3"
+        wl_keyboard_to "$3"
+    fi
+}
+
+# The title of a box of terv that is up, nothing when none.
+desk_box() {
+    if [ "$DESK" = x11 ]; then
+        local w
+        w=$(find_window 'TERV (Mitt|Best)')
+        [ -z "$w" ] || xdotool getwindowname "$w"
+    else
+        [ -z "$(wl_window 'TERV (Mitt|Best)')" ] || echo "a box of terv"
+    fi
+}
+
+# Waits until the card's trace after its line $1 holds $2 (the writes as card_writes gives them,
+# with a blank after each) and no box came; then two more seconds in which neither a box nor another
+# write comes.
+expect_exact_writes() {
+    local before=$1 want=$2 deadline box
+    step "the card's writes: $want"
+    deadline=$((SECONDS + BOUND))
+    while [ "$(card_writes "$before" | wc -w)" -lt "$(echo "$want" | wc -w)" ]; do
+        box=$(desk_box)
+        [ -z "$box" ] || fail "a box came: $box; the card got: $(card_writes "$before")"
+        [ $SECONDS -lt $deadline ] || fail "the card got only: $(card_writes "$before")within ${BOUND}s"
+        sleep 0.1
+    done
+    deadline=$((SECONDS + 2))
+    while [ $SECONDS -lt $deadline ]; do
+        box=$(desk_box)
+        [ -z "$box" ] || fail "a box came: $box; the card got: $(card_writes "$before")"
+        sleep 0.1
+    done
+    [ "$(card_writes "$before")" = "$want" ] || fail "the card got: $(card_writes "$before")"
+}
+
+# Sends keys $2... once terv's window named $1 holds the keyboard.
+desk_keys() {
+    local title=$1
+    shift
+    if [ "$DESK" = x11 ]; then
+        wait_window "$title" >/dev/null
+        keys "$@"
+    else
+        wl_keys "$title" "$@"
+    fi
+}
+
+# Waits until terv's window named $1 is gone.
+desk_gone() {
+    if [ "$DESK" = x11 ]; then
+        local w
+        w=$(find_window "$1")
+        [ -z "$w" ] || wait_gone "$w" "its key"
+    else
+        wait_wl_gone "$1" "its key"
+    fi
+}
+
+# Clicks at the centre of a control, as click_control does, in terv's window named $1 (the rest as
+# click_control takes it). On Wayland the window's corners hold its decoration drawn by Qt: a title
+# bar of 30 px above the client area and a border of 3 px around it.
+desk_click_control() {
+    local title=$1 ph=$2 pw=$3 top=$4 left=$5 height=$6 width=$7 x1 y1 x2 y2 cw ch
+    if [ "$DESK" = x11 ]; then
+        click_control "$(wait_window "$title")" "$ph" "$pw" "$top" "$left" "$height" "$width"
+    else
+        read -r x1 y1 x2 y2 _ < <(wait_wl_window "$title")
+        x1=$((x1 + 3)) y1=$((y1 + 30)) cw=$((x2 - x1 - 3)) ch=$((y2 - y1 - 3))
+        wl_click $((x1 + (2 * left + width) * cw / (2 * pw))) $((y1 + (2 * top + height) * ch / (2 * ph)))
+    fi
+}
+
+# Parameter > Ventile on a QMR amplifier, opened through its warning ("Durch das Verändern der
+# Ventil-Parameter…", Ja by its key): the window comes back from the box on Imin A with its text
+# selected, so 200 typed at once at $1 ms a key and Tab replace the value: the card gets 200 mA
+# (133 of its steps of 1.5 mA).
+ventile_typed_at_once() {
+    desk_card_read qmr 0
+    desk_open p v 'Parameter Ventile'
+    local before
+    before=$(wc -l <"$WORK/card.trace")
+    step "typing 200 and Tab at $1 ms a key, at once"
+    xdotool key --delay "$1" 2 0 0 Tab
+    expect_exact_writes "$before" "C0/20=133 "
+    expect_terv_running
+}
+
+# Konfiguration > Signal Skalierung on a QMR amplifier: 12.5 Tab 1.3 Tab typed at once at 40 ms a
+# key, from Skalierung, the field the window opens on, into Offset A. Each value's write is answered
+# while the next one is typed: the card gets 12.5 and 1.3 (on its grid of 1/1024), nothing else.
+skalierung_typed_at_once() {
+    desk_card_read qmr 0
+    desk_open k s 'Signal Skalierung'
+    local before
+    before=$(wc -l <"$WORK/card.trace")
+    step "typing 12.5 Tab 1.3 Tab at 40 ms a key, at once"
+    xdotool key --delay 40 1 2 period 5 Tab 1 period 3 Tab
+    expect_exact_writes "$before" "C8/20=12500 C2/20=133 "
+    expect_terv_running
+}
+
+case_ventile_typed_at_once_40ms() { ventile_typed_at_once 40; }
+case_ventile_typed_at_once_150ms() { ventile_typed_at_once 150; }
+case_skalierung_typed_at_once() { skalierung_typed_at_once; }
+case_wayland_ventile_typed_at_once_40ms() { DESK=wayland ventile_typed_at_once 40; }
+case_wayland_ventile_typed_at_once_150ms() { DESK=wayland ventile_typed_at_once 150; }
+case_wayland_skalierung_typed_at_once() { DESK=wayland skalierung_typed_at_once; }
+
+# Befehle > Sollwertvorgabe on a VL6 enhanced controller that terv controls and has enabled: the
+# preset switched on (a click on its switch), then 150 % typed into the command value (above its
+# 100 %) and Tab: the range box comes, and the card keeps its setpoint (no write of the command
+# value, nothing cut to the range's end); the command value has the focus again with its text
+# selected, so 35 typed and Tab give the card 35 %. The window's layout: 434 x 324; the switch at 40,30
+# (24 x 76), the command value at 120,140 (22 x 100).
+sollwert_out_of_range() {
+    desk_card_read vl6 2
+    step "Befehle > TERV Bedienung (Local Control), Befehle > Freigabe (enable)"
+    desk_command b t 'control byte 1 = 01'
+    desk_command b f 'control byte 1 = 03'
+    desk_open b o 'Sollwertvorgabe'
+    local before on setpoint
+    before=$(wc -l <"$WORK/card.trace")
+    step "the preset on: a click on its switch"
+    desk_click_control 'Sollwertvorgabe' 434 324 40 30 24 76
+    wait_for "the preset's write" "[ -n \"\$(card_writes $before)\" ]"
+    on=$(card_writes "$before")
+    echo "the preset: $on"
+    step "150 typed into the command value, and Tab"
+    desk_click_control 'Sollwertvorgabe' 434 324 120 140 22 100
+    before=$(wc -l <"$WORK/card.trace")
+    xdotool key --delay 40 ctrl+a 1 5 0 Tab
+    wait_for "the range box" "[ -n \"\$(desk_box)\" ]"
+    setpoint=$(card_writes "$before")
+    [ -z "$setpoint" ] || fail "the card got a setpoint: $setpoint"
+    step "Return closes the range box; the card still keeps its setpoint"
+    desk_keys 'TERV Best' Return
+    desk_gone 'TERV Best'
+    step "35 and Tab, typed into the command value that has the focus again with its text selected"
+    desk_keys 'Sollwertvorgabe' 3 5 Tab
+    wait_for "the setpoint's write" "[ -n \"\$(card_writes $before)\" ]"
+    sleep 2  # what must not come: a further write
+    setpoint=$(card_writes "$before")
+    # 35 % is 11744178 on the card's scale; the write must be that, within 0.01 % of full scale.
+    awk -v w="$setpoint" 'BEGIN {n = split(w, a, " "); if (n != 1 || a[1] !~ /^84\/21=/) exit 1
+                                 sub(/.*=/, "", a[1]); d = a[1] - 11744178; exit (d < -3356 || d > 3356)}' ||
+        fail "the card got: $setpoint (not 35 % alone)"
+    step "Escape closes the window"
+    desk_keys 'Sollwertvorgabe' Escape
+    desk_gone 'Sollwertvorgabe'
+    expect_terv_running
+}
+case_sollwert_out_of_range() { sollwert_out_of_range; }
+case_wayland_sollwert_out_of_range() { DESK=wayland sollwert_out_of_range; }
+
 # ---- the run ----
 
 fn="case_$CASE"
