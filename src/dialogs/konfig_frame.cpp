@@ -109,57 +109,10 @@ void vKonfigAnzeigen() {
                           gFenster->nullWennGesperrt);
 }
 
-namespace {
-
-// The entry whose value control has the keyboard focus, -1 none.
-int FokusEintrag() {
-    const int panel = GetActivePanel();
-    const int ctrl = panel > 0 ? GetActiveCtrl(panel) : 0;
-    for (int i = 0; ctrl > 0 && i < ParDialog.iAnzahl; ++i)
-        if (ParFenster.pEintraege[i].iPanel == panel && ParFenster.pEintraege[i].iCtrl == ctrl) return i;
-    return -1;
-}
-
-// Whether the number field of entry `e` shows its attributes as filled now, so that showing its value
-// alone shows it whole.
-bool AttributeGezeigt(const ParamEintrag& e) {
-    if (e.iTyp != PARAM_TYP_REAL && e.iTyp != PARAM_TYP_INT) return false;
-    if (e.iAuswahlAnzahl >= 0 || e.bGesperrt || e.iCtrl <= 0 || !e.pWert[0]) return false;
-    int gedimmt = 0, modus = 0, nachkomma = 0;
-    double inkrement = 0.0;
-    if (GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_DIMMED, &gedimmt) < 0 ||
-        GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_CTRL_MODE, &modus) < 0)
-        return false;
-    if (gedimmt != 0 || modus != e.iCtrlModus) return false;
-    if (e.iTyp == PARAM_TYP_INT) return true;
-    if (GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_PRECISION, &nachkomma) < 0 ||
-        GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_INCR_VALUE, &inkrement) < 0)
-        return false;
-    return nachkomma == e.iNachkomma && (e.dInkrement == 0.0 || inkrement == e.dInkrement);
-}
-
-}  // namespace
-
 void vKonfigFuellenUndAnzeigen() {
     if (!gFenster || !ParFenster.pEintraege) return;
     vParFuellen(gFenster->code, 0, ParDialog.iAnzahl);
-    // Setting a field's attributes shows its value anew; the field the user may be typing into
-    // already (a write is answered while the keys go on) gets its value alone where its attributes
-    // stay, which keeps the text typed into it unless its value changed.
-    const int fokus = FokusEintrag();
-    if (fokus < 0 || !AttributeGezeigt(ParFenster.pEintraege[fokus])) {
-        vKonfigAnzeigen();
-        return;
-    }
-    const char* klasse = gDialog ? gDialog->Klasse() : "p";
-    ParamEintrag* e = ParFenster.pEintraege;
-    iParamFensterAnzeigen(e, fokus, klasse, 1, 0, gFenster->nullWennGesperrt);
-    iParamFensterAnzeigen(e + fokus + 1, ParDialog.iAnzahl - fokus - 1, klasse, 1, 0,
-                          gFenster->nullWennGesperrt);
-    const ParamEintrag& f = e[fokus];
-    if (f.sEinheit[0] != '\0' && f.iEinheitCtrl != 0) SetCtrlVal(f.iPanel, f.iEinheitCtrl, f.sEinheit);
-    if (f.iTyp == PARAM_TYP_REAL) SetCtrlVal(f.iPanel, f.iCtrl, *static_cast<const double*>(f.pWert[0]));
-    if (f.iTyp == PARAM_TYP_INT) SetCtrlVal(f.iPanel, f.iCtrl, *static_cast<const int*>(f.pWert[0]));
+    vKonfigAnzeigen();
 }
 
 void vKonfigAufDefault(int nr) {
@@ -207,8 +160,7 @@ void vKonfigFenster(KonfigFensterDialog& dialog) {
         FensterFormat* format = ParFenster.pFormat;
         if (dialog.Seitentausch())
             for (int t = 1; t <= format->iAnzahlTabs; ++t)
-                if (format->iPanel[t] > 0)
-                    InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
+                if (format->iPanel[t] > 0) InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
         dialog.Vorbereiten();
         vKonfigAnzeigen();
         if (dialog.Statuspruefung()) {

@@ -123,9 +123,7 @@ void vKonfigFenster(KonfigFensterDialog& dialog);
 // Cancel: the parameters the window's rules may change beside its own values.
 void vKonfigAbhaengigeMerken(std::initializer_list<int> nummern);
 // Fills the attributes of every entry again from the dictionary and shows the values (choice lists
-// and units refilled), as the window shows them at opening; the number field with the keyboard focus
-// whose attributes stay gets its value alone, so that the text the user is typing into it stays
-// unless the value changed.
+// and units refilled), as the window shows them at opening.
 void vKonfigFuellenUndAnzeigen();
 void vKonfigAnzeigen();
 // Keeps the shown value of the control whose event the page exchange has set aside (a value not
