@@ -160,7 +160,8 @@ void vKonfigFenster(KonfigFensterDialog& dialog) {
         FensterFormat* format = ParFenster.pFormat;
         if (dialog.Seitentausch())
             for (int t = 1; t <= format->iAnzahlTabs; ++t)
-                if (format->iPanel[t] > 0) InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
+                if (format->iPanel[t] > 0)
+                    InstallPanelCallback(format->iPanel[t], zebSetActivePanel, nullptr);
         dialog.Vorbereiten();
         vKonfigAnzeigen();
         if (dialog.Statuspruefung()) {
@@ -242,6 +243,10 @@ void KonfigFensterDialog::EreignisTauschen(ModalZustand& zustand) {
     zustand.iPanel = panel;
     zustand.iControl = control;
     KonfigDialog.iAktivesPanel = panel;
+}
+
+bool KonfigFensterDialog::Uebergabe() const {
+    return KonfigDialog.bAusstehend;
 }
 
 bool KonfigFensterDialog::AusstehendesEreignis(ModalZustand& zustand) {

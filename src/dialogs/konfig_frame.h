@@ -78,6 +78,8 @@ class KonfigFensterDialog : public ParFensterDialog {
     // the next pass.
     void EreignisTauschen(ModalZustand& zustand) override;
     bool AusstehendesEreignis(ModalZustand& zustand) override;
+    // The page control taken first while the event waits: written only where its value changed.
+    bool Uebergabe() const override;
     // A transfer of the pass that failed switches OFF-Line.
     void DurchlaufEnde(ModalZustand& zustand) override;
 

@@ -268,6 +268,8 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
         // what the card holds, its text selected.
         ParDialog.iBereichsFehler = 0;
         const double gehalten = IstReal(e[i]) ? *static_cast<const double*>(e[i].pWert[0]) : 0.0;
+        const bool ganz = (e[i].iTyp == PARAM_TYP_INT || e[i].iTyp == PARAM_TYP_INT_FELD) && e[i].pWert[0];
+        const int gehaltenGanz = ganz ? *static_cast<const int*>(e[i].pWert[0]) : 0;
         if (!Einlesen(i) || ParDialog.iBereichsFehler != 0) continue;
         int erster = i, werte = 1;
         NachEinlesen(i, erster, werte);
@@ -279,6 +281,10 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
             }
             continue;
         }
+        if (Uebergabe() && werte == 1 && erster == i &&
+            ((IstReal(e[i]) && *static_cast<const double*>(e[i].pWert[0]) == gehalten) ||
+             (ganz && *static_cast<const int*>(e[i].pWert[0]) == gehaltenGanz)))
+            continue;
         VorSchreiben(i);
         ParDialog.iKomFehler = Schreiben(erster, werte);
         SET_DATEN_GEAENDERT(1);

@@ -70,6 +70,10 @@ class ParFensterDialog : public ModalDialog {
     virtual int Schreiben(int erster, int werte);
     // An event the window handles itself (a check box); true when handled.
     virtual bool Sonderereignis() { return false; }
+    // Whether the control of this pass is one handed over again before another event (a page
+    // exchange): its value is checked as any, but written only where it changed, so that the card
+    // gets a value typed once, once.
+    virtual bool Uebergabe() const { return false; }
     // Reads the value of entry i from its control into the data set (an integer as it stands, a
     // real through the validated input). False for an entry of another type (nothing read).
     virtual bool Einlesen(int i);

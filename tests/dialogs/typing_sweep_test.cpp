@@ -521,6 +521,6 @@ TERV_SWEEP_ROWS(Vl6Enhanced, 5)
 // Not yet in the suite's run: Parameter > Ventile still opens without its first field selected
 // (typing appends to the value shown), and Signal Skalierung loses keys typed at 40 ms after a write.
 // Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Rs232, TypingSweep, ::testing::Values(Weg::Rs232), WegName);
+INSTANTIATE_TEST_SUITE_P(Rs232, TypingSweep, ::testing::Values(Weg::Rs232), WegName);
 
 }  // namespace
