@@ -44,17 +44,11 @@ constexpr int kAntwortText = 64;
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-// The general error text after a failed cyclic read, in a warning box; none over a line that is
-// gone (the switch OFF-Line says that).
-void AllgemeinerFehler(int ergebnis) {
-    char text[ALLG_FEHLERTEXT_GROESSE];
-    if (!bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
-        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
-}
-
 // A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
-// it gave up (reported, OFF-Line). After a reset the step runs as `nachReset` when one is given
-// (the reset has brought the card back to its start, out of anything the steps before opened).
+// it gave up (OFF-Line, said once). The first failure is mended by the silent link reset; a card
+// that answers neither brings the one sequence of a silent card (iKarteStummFolge). After a reset
+// the step runs as `nachReset` when one is given (the reset has brought the card back to its
+// start, out of anything the steps before opened).
 bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
     bool zurueckgesetzt = false;
     for (;;) {
@@ -64,13 +58,15 @@ bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
             return true;
         }
         ++g_zyklusFehler;
-        if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-        if (g_zyklusFehler >= 2 || KARTE_RESET(0) != 0) {
-            AllgemeinerFehler(r);
-            OFFLINE_SCHALTEN();
-            return false;
-        }
         zurueckgesetzt = true;
+        if (g_zyklusFehler < 2 && KARTE_RESET(0) == 0) continue;
+        const int folge = iKarteStummFolge();
+        if (folge == kStummWiederholen) {
+            g_zyklusFehler = 0;
+            continue;
+        }
+        if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
+        return false;
     }
 }
 
@@ -107,7 +103,6 @@ int Start(int first, int count, int numbers[]) {
         // status timer would stay idle for good and a removal would wait forever.
         SER_SCHNITTSTELLE(0);
         SCHNITTSTELLEN_FEHLERMELDUNG(1);  // over a line that is gone: OFF-Line, said once
-        AllgemeinerFehler(r);
         return 1;
     }
     if (!ZyklusSchritt(A2) || !ZyklusSchritt(E0, A2E0)) return 1;
@@ -169,17 +164,17 @@ int Lesen(int first, int count, int numbers[], const char* key) {
             g_zyklusFehler = 0;
             return 0;
         }
+        // The first failure is mended by the silent link reset; a card that answers neither brings
+        // the one sequence of a silent card. Either reset ended the cyclic mode on the card's side:
+        // it starts again.
         ++g_zyklusFehler;
-        if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-        bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
-        while (!reset) {
-            if (iWiederholenFrage(Sprache()) != 2) {
-                vKeineKommunikationMelden(Sprache());
-                OFFLINE_SCHALTEN();
+        if (g_zyklusFehler >= 2 || KARTE_RESET(0) != 0) {
+            const int folge = iKarteStummFolge();
+            if (folge != kStummWiederholen) {
+                if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
                 return 1;
             }
             g_zyklusFehler = 0;
-            reset = KARTE_RESET(0) == 0;
         }
         if (SER_BEFEHL(BEF_OEFFNEN) == 0) SER_BEFEHL_E0();
         if (!Antwortpuffer[0]) ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
@@ -220,12 +215,10 @@ bool g_frageBeimAufrufer = false;  // vWiederholfrageBeimAufrufer
 
 // An attempt of a device command, status bytes or control bytes, with one retry after a reset.
 // `versuch` runs one attempt; `fehlschlag` runs after each failed attempt. A device command's
-// second failure is reported, and the caller decides what follows. Status and control bytes
-// (`folge`) that the card answers neither on the retry nor after the reset are one sequence,
-// whatever window is open: the repeat question (Yes resets and tries again), then after No the
-// switch OFF-Line and its one notice (vKeineKommunikationMelden); no box about the failed exchange
-// before the question. An end under way, and a caller that asks the question itself
-// (vWiederholfrageBeimAufrufer), get the failure instead.
+// second failure is reported, and the caller decides what follows (it does not switch OFF-Line).
+// Status and control bytes (`folge`) that the card answers neither on the retry nor after the
+// reset bring the one sequence of a silent card (iKarteStummFolge); an end under way, and a caller
+// that asks the question itself, get the failure.
 template <typename Versuch, typename Fehlschlag>
 int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag, bool folge) {
     int zaehler = 0;
@@ -241,14 +234,7 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag, bool folge) {
             continue;
         }
         if (zaehler == 1 && KARTE_RESET(0) == 0) continue;
-        for (;;) {
-            if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return r;
-            if (iWiederholenFrage(Sprache()) != 2) {
-                vKeineKommunikationMelden(Sprache());
-                return r;
-            }
-            if (KARTE_RESET(0) == 0) break;
-        }
+        if (iKarteStummFolge() != kStummWiederholen) return r;
     }
 }
 
@@ -344,6 +330,8 @@ int STATUS_LESEN_E1(int codes[]) {
         SetWaitCursor(0);
         return 3;
     }
+    // A bracket step: the first failure is mended by the silent link reset; a card that answers
+    // neither brings the one sequence of a silent card, and its Yes sends the step again.
     auto klammer = [&zaehler](int befehl) {
         for (;;) {
             const int r = SER_BEFEHL(befehl);
@@ -352,11 +340,14 @@ int STATUS_LESEN_E1(int codes[]) {
                 return true;
             }
             ++zaehler;
-            if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-            if (KARTE_RESET(1) != 0 || zaehler >= 2) {
-                OFFLINE_SCHALTEN();
-                return false;
+            if (zaehler < 2 && KARTE_RESET(0) == 0) continue;
+            const int folge = iKarteStummFolge();
+            if (folge == kStummWiederholen) {
+                zaehler = 0;
+                continue;
             }
+            if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
+            return false;
         }
     };
     if (!klammer(BEF_OEFFNEN)) return 1;
@@ -446,6 +437,18 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
 
 void vWiederholfrageBeimAufrufer(int an) {
     g_frageBeimAufrufer = an != 0;
+}
+
+int iKarteStummFolge() {
+    if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return kStummNichtGefragt;
+    for (;;) {
+        if (iWiederholenFrage(Sprache()) != 2) {
+            // OFF-Line first, the status line at once, then the one notice.
+            vKeineKommunikationMelden(Sprache());
+            return kStummAufgegeben;
+        }
+        if (KARTE_RESET(0) == 0) return kStummWiederholen;
+    }
 }
 
 int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {

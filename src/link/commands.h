@@ -67,6 +67,20 @@ constexpr int STEUERBIT_FREIGABE = 0x02;
 // fails instead.
 void vWiederholfrageBeimAufrufer(int an);
 
+// The one sequence of a card that answered neither an exchange nor the silent link reset after it,
+// whatever window runs the exchange: the repeat question in the session's language (the status
+// line shows the card's state as unknown under it); Yes resets the link (silently, its wait box
+// titled in that language) and asks again while the card does not answer it; No switches OFF-Line,
+// so that the status line says so at once, and then gives the one notice that the card did not
+// answer and what it may still hold (vKeineKommunikationMelden). No box about the failed exchange.
+// Returns kStummWiederholen (Yes, the card answered the reset: the exchange is made again),
+// kStummAufgegeben (No: OFF-Line and said), or kStummNichtGefragt (an end under way, or a caller
+// that asks the question itself: nothing asked, nothing switched; the exchange fails).
+constexpr int kStummWiederholen = 0;
+constexpr int kStummAufgegeben = 1;
+constexpr int kStummNichtGefragt = 2;
+int iKarteStummFolge();
+
 // The write of a Befehle toggle: `bit` of control byte 1 set (`setzen` 1) or cleared, sent with
 // control byte 2 as 0 (STEUERBYTES_SENDEN). `einmal` 1: one exchange without reset, retry or
 // message. Returns as STEUERBYTES_SENDEN.
