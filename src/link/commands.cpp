@@ -439,6 +439,13 @@ void vWiederholfrageBeimAufrufer(int an) {
     g_frageBeimAufrufer = an != 0;
 }
 
+void vKarteStummAufgeben() {
+    if (!Wiederholung().nachfragen || g_frageBeimAufrufer)
+        OFFLINE_SCHALTEN();
+    else
+        vKeineKommunikationMelden(Sprache());
+}
+
 int iKarteStummFolge() {
     if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return kStummNichtGefragt;
     for (;;) {

@@ -80,6 +80,10 @@ constexpr int kStummWiederholen = 0;
 constexpr int kStummAufgegeben = 1;
 constexpr int kStummNichtGefragt = 2;
 int iKarteStummFolge();
+// The same end for an exchange that gives up without the question (the group and single reads):
+// OFF-Line, then the one notice; an end under way, and a caller that asks the question itself, only
+// switch OFF-Line.
+void vKarteStummAufgeben();
 
 // The write of a Befehle toggle: `bit` of control byte 1 set (`setzen` 1) or cleared, sent with
 // control byte 2 as 0 (STEUERBYTES_SENDEN). `einmal` 1: one exchange without reset, retry or

@@ -264,14 +264,14 @@ bool SchreiberFehler(int /* ergebnis */, Regel regel) {
 }
 
 // The readers' handling, at A2h and A3h as at a group: the first failure is mended by the silent
-// link reset and the step repeated; a card that answers neither brings the one sequence of a
-// silent card. `zaehler` is the reader's own count.
+// link reset and the step repeated; at the second consecutive failure, or a failed reset, the reader
+// gives up without a question: OFF-Line, then the one notice of a silent card
+// (vKarteStummAufgeben). `zaehler` is the reader's own count.
 bool LeserFehler(int /* ergebnis */, int& zaehler) {
     ++zaehler;
     if (zaehler < 2 && KARTE_RESET(0) == 0) return true;
-    if (!StummeKarte()) return false;
-    zaehler = 0;
-    return true;
+    vKarteStummAufgeben();
+    return false;
 }
 
 // Opens the port for a transfer. False: reported, OFF-Line.
