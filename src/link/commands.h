@@ -61,8 +61,8 @@ int STEUERBYTES_SENDEN(int byte1, int byte2);
 constexpr int STEUERBIT_LOCAL_CONTROL = 0x01;
 constexpr int STEUERBIT_FREIGABE = 0x02;
 
-// A card that answers neither a device command, status bytes nor control bytes after the link reset
-// brings the repeat question and, after No, the switch OFF-Line. While `an` is 1 the caller asks the
+// A card that answers neither an exchange nor the link reset after it brings the repeat question
+// and, after No, the switch OFF-Line (iKarteStummFolge). While `an` is 1 the caller asks the
 // question itself and repeats more than the one exchange (the reading of the card): the exchange
 // fails instead.
 void vWiederholfrageBeimAufrufer(int an);
