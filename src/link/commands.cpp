@@ -60,13 +60,8 @@ bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
         ++g_zyklusFehler;
         zurueckgesetzt = true;
         if (g_zyklusFehler < 2 && KARTE_RESET(0) == 0) continue;
-        const int folge = iKarteStummFolge();
-        if (folge == kStummWiederholen) {
-            g_zyklusFehler = 0;
-            continue;
-        }
-        if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
-        return false;
+        if (!bKarteStummNochmal()) return false;
+        g_zyklusFehler = 0;
     }
 }
 
@@ -169,11 +164,7 @@ int Lesen(int first, int count, int numbers[], const char* key) {
         // it starts again.
         ++g_zyklusFehler;
         if (g_zyklusFehler >= 2 || KARTE_RESET(0) != 0) {
-            const int folge = iKarteStummFolge();
-            if (folge != kStummWiederholen) {
-                if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
-                return 1;
-            }
+            if (!bKarteStummNochmal()) return 1;
             g_zyklusFehler = 0;
         }
         if (SER_BEFEHL(BEF_OEFFNEN) == 0) SER_BEFEHL_E0();
@@ -320,7 +311,11 @@ int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count) {
     });
 }
 
-int STATUS_LESEN_E1(int codes[]) {
+namespace {
+
+// The status-code list; `fragen`: a card that does not answer brings the repeat question (the
+// diagnosis window), else the list gives up without it (the status timer).
+int StatusListe(int codes[], bool fragen) {
     int zaehler = 0;
     if (!GET_ONLINE()) return -1;
     const int offen = SER_SCHNITTSTELLE(1);
@@ -331,8 +326,9 @@ int STATUS_LESEN_E1(int codes[]) {
         return 3;
     }
     // A bracket step: the first failure is mended by the silent link reset; a card that answers
-    // neither brings the one sequence of a silent card, and its Yes sends the step again.
-    auto klammer = [&zaehler](int befehl) {
+    // neither brings the one sequence of a silent card (its Yes sends the step again), or without
+    // the question its end: OFF-Line, then one notice.
+    auto klammer = [&zaehler, fragen](int befehl) {
         for (;;) {
             const int r = SER_BEFEHL(befehl);
             if (r == 0) {
@@ -341,13 +337,12 @@ int STATUS_LESEN_E1(int codes[]) {
             }
             ++zaehler;
             if (zaehler < 2 && KARTE_RESET(0) == 0) continue;
-            const int folge = iKarteStummFolge();
-            if (folge == kStummWiederholen) {
-                zaehler = 0;
-                continue;
+            if (!fragen) {
+                vKarteStummAufgeben();
+                return false;
             }
-            if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
-            return false;
+            if (!bKarteStummNochmal()) return false;
+            zaehler = 0;
         }
     };
     if (!klammer(BEF_OEFFNEN)) return 1;
@@ -368,6 +363,16 @@ int STATUS_LESEN_E1(int codes[]) {
     if (!zu) return 1;
     SER_SCHNITTSTELLE(0);
     return 0;
+}
+
+}  // namespace
+
+int STATUS_LESEN_E1(int codes[]) {
+    return StatusListe(codes, false);
+}
+
+int iStatusListeMitFrage(int codes[]) {
+    return StatusListe(codes, true);
 }
 
 namespace {
@@ -437,6 +442,13 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
 
 void vWiederholfrageBeimAufrufer(int an) {
     g_frageBeimAufrufer = an != 0;
+}
+
+bool bKarteStummNochmal() {
+    const int folge = iKarteStummFolge();
+    if (folge == kStummWiederholen) return true;
+    if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
+    return false;
 }
 
 void vKarteStummAufgeben() {

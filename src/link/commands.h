@@ -44,6 +44,9 @@ int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count);
 // The status-code list (E1h) into codes[1] to codes[9], ending with FBh. Returns 0, 1 (failure;
 // OFF-Line), 3 (port not opened; OFF-Line) or -1 when OFF-Line.
 int STATUS_LESEN_E1(int codes[]);
+// The same list for a window that shows it (the diagnosis window): a card that does not answer
+// brings the one sequence of a silent card (iKarteStummFolge) instead of the end without a question.
+int iStatusListeMitFrage(int codes[]);
 
 // Direction 1 reads the status bytes (command A1h) into bytes[], 0 writes the control bytes
 // (AAh) from bytes[]; `count` bytes (2). Afterwards bit 7 of bytes[0] is cleared unless the device
@@ -80,6 +83,10 @@ constexpr int kStummWiederholen = 0;
 constexpr int kStummAufgegeben = 1;
 constexpr int kStummNichtGefragt = 2;
 int iKarteStummFolge();
+// The sequence for an exchange that gives up OFF-Line: true, make the exchange again (Yes, the card
+// answered the reset); false, the program is OFF-Line (after No said once; an end under way, or a
+// caller that asks the question itself: switched here, without a notice of its own).
+bool bKarteStummNochmal();
 // The same end for an exchange that gives up without the question (the group and single reads):
 // OFF-Line, then the one notice; an end under way, and a caller that asks the question itself, only
 // switch OFF-Line.

@@ -237,17 +237,6 @@ enum class Regel { Oeffnen, Schliessen, ImBracket, Uebertragung };
 
 bool SchreiberBefehl(int befehl, double pause = 0.0);
 
-// A card that answered neither an exchange nor the silent reset after it: the one sequence of a
-// silent card (iKarteStummFolge). True: Yes, the card answered the reset, the step is made again;
-// false: the transfer gave up, OFF-Line (No: said once; an end under way, or a caller that asks
-// the question itself: switched here, without a question).
-bool StummeKarte() {
-    const int folge = iKarteStummFolge();
-    if (folge == kStummWiederholen) return true;
-    if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
-    return false;
-}
-
 // The writers' handling of a failed exchange: counts it; the first failure is mended by the silent
 // link reset, a card that answers neither brings the one sequence of a silent card, whose Yes may
 // come any number of times. True: repeat the step; false: the transfer gave up and the program is
@@ -257,7 +246,7 @@ bool StummeKarte() {
 bool SchreiberFehler(int /* ergebnis */, Regel regel) {
     ++iFehlerZaehler;
     if (iFehlerZaehler >= 2 || KARTE_RESET(0) != 0) {
-        if (!StummeKarte()) return false;
+        if (!bKarteStummNochmal()) return false;
         iFehlerZaehler = 0;
     }
     return regel != Regel::ImBracket || SchreiberBefehl(BEF_OEFFNEN);

@@ -134,7 +134,7 @@ void RunAnaDiagnose() {
 
     // A card that does not answer has had the link's one sequence (the repeat question, after No
     // OFF-Line and one notice); a list that still failed shows nothing.
-    bool ende = STATUS_LESEN_E1(codes) != 0;
+    bool ende = iStatusListeMitFrage(codes) != 0;
     if (ende && GET_ONLINE()) OFFLINE_SCHALTEN();
     int position = 1;
     while (!ende) {
