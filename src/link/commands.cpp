@@ -44,17 +44,11 @@ constexpr int kAntwortText = 64;
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-// The general error text after a failed cyclic read, in a warning box; none over a line that is
-// gone (the switch OFF-Line says that).
-void AllgemeinerFehler(int ergebnis) {
-    char text[ALLG_FEHLERTEXT_GROESSE];
-    if (!bLeitungWeg() && ALLG_FEHLERTEXT(text, sizeof text, 1, ergebnis))
-        MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, -1);
-}
-
 // A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
-// it gave up (reported, OFF-Line). After a reset the step runs as `nachReset` when one is given
-// (the reset has brought the card back to its start, out of anything the steps before opened).
+// it gave up (OFF-Line, said once). The first failure is mended by the silent link reset; a card
+// that answers neither brings the one sequence of a silent card (iKarteStummFolge). After a reset
+// the step runs as `nachReset` when one is given (the reset has brought the card back to its
+// start, out of anything the steps before opened).
 bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
     bool zurueckgesetzt = false;
     for (;;) {
@@ -64,13 +58,10 @@ bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
             return true;
         }
         ++g_zyklusFehler;
-        if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-        if (g_zyklusFehler >= 2 || KARTE_RESET(0) != 0) {
-            AllgemeinerFehler(r);
-            OFFLINE_SCHALTEN();
-            return false;
-        }
         zurueckgesetzt = true;
+        if (g_zyklusFehler < 2 && KARTE_RESET(0) == 0) continue;
+        if (!bKarteStummNochmal()) return false;
+        g_zyklusFehler = 0;
     }
 }
 
@@ -107,7 +98,6 @@ int Start(int first, int count, int numbers[]) {
         // status timer would stay idle for good and a removal would wait forever.
         SER_SCHNITTSTELLE(0);
         SCHNITTSTELLEN_FEHLERMELDUNG(1);  // over a line that is gone: OFF-Line, said once
-        AllgemeinerFehler(r);
         return 1;
     }
     if (!ZyklusSchritt(A2) || !ZyklusSchritt(E0, A2E0)) return 1;
@@ -169,17 +159,13 @@ int Lesen(int first, int count, int numbers[], const char* key) {
             g_zyklusFehler = 0;
             return 0;
         }
+        // The first failure is mended by the silent link reset; a card that answers neither brings
+        // the one sequence of a silent card. Either reset ended the cyclic mode on the card's side:
+        // it starts again.
         ++g_zyklusFehler;
-        if (g_zyklusFehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-        bool reset = g_zyklusFehler < 2 && KARTE_RESET(0) == 0;
-        while (!reset) {
-            if (iWiederholenFrage(Sprache()) != 2) {
-                vKeineKommunikationMelden(Sprache());
-                OFFLINE_SCHALTEN();
-                return 1;
-            }
+        if (g_zyklusFehler >= 2 || KARTE_RESET(0) != 0) {
+            if (!bKarteStummNochmal()) return 1;
             g_zyklusFehler = 0;
-            reset = KARTE_RESET(0) == 0;
         }
         if (SER_BEFEHL(BEF_OEFFNEN) == 0) SER_BEFEHL_E0();
         if (!Antwortpuffer[0]) ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
@@ -220,12 +206,10 @@ bool g_frageBeimAufrufer = false;  // vWiederholfrageBeimAufrufer
 
 // An attempt of a device command, status bytes or control bytes, with one retry after a reset.
 // `versuch` runs one attempt; `fehlschlag` runs after each failed attempt. A device command's
-// second failure is reported, and the caller decides what follows. Status and control bytes
-// (`folge`) that the card answers neither on the retry nor after the reset are one sequence,
-// whatever window is open: the repeat question (Yes resets and tries again), then after No the
-// switch OFF-Line and its one notice (vKeineKommunikationMelden); no box about the failed exchange
-// before the question. An end under way, and a caller that asks the question itself
-// (vWiederholfrageBeimAufrufer), get the failure instead.
+// second failure is reported, and the caller decides what follows (it does not switch OFF-Line).
+// Status and control bytes (`folge`) that the card answers neither on the retry nor after the
+// reset bring the one sequence of a silent card (iKarteStummFolge); an end under way, and a caller
+// that asks the question itself, get the failure.
 template <typename Versuch, typename Fehlschlag>
 int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag, bool folge) {
     int zaehler = 0;
@@ -241,14 +225,7 @@ int ZweiVersuche(Versuch versuch, Fehlschlag fehlschlag, bool folge) {
             continue;
         }
         if (zaehler == 1 && KARTE_RESET(0) == 0) continue;
-        for (;;) {
-            if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return r;
-            if (iWiederholenFrage(Sprache()) != 2) {
-                vKeineKommunikationMelden(Sprache());
-                return r;
-            }
-            if (KARTE_RESET(0) == 0) break;
-        }
+        if (iKarteStummFolge() != kStummWiederholen) return r;
     }
 }
 
@@ -334,7 +311,11 @@ int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count) {
     });
 }
 
-int STATUS_LESEN_E1(int codes[]) {
+namespace {
+
+// The status-code list; `fragen`: a card that does not answer brings the repeat question (the
+// diagnosis window), else the list gives up without it (the status timer).
+int StatusListe(int codes[], bool fragen) {
     int zaehler = 0;
     if (!GET_ONLINE()) return -1;
     const int offen = SER_SCHNITTSTELLE(1);
@@ -344,7 +325,10 @@ int STATUS_LESEN_E1(int codes[]) {
         SetWaitCursor(0);
         return 3;
     }
-    auto klammer = [&zaehler](int befehl) {
+    // A bracket step: the first failure is mended by the silent link reset; a card that answers
+    // neither brings the one sequence of a silent card (its Yes sends the step again), or without
+    // the question its end: OFF-Line, then one notice.
+    auto klammer = [&zaehler, fragen](int befehl) {
         for (;;) {
             const int r = SER_BEFEHL(befehl);
             if (r == 0) {
@@ -352,11 +336,13 @@ int STATUS_LESEN_E1(int codes[]) {
                 return true;
             }
             ++zaehler;
-            if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(r);
-            if (KARTE_RESET(1) != 0 || zaehler >= 2) {
-                OFFLINE_SCHALTEN();
+            if (zaehler < 2 && KARTE_RESET(0) == 0) continue;
+            if (!fragen) {
+                vKarteStummAufgeben();
                 return false;
             }
+            if (!bKarteStummNochmal()) return false;
+            zaehler = 0;
         }
     };
     if (!klammer(BEF_OEFFNEN)) return 1;
@@ -377,6 +363,16 @@ int STATUS_LESEN_E1(int codes[]) {
     if (!zu) return 1;
     SER_SCHNITTSTELLE(0);
     return 0;
+}
+
+}  // namespace
+
+int STATUS_LESEN_E1(int codes[]) {
+    return StatusListe(codes, false);
+}
+
+int iStatusListeMitFrage(int codes[]) {
+    return StatusListe(codes, true);
 }
 
 namespace {
@@ -446,6 +442,32 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
 
 void vWiederholfrageBeimAufrufer(int an) {
     g_frageBeimAufrufer = an != 0;
+}
+
+bool bKarteStummNochmal() {
+    const int folge = iKarteStummFolge();
+    if (folge == kStummWiederholen) return true;
+    if (folge == kStummNichtGefragt) OFFLINE_SCHALTEN();
+    return false;
+}
+
+void vKarteStummAufgeben() {
+    if (!Wiederholung().nachfragen || g_frageBeimAufrufer)
+        OFFLINE_SCHALTEN();
+    else
+        vKeineKommunikationMelden(Sprache());
+}
+
+int iKarteStummFolge() {
+    if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return kStummNichtGefragt;
+    for (;;) {
+        if (iWiederholenFrage(Sprache()) != 2) {
+            // OFF-Line first, the status line at once, then the one notice.
+            vKeineKommunikationMelden(Sprache());
+            return kStummAufgegeben;
+        }
+        if (KARTE_RESET(0) == 0) return kStummWiederholen;
+    }
 }
 
 int STATUSBYTES_TRANSFER(int direction, int command, int count, unsigned char bytes[]) {

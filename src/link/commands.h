@@ -44,6 +44,9 @@ int FELDBUS_DIAGNOSE_SENDEN(char* texts[], int sendFirst, int count);
 // The status-code list (E1h) into codes[1] to codes[9], ending with FBh. Returns 0, 1 (failure;
 // OFF-Line), 3 (port not opened; OFF-Line) or -1 when OFF-Line.
 int STATUS_LESEN_E1(int codes[]);
+// The same list for a window that shows it (the diagnosis window): a card that does not answer
+// brings the one sequence of a silent card (iKarteStummFolge) instead of the end without a question.
+int iStatusListeMitFrage(int codes[]);
 
 // Direction 1 reads the status bytes (command A1h) into bytes[], 0 writes the control bytes
 // (AAh) from bytes[]; `count` bytes (2). Afterwards bit 7 of bytes[0] is cleared unless the device
@@ -61,11 +64,33 @@ int STEUERBYTES_SENDEN(int byte1, int byte2);
 constexpr int STEUERBIT_LOCAL_CONTROL = 0x01;
 constexpr int STEUERBIT_FREIGABE = 0x02;
 
-// A card that answers neither a device command, status bytes nor control bytes after the link reset
-// brings the repeat question and, after No, the switch OFF-Line. While `an` is 1 the caller asks the
+// A card that answers neither an exchange nor the link reset after it brings the repeat question
+// and, after No, the switch OFF-Line (iKarteStummFolge). While `an` is 1 the caller asks the
 // question itself and repeats more than the one exchange (the reading of the card): the exchange
 // fails instead.
 void vWiederholfrageBeimAufrufer(int an);
+
+// The one sequence of a card that answered neither an exchange nor the silent link reset after it,
+// whatever window runs the exchange: the repeat question in the session's language (the status
+// line shows the card's state as unknown under it); Yes resets the link (silently, its wait box
+// titled in that language) and asks again while the card does not answer it; No switches OFF-Line,
+// so that the status line says so at once, and then gives the one notice that the card did not
+// answer and what it may still hold (vKeineKommunikationMelden). No box about the failed exchange.
+// Returns kStummWiederholen (Yes, the card answered the reset: the exchange is made again),
+// kStummAufgegeben (No: OFF-Line and said), or kStummNichtGefragt (an end under way, or a caller
+// that asks the question itself: nothing asked, nothing switched; the exchange fails).
+constexpr int kStummWiederholen = 0;
+constexpr int kStummAufgegeben = 1;
+constexpr int kStummNichtGefragt = 2;
+int iKarteStummFolge();
+// The sequence for an exchange that gives up OFF-Line: true, make the exchange again (Yes, the card
+// answered the reset); false, the program is OFF-Line (after No said once; an end under way, or a
+// caller that asks the question itself: switched here, without a notice of its own).
+bool bKarteStummNochmal();
+// The same end for an exchange that gives up without the question (the group and single reads):
+// OFF-Line, then the one notice; an end under way, and a caller that asks the question itself, only
+// switch OFF-Line.
+void vKarteStummAufgeben();
 
 // The write of a Befehle toggle: `bit` of control byte 1 set (`setzen` 1) or cleared, sent with
 // control byte 2 as 0 (STEUERBYTES_SENDEN). `einmal` 1: one exchange without reset, retry or

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/comm_errors.h"
+#include "link/commands.h"
 #include "link/fieldbus_lists.h"
 #include "link/protocol.h"
 #include "link/search.h"
@@ -230,56 +231,35 @@ Auswahl Auswaehlen(int group, int count, int first, int ersteGruppeAlle) {
     return a;
 }
 
-// The retry question; true for Yes.
-bool RetryFrage() {
-    return iWiederholenFrage(iSprachIndexZeile()) == 2;
-}
-
 // Opening and closing the bracket; an exchange inside the bracket (the writes); an exchange
 // without one (the single read).
 enum class Regel { Oeffnen, Schliessen, ImBracket, Uebertragung };
 
 bool SchreiberBefehl(int befehl, double pause = 0.0);
 
-// The writers' handling of a failed exchange: counts it, reports it at the second failure, resets
-// the link and asks the retry question as the rule says. True: repeat the step; false: the user
-// answered No and the program is OFF-Line. The reset ends the card's transfer bracket and the card
-// refuses writes outside one, so before an exchange inside the bracket is repeated the bracket is
-// opened again (A2h, under the rule of the opening).
-bool SchreiberFehler(int ergebnis, Regel regel) {
+// The writers' handling of a failed exchange: counts it; the first failure is mended by the silent
+// link reset, a card that answers neither brings the one sequence of a silent card, whose Yes may
+// come any number of times. True: repeat the step; false: the transfer gave up and the program is
+// OFF-Line. The reset ends the card's transfer bracket and the card refuses writes outside one, so
+// before an exchange inside the bracket is repeated the bracket is opened again (A2h, under the
+// rule of the opening).
+bool SchreiberFehler(int /* ergebnis */, Regel regel) {
     ++iFehlerZaehler;
-    if (iFehlerZaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(ergebnis);
-    const bool exchange = regel == Regel::ImBracket || regel == Regel::Uebertragung;
-    for (;;) {
-        const bool zuruecksetzen = !exchange || iFehlerZaehler != 2;
-        if (zuruecksetzen && KARTE_RESET(1) == 0 && iFehlerZaehler != 2)
-            return regel != Regel::ImBracket || SchreiberBefehl(BEF_OEFFNEN);
-        if (RetryFrage()) {
-            iFehlerZaehler = 0;
-            continue;
-        }
-        OFFLINE_SCHALTEN();
-        return false;
+    if (iFehlerZaehler >= 2 || KARTE_RESET(0) != 0) {
+        if (!bKarteStummNochmal()) return false;
+        iFehlerZaehler = 0;
     }
+    return regel != Regel::ImBracket || SchreiberBefehl(BEF_OEFFNEN);
 }
 
-// The readers' handling: first failure reset and repeat; the second failure (or a failed reset)
-// reports, goes OFF-Line and ends. `zaehler` is the reader's own count.
-bool LeserFehler(int ergebnis, int& zaehler) {
+// The readers' handling, at A2h and A3h as at a group: the first failure is mended by the silent
+// link reset and the step repeated; at the second consecutive failure, or a failed reset, the reader
+// gives up without a question: OFF-Line, then the one notice of a silent card
+// (vKarteStummAufgeben). `zaehler` is the reader's own count.
+bool LeserFehler(int /* ergebnis */, int& zaehler) {
     ++zaehler;
-    if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(ergebnis);
-    if (zaehler < 2 && KARTE_RESET(1) == 0) return true;
-    OFFLINE_SCHALTEN();
-    return false;
-}
-
-// Readers at A2h and A3h: the reset is tried at the second failure too.
-bool LeserBracketFehler(int ergebnis, int& zaehler) {
-    ++zaehler;
-    if (zaehler == 2) KOMMUNIKATION_FEHLERMELDUNG(ergebnis);
-    const bool reset = KARTE_RESET(1) == 0;
-    if (zaehler < 2 && reset) return true;
-    OFFLINE_SCHALTEN();
+    if (zaehler < 2 && KARTE_RESET(0) == 0) return true;
+    vKarteStummAufgeben();
     return false;
 }
 
@@ -309,7 +289,7 @@ bool LeserBefehl(int befehl, int& zaehler) {
             zaehler = 0;
             return true;
         }
-        if (!LeserBracketFehler(r, zaehler)) return false;
+        if (!LeserFehler(r, zaehler)) return false;
     }
 }
 

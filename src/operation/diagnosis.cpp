@@ -34,9 +34,6 @@ const TextZeile kTitel = {"Terv Diagnose", "Terv Diagnostics", "Terv Diagnostic"
 const TextZeile kListe = {"Fehlermeldung", "Error message", "Rapport d'erreurs", ""};
 const TextZeile kWeiter = {"__Weiter", "__More", "__Plus", ""};
 const TextZeile kKeinEintrag = {"<kein Eintrag>", "<No Entry>", "<pas d'entrée>", ""};
-const TextZeile kWiederholen = {"Übertragungsfehler!\nSoll der Vorgang wiederholt werden?",
-                                "Communication error!\nDo you want to repeat the process?",
-                                "Erreur de transmission!\nRépéter le processus?", ""};
 const TextZeile kOeffnenAnfang = {"Datei ", "Unable to open file\n", "Le fichier ", ""};
 const TextZeile kOeffnenEnde = {
     "\nkonnte nicht geöffnet werden!\nInstallieren Sie bitte die TERV-Software neu.",
@@ -135,17 +132,10 @@ void RunAnaDiagnose() {
     InstallCtrlCallback(panel, P_DIAGNOSE_HELP_TASTE, showHelp, &hilfe);
     InstallPopup(panel);
 
-    bool ende = false;
-    while (!ende && STATUS_LESEN_E1(codes) != 0) {
-        if (MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                    pTextWahl(&kWiederholen, sprache), -1) != 2) {
-            OFFLINE_SCHALTEN();
-            ende = true;
-        } else {
-            SET_ONLINE(1);
-            KARTE_RESET(0);
-        }
-    }
+    // A card that does not answer has had the link's one sequence (the repeat question, after No
+    // OFF-Line and one notice); a list that still failed shows nothing.
+    bool ende = iStatusListeMitFrage(codes) != 0;
+    if (ende && GET_ONLINE()) OFFLINE_SCHALTEN();
     int position = 1;
     while (!ende) {
         // Nine codes without the end mark: the page after the ninth shows the closing section.

@@ -185,6 +185,8 @@ TEST_P(IdentAbbruch, CancelWritesTheOpeningValuesBack) {
     }
     EXPECT_EQ(Befehle(0xA4), a4 + (fehler ? 0 : 1));
     EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process"), fehler ? 1 : 0);
+    // After No: OFF-Line, and the one notice of a silent card.
+    EXPECT_EQ(boxen->Anzahl("The OFF-Line mode is acitve."), fehler ? 1 : 0);
     EXPECT_EQ(GET_GERAETEKENNUNG(0), vorher_);
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "app/online.h"
+#include "dialogs/param_frame.h"
 #include "dialogs/scaling_windows.h"
 #include "dialogs/valve_dialog.h"
 #include "link/transport.h"
@@ -24,6 +25,7 @@
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
 #include "operation/live_data.h"
+#include "operation/setpoint_preset.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -429,6 +431,163 @@ TEST_F(VerloreneKarte, FreigabeOnASilentCardIsOneSequence) {
         Abbauen();
     }
 }
+
+// A card that falls silent (its line stays) while a window runs its own exchanges: a command
+// window's cyclic read of live values, a parameter window's write of a value the user edited. In
+// every window, in German and in French, one sequence: the repeat question in the session's
+// language, with the status line still ON-Line; after No the switch OFF-Line and then one notice,
+// read with the status line OFF-Line; no box about the failed exchange ("Bitte Steuerkarte
+// überprüfen"), no second notice. With Yes and the card answering again after the reset it brings,
+// the window goes on, ON-Line, and closes as the user closes it.
+struct StummFenster {
+    const char* name;
+    Family familie;
+    void (*oeffnen)();
+    int (*panel)();  // the window's panel while it is open, else 0
+    int schliessen;  // the control that closes it (0: the parameter frame's Cancel, -1 its close box)
+    bool vorher;     // the card falls silent before the window opens (its start meets it)
+    // What the user does as the card has fallen silent, so that the window's own exchange meets it
+    // (nullptr: the window's cyclic read meets it).
+    bool (*aktion)();
+    // The box a command window shows after the notice, as it closes: what the card may still do;
+    // and after Yes, once the card answered the reset: that it restarted (nullptr: none), in German
+    // and French.
+    const char* danach[3];
+    const char* neustart[3];
+};
+
+// An editable number of the parameter window on show, and a value for it inside its range other
+// than its own: the user types it. False when the window has none.
+bool WertEingeben() {
+    for (int i = 0; i < ParDialog.iAnzahl; ++i) {
+        const ParamEintrag& e = ParFenster.pEintraege[i];
+        if (e.iTyp != PARAM_TYP_REAL || e.iCtrl <= 0 || e.iCtrlModus != 1 || e.bGesperrt || e.dMax <= e.dMin)
+            continue;
+        int sichtbar = 0, gedimmt = 1;
+        GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_VISIBLE, &sichtbar);
+        GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_DIMMED, &gedimmt);
+        if (!sichtbar || gedimmt) continue;
+        double v = 0.0;
+        GetCtrlVal(e.iPanel, e.iCtrl, &v);
+        const double neu = v == e.dMax ? e.dMin : e.dMax;
+        EXPECT_EQ(ScriptShowTabPage(e.iPanel), 0) << e.iNummer;
+        EXPECT_EQ(ScriptSetValue(e.iPanel, e.iCtrl, neu), 0) << e.iNummer;
+        return true;
+    }
+    return false;
+}
+
+int LivePanel() {
+    return AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat ? 0 : AnaDatenFenster.pFormat->iPanel[0];
+}
+
+const StummFenster kStummFenster[] = {
+    {"HandbetriebTravel",
+     Family::Qmr,
+     [] { iHandbetrieb(); },
+     iHandBetrPanel,
+     P_HANDBETR_ABBR_TASTE,
+     false,
+     [] { return ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1) == 0; },
+     {"Der Handbetrieb konnte nicht ausgeschaltet werden", nullptr,
+      "L'opération manuelle n'a pas pu être mise hors service"},
+     {"Die Morvelan-Elektronik wurde neu gestartet", nullptr, "La Morvelan-éléctronique a été redémarrée"}},
+    {"LiveDataStart", Family::Qmr, RunAnaDaten, LivePanel, -1, true, nullptr, {}, {}},
+    {"VentileWrite", Family::Vl6, vParameterVentile, Rahmen, 0, false, WertEingeben, {}, {}},
+};
+
+const struct {
+    const char* name;
+    int sprache;
+} kStummSprachen[] = {{"German", 0}, {"French", 2}};
+
+using StummFall = std::tuple<int, int, bool>;  // window, language, Yes to the question
+
+class StummeKarte : public VerloreneKarte, public ::testing::WithParamInterface<StummFall> {};
+
+TEST_P(StummeKarte, OneSequenceInEveryWindow) {
+    OfflineErlaubt();
+    const auto& w = kStummFenster[std::get<0>(GetParam())];
+    const int sprache = kStummSprachen[std::get<1>(GetParam())].sprache;
+    const bool ja = std::get<2>(GetParam());
+    Verbunden(w.familie, false);  // over RS-232
+    iSetParamWert(61, 0, nullptr, sprache, 0.0);
+    const std::string frage = pTextAllg(25, sprache);
+    if (ja) jaFuer = {frage};
+    int durchgaenge = 0, danach = 0;
+    bool stumm = false, geschlossen = false;
+    // With Yes the card answers again at the second reset: the first is the link's own, silent
+    // one, the second the one that Yes brings.
+    const auto verstummen = [&, this] {
+        stumm = true;
+        Fehler(ja ? "silent:onward,until-reset=2" : "silent:onward");
+        sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+    };
+    if (w.vorher) verstummen();
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        const int panel = w.panel();
+        if (iMeldungPanel() > 0 || panel <= 0) return;
+        if (!stumm) {
+            if (++durchgaenge < 3) return;
+            verstummen();
+            if (w.aktion) {
+                EXPECT_TRUE(w.aktion());
+            }
+            return;
+        }
+        // The window back in its loop after the sequence (with Yes a few passes on, the card
+        // answering again): the user closes it.
+        if (GET_ONLINE() && (kaesten.empty() || ++danach < 5)) return;
+        if (std::exchange(geschlossen, true)) return;
+        if (w.schliessen < 0)
+            ScriptClose(panel);
+        else
+            ScriptCommit(panel, w.schliessen > 0 ? w.schliessen : ParFenster.pFormat->iAbbrechenButton);
+    });
+    RunFromMenuPick(w.oeffnen);
+    ASSERT_TRUE(stumm);
+    sim->SetHurry(0);
+    std::string alle;
+    for (const auto& k : kaesten) alle += "[" + k.zustand + "] " + k.text + "\n";
+    ASSERT_FALSE(kaesten.empty()) << alle;
+    EXPECT_EQ(kaesten[0].text, frage) << alle;
+    EXPECT_EQ(kaesten[0].zustand, kAn) << alle;
+    for (const auto& k : kaesten) EXPECT_EQ(k.text.find("Steuerkarte"), std::string::npos) << alle;
+    if (ja) {
+        // One question, and the window went on with the card back until the user closed it (a
+        // command window says that the reset restarted the card, which ended its motion).
+        const char* neustart = w.neustart[sprache];
+        ASSERT_EQ(kaesten.size(), neustart ? 2u : 1u) << alle;
+        if (neustart) {
+            EXPECT_NE(kaesten[1].text.find(neustart), std::string::npos) << alle;
+        }
+        EXPECT_EQ(GET_ONLINE(), 1);
+        EXPECT_EQ(Feld(2), kAn);
+    } else {
+        const char* zuletzt = w.danach[sprache];
+        ASSERT_EQ(kaesten.size(), zuletzt ? 3u : 2u) << alle;
+        EXPECT_NE(kaesten[1].text.find(pTextAllg(16, sprache)), std::string::npos) << alle;
+        EXPECT_EQ(kaesten[1].zustand, kAus) << alle;
+        if (zuletzt) {
+            EXPECT_NE(kaesten[2].text.find(zuletzt), std::string::npos) << alle;
+        }
+        EXPECT_EQ(GET_ONLINE(), 0);
+        EXPECT_EQ(Feld(2), kAus);
+    }
+    EXPECT_EQ(w.panel(), 0);
+    Abbauen();
+}
+
+INSTANTIATE_TEST_SUITE_P(JedesFenster, StummeKarte,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kStummFenster))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kStummSprachen))),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<StummFall>& info) {
+                             return std::string(kStummFenster[std::get<0>(info.param)].name) + "_" +
+                                    kStummSprachen[std::get<1>(info.param)].name +
+                                    (std::get<2>(info.param) ? "_Yes" : "_No");
+                         });
 
 // The status line shows what the card took from the program (Local Control, the enable) from the
 // moment it took it, not the card's status answer from before; the next answer is the card's word

@@ -263,6 +263,7 @@ TEST_P(KarteGehaltenFall, AGivenUpTransferGivesTheCardBack) {
     boxen->Antwort(TASTE_NEIN, "repeat");
     EXPECT_NE(GRUPPEN_SCHREIBEN(0xC5, 1, 0, nullptr, nullptr, 0), 0);
     EXPECT_EQ(boxen->OffeneAntworten(), 0);
+    EXPECT_EQ(boxen->Anzahl("The OFF-Line mode is acitve."), 1);  // the one notice after No
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(GET_STEUERBYTE(1), 0);
     const auto schritte = Schritte();

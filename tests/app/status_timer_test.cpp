@@ -207,8 +207,8 @@ TEST_F(StatusTimerTest, InconsistencyReadAgainClosesDialogs) {
 }
 
 // A device without status bytes: the code list followed tick by tick (one E1h each); a list the
-// card no longer answers switches OFF-Line at once, without the repeat question, and later ticks
-// read nothing.
+// card no longer answers switches OFF-Line at once, without the repeat question, and says so in one
+// notice; later ticks read nothing.
 TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     Verbunden();
     SET_STATUS_VERFUEGBAR(0);
@@ -233,6 +233,7 @@ TEST_F(StatusTimerTest, CodeListsFollowedTickByTick) {
     EXPECT_EQ(Farbe(2), 2);
     EXPECT_EQ(Feld(11), "");
     EXPECT_EQ(boxen->Anzahl("Do you want to repeat"), 0);
+    EXPECT_EQ(boxen->Anzahl("The OFF-Line mode is acitve."), 1);
     const std::size_t schritte = sim->Steps().size();
     Tick();
     EXPECT_EQ(sim->Steps().size(), schritte);

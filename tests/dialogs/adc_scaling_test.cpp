@@ -495,9 +495,9 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
         OfflineErlaubt();
         boxen->Erlaubt("möglicherweise weiterhin aktiv");
     });
-    // The cyclic mode that the card no longer starts: the notice of the broken connection, OFF-Line,
-    // once, and the one that the card, which did not answer the release, may still hold the enable
-    // and Local Control.
+    // The cyclic mode that the card no longer starts: the repeat question, then OFF-Line and one
+    // notice, that the card did not answer and may still hold the enable and Local Control; none
+    // of a broken connection (the line is there).
     boxen->Aktion([] {}, Hoechstens([] { return Dialog() != 0 && !GET_ONLINE(); }));
     Tun([this](int) {
         Messwert(1002, 3.0);
@@ -507,7 +507,8 @@ TEST_F(AdcScaling, CardThatStopsAnsweringFreezesTheValue) {
     Schliessen();
     Oeffnen();
     EXPECT_EQ(GET_ONLINE(), 0);
-    EXPECT_EQ(boxen->Anzahl("wurde abgebrochen"), 1) << Texte();
+    EXPECT_EQ(boxen->Anzahl("Soll der Vorgang wiederholt werden?"), 1) << Texte();
+    EXPECT_EQ(boxen->Anzahl("wurde abgebrochen"), 0) << Texte();
     EXPECT_EQ(boxen->Anzahl("möglicherweise weiterhin aktiv"), 1) << Texte();
     EXPECT_TRUE(sim->Steps().empty()) << Liste(Schritte());
     EXPECT_NEAR(Wert(1002), 2.0, 1e-9);

@@ -323,6 +323,9 @@ TEST_P(Transfers, AReaderResetsOnceThenGoesOffLine) {
     EXPECT_EQ(GRUPPEN_LESEN(0xD0, 1, 0, nullptr, nullptr, 0), 1);
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(boxen->Anzahl("repeat"), 0) << "a reader asks no question";
+    // OFF-Line, then the one notice of a silent card; no box about the failed exchange before it.
+    ASSERT_EQ(boxen->Meldungen().size(), 1u);
+    EXPECT_EQ(boxen->Anzahl("The OFF-Line mode is acitve."), 1);
     EXPECT_GE(Empfangen(BEF_RESET, 1), 1);
     EXPECT_EQ(bSchnittstelleFrei.load(), 1);
 }

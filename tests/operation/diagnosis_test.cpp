@@ -18,6 +18,7 @@
 #include "platform/util/files.h"
 #include "state/device_ident.h"
 #include "ui/message_box.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -276,13 +277,15 @@ TEST_P(Diagnosis, FailedReadAsksToRepeat) {
     EXPECT_EQ(gesehen[0].zeilen, std::vector<std::string>{"Cable break at input A."});
     EXPECT_EQ(GET_ONLINE(), 1);
 
-    // No: OFF-Line, no page.
+    // No: OFF-Line, then the one notice of a silent card, no page.
     ASSERT_TRUE(devsim::ParseFault("no-echo:code=A2", fehler, grund)) << grund;
     sim->SetFaults({fehler});
     boxen->Vergessen();
     AusMenue(RunAnaDiagnose);
-    ASSERT_FALSE(boxen->Meldungen().empty());
-    EXPECT_EQ(boxen->Meldungen().back().text, "Communication error!\nDo you want to repeat the process?");
+    const auto& m = boxen->Meldungen();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].text, "Communication error!\nDo you want to repeat the process?");
+    EXPECT_EQ(m[1].text, pTextAllg(16, 1));
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_TRUE(gui::PopupStack().empty());
 }
