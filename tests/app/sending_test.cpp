@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(SendingTest, Verweigert, ::testing::ValuesIn(kFremdeDat
 
 // Failures: the card stops answering inside the parameter groups, or the C2h write fails; nothing
 // is written after the failure (no keep command), OFF-Line, program status 3, the repeat question
-// once (answered No), one message.
+// once (answered No), the notice of a card that does not answer, and after a load the sending's
+// message.
 struct AbbruchFall {
     const char* name;
     const char* fehler;
@@ -193,6 +194,7 @@ TEST_P(Abbruch, FailuresStopTheSending) {
     Gelesen2();
     Fehler(f.fehler);
     if (f.option) Option(f.option);
+    boxen->Erlaubt("is not possible");
     DATENSATZ_SENDEN(f.option ? 1 : 2);
     const auto s = Schritte();
     EXPECT_FALSE(Hat(s, "cmd A4")) << Liste(s);
@@ -201,6 +203,9 @@ TEST_P(Abbruch, FailuresStopTheSending) {
     EXPECT_EQ(GET_PROGRAMMSTATUS(), 3);
     EXPECT_NE(iSendeErgebnis(), 0);
     EXPECT_EQ(boxen->Anzahl("Do you want to repeat the process"), 1);  // answered No
+    // After No: OFF-Line, the one notice of a card that does not answer, and the sending's own word
+    // that the card may hold a data set written in part.
+    EXPECT_EQ(boxen->Anzahl("is not possible"), 1);
     if (!f.option) {
         EXPECT_EQ(boxen->Anzahl("Communication was stopped"), 1);
     }

@@ -52,6 +52,19 @@ class TypedValues : public VentilTest {
     static void Tippe(const std::string& text) {
         for (char zeichen : text) Tippe(zeichen);
     }
+    // The card's writes from the `ab`-th on.
+    std::vector<std::string> SchreibenAb(std::size_t ab) {
+        const auto alle = Schreibzugriffe();
+        return {alle.begin() + static_cast<std::ptrdiff_t>(std::min(ab, alle.size())), alle.end()};
+    }
+    // Rampen's first ramp selected, as a click and Ctrl+A leave it, and `text` typed into it.
+    static void RampeGetippt(const std::string& text) {
+        const ParamEintrag* e = Eintrag(31);
+        ASSERT_NE(e, nullptr);
+        ScriptFocus(e->iPanel, e->iCtrl);
+        ScriptKey(e->iPanel, e->iCtrl, 'a' | VAL_MENUKEY_MODIFIER);
+        Tippe(text);
+    }
 };
 
 // Parameter > Ventile: a value typed and Tab writes it; the next field has its text selected, so
@@ -200,9 +213,7 @@ void TypedValues::VorausGetippt(int ms, const char* fehler, const std::string& g
     EXPECT_EQ(boxen->MitKnoepfen(), refusal ? 1 : 0) << boxen->Bericht();
     EXPECT_EQ(boxen->Anzahl("Einstellbereich"), refusal ? 1 : 0) << boxen->Bericht();
     // The card keeps the ramps in steps of 0.05 s.
-    const auto alle = Schreibzugriffe();
-    const std::vector<std::string> danach(
-        alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
+    const std::vector<std::string> danach = SchreibenAb(*geschrieben);
     EXPECT_EQ(danach, erwartet) << Liste(danach);
 }
 
@@ -234,11 +245,7 @@ TEST_P(TypedValues, RampenOkByItsKeyWritesTheValueTyped) {
     Tun([geschrieben, this]() {
         *geschrieben = Schreibzugriffe().size();
         Aktivieren();
-        const ParamEintrag* e = Eintrag(31);
-        ASSERT_NE(e, nullptr);
-        ScriptFocus(e->iPanel, e->iCtrl);
-        ScriptKey(e->iPanel, e->iCtrl, 'a' | VAL_MENUKEY_MODIFIER);
-        Tippe(std::string("3.5"));
+        RampeGetippt("3.5");
         gui::Panel* p = gui::FindPanel(Fenster());
         QWindow* fenster = p->window->window()->windowHandle();
         qt_handleKeyEvent(fenster, QEvent::KeyPress, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
@@ -246,9 +253,7 @@ TEST_P(TypedValues, RampenOkByItsKeyWritesTheValueTyped) {
     });
     AusDemMenue(vParameterRampe);
     EXPECT_EQ(GET_DIALOG_OFFEN(), 0) << "OK by its key did not close the window";
-    const auto alle = Schreibzugriffe();
-    const std::vector<std::string> danach(
-        alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
+    const std::vector<std::string> danach = SchreibenAb(*geschrieben);
     EXPECT_EQ(danach, std::vector<std::string>{"C1/20 '70'"}) << Liste(danach);
     EXPECT_EQ(Befehle(0xA4), 1);
 }
@@ -266,11 +271,7 @@ TEST_P(TypedValues, RampenOkClickedWithAValueOutOfRangeLeavesTheWindowOpen) {
     Tun([geschrieben, this]() {
         *geschrieben = Schreibzugriffe().size();
         Aktivieren();
-        const ParamEintrag* e = Eintrag(31);
-        ASSERT_NE(e, nullptr);
-        ScriptFocus(e->iPanel, e->iCtrl);
-        ScriptKey(e->iPanel, e->iCtrl, 'a' | VAL_MENUKEY_MODIFIER);
-        Tippe(std::string("999"));
+        RampeGetippt("999");
         ScriptRealClick(Fenster(), ParFenster.pFormat->iOkButton);
     });
     Sobald([this]() { return boxen->Anzahl("Einstellbereich") > 0; },
@@ -282,9 +283,7 @@ TEST_P(TypedValues, RampenOkClickedWithAValueOutOfRangeLeavesTheWindowOpen) {
     boxen->AktionenVerwerfen();
     EXPECT_TRUE(*offen) << "OK closed the window behind the range box";
     EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1) << boxen->Bericht();
-    const auto alle = Schreibzugriffe();
-    const std::vector<std::string> danach(
-        alle.begin() + static_cast<std::ptrdiff_t>(std::min(*geschrieben, alle.size())), alle.end());
+    const std::vector<std::string> danach = SchreibenAb(*geschrieben);
     EXPECT_EQ(danach, std::vector<std::string>{}) << Liste(danach);
 }
 

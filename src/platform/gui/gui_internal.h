@@ -280,6 +280,9 @@ void ForgetReturnPress();
 void DeliverClose(int panel);
 // DeliverKey's result for the last key event that reached a watched widget.
 int LastKeyResult();
+// The control a widget belongs to (its own record, or that of the compound widget or focus proxy it
+// is a part of); nullptr for none.
+Control* OwningControl(QObject* object);
 void QueueUserEvent(int event, int panel, int control);
 // Drops the queued events that held input queued at its delivery after a wait (a box came).
 void DropReplayedUserEvents();

@@ -46,14 +46,7 @@
 #include "platform/gui/table_widget.h"
 
 namespace gui {
-namespace {
 
-bool IsMouse(QEvent::Type type) {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
-}
-
-// The control a widget belongs to (its own record or that of a compound widget's owner).
 Control* OwningControl(QObject* object) {
     for (QObject* o = object; o != nullptr; o = o->parent()) {
         const int panel = o->property("terv_panel").toInt();
@@ -62,6 +55,13 @@ Control* OwningControl(QObject* object) {
         if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) return nullptr;
     }
     return nullptr;
+}
+
+namespace {
+
+bool IsMouse(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
 }
 
 QWidget* WidgetOfWindow(QWindow* window) {
@@ -290,15 +290,20 @@ Aim MouseAim(QWidget* target, QWidget* top, QPointF at) {
 }
 
 // The target of a key that goes to `target` (the widget with the keyboard focus).
-Aim KeyAim(QWidget* target, const QKeyEvent* key) {
-    Aim a;
+// The target's control and cell, for a key or text that goes to the widget with the focus.
+void AimAtFocused(Aim& a, QWidget* target) {
     a.widget = target;
-    if (!target) return a;  // where the keys go is not known: they are dropped
     if (Control* c = OwningControl(target)) {
         a.panel = c->panel;
         a.control = c->id;
         a.cell = CellMet(target, nullptr, nullptr);
     }
+}
+
+Aim KeyAim(QWidget* target, const QKeyEvent* key) {
+    Aim a;
+    if (!target) return a;  // where the keys go is not known: they are dropped
+    AimAtFocused(a, target);
     const int code = KeyCodeFromQt(key->key(), static_cast<int>(key->modifiers()), key->text());
     Control* acts = ShortcutControl(KeyPanel(target), code, &a.keyPanel);
     if (!acts && code == VAL_ENTER_VKEY && a.control != 0)
@@ -316,13 +321,8 @@ Aim KeyAim(QWidget* target, const QKeyEvent* key) {
 // widget with the keyboard focus, as for a key without a shortcut of its own.
 Aim TextAim(QWidget* target) {
     Aim a;
-    a.widget = target;
     if (!target) return a;  // where the text goes is not known: it is dropped
-    if (Control* c = OwningControl(target)) {
-        a.panel = c->panel;
-        a.control = c->id;
-        a.cell = CellMet(target, nullptr, nullptr);
-    }
+    AimAtFocused(a, target);
     Complete(a);
     return a;
 }

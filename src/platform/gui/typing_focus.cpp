@@ -15,17 +15,6 @@
 namespace gui {
 namespace {
 
-// The control that a widget of the focus chain stands for (its focus proxy's, where it has one).
-Control* ControlOfWidget(QWidget* w) {
-    for (QObject* o = w; o != nullptr; o = o->parent()) {
-        const int panel = o->property("terv_panel").toInt();
-        const int control = o->property("terv_ctrl").toInt();
-        if (panel != 0 && control != 0) return FindControl(panel, control);
-        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) return nullptr;
-    }
-    return nullptr;
-}
-
 // Whether the user can reach the control's widget by Tab in its window now: shown, enabled and
 // taking the focus by the keyboard.
 bool Reachable(const Control& c) {
@@ -71,7 +60,7 @@ std::vector<Control*> TabOrder(QWidget* top) {
     if (!top) return order;
     for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
         if (w->window() != top) continue;
-        Control* c = ControlOfWidget(w);
+        Control* c = OwningControl(w);
         if (c && std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
     }
     return order;
@@ -141,7 +130,7 @@ void FocusCameTo(Control& c, Qt::FocusReason reason, bool typedSince) {
 
 void SelectFocusedAfterCommit() {
     QWidget* fokus = QApplication::focusWidget();
-    Control* c = fokus ? ControlOfWidget(fokus) : nullptr;
+    Control* c = fokus ? OwningControl(fokus) : nullptr;
     if (!c || c->focusByClick || !TakesTypedValue(*c)) return;
     QLineEdit* edit = FieldEditor(*c);
     if (edit->isModified() || edit->hasSelectedText()) return;  // the user typed on meanwhile
