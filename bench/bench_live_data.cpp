@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_link.h"
+#include "bench_windows.h"
 #include "gui_main.h"
 #include "link/protocol.h"
 #include "operation/live_data.h"
@@ -25,32 +26,11 @@ namespace {
 
 constexpr int kPort = 9;
 
-// A card of family two, type 2, with the profile generator, and a command window registered, so
-// that the live data window opens beside it and each call runs one cycle.
+// A fresh program and link, and the live data window's card beside a command window.
 int Vorbereiten() {
     ZustandZuruecksetzen();
     LinkZuruecksetzen();
-    ParameterTypenFuellen();
-    vFensterListeZuruecksetzen();
-    vAnaAnfragenLoeschen();
-    SET_VL6_FAMILIE(1);
-    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
-    SET_REGLER(2);
-    SET_PROFILGENERATOR(1);
-    SET_ONLINE(1);
-    const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
-    iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl);
-    return befehl;
-}
-
-void Schliessen(int befehl) {
-    if (!AnaDatenFenster.bGeschlossen) {
-        vSetEvent(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
-        RunAnaDaten();
-    }
-    iFensterAbmelden(FENSTER_SOLLWERTVORGABE);
-    DiscardPanel(befehl);
-    vFensterListeZuruecksetzen();
+    return LiveDatenNebenBefehlsfenster();
 }
 
 void BM_LiveDataDisplay(benchmark::State& state) {
@@ -69,7 +49,7 @@ void BM_LiveDataDisplay(benchmark::State& state) {
         ProcessSystemEvents();
     }
     state.counters["entries"] = AnaDatenFenster.iAnzahl;
-    Schliessen(befehl);
+    LiveDatenSchliessen(befehl);
     SET_DEMO(0);
 }
 BENCHMARK(BM_LiveDataDisplay)->Unit(benchmark::kMillisecond);
@@ -94,7 +74,7 @@ void BM_LiveDataCycle(benchmark::State& state) {
     state.counters["wire_ms"] =
         state.iterations() ? wire * 1000 / static_cast<double>(state.iterations()) : 0;
     state.counters["ratio"] = wire > 0 ? elapsed / wire : 0.0;
-    Schliessen(befehl);
+    LiveDatenSchliessen(befehl);
     LinkZuruecksetzen();
 }
 BENCHMARK(BM_LiveDataCycle)->Unit(benchmark::kMillisecond)->Iterations(20);

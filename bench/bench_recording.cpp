@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_link.h"
+#include "bench_windows.h"
 #include "devsim/recording.h"
 #include "devsim/server.h"
 #include "link/protocol.h"
@@ -37,29 +38,11 @@ struct Aufbau {
         options.card.cardType = 1;
         sim = devsim::DevSim::Start(options, error);
         if (!sim) return;
-        sim->SetValue(0xB1, 0x30, "250");
-        sim->SetValue(0xB1, 0x31, "6");
-        sim->SetValue(0xB1, 0x2F, "1000");  // the sample time in seconds
-        sim->SetValue(0x81, 0x25, "0.0001");
+        AufzeichnungDerKarte(*sim);
         ZustandZuruecksetzen();
         LinkZuruecksetzen();
-        ParameterTypenFuellen();
-        SET_VL6_FAMILIE(1);
-        SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 1).c_str());
-        SET_SIGNALAUFZEICHNUNG(1);
-        SET_ONLINE(1);
-        iSetParamWert(539, 0, nullptr, AUFZ_MAX_MESSPUNKTE, 0.0);
-        iSetParamWert(540, 0, nullptr, AUFZ_KANAELE, 0.0);
-        for (int c = 0; c < AUFZ_KANAELE; ++c) {
-            iSetParamWert(304, c, nullptr, 0, 1.0);
-            KanalAktiv[c] = 1;
-        }
         LinkZurKarte(*sim, usb, kPort);
-        vAufzeichnungSeamsSetzen();
-        vSigAufzPufferAnlegen();
-        ok = SigAufzPuffer != nullptr;
-        int phase = AUFZ_PHASE_VORBEREITEN;
-        iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
+        ok = AufzeichnungVorbereiten();
     }
     ~Aufbau() {
         SER_SCHNITTSTELLE(0);

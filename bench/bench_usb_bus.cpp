@@ -26,6 +26,7 @@
 #include "app/ident.h"
 #include "app/initialisation.h"
 #include "bench_link.h"
+#include "bench_windows.h"
 #include "devsim/live_values.h"
 #include "devsim/recording.h"
 #include "devsim/server.h"
@@ -341,16 +342,7 @@ void BM_UsbBusLiveData(benchmark::State& state) {
         c.SetValue(0xE0, devsim::kLiveOutputs, "0110");
     });
     SER_SCHNITTSTELLE(0);
-    ParameterTypenFuellen();
-    vFensterListeZuruecksetzen();
-    vAnaAnfragenLoeschen();
-    SET_VL6_FAMILIE(1);
-    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
-    SET_REGLER(2);
-    SET_PROFILGENERATOR(1);
-    SET_ONLINE(1);
-    const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
-    iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl);
+    const int befehl = LiveDatenNebenBefehlsfenster();
     RunAnaDaten();
     if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic start failed");
     Cost program, floor;
@@ -369,11 +361,7 @@ void BM_UsbBusLiveData(benchmark::State& state) {
         ++runs;
     }
     Berichten(state, program, floor, 0, runs);
-    vSetEvent(AnaDatenFenster.pFormat->iPanel[0], AnaDatenFenster.pFormat->iOkButton);
-    RunAnaDaten();
-    iFensterAbmelden(FENSTER_SOLLWERTVORGABE);
-    DiscardPanel(befehl);
-    vFensterListeZuruecksetzen();
+    LiveDatenSchliessen(befehl);
 }
 BENCHMARK(BM_UsbBusLiveData)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -385,26 +373,8 @@ void BM_UsbBusRecording(benchmark::State& state) {
     AmBus a(o);
     if (!a.ok) return state.SkipWithError("no simulated card");
     SER_SCHNITTSTELLE(0);
-    a.sim->SetValue(0xB1, 0x30, "250");
-    a.sim->SetValue(0xB1, 0x31, "6");
-    a.sim->SetValue(0xB1, 0x2F, "1000");
-    a.sim->SetValue(0x81, 0x25, "0.0001");
-    ParameterTypenFuellen();
-    SET_VL6_FAMILIE(1);
-    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 1).c_str());
-    SET_SIGNALAUFZEICHNUNG(1);
-    SET_ONLINE(1);
-    iSetParamWert(539, 0, nullptr, AUFZ_MAX_MESSPUNKTE, 0.0);
-    iSetParamWert(540, 0, nullptr, AUFZ_KANAELE, 0.0);
-    for (int c = 0; c < AUFZ_KANAELE; ++c) {
-        iSetParamWert(304, c, nullptr, 0, 1.0);
-        KanalAktiv[c] = 1;
-    }
-    vAufzeichnungSeamsSetzen();
-    vSigAufzPufferAnlegen();
-    if (!SigAufzPuffer) return state.SkipWithError("no recording buffer");
-    int phase = AUFZ_PHASE_VORBEREITEN;
-    iAufzeichnungSchritt(&phase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor, SlotOffset);
+    AufzeichnungDerKarte(*a.sim);
+    if (!AufzeichnungVorbereiten()) return state.SkipWithError("no recording buffer");
     const auto schritt = [] {
         return iAufzeichnungSchritt(&iAufzPhase, &bAufzStromAktiv, &iAufzAktiveKanaele, SlotFaktor,
                                     SlotOffset);
