@@ -62,9 +62,7 @@ bool MehrdeutigGezeigt(const std::string& getippt) {
 // its text selected, so that the user's next keys replace it, and that value is returned.
 template <typename T>
 T Zurueckgewiesen(int panel, int control) {
-    RevertCtrlEntry(panel, control);
-    SetActivePanel(panel);
-    SetActiveCtrl(panel, control);
+    RefuseCtrlEntry(panel, control);
     T wert{};
     GetCtrlVal(panel, control, &wert);
     return wert;

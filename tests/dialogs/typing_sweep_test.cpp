@@ -427,13 +427,15 @@ class TypingSweep : public KonfigTest {
     }
 
     // Row: a value outside the range in the first field, Tab: the range box, nothing written, the
-    // field shows the card's value again with its text selected; then Cancel.
+    // field shows the card's value again with its text selected; then a valid value typed into it
+    // and Tab, as the user retypes after the box: the card gets that value alone; then OK.
     void AusserhalbBereich() {
         if (!Bereitstellen()) return;
         auto typist = std::make_shared<Typist>();
+        auto nochmal = std::make_shared<Typist>();
         auto feld = std::make_shared<Feld>();
+        auto gueltig = std::make_shared<Feld>();
         auto ab = std::make_shared<std::size_t>(0);
-        auto gezeigt = std::make_shared<std::string>();
         boxen->Erlaubt("Einstellbereich");
         Tun([=, this]() {
             *ab = OhneSatzwahl().size();
@@ -442,6 +444,7 @@ class TypingSweep : public KonfigTest {
             Tastenfolge(&alle);
             if (alle.empty()) return;
             *feld = alle.front();
+            *gueltig = alle.front();
             const ParamEintrag& e = ParFenster.pEintraege[feld->index];
             GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_CTRL_VAL, &feld->wert);
             // Far above the maximum, in the digits the field shows.
@@ -471,18 +474,25 @@ class TypingSweep : public KonfigTest {
                 const gui::Control* c = gui::FindControl(e.iPanel, e.iCtrl);
                 const QLineEdit* edit = c ? gui::FieldEditor(*c) : nullptr;
                 ASSERT_NE(edit, nullptr);
-                *gezeigt = edit->text().toStdString() + "|" + edit->selectedText().toStdString();
                 double jetzt = 0;
                 GetCtrlVal(e.iPanel, e.iCtrl, &jetzt);
                 EXPECT_EQ(jetzt, feld->wert) << feld->nr << ": the field does not show the card's value";
                 EXPECT_EQ(GetActiveCtrl(e.iPanel), e.iCtrl) << feld->nr << ": the focus left the field";
                 EXPECT_EQ(edit->selectedText(), edit->text()) << feld->nr << ": its text is not selected";
-                ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
+                // The user's next keys go into the field that has the focus, whatever it is.
+                nochmal->tasten = gueltig->text + '\t';
+                Starten(nochmal, 40);
             });
+        Sobald([=, this]() { return nochmal->fertig() && !Schreiben(*ab).empty(); },
+               [=, this]() {
+                   *geschriebenVorOk_ = Schreiben(*ab);
+                   ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton);
+               });
         Oeffnen();
+        boxen->AktionenVerwerfen();
         if (feld->nr == 0) return;
         EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1) << boxen->Bericht();
-        EXPECT_EQ(Schreiben(*ab), std::vector<std::string>{}) << feld->nr << " typed as " << feld->text;
+        Pruefen({*gueltig}, *geschriebenVorOk_);
     }
 
     std::shared_ptr<std::vector<std::string>> geschriebenVorOk_ =

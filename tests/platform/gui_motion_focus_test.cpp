@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -157,6 +158,65 @@ TEST_F(MotionFocus, KeysOperateAMotionControlOnlyWhereTheUserPutTheFocus) {
         Key(c.key);
         EXPECT_EQ(Value(vor_), c.value);
         EXPECT_EQ(g_commits, c.value);
+    }
+}
+
+// A field that moves the machine, whose entry the program refused (its range check), takes the
+// user's next keys: the focus that the refusal gives back is the user's, who typed there and was
+// told why. Given back while another window was active, it is still the user's once the window
+// system activates the field's window again. A focus that the program gives the field otherwise
+// operates nothing, also after a refusal that the user left by Tab.
+TEST_F(MotionFocus, TheFieldWhoseEntryWasRefusedTakesTheUsersNextKeys) {
+    struct Case {
+        const char* name;
+        std::function<void(MotionFocus&, int feld)> then;  // after the entry and the Tab that left it
+        bool takes;                                          // the next keys go into the field
+    };
+    const Case cases[] = {
+        {"refused", [](MotionFocus& t, int feld) { RefuseCtrlEntry(t.panel_, feld); }, true},
+        {"refused while another window was active",
+         [](MotionFocus& t, int feld) {
+             const int andere = NewPanel(0, "Hauptfenster", 300, 10, 100, 100);
+             NewCtrl(andere, CTRL_NUMERIC, "Wert", 20, 20);
+             DisplayPanel(andere);
+             ProcessSystemEvents();
+             RefuseCtrlEntry(t.panel_, feld);
+             ProcessSystemEvents();
+             gui::FindPanel(t.panel_)->window->activateWindow();
+             ProcessSystemEvents();
+             DiscardPanel(andere);
+         },
+         true},
+        {"the program's focus, no refusal", [](MotionFocus& t, int feld) { SetActiveCtrl(t.panel_, feld); },
+         false},
+        {"refused, left by Tab, the program's focus back",
+         [](MotionFocus& t, int feld) {
+             RefuseCtrlEntry(t.panel_, feld);
+             t.Key(VAL_TAB_VKEY);
+             SetActiveCtrl(t.panel_, feld);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscardPanel(panel_);
+        Make();
+        const int feld = NewCtrl(panel_, CTRL_NUMERIC, "Sollwert", 160, 20);
+        SetCtrlAttribute(panel_, feld, ATTR_MAX_VALUE, 100.0);
+        SetCtrlAttribute(panel_, feld, ATTR_MOVES_MACHINE, 1);
+        Show();
+        ASSERT_EQ(Focus(), Widget(close_));
+        Key(VAL_TAB_VKEY);  // the user's Tab: Close is the last of the tab order
+        ASSERT_EQ(Focus(), Widget(feld));
+        for (int k : {int{'1'}, int{'5'}, int{'0'}, VAL_TAB_VKEY}) Key(k);
+        ASSERT_NE(Focus(), Widget(feld));
+        c.then(*this, feld);
+        ASSERT_EQ(Focus(), Widget(feld));
+        const QLineEdit* edit = gui::FieldEditor(*gui::FindControl(panel_, feld));
+        const std::string vorher = edit->text().toStdString();
+        Key('3');
+        Key('5');
+        EXPECT_EQ(edit->text().toStdString(), c.takes ? "35" : vorher);
     }
 }
 

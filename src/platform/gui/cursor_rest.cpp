@@ -40,6 +40,8 @@ BlinkRest& Blink() {
     return rest;
 }
 
+unsigned g_userInputs = 0;
+
 // Sees the user's keys, clicks and wheel turns as the window system brings them, before the input
 // gate may hold them back.
 class RestWatcher : public QObject {
@@ -47,13 +49,19 @@ class RestWatcher : public QObject {
     bool eventFilter(QObject* object, QEvent* event) override {
         const QEvent::Type type = event->type();
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel) &&
-            object->isWindowType())
+            object->isWindowType()) {
+            ++g_userInputs;
             Blink().Input();
+        }
         return false;
     }
 };
 
 }  // namespace
+
+unsigned UserInputsSeen() {
+    return g_userInputs;
+}
 
 void InstallCursorRest() {
     static RestWatcher* watcher = new RestWatcher;  // lives as long as the program

@@ -170,7 +170,7 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 if (Panel* p = FindPanel(panel)) p->activeCtrl = control;
                 if (Control* c = FindControl(panel, control)) {
                     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                    c->userFocus = UserFocus(reason, c->userFocus);
+                    c->userFocus = RefusedFieldTakesFocus(*c) || UserFocus(reason, c->userFocus);
                     QLineEdit* edit = FieldEditor(*c);
                     const bool typedSince = edit && edit->isModified();
                     // What the user types from here on is new to the program (SelectForTyping).

@@ -111,6 +111,13 @@ int TakeRefusedCtrlEntry(int panel, int control, std::string* typed = nullptr);
 // entered since (a value, arrow steps, a refused text). Returns 0; UIE_BAD_PANEL, UIE_BAD_CONTROL
 // (also for a control that is no numeric field).
 int RevertCtrlEntry(int panel, int control);
+// After the program refused what the user entered into a numeric field (out of range, or failing a
+// check against another field): the field shows again the value the program last gave it
+// (RevertCtrlEntry), its window comes to the front and the field gets the keyboard focus back with
+// its text selected. That focus counts as the user's, who typed there and was told why the entry was
+// refused: a field that moves the machine takes the user's next keys as well. Returns as
+// RevertCtrlEntry.
+int RefuseCtrlEntry(int panel, int control);
 
 // How a text that the user types into a numeric field or cell reads: a point or a comma as the
 // decimal separator, blanks around it ignored. TYPED_NUMBER: one value, in *value. TYPED_NO_NUMBER:

@@ -342,6 +342,9 @@ Control* ProgramFocusChoice(Control& ctrl);
 // Gives the control the keyboard focus (and makes it its panel's active control) with its whole
 // text selected.
 void FocusForTyping(Control& ctrl);
+// Whether the field getting the focus is the one whose refused entry took the focus back
+// (RefuseCtrlEntry): that focus is the user's. Another field of its window getting the focus ends it.
+bool RefusedFieldTakesFocus(const Control& ctrl);
 // A field got the focus for `reason`; `typedSince`: the user had typed into it since it last got
 // the focus. Selects its text unless a click brought the focus or the user's typing is in it.
 void FocusCameTo(Control& ctrl, Qt::FocusReason reason, bool typedSince);
@@ -403,6 +406,8 @@ void InstallGuiWaits();
 constexpr int kCursorRestMs = 10000;
 // Installs the rest of the text cursor: it stops blinking after kCursorRestMs without input.
 void InstallCursorRest();
+// How many keys, clicks and wheel turns of the user the window system has brought so far.
+unsigned UserInputsSeen();
 // True during the pass that paints what was shown before a wait; timer ticks then are dropped.
 bool PaintingBeforeWait();
 // Whether the user's input is held back (true while a wait runs); returns the former setting. A

@@ -1,9 +1,11 @@
 // Panels: creation, display, popups, discard, attributes and the active panel and control.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -49,11 +51,57 @@ int MenuBarHeight(const Panel& p) {
     return bar && bar->bar ? bar->bar->sizeHint().height() : 0;
 }
 
+// The window that the program last asked the window system to activate, while that request still
+// stands. A window manager may give the keyboard to another window after the request: when a box
+// goes, openbox falls back to the main window past a utility window that the box belonged to, and
+// it does so after the activation that the program asked for as the box went. The request stands
+// for a second, until the user's next key or click, and is made again (a few times at most) when
+// the focus lands on another window of the program meanwhile.
+struct WantedActivation {
+    QPointer<QWidget> window;
+    QElapsedTimer since;
+    unsigned inputs = 0;
+    int again = 0;
+};
+constexpr int kActivationStandsMs = 1000;
+constexpr int kActivationAgainMax = 3;
+
+WantedActivation& Wanted() {
+    static WantedActivation wanted;
+    return wanted;
+}
+
+void ActivationLanded(QWindow* now) {
+    WantedActivation& w = Wanted();
+    if (!w.window || !now) return;  // nothing wanted, or the focus is between windows
+    if (now == w.window->windowHandle() || !w.window->isVisible() || w.since.elapsed() > kActivationStandsMs ||
+        UserInputsSeen() != w.inputs || w.again >= kActivationAgainMax) {
+        w.window = nullptr;
+        return;
+    }
+    ++w.again;
+    w.window->activateWindow();
+}
+
+void ActivateStanding(QWidget* window) {
+    static const bool watching = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &ActivationLanded);
+        return true;
+    }();
+    (void)watching;
+    WantedActivation& w = Wanted();
+    w.window = window;
+    w.since.start();
+    w.inputs = UserInputsSeen();
+    w.again = 0;
+    window->activateWindow();
+}
+
 // Brings a window to the front; the offscreen platform of headless runs has no stacking.
 void Raise(QWidget* w) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         w->raise();
-        w->activateWindow();
+        ActivateStanding(w->window());
     }
 }
 
@@ -72,8 +120,11 @@ void MarkShown(int panel) {
 // focus stays with the window that went until the user clicks another.
 void ActivateWindowOnTop() {
     if (QWidget* w = WindowOnTop(0)) {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
-        w->activateWindow();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            Raise(w);
+        } else {
+            w->activateWindow();
+        }
     }
 }
 

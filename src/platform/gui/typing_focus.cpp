@@ -6,6 +6,7 @@
 // and never on a control that moves the machine.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -121,6 +122,20 @@ void FocusForTyping(Control& c) {
     if (QLineEdit* edit = FieldEditor(c); edit && TakesTypedValue(c)) edit->selectAll();
 }
 
+namespace {
+// The field whose refused entry took the focus back (RefuseCtrlEntry), until a field gets the focus.
+QPointer<QWidget> g_refusedField;
+}  // namespace
+
+bool RefusedFieldTakesFocus(const Control& c) {
+    if (!g_refusedField || !c.widget) return false;
+    const bool back = g_refusedField == c.widget;
+    // Another field of its window that gets the focus ends the return; a field of another window
+    // (the window system's choice while the box goes) does not.
+    if (back || g_refusedField->window() == c.widget->window()) g_refusedField = nullptr;
+    return back;
+}
+
 void FocusCameTo(Control& c, Qt::FocusReason reason, bool typedSince) {
     c.focusByClick = reason == Qt::MouseFocusReason;
     // A click places the cursor where the user clicked; a field the user typed into keeps the text.
@@ -144,5 +159,13 @@ int FocusCtrlForTyping(int panel, int control) {
     gui::Control* c = gui::FindControl(panel, control);
     if (!c || !c->widget) return UIE_BAD_CONTROL;
     gui::FocusForTyping(*c);
+    return 0;
+}
+
+int RefuseCtrlEntry(int panel, int control) {
+    if (const int r = RevertCtrlEntry(panel, control); r != 0) return r;
+    gui::g_refusedField = gui::FindControl(panel, control)->widget;
+    SetActivePanel(panel);
+    SetActiveCtrl(panel, control);
     return 0;
 }
