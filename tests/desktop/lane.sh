@@ -642,14 +642,15 @@ card_path() {
 }
 
 # Answers Ja (Alt+J) to each question ("TERV Bestätigung") until a window named $1 is there: the
-# corrections of the card's reading, the warning before valve parameters.
+# corrections of the card's reading, the warning before valve parameters. $2 names another key of
+# Yes (alt+o: "Oui" in French, whose questions are titled "TERV Confirmation").
 answer_ja_until() {
-    local deadline=$((SECONDS + BOUND)) box
+    local deadline=$((SECONDS + BOUND)) box yes=${2:-alt+j}
     while [ -z "$(find_window "$1")" ]; do
-        box=$(find_window 'TERV Best')
+        box=$(find_window 'TERV (Best|Conf)')
         if [ -n "$box" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; then
-            keys alt+j
-            wait_gone "$box" "Alt+J"
+            keys "$yes"
+            wait_gone "$box" "$yes"
         fi
         [ $SECONDS -lt $deadline ] || fail "no window '$1' within ${BOUND}s"
         terv_alive || fail "terv ended while waiting for window '$1'"
@@ -2027,6 +2028,86 @@ case_bridge_lost_interface_lists_it() {
     wait_gone "$w" "Alt+O"
     expect_terv_running
 }
+
+# ---- a title shown whole ----
+
+# The title-bar label of window $1: openbox draws a window's title into a window of its own in the
+# frame's title bar, the widest of the title bar's parts (beside the icon and the buttons).
+title_label() {
+    local frame
+    frame=$(xwininfo -id "$1" -children | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$frame" ] || fail "window $1 has no frame"
+    xwininfo -id "$frame" -tree |
+        awk '/^        0x/ {split($(NF-1), g, /[x+]/); if (g[2] >= 8 && g[2] < 40 && g[1] > best) {best = g[1]; id = $1}}
+             END {print id}'
+}
+
+# How wide the text drawn on title-bar label $1 is, in pixels: from the first to the last column in
+# which a pixel differs from its row's first pixel (the label's background changes only by row).
+drawn_width() {
+    import -display "$DISPLAY" -window "$1" txt:- 2>/dev/null |
+        awk -F'[,: ]+' 'NR > 1 {x = $1; y = $2; c = $0; sub(/.*#/, "", c); sub(/ .*/, "", c)
+                                if (x == 0) first[y] = c
+                                else if (c != first[y]) {if (min == "" || x < min) min = x; if (x > max) max = x}}
+                        END {print (min == "" ? 0 : max - min + 1)}'
+}
+
+# The box that asks to wait while the link checks a card that fell silent is titled with the error's
+# name: the window manager's title bar shows that title whole, drawn as wide as in a window with room
+# to spare. The card: family $1 (qmr over RS-232, vl6 over its USB bridge), terv's language $2 (0
+# German, 2 French) and its key of Yes $3; $4 the box's title.
+wait_box_title_whole() {
+    local family=$1 language=$2 yes=$3 title=$4 reference label want got card box
+    step "starting the simulated card ($family)"
+    if [ "$family" = vl6 ]; then
+        "$TERV_DEVSIM" --family vl6 --card-type 1 --link "$WORK/bridge" --trace "$WORK/card.trace" \
+            >"$WORK/card.out" 2>&1 &
+    else
+        "$TERV_DEVSIM" --family qmr --card-type 0 --trace "$WORK/card.trace" >"$WORK/card.out" 2>&1 &
+    fi
+    PIDS+=($!)
+    start_desktop
+    step "the title drawn in a window with room to spare"
+    env QT_QPA_PLATFORM=xcb HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime" \
+        "$TERV_DESKTOP_HELPER" window "$title" 1200 >"$WORK/window.log" 2>&1 &
+    reference=$!
+    PIDS+=("$reference")
+    box=$(wait_window "^$title\$")
+    settled_geometry "$box" >/dev/null
+    label=$(title_label "$box")
+    want=$(drawn_width "$label")
+    [ "$want" -gt 50 ] || fail "the title drawn $want pixels wide in a window of 1200 pixels"
+    kill "$reference"
+    wait_gone "$box" "the end of the helper"
+    wait_for "device path from terv-devsim" "[ -s '$WORK/card.out' ]"
+    if [ "$family" = vl6 ]; then
+        prepare_program "$("$TERV_DEVSIM" --family vl6 --card-type 1 --print-ident)" 1 1 "$language"
+        sed -i '5s/^0/1/' "$TERV_DIR/konfig.kon"  # the interface: the USB bridge
+        TERV_ENV=(TERV_USB_BRIDGES="$WORK/bridge|SIM0001|VL6 simulated|10C4|81C3")
+    else
+        card_path
+        prepare_program "$("$TERV_DEVSIM" --family qmr --card-type 0 --print-ident)" 0 0 "$language"
+    fi
+    start_terv
+    step "reading the card"
+    answer_ja_until "$MAIN_TITLE" "$yes"
+    wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
+    card=$(card_pid)
+    step "the simulated card falls silent (SIGSTOP): the box that asks to wait"
+    kill -STOP "$card"
+    box=$(wait_window "^$title\$")
+    settled_geometry "$box" >/dev/null
+    label=$(title_label "$box")
+    got=$(drawn_width "$label")
+    find_window "^$title\$" | grep -qx "$box" || fail "the box went before its title was seen"
+    step "the title drawn $got pixels wide, with room $want"
+    [ "$got" -ge "$want" ] || fail "the title is cut: drawn $got pixels wide, $want with room to spare"
+    kill -CONT "$card"
+    expect_terv_running
+}
+
+case_wait_box_title_whole_rs232() { wait_box_title_whole qmr 0 alt+j " Fehler 'Kommunikationsfehler'"; }
+case_wait_box_title_whole_bridge() { wait_box_title_whole vl6 2 alt+o " Erreur 'Erreur général USB'"; }
 
 # ---- values typed at once, on X11 (openbox) and on Wayland (weston) ----
 # Each of these cases runs on either desktop: DESK is x11 or wayland.
