@@ -1164,7 +1164,7 @@ case_close_box_stops_manual_first() {
 # its OK and does nothing in a question (Ja and Nein); the repeat question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the travel
 # named on standard error; the card goes on (SIGCONT) only once terv has ended.
 case_close_box_card_silent_manual_first() {
-    local hand card box name gone before=0 after=0 quit="" quiet deadline
+    local hand card box name gone before=0 after=0 quit="" quiet deadline closes=1
     manual_mode_open
     hand=$HAND
     step "a click on the fast Vorwärts"
@@ -1185,6 +1185,16 @@ case_close_box_card_silent_manual_first() {
         # error's name, closes by itself).
         box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
         if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
+            # A close given while terv waits for the card is held, and dropped when a box comes
+            # before terv takes it (the user gave it without seeing the box): with Handbetrieb closed
+            # and no box for a while, the user closes the main window again.
+            if [ -z "$box" ] && [ -z "$quit" ] && [ $SECONDS -ge $quiet ] && [ "$closes" -lt 3 ] &&
+                ! xwininfo -id "$hand" 2>/dev/null | grep -q 'IsViewable'; then
+                step "no quit question yet (the close came during a wait and a box came between): the close box again"
+                keys_to_main alt+F4
+                closes=$((closes + 1))
+                quiet=$((SECONDS + 5))
+            fi
             sleep 0.1
             continue
         fi
