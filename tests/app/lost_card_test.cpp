@@ -782,6 +782,44 @@ TEST_F(VerloreneKarte, StatusLineFollowsTheMotionTheCardTook) {
     }
 }
 
+// The status poll that runs beside the manual operation window on an enhanced controller of family
+// two: the card reports its manual operation itself, so "Manual" stays on the status line while the
+// window is open, standing or travelling, and "Automatic" comes back once the window closed it.
+TEST_F(VerloreneKarte, ManualOperationSurvivesTheStatusPoll) {
+    Verbunden(Family::Vl6, true, 2);
+    RunFromMenuPick(vLocalControlUmschalten);
+    RunFromMenuPick(vFreigabeUmschalten);
+    ASSERT_EQ(GET_FREIGABE(), 2);
+    struct Schritt {
+        const char* wort;  // the manual-operation word the card took
+        int control;       // then pressed (1) or released (0), or Close
+        int wert;
+    };
+    const Schritt schritte[] = {{"1", P_HANDBETR_VOR_FAST, 1}, {"7", P_HANDBETR_VOR_FAST, 0},
+                                {"3", P_HANDBETR_ABBR_TASTE, -1}};
+    std::vector<std::string> gesehen;
+    std::size_t i = 0;
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        if (iMeldungPanel() > 0 || !iBefehlFensterWartet() || i >= std::size(schritte)) return;
+        if (sim->Value(0xBD, 0x20) != schritte[i].wort) return;
+        EXPECT_EQ(Tick(), 1);  // the status timer's poll beside the window
+        gesehen.push_back(Feld(6));
+        const Schritt& s = schritte[i++];
+        if (s.wert < 0)
+            ScriptCommit(iHandBetrPanel(), s.control);
+        else
+            ScriptSetValue(iHandBetrPanel(), s.control, s.wert);
+    });
+    RunFromMenuPick([] { iHandbetrieb(); });
+    EXPECT_EQ(i, std::size(schritte));
+    EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
+    ASSERT_EQ(Tick(), 1);
+    gesehen.push_back(Feld(6));
+    EXPECT_EQ(gesehen, (std::vector<std::string>{"Manual", "Manual", "Manual", "Automatic"}));
+    EXPECT_TRUE(kaesten.empty());
+}
+
 // The stop of a travel that the card, fallen silent, did not take: the card's state is unknown under
 // the repeat question, not the manual mode that the program wrote before.
 TEST_F(VerloreneKarte, AStopTheSilentCardDidNotTakeShowsItsStateUnknown) {
