@@ -146,7 +146,8 @@ int StromOeffnen() {
             vAufzeichnungOffline();
             return 1;
         }
-        if (!bSchrittMitStummFolge(Oeffnen) || !bSchrittMitStummFolge(SER_BEFEHL_E0, OeffnenUndStrom)) return 1;
+        if (!bSchrittMitStummFolge(Oeffnen) || !bSchrittMitStummFolge(SER_BEFEHL_E0, OeffnenUndStrom))
+            return 1;
     }
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
     return 0;

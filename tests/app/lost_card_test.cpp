@@ -524,10 +524,30 @@ const StummFenster kStummFenster[] = {
       "L'opération manuelle n'a pas pu être mise hors service"},
      {kNeustart[0], nullptr, kNeustart[2]},
      {}},
-    {"LiveDataStart", Family::Qmr, RunAnaDaten, LivePanel, [](int panel) { ScriptClose(panel); }, true, nullptr,
-     nullptr, nullptr, {}, {}, {}},
-    {"VentileWrite", Family::Vl6, vParameterVentile, Rahmen, Abbrechen, false, nullptr, nullptr, WertEingeben, {},
-     {}, {}},
+    {"LiveDataStart",
+     Family::Qmr,
+     RunAnaDaten,
+     LivePanel,
+     [](int panel) { ScriptClose(panel); },
+     true,
+     nullptr,
+     nullptr,
+     nullptr,
+     {},
+     {},
+     {}},
+    {"VentileWrite",
+     Family::Vl6,
+     vParameterVentile,
+     Rahmen,
+     Abbrechen,
+     false,
+     nullptr,
+     nullptr,
+     WertEingeben,
+     {},
+     {},
+     {}},
     // Solenoid A driven; the user moves the current as the card has fallen silent.
     {"VentilBetaetigungDriving",
      Family::Vl6,
@@ -795,8 +815,8 @@ TEST_F(VerloreneKarte, ManualOperationSurvivesTheStatusPoll) {
         int control;       // then pressed (1) or released (0), or Close
         int wert;
     };
-    const Schritt schritte[] = {{"1", P_HANDBETR_VOR_FAST, 1}, {"7", P_HANDBETR_VOR_FAST, 0},
-                                {"3", P_HANDBETR_ABBR_TASTE, -1}};
+    const Schritt schritte[] = {
+        {"1", P_HANDBETR_VOR_FAST, 1}, {"7", P_HANDBETR_VOR_FAST, 0}, {"3", P_HANDBETR_ABBR_TASTE, -1}};
     std::vector<std::string> gesehen;
     std::size_t i = 0;
     ScriptSetLoopHook([&, this] {

@@ -285,7 +285,7 @@ class Card {
     std::vector<Exchange> log_;
     std::vector<ExchangeStep> steps_;
     std::uint8_t status_[2] = {0, 0};
-    bool atRest_ = true;  // the status follows the control bytes (no status set or scripted)
+    bool atRest_ = true;   // the status follows the control bytes (no status set or scripted)
     bool manual_ = false;  // in manual operation by the manual-operation word (see Status)
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;

@@ -119,7 +119,8 @@ class SetpointPreset : public AnalyseTest {
         boxen->Antwort(TASTE_NEIN, frage);
         boxen->Antwort(TASTE_NEIN, "could not be switched off",
                        [zeigtAus]() { zeigtAus("under the notice that it may still be on"); });
-        if (schliessfeld) boxen->Antwort(TASTE_NEIN, "quit", [zeigtAus]() { zeigtAus("under the quit question"); });
+        if (schliessfeld)
+            boxen->Antwort(TASTE_NEIN, "quit", [zeigtAus]() { zeigtAus("under the quit question"); });
         // Only a window that stayed open OFF-Line gets here: a value typed then must not be taken.
         boxen->Aktion(
             []() {
