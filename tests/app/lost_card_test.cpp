@@ -434,7 +434,8 @@ TEST_F(VerloreneKarte, FreigabeOnASilentCardIsOneSequence) {
 }
 
 // A card that falls silent (its line stays) while a window runs its own exchanges: a command
-// window's cyclic read of live values, a parameter window's write of a value the user edited. In
+// window's cyclic read of live values, a command window's write while the card drives (a travel, a
+// solenoid, the setpoint preset), a parameter window's write of a value the user edited. In
 // every window, in German and in French, one sequence: the repeat question in the session's
 // language, with the status line still ON-Line; after No the switch OFF-Line and then one notice,
 // read with the status line OFF-Line; no box about the failed exchange ("Bitte Steuerkarte
