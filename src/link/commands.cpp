@@ -44,25 +44,28 @@ constexpr int kAntwortText = 64;
 unsigned char g_positionen[kPositionen] = {};
 int g_zyklusFehler = 0;
 
-// A bracket step of the cyclic read (A2h, E0h, F2h and A3h) with its failure handling: false when
-// it gave up (OFF-Line, said once). The first failure is mended by the silent link reset; a card
-// that answers neither brings the one sequence of a silent card (iKarteStummFolge). After a reset
-// the step runs as `nachReset` when one is given (the reset has brought the card back to its
-// start, out of anything the steps before opened).
-bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
+// A step of an exchange with the one handling of a card that does not answer it
+// (bSchrittMitStummFolge); `fehler` counts the failures since the last step that the card answered.
+bool SchrittMitStummFolge(int (*schritt)(), int (*nachReset)(), int& fehler) {
     bool zurueckgesetzt = false;
     for (;;) {
         const int r = zurueckgesetzt && nachReset ? nachReset() : schritt();
         if (r == 0) {
-            g_zyklusFehler = 0;
+            fehler = 0;
             return true;
         }
-        ++g_zyklusFehler;
+        ++fehler;
         zurueckgesetzt = true;
-        if (g_zyklusFehler < 2 && KARTE_RESET(0) == 0) continue;
+        if (fehler < 2 && KARTE_RESET(0) == 0) continue;
         if (!bKarteStummNochmal()) return false;
-        g_zyklusFehler = 0;
+        fehler = 0;
     }
+}
+
+// A bracket step of the cyclic read (A2h, E0h, F2h and A3h), its failures counted with those of the
+// read phase.
+bool ZyklusSchritt(int (*schritt)(), int (*nachReset)() = nullptr) {
+    return SchrittMitStummFolge(schritt, nachReset, g_zyklusFehler);
 }
 
 int A2() {
@@ -442,6 +445,11 @@ int Steuerbytes(int byte1, int byte2, bool einmal) {
 
 void vWiederholfrageBeimAufrufer(int an) {
     g_frageBeimAufrufer = an != 0;
+}
+
+bool bSchrittMitStummFolge(int (*schritt)(), int (*nachReset)()) {
+    int fehler = 0;
+    return SchrittMitStummFolge(schritt, nachReset, fehler);
 }
 
 bool bKarteStummNochmal() {

@@ -87,6 +87,14 @@ int iKarteStummFolge();
 // answered the reset); false, the program is OFF-Line (after No said once; an end under way, or a
 // caller that asks the question itself: switched here, without a notice of its own).
 bool bKarteStummNochmal();
+// One step of an exchange (a bracket byte, the opening or closing of a stream of answers) with the
+// one handling of a card that does not answer it: the first failure is mended by the silent link
+// reset and the step is made again, as `nachReset` when one is given (the reset brought the card
+// back to its start, out of anything the steps before opened; one that returns 0 at once for a
+// step that the reset itself does); a card that answers neither the step nor the reset brings the
+// one sequence of a silent card (iKarteStummFolge), whose Yes makes the step again (as
+// `nachReset`). True once the step is done; false when the program gave up (OFF-Line, said once).
+bool bSchrittMitStummFolge(int (*schritt)(), int (*nachReset)() = nullptr);
 // The same end for an exchange that gives up without the question (the group and single reads):
 // OFF-Line, then the one notice; an end under way, and a caller that asks the question itself, only
 // switch OFF-Line.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/comm_errors.h"
+#include "link/commands.h"
 #include "link/protocol.h"
 #include "link/search.h"
 #include "link/transfers.h"
@@ -87,37 +88,22 @@ std::string FehlerText(int kind, int code, int s) {
     return t;
 }
 
-// The card is lost: OFF-Line first (the status line says so while the message is read). Over a
-// line that is gone the switch OFF-Line says that the connection broke; a card silent on a line
-// that is still there is said as the main window says it, that no communication is possible.
-void Verbindungsabbruch() {
-    vAufzeichnungOffline();
-    vKeineKommunikationMelden(Sprache());
+// The steps of opening and closing go through the link's one handling of a card that does not
+// answer (bSchrittMitStummFolge): the silent link reset and the step once more, then the repeat
+// question and, after No, OFF-Line and the one notice.
+int Oeffnen() {
+    return SER_BEFEHL(BEF_OEFFNEN);
 }
-
-// One step of opening or closing with its failure handling: on a failure the link is reset and the
-// step tried once more. A card that does not answer the reset, on a line that is still there, may
-// answer again: as the link's other cyclic exchanges, the repeat question lets the user try the
-// reset again (over a line that is gone it answers No itself). After No the card is lost, said
-// once (Verbindungsabbruch; the reset's own message would be a second box for the same loss).
-// `durchReset`: the reset does the step itself (a restarted card has left the cyclic mode, so the
-// closing is done; a closing byte sent to it again would go unanswered). False after the final
-// failure, which has been reported (OFF-Line now).
-template <typename Schritt>
-bool MitWiederholung(Schritt schritt, bool durchReset = false) {
-    if (schritt() == 0) return true;
-    for (;;) {
-        if (KARTE_RESET(0) == 0) {
-            if (durchReset) return true;
-            const int r = schritt();
-            if (r == 0) return true;
-            vAufzeichnungFehlermeldung(r);
-            break;
-        }
-        if (iWiederholenFrage(Sprache()) != 2) break;
-    }
-    Verbindungsabbruch();
-    return false;
+// E0h once the card was reset: the reset ended the bracket of A2h, outside which the card refuses
+// the stream, so A2h opens it again first.
+int OeffnenUndStrom() {
+    const int r = Oeffnen();
+    return r != 0 ? r : SER_BEFEHL_E0();
+}
+// The closing after a reset: the restarted card has left the cyclic mode, so the reset has done it
+// (a closing byte sent to it again would go unanswered).
+int DurchReset() {
+    return 0;
 }
 
 // The closing byte F2h, three tries with 0.5 s before each, then A3h. Returns 0 or the failure.
@@ -160,8 +146,8 @@ int StromOeffnen() {
             vAufzeichnungOffline();
             return 1;
         }
-        if (!MitWiederholung([] { return SER_BEFEHL(BEF_OEFFNEN); })) return 1;
-        if (!MitWiederholung(SER_BEFEHL_E0)) return 1;
+        if (!bSchrittMitStummFolge(Oeffnen) || !bSchrittMitStummFolge(SER_BEFEHL_E0, OeffnenUndStrom))
+            return 1;
     }
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 1);
     return 0;
@@ -175,7 +161,7 @@ int StromSchliessen() {
         return 0;
     }
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
-    return MitWiederholung(Schliessen, true) ? 0 : 1;
+    return bSchrittMitStummFolge(Schliessen, DurchReset) ? 0 : 1;
 }
 
 // The mask of the enabled channels below parameter 540 (bit i for channel i).

@@ -218,20 +218,30 @@ void ZweiterSatz(Zustand& z) {
 
 Zustand* gOffen = nullptr;
 
+// The window shows the preset off as the data set holds it (504 = 0), its values and steps dimmed,
+// so that nothing typed is written with it.
+void AusZeigen(Zustand& z) {
+    if (ParamEintrag* e = Eintrag(z, 504)) {
+        Setzen(*e, 0);
+        if (e->iCtrl > 0) SetCtrlVal(e->iPanel, e->iCtrl, 0);
+    }
+    Fuellen(z);
+    iParamFensterAnzeigen(z.e, z.anzahl, "p", 0, 0, 0);
+}
+
 // The stop before the quit question, and the program's end while the window is open: the preset
 // goes off in the card. One that the card took is shown off at once, its values dimmed, so that the
 // window under the question and after No shows what the card holds and nothing typed is written
-// with the preset off; a switch-off that the card did not take is said (and listed for the end's
-// verdict), and the window still shows the preset on, as the card may still hold it.
+// with the preset off. A switch-off that the card did not take is said (and listed for the end's
+// verdict): the card may still hold the preset. The window still shows it on while the card is
+// there to take another switch-off; a card lost on the way (OFF-Line) takes nothing more, so the
+// window shows it off with nothing open to typing, as after a failed switch-on, and the notice says
+// that the axis may still follow it.
 void VorgabeAus() {
     if (!gOffen || !gOffen->vorgabeAn) return;
     if (ParamEintrag* e = Eintrag(*gOffen, 504)) {
         Schreiben(*gOffen, *e, 0, true);
-        if (!gOffen->vorgabeAn) {
-            if (e->iCtrl > 0) SetCtrlVal(e->iPanel, e->iCtrl, 0);
-            Fuellen(*gOffen);
-            iParamFensterAnzeigen(gOffen->e, gOffen->anzahl, "p", 0, 0, 0);
-        }
+        if (!gOffen->vorgabeAn || !GET_ONLINE()) AusZeigen(*gOffen);
     }
     if (gOffen->vorgabeAn) vNichtAusMelden(FENSTER_SOLLWERTVORGABE);
 }
@@ -303,7 +313,12 @@ int iSollwertVorgabe() {
             vBefehlDurchlaufBeginn(a);
             if (iBefehlFensterBeendet()) break;
             const ParamEintrag* frei = Eintrag(z, 504);
-            if (iBefehlKarteVerloren(FENSTER_SOLLWERTVORGABE, z.vorgabeAn || (frei && Lesen(*frei) != 0))) {
+            const bool an = z.vorgabeAn || (frei && Lesen(*frei) != 0);
+            // The card lost (nothing else goes OFF-Line under the window): it takes nothing more,
+            // so the window shows the preset off with nothing open to typing under the notice that
+            // the axis may still follow it.
+            if (!GET_ONLINE()) AusZeigen(z);
+            if (iBefehlKarteVerloren(FENSTER_SOLLWERTVORGABE, an)) {
                 // The card lost: the window closes as the close-all request closes it.
                 Schliessen(z, false, true);
                 break;
@@ -314,9 +329,7 @@ int iSollwertVorgabe() {
                 vBefehlAktionVorher(a);
                 if (ParamEintrag* e = Eintrag(z, 504)) {
                     Schreiben(z, *e, 0, true);
-                    if (e->iCtrl > 0) SetCtrlVal(e->iPanel, e->iCtrl, 0);
-                    Fuellen(z);
-                    iParamFensterAnzeigen(z.e, z.anzahl, "p", 0, 0, 0);
+                    AusZeigen(z);
                 }
                 if (z.fehler != 0) {
                     OFFLINE_SCHALTEN();

@@ -27,6 +27,7 @@
 #include "operation/live_data.h"
 #include "operation/setpoint_preset.h"
 #include "platform/util/clock.h"
+#include "state/addressing.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
@@ -433,7 +434,8 @@ TEST_F(VerloreneKarte, FreigabeOnASilentCardIsOneSequence) {
 }
 
 // A card that falls silent (its line stays) while a window runs its own exchanges: a command
-// window's cyclic read of live values, a parameter window's write of a value the user edited. In
+// window's cyclic read of live values, a command window's write while the card drives (a travel, a
+// solenoid, the setpoint preset), a parameter window's write of a value the user edited. In
 // every window, in German and in French, one sequence: the repeat question in the session's
 // language, with the status line still ON-Line; after No the switch OFF-Line and then one notice,
 // read with the status line OFF-Line; no box about the failed exchange ("Bitte Steuerkarte
@@ -443,9 +445,13 @@ struct StummFenster {
     const char* name;
     Family familie;
     void (*oeffnen)();
-    int (*panel)();  // the window's panel while it is open, else 0
-    int schliessen;  // the control that closes it (0: the parameter frame's Cancel, -1 its close box)
-    bool vorher;     // the card falls silent before the window opens (its start meets it)
+    int (*panel)();                 // the window's panel while it is open, else 0
+    void (*schliessen)(int panel);  // what the user does to close it
+    bool vorher;                    // the card falls silent before the window opens (its start meets it)
+    // What the user does while the card still answers (nullptr: nothing), and what the card then
+    // holds once it took it (a solenoid driven, the preset on).
+    bool (*bereiten)();
+    bool (*bereit)(devsim::DevSim& sim);
     // What the user does as the card has fallen silent, so that the window's own exchange meets it
     // (nullptr: the window's cyclic read meets it).
     bool (*aktion)();
@@ -454,6 +460,10 @@ struct StummFenster {
     // and French.
     const char* danach[3];
     const char* neustart[3];
+    // The warning that the window asks at its opening and again at its Close, answered Yes (nullptr:
+    // none). The one at the opening comes before the card falls silent; the one at the Close after
+    // Yes, as the user closes the window that went on.
+    const char* warnung[3];
 };
 
 // An editable number of the parameter window on show, and a value for it inside its range other
@@ -481,19 +491,98 @@ int LivePanel() {
     return AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat ? 0 : AnaDatenFenster.pFormat->iPanel[0];
 }
 
+void Abbrechen(int panel) {
+    ScriptCommit(panel, ParFenster.pFormat->iAbbrechenButton);
+}
+
+// The control of parameter `nr` of the open setpoint preset window, set to `wert`.
+bool VorgabeSetzen(int nr, double wert) {
+    int p = 0, c = 0;
+    return iSollwertKontrolle(nr, &p, &c) && ScriptSetValue(p, c, wert) == 0;
+}
+
+// The card's value of parameter `nr` as the program writes it.
+std::string KartenParameter(devsim::DevSim& sim, int nr) {
+    int gruppe = 0;
+    const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
+    return sim.Value(gruppe, position);
+}
+
+const char* const kNeustart[3] = {"Die Morvelan-Elektronik wurde neu gestartet", nullptr,
+                                  "La Morvelan-éléctronique a été redémarrée"};
+
 const StummFenster kStummFenster[] = {
     {"HandbetriebTravel",
      Family::Qmr,
      [] { iHandbetrieb(); },
      iHandBetrPanel,
-     P_HANDBETR_ABBR_TASTE,
+     [](int panel) { ScriptCommit(panel, P_HANDBETR_ABBR_TASTE); },
      false,
+     nullptr,
+     nullptr,
      [] { return ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1) == 0; },
      {"Der Handbetrieb konnte nicht ausgeschaltet werden", nullptr,
       "L'opération manuelle n'a pas pu être mise hors service"},
-     {"Die Morvelan-Elektronik wurde neu gestartet", nullptr, "La Morvelan-éléctronique a été redémarrée"}},
-    {"LiveDataStart", Family::Qmr, RunAnaDaten, LivePanel, -1, true, nullptr, {}, {}},
-    {"VentileWrite", Family::Vl6, vParameterVentile, Rahmen, 0, false, WertEingeben, {}, {}},
+     {kNeustart[0], nullptr, kNeustart[2]},
+     {}},
+    {"LiveDataStart",
+     Family::Qmr,
+     RunAnaDaten,
+     LivePanel,
+     [](int panel) { ScriptClose(panel); },
+     true,
+     nullptr,
+     nullptr,
+     nullptr,
+     {},
+     {},
+     {}},
+    {"VentileWrite",
+     Family::Vl6,
+     vParameterVentile,
+     Rahmen,
+     Abbrechen,
+     false,
+     nullptr,
+     nullptr,
+     WertEingeben,
+     {},
+     {},
+     {}},
+    // Solenoid A driven; the user moves the current as the card has fallen silent.
+    {"VentilBetaetigungDriving",
+     Family::Vl6,
+     [] { iVentilBetaetigung(); },
+     iVentilBetPanel,
+     [](int panel) { ScriptCommit(panel, P_VENTBET_ABBR_TASTE); },
+     false,
+     [] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1) == 0; },
+     [](devsim::DevSim& sim) { return sim.Value(0xB0, 0x21) != "0"; },
+     [] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 50) == 0; },
+     {"Die direkte Magnetbetätigung konnte nicht ausgeschaltet werden", nullptr,
+      "L'opération d'aimants directes n'a pas pu être mise hors service"},
+     {kNeustart[0], nullptr, kNeustart[2]},
+     {"Durch die direkte Magnetbetätigung", nullptr, "Avec la commande directe des bobines"}},
+    // The preset on; the user types a command value as the card has fallen silent.
+    {"SollwertvorgabeOn",
+     Family::Vl6,
+     [] { iSollwertVorgabe(); },
+     iSollwertPanel,
+     [](int) {
+         int p = 0, c = 0;
+         if (iSollwertKontrolle(-2, &p, &c)) ScriptCommit(p, c);
+     },
+     false,
+     [] { return VorgabeSetzen(504, 1); },
+     [](devsim::DevSim& sim) { return KartenParameter(sim, 504) == "1"; },
+     [] {
+         const ParamEintrag* e = pSollwertEintrag(505);
+         return e && VorgabeSetzen(505, e->dMin + (e->dMax - e->dMin) / 4);
+     },
+     {"Die Sollwertvorgabe konnte nicht ausgeschaltet werden", nullptr,
+      "La simulation valeur de consigne n'a pas pu être mise hors service"},
+     {kNeustart[0], nullptr, kNeustart[2]},
+     {}},
 };
 
 const struct {
@@ -513,13 +602,18 @@ TEST_P(StummeKarte, OneSequenceInEveryWindow) {
     Verbunden(w.familie, false);  // over RS-232
     iSetParamWert(61, 0, nullptr, sprache, 0.0);
     const std::string frage = pTextAllg(25, sprache);
+    const char* warnung = w.warnung[sprache];
     if (ja) jaFuer = {frage};
+    if (warnung) jaFuer.push_back(warnung);
     int durchgaenge = 0, danach = 0;
-    bool stumm = false, geschlossen = false;
+    bool bereitet = !w.bereiten, stumm = false, geschlossen = false;
     // With Yes the card answers again at the second reset: the first is the link's own, silent
     // one, the second the one that Yes brings.
     const auto verstummen = [&, this] {
         stumm = true;
+        // The boxes of the sequence from here on (the window's warning at its opening came before).
+        kaesten.clear();
+        geraete.clear();
         Fehler(ja ? "silent:onward,until-reset=2" : "silent:onward");
         sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
     };
@@ -529,6 +623,11 @@ TEST_P(StummeKarte, OneSequenceInEveryWindow) {
         const int panel = w.panel();
         if (iMeldungPanel() > 0 || panel <= 0) return;
         if (!stumm) {
+            if (!std::exchange(bereitet, true)) {
+                EXPECT_TRUE(w.bereiten());
+                return;
+            }
+            if (w.bereit && !w.bereit(*sim)) return;
             if (++durchgaenge < 3) return;
             verstummen();
             if (w.aktion) {
@@ -540,10 +639,7 @@ TEST_P(StummeKarte, OneSequenceInEveryWindow) {
         // answering again): the user closes it.
         if (GET_ONLINE() && (kaesten.empty() || ++danach < 5)) return;
         if (std::exchange(geschlossen, true)) return;
-        if (w.schliessen < 0)
-            ScriptClose(panel);
-        else
-            ScriptCommit(panel, w.schliessen > 0 ? w.schliessen : ParFenster.pFormat->iAbbrechenButton);
+        w.schliessen(panel);
     });
     RunFromMenuPick(w.oeffnen);
     ASSERT_TRUE(stumm);
@@ -556,11 +652,15 @@ TEST_P(StummeKarte, OneSequenceInEveryWindow) {
     for (const auto& k : kaesten) EXPECT_EQ(k.text.find("Steuerkarte"), std::string::npos) << alle;
     if (ja) {
         // One question, and the window went on with the card back until the user closed it (a
-        // command window says that the reset restarted the card, which ended its motion).
+        // command window says that the reset restarted the card, which ended its motion; its
+        // warning comes again at the Close).
         const char* neustart = w.neustart[sprache];
-        ASSERT_EQ(kaesten.size(), neustart ? 2u : 1u) << alle;
+        ASSERT_EQ(kaesten.size(), 1u + (neustart ? 1u : 0u) + (warnung ? 1u : 0u)) << alle;
         if (neustart) {
             EXPECT_NE(kaesten[1].text.find(neustart), std::string::npos) << alle;
+        }
+        if (warnung) {
+            EXPECT_NE(kaesten.back().text.find(warnung), std::string::npos) << alle;
         }
         EXPECT_EQ(GET_ONLINE(), 1);
         EXPECT_EQ(Feld(2), kAn);
@@ -701,6 +801,44 @@ TEST_F(VerloreneKarte, StatusLineFollowsTheMotionTheCardTook) {
         Abbauen();
         SET_TEMPERATUR(0);
     }
+}
+
+// The status poll that runs beside the manual operation window on an enhanced controller of family
+// two: the card reports its manual operation itself, so "Manual" stays on the status line while the
+// window is open, standing or travelling, and "Automatic" comes back once the window closed it.
+TEST_F(VerloreneKarte, ManualOperationSurvivesTheStatusPoll) {
+    Verbunden(Family::Vl6, true, 2);
+    RunFromMenuPick(vLocalControlUmschalten);
+    RunFromMenuPick(vFreigabeUmschalten);
+    ASSERT_EQ(GET_FREIGABE(), 2);
+    struct Schritt {
+        const char* wort;  // the manual-operation word the card took
+        int control;       // then pressed (1) or released (0), or Close
+        int wert;
+    };
+    const Schritt schritte[] = {
+        {"1", P_HANDBETR_VOR_FAST, 1}, {"7", P_HANDBETR_VOR_FAST, 0}, {"3", P_HANDBETR_ABBR_TASTE, -1}};
+    std::vector<std::string> gesehen;
+    std::size_t i = 0;
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        if (iMeldungPanel() > 0 || !iBefehlFensterWartet() || i >= std::size(schritte)) return;
+        if (sim->Value(0xBD, 0x20) != schritte[i].wort) return;
+        EXPECT_EQ(Tick(), 1);  // the status timer's poll beside the window
+        gesehen.push_back(Feld(6));
+        const Schritt& s = schritte[i++];
+        if (s.wert < 0)
+            ScriptCommit(iHandBetrPanel(), s.control);
+        else
+            ScriptSetValue(iHandBetrPanel(), s.control, s.wert);
+    });
+    RunFromMenuPick([] { iHandbetrieb(); });
+    EXPECT_EQ(i, std::size(schritte));
+    EXPECT_EQ(sim->Value(0xBD, 0x20), "0");
+    ASSERT_EQ(Tick(), 1);
+    gesehen.push_back(Feld(6));
+    EXPECT_EQ(gesehen, (std::vector<std::string>{"Manual", "Manual", "Manual", "Automatic"}));
+    EXPECT_TRUE(kaesten.empty());
 }
 
 // The stop of a travel that the card, fallen silent, did not take: the card's state is unknown under

@@ -1,12 +1,18 @@
 #include "devsim/card.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "devsim/special.h"
 
 namespace devsim {
 namespace {
+
+// The manual-operation word and the status bit that reports manual operation.
+constexpr int kManualWordGroup = 0xBD;
+constexpr int kManualWordPosition = 0x20;
+constexpr std::uint8_t kManualBit = 0x80;
 
 std::string Hex(std::uint8_t b) {
     char t[4];
@@ -403,6 +409,13 @@ std::string Card::Value(int group, int position) const {
 }
 
 void Card::SetValue(int group, int position, const std::string& cp1252) {
+    // The manual-operation word on an enhanced controller of family two: the card is in manual
+    // operation while it is not 0, and says so in bit 80h of status byte 1; word 0 ends it.
+    if (group == kManualWordGroup && position == kManualWordPosition && config_.family == Family::Vl6 &&
+        config_.cardType == 2) {
+        manual_ = std::strtol(cp1252.c_str(), nullptr, 10) != 0;
+        if (!manual_) status_[0] &= static_cast<std::uint8_t>(~kManualBit);
+    }
     if (auto store = stores_.find(ReadGroupOf(group)); store != stores_.end() && store->second.second) {
         if (store->second.second(*this, position, cp1252)) return;
     }
@@ -417,7 +430,8 @@ void Card::SetStatus(std::uint8_t s1, std::uint8_t s2) {
 }
 
 std::uint8_t Card::Status(int i) const {
-    return atRest_ ? RestingStatus(control_[0], control_[1])[i & 1] : status_[i & 1];
+    const std::uint8_t s = atRest_ ? RestingStatus(control_[0], control_[1])[i & 1] : status_[i & 1];
+    return (i & 1) == 0 && manual_ ? static_cast<std::uint8_t>(s | kManualBit) : s;
 }
 
 void Card::SetCodes(std::vector<int> codes) {

@@ -157,7 +157,9 @@ class Card {
     std::string DumpMemory() const;
 
     // The status bytes A1h answers and the status codes E1h reports (the end code FBh is added).
-    // Setting them drops what is left of a script below; from then on the status stays as set.
+    // Setting them drops what is left of a script below; from then on the status stays as set. An
+    // enhanced controller of family two reports its manual operation in bit 80h of status byte 1:
+    // set while the manual-operation word (BDh/20h) is not 0, cleared by word 0 (and by a restart).
     void SetStatus(std::uint8_t s1, std::uint8_t s2);
     std::uint8_t Status(int i) const;
     std::uint8_t Control(int i) const { return control_[i & 1]; }
@@ -283,7 +285,8 @@ class Card {
     std::vector<Exchange> log_;
     std::vector<ExchangeStep> steps_;
     std::uint8_t status_[2] = {0, 0};
-    bool atRest_ = true;  // the status follows the control bytes (no status set or scripted)
+    bool atRest_ = true;   // the status follows the control bytes (no status set or scripted)
+    bool manual_ = false;  // in manual operation by the manual-operation word (see Status)
     std::uint8_t control_[2] = {0, 0};
     std::vector<int> codes_;
     std::deque<std::array<std::uint8_t, 2>> statusScript_;

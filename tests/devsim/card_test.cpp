@@ -294,3 +294,60 @@ TEST(SimCard, RestingStatusFollowsTheControlBytes) {
     Feed(card, Bytes({0xA2, 0xAA, 0xF1, 0x00, 0xF1, 0x00, 0xF2, 0xA3}));
     EXPECT_EQ(Feed(card, Bytes({0xA1, 0xF0, 0xF0, 0xF2})), Bytes({0xA1, 0x47, 0x00, 0xF2}));
 }
+
+// An enhanced controller of family two reports manual operation in bit 80h of status byte 1 while
+// the manual-operation word is not 0, in the status bytes and the cyclic status alike, over a
+// resting or a set status; word 0 and a restart clear it. Other cards leave the bit alone.
+TEST(SimCard, ManualOperationIsReportedInStatusByteOne) {
+    const auto wort = [](int w) {
+        const std::string t = std::to_string(w);
+        return Bytes({0xA2, 0xBD, 0xF1, 0x20, 0xF1}) + Text(t) + Bytes({0xF2, 0xA3});
+    };
+    const auto status = [](Card& card) {
+        const std::string a = Feed(card, Bytes({0xA1, 0xF0, 0xF0, 0xF2}));
+        const std::string z = Feed(card, Bytes({0xA2, 0xE0, 0x29, 0xF2, 0xA3}));
+        EXPECT_EQ(z, Bytes({0xA2, 0xE0}) + std::to_string(static_cast<std::uint8_t>(a[1])) + "\x03" +
+                         Bytes({0xF2, 0xA3}));
+        return static_cast<int>(static_cast<std::uint8_t>(a[1]));
+    };
+    struct Fall {
+        const char* was;
+        Family family;
+        int cardType;
+        bool gesetzt;  // a status set (0x46) rather than the resting one (0x03)
+        int manuell;   // status byte 1 with the word 1, 7 and 9
+    } faelle[] = {
+        {"VL6 enhanced controller, resting status", Family::Vl6, 2, false, 0x83},
+        {"VL6 enhanced controller, status set", Family::Vl6, 2, true, 0xC6},
+        {"VL6 basic controller", Family::Vl6, 1, false, 0x03},
+        {"QMR enhanced controller", Family::Qmr, 2, false, 0x03},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        CardConfig config;
+        config.family = f.family;
+        config.cardType = f.cardType;
+        Card card(config);
+        if (f.gesetzt) card.SetStatus(0x46, 0x00);
+        const int ruhe = f.gesetzt ? 0x46 : 0x03;
+        EXPECT_EQ(status(card), ruhe);
+        for (int w : {1, 7, 9}) {
+            Feed(card, wort(w));
+            EXPECT_EQ(status(card), f.manuell) << w;
+        }
+        Feed(card, wort(0));
+        EXPECT_EQ(status(card), ruhe);
+        Feed(card, wort(5));
+        EXPECT_EQ(status(card), f.manuell);
+        Feed(card, Bytes({0xA8}));  // the card restarts: manual operation off
+        EXPECT_EQ(status(card), ruhe);
+    }
+    // A status that says manual operation set by hand: word 0 ends it.
+    CardConfig vl6;
+    vl6.cardType = 2;
+    Card card(vl6);
+    card.SetStatus(0x82, 0x00);
+    EXPECT_EQ(status(card), 0x82);
+    Feed(card, wort(0));
+    EXPECT_EQ(status(card), 0x02);
+}

@@ -457,7 +457,9 @@ TEST_P(RecordingMessages, OwnTextsInThreeLanguages) {
 // again while the card stays silent), No ends OFF-Line with the message the main window gives a
 // silent card (no communication possible), not that of a broken connection: the line is there. A
 // card that answers the reset that Yes brings has the step done and stays ON-Line: an opening is
-// tried again, a closing is done by the reset (the restarted card has left the cyclic mode).
+// tried again, a closing is done by the reset (the restarted card has left the cyclic mode). A step
+// that the card misses once is mended by the silent reset; one missed again after it brings the
+// same question, no box of its own.
 TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
     struct Fall {
         const char* name;
@@ -473,6 +475,11 @@ TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
         {"opening, No", true, "silent:code=A2,onward", 0, 1, false},
         {"opening, Yes, the card answers the second reset", true, "silent:code=A2,onward,until-reset=2", 1, 2,
          true},
+        // The card misses E0h once: the reset, then A2h and E0h again (E0h alone is refused outside the
+        // bracket that the reset ended).
+        {"opening, E0h missed once", true, "silent:code=E0,until-reset", 0, 1, true},
+        // The card answers the reset but misses E0h again: the same question, no box of its own.
+        {"opening, E0h missed after the reset too, No", true, "silent:code=E0", 0, 1, false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -496,6 +503,7 @@ TEST_P(RecordingExchange, ASilentCardBringsTheRepeatQuestion) {
         EXPECT_EQ(texte, erwartet);
         if (f.online) {
             EXPECT_EQ(iAufzeichnungStartStop(AUFZ_STROM_SCHLIESSEN), 0);
+            SER_SCHNITTSTELLE(0);  // the link let go, as the recording's end does
         }
         SET_ONLINE(1);
     }

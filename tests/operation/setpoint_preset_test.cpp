@@ -17,6 +17,7 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -83,6 +84,69 @@ class SetpointPreset : public AnalyseTest {
         const auto t = sim->Trace();
         for (size_t i = ab; i < t.size(); ++i) n += t[i].find(kopf) != std::string::npos;
         return n;
+    }
+
+    // The card falls silent while the preset drives, and the user answers No to the repeat question:
+    // the card is lost, and may still hold the preset. Met by the stop before the main window's quit
+    // question (`schliessfeld`) or by a command value the user types. From the switch OFF-Line on, the
+    // window shows the preset off with its values and steps dimmed (nothing open to typing that the
+    // card would not take), under the notice that the axis may still follow the preset and under the
+    // quit question; the window then closes by itself, and nothing typed afterwards reaches the data
+    // set.
+    void KarteVerlorenUnterVorgabe(bool schliessfeld) {
+        pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
+        const auto zeigtAus = [](const char* wo) {
+            EXPECT_EQ(GET_ONLINE(), 0) << wo;
+            int p = 0, c = 0, v = -1;
+            ASSERT_TRUE(Kontrolle(504, &p, &c));
+            GetCtrlVal(p, c, &v);
+            EXPECT_EQ(v, 0) << "the window shows the preset on " << wo;
+            EXPECT_EQ(Gedimmt(505), 1) << "the value open to typing " << wo;
+            EXPECT_EQ(Gedimmt(509), 1) << "the step open " << wo;
+        };
+        Real(505, 1.0);
+        Tun([]() { Setzen(504, 1); });
+        Tun([this, schliessfeld]() {
+            ASSERT_EQ(Karte504(), "1");
+            sim->SetFaults({Fehler("silent:onward")});
+            sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+            if (schliessfeld)
+                PROGRAMM_BEENDEN();  // what the main window's close box runs
+            else
+                Setzen(505, 4.0);
+        });
+        const std::string frage = pTextAllg(25, Sprache());
+        boxen->Antwort(TASTE_NEIN, frage);
+        boxen->Antwort(TASTE_NEIN, "could not be switched off",
+                       [zeigtAus]() { zeigtAus("under the notice that it may still be on"); });
+        if (schliessfeld)
+            boxen->Antwort(TASTE_NEIN, "quit", [zeigtAus]() { zeigtAus("under the quit question"); });
+        // Only a window that stayed open OFF-Line gets here: a value typed then must not be taken.
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window waits for the user OFF-Line";
+                Setzen(505, 7.0);
+                Knopf(false);
+            },
+            []() { return Offen() && !GET_ONLINE(); });
+        AusMenue(iSollwertVorgabe);
+        sim->SetHurry(0);
+        sim->SetFaults({});
+        EXPECT_EQ(boxen->OffeneAktionen(), 1);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(boxen->OffeneAntworten(), 0);
+        const auto m = boxen->Meldungen();
+        std::string alle;
+        for (const auto& k : m) alle += k.text + "\n";
+        ASSERT_EQ(m.size(), schliessfeld ? 4u : 3u) << alle;
+        EXPECT_EQ(m[0].text, frage) << alle;
+        EXPECT_NE(m[1].text.find(pTextAllg(16, Sprache())), std::string::npos) << alle;
+        EXPECT_NE(m[2].text.find("could not be switched off"), std::string::npos) << alle;
+        EXPECT_EQ(iGetParamInt(504, 0), 0);
+        EXPECT_NE(Wert(505), 7.0);
+        EXPECT_EQ(iSollwertPanel(), 0);
+        pfBefehlFensterAnhalten = nullptr;
+        SET_ONLINE(1);  // the loss was this test's own
     }
 };
 
@@ -510,6 +574,14 @@ TEST_P(SetpointPreset, AFailedWriteShowsWhatTheCardHolds) {
         boxen->Leeren();
     }
     SET_ONLINE(1);
+}
+
+TEST_P(SetpointPreset, ACardLostAtTheCloseBoxStopLeavesNothingOpenToTyping) {
+    KarteVerlorenUnterVorgabe(true);
+}
+
+TEST_P(SetpointPreset, ACardLostAtATypedValueLeavesNothingOpenToTyping) {
+    KarteVerlorenUnterVorgabe(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SetpointPreset, ::testing::Values(Weg::Rs232), WegName);
