@@ -45,6 +45,15 @@ class SetpointPreset : public AnalyseTest {
     static bool Kontrolle(int nr, int* panel, int* control) {
         return iSollwertKontrolle(nr, panel, control) != 0;
     }
+    // The window shows the preset off: its switch off, the value and the step dimmed.
+    static void ZeigtAus(const char* wo) {
+        int p = 0, c = 0, v = -1;
+        ASSERT_TRUE(Kontrolle(504, &p, &c));
+        GetCtrlVal(p, c, &v);
+        EXPECT_EQ(v, 0) << "the window shows the preset on " << wo;
+        EXPECT_EQ(Gedimmt(505), 1) << "the value open to typing " << wo;
+        EXPECT_EQ(Gedimmt(509), 1) << "the step open " << wo;
+    }
     static int Gedimmt(int nr) {
         int p = 0, c = 0, d = -1;
         if (Kontrolle(nr, &p, &c)) GetCtrlAttribute(p, c, ATTR_DIMMED, &d);
@@ -97,12 +106,7 @@ class SetpointPreset : public AnalyseTest {
         pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
         const auto zeigtAus = [](const char* wo) {
             EXPECT_EQ(GET_ONLINE(), 0) << wo;
-            int p = 0, c = 0, v = -1;
-            ASSERT_TRUE(Kontrolle(504, &p, &c));
-            GetCtrlVal(p, c, &v);
-            EXPECT_EQ(v, 0) << "the window shows the preset on " << wo;
-            EXPECT_EQ(Gedimmt(505), 1) << "the value open to typing " << wo;
-            EXPECT_EQ(Gedimmt(509), 1) << "the step open " << wo;
+            ZeigtAus(wo);
         };
         Real(505, 1.0);
         Tun([]() { Setzen(504, 1); });
@@ -156,14 +160,7 @@ class SetpointPreset : public AnalyseTest {
 // and then Cancel at the save question); the window then closes with the preset off.
 TEST_P(SetpointPreset, TheCloseBoxSwitchesThePresetOffBeforeItsQuestion) {
     pfBefehlFensterAnhalten = vBefehlFensterAnhalten;
-    const auto zeigtAus = [](const char* wo) {
-        int p = 0, c = 0, v = -1;
-        ASSERT_TRUE(Kontrolle(504, &p, &c));
-        GetCtrlVal(p, c, &v);
-        EXPECT_EQ(v, 0) << "the window shows the preset on " << wo;
-        EXPECT_EQ(Gedimmt(505), 1) << "the value open to typing " << wo;
-        EXPECT_EQ(Gedimmt(509), 1) << "the step open " << wo;
-    };
+    const auto zeigtAus = &ZeigtAus;
     enum class Weg { Nein, Escape, JaDannAbbrechen };
     for (const Weg weg : {Weg::Nein, Weg::Escape, Weg::JaDannAbbrechen}) {
         SCOPED_TRACE(weg == Weg::Nein     ? "No"
