@@ -277,7 +277,7 @@ void ParFensterDialog::Bearbeiten(ModalZustand& zustand) {
             if (IstReal(e[i])) {
                 *static_cast<double*>(e[i].pWert[0]) = gehalten;
                 SetCtrlVal(e[i].iPanel, e[i].iCtrl, gehalten);
-                SetActiveCtrl(e[i].iPanel, e[i].iCtrl);
+                RefuseCtrlEntry(e[i].iPanel, e[i].iCtrl);
             }
             continue;
         }

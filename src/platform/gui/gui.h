@@ -115,8 +115,8 @@ int RevertCtrlEntry(int panel, int control);
 // check against another field): the field shows again the value the program last gave it
 // (RevertCtrlEntry), its window comes to the front and the field gets the keyboard focus back with
 // its text selected. That focus counts as the user's, who typed there and was told why the entry was
-// refused: a field that moves the machine takes the user's next keys as well. Returns as
-// RevertCtrlEntry.
+// refused: a field that moves the machine takes the user's next keys as well. Returns 0;
+// UIE_BAD_PANEL, UIE_BAD_CONTROL.
 int RefuseCtrlEntry(int panel, int control);
 
 // How a text that the user types into a numeric field or cell reads: a point or a comma as the

@@ -163,8 +163,11 @@ int FocusCtrlForTyping(int panel, int control) {
 }
 
 int RefuseCtrlEntry(int panel, int control) {
-    if (const int r = RevertCtrlEntry(panel, control); r != 0) return r;
-    gui::g_refusedField = gui::FindControl(panel, control)->widget;
+    if (!gui::FindPanel(panel)) return UIE_BAD_PANEL;
+    gui::Control* c = gui::FindControl(panel, control);
+    if (!c) return UIE_BAD_CONTROL;
+    RevertCtrlEntry(panel, control);  // a field that is no numeric one keeps what it shows
+    gui::g_refusedField = c->widget;
     SetActivePanel(panel);
     SetActiveCtrl(panel, control);
     return 0;
