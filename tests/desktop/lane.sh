@@ -955,21 +955,30 @@ take_local_control() {
     menu_keys_until b t "grep -q 'control byte 1 = 01' '$WORK/card.trace'"
 }
 
-# The simulated card of family $1 and card type $2 as it comes (a card at rest), read by terv, which
-# is then ON-Line with its main window. More arguments go to the simulated card.
+# The simulated card of family $1 and card type $2 as it comes (a card at rest), read by terv on the
+# desktop of DESK (x11 or wayland), which is then ON-Line with its main window. More arguments go to
+# the simulated card.
 card_read() {
     step "starting the simulated card ($1, card type $2)"
     "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
-    start_desktop
-    measure_factors
+    if [ "$DESK" = x11 ]; then
+        start_desktop
+        measure_factors
+    else
+        start_wayland_desktop
+    fi
     card_path
     # The program configured for the card: its ident, a controller (card type 1 or 2), its family.
     prepare_program "$("$TERV_DEVSIM" --family "$1" --card-type "$2" --print-ident)" $(($2 != 0)) \
         $([ "$1" = vl6 ] && echo 1 || echo 0)
     start_terv
     step "reading the card"
-    answer_ja_until "$MAIN_TITLE"
+    if [ "$DESK" = x11 ]; then
+        answer_ja_until "$MAIN_TITLE"
+    else
+        wl_answer_ja_until "$MAIN_TITLE"
+    fi
 }
 
 # The values that the card's trace shows written after its line $1, in order, as GROUP/POSITION=VALUE
@@ -2138,23 +2147,10 @@ wl_answer_ja_until() {
     done
 }
 
-# As card_read on the desktop of DESK; then waits for the status timer's first poll, after which
-# the menus offer what the card's state allows.
+# As card_read; then waits for the status timer's first poll, after which the menus offer what the
+# card's state allows.
 desk_card_read() {
-    if [ "$DESK" = x11 ]; then
-        card_read "$@"
-    else
-        step "starting the simulated card ($1, card type $2)"
-        "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
-        PIDS+=($!)
-        start_wayland_desktop
-        card_path
-        prepare_program "$("$TERV_DEVSIM" --family "$1" --card-type "$2" --print-ident)" $(($2 != 0)) \
-            $([ "$1" = vl6 ] && echo 1 || echo 0)
-        start_terv
-        step "reading the card"
-        wl_answer_ja_until "$MAIN_TITLE"
-    fi
+    card_read "$@"
     step "waiting for the first status poll"
     wait_for "status poll of the status timer" "grep -q 'command A1 status' '$WORK/card.trace'"
 }
