@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench_link.h"
+#include "bench_windows.h"
 #include "devsim/live_values.h"
 #include "gui_main.h"
 #include "link/protocol.h"
@@ -34,13 +35,7 @@ void BM_CommandActionBesideLiveData(benchmark::State& state) {
 
     ZustandZuruecksetzen();
     LinkZuruecksetzen();
-    ParameterTypenFuellen();
-    vFensterListeZuruecksetzen();
-    vAnaAnfragenLoeschen();
-    SET_VL6_FAMILIE(1);
-    SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
-    SET_REGLER(2);
-    SET_ONLINE(1);
+    ErweiterterReglerOnline(false);
     LinkZurKarte(*sim, false, kPort);
 
     // The manual operation window's panel, registered, so that the live data window opens beside it.

@@ -1,5 +1,6 @@
-// What the benchmarks of the program's windows share: the live data window of a family-two
-// enhanced controller beside a command window, and the signal recording of a basic controller.
+// What the benchmarks of the program's windows share: the program of a family-two enhanced
+// controller, the live data window beside a command window, and the signal recording of a basic
+// controller.
 #pragma once
 
 #include "devsim/server.h"
@@ -14,18 +15,24 @@
 #include "state/program_state.h"
 #include "ui/modeless.h"
 
-// The program of a family-two enhanced controller with the profile generator, ON-Line, and a
-// command window registered, so that the live data window opens beside it and each call of
-// RunAnaDaten runs one cycle. Returns the command window's panel.
-inline int LiveDatenNebenBefehlsfenster() {
+// The program of a family-two enhanced controller, with or without the profile generator, ON-Line,
+// with no window registered and no live data request left.
+inline void ErweiterterReglerOnline(bool profilgenerator) {
     ParameterTypenFuellen();
     vFensterListeZuruecksetzen();
     vAnaAnfragenLoeschen();
     SET_VL6_FAMILIE(1);
     SET_GERAETEKENNUNG(devsim::DefaultIdent(devsim::Family::Vl6, 2).c_str());
     SET_REGLER(2);
-    SET_PROFILGENERATOR(1);
+    SET_PROFILGENERATOR(profilgenerator ? 1 : 0);
     SET_ONLINE(1);
+}
+
+// The program of a family-two enhanced controller with the profile generator, ON-Line, and a
+// command window registered, so that the live data window opens beside it and each call of
+// RunAnaDaten runs one cycle. Returns the command window's panel.
+inline int LiveDatenNebenBefehlsfenster() {
+    ErweiterterReglerOnline(true);
     const int befehl = NewPanel(0, "command window", 0, 0, 100, 200);
     iFensterAnmelden(FENSTER_SOLLWERTVORGABE, befehl);
     return befehl;
