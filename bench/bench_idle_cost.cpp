@@ -21,8 +21,9 @@
 //   "wall_per_wire" is the share of the time the card's samples keep the line busy.
 // Goal for the last three: at most 10 us of CPU per byte on the line and 100 wake-ups a second.
 // - the floor under them (BM_BareCyclePacedCard): the live data window's own cycle replayed by a
-//   loop that does nothing but the exchanges, with the same counters, in the same run: what one
-//   wake-up and the system calls of an exchange cost on this machine.
+//   loop that does nothing but the exchanges, through the program's own port library, with the
+//   same counters, in the same run: what one wake-up and the system calls of an exchange cost on
+//   this machine.
 // The simulated card runs in a thread of this process and stands for the device: its time is not
 // the program's and is not counted.
 #include <benchmark/benchmark.h>
@@ -51,6 +52,7 @@
 #include "operation/recording_window.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_internal.h"
+#include "platform/serial/rs232.h"
 #include "platform/util/clock.h"
 #include "state/device_ident.h"
 #include "state/parameters.h"
@@ -344,6 +346,14 @@ struct LineMeter {
     }
 };
 
+// The live data window's CPU per byte and wake-ups a second, as its benchmark last measured them:
+// the floor's benchmark, which runs after it, sets its own beside them (0: not measured in this run).
+struct Fensterkosten {
+    double cpuProByte = 0;
+    double weckenProSekunde = 0;
+};
+Fensterkosten g_fenster;
+
 // Analyse > Daten of a family-two enhanced controller, alone: the window reads the card's values
 // in a cycle until OK.
 void BM_LiveDataWindowPacedCard(benchmark::State& state) {
@@ -371,6 +381,7 @@ void BM_LiveDataWindowPacedCard(benchmark::State& state) {
         if (!steps.Done()) return state.SkipWithError("the live data window did not run its steps");
     }
     line.Report(state);
+    g_fenster = {state.counters["cpu_us_per_byte"], state.counters["wakeups_per_s"]};
     LinkZuruecksetzen();
 }
 BENCHMARK(BM_LiveDataWindowPacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -397,12 +408,34 @@ std::vector<LineExchange> WindowCycle(devsim::DevSim& sim, const MainWindow& mai
     return Exchanges(trace, ends[ends.size() - 2] + 1, ends.back() + 1);
 }
 
+// Sends each exchange's request through the program's RS-232 port library (the port the program
+// uses, at its settings) as soon as the answer to the previous one is whole, and reads its answer
+// there: whole at its recorded length (an echo) or at its recorded last byte (the terminator of a
+// text, which may be a character shorter or longer than when it was recorded). With `sleep` it
+// first sleeps the line time of request and answer, so that the read takes the answer in one go
+// (the fewest wake-ups); without, the read waits for the bytes as they come. Nothing else: no
+// flush, no send-queue check, no check of what came. False when an answer did not come within the
+// port time-out.
+bool ReplayPort(int port, const std::vector<LineExchange>& exchanges, bool sleep) {
+    constexpr double kByte = 10.0 / 9600.0;
+    char buffer[256];
+    for (const LineExchange& e : exchanges) {
+        const int laenge = static_cast<int>(e.request.size());
+        if (ComWrt(port, e.request.data(), laenge) != laenge) return false;
+        if (e.answer == 0) continue;
+        if (sleep) ShortDelay((static_cast<double>(e.request.size() + e.answer) + 0.25) * kByte);
+        const int bis = e.answer > 1 ? static_cast<int>(sizeof buffer) : 1;
+        if (ComRdTerm(port, buffer, bis, e.last) < 0 || _GetRs232Err() != 0) return false;
+    }
+    return true;
+}
+
 // The floor under the live data window's cost on this machine: the window's own cycle against the
-// same card, replayed by a loop that does nothing else (ReplayWait::Sleep: per value a write, one
-// sleep for the line time of request and answer, a read). Its counters are the live data window's:
-// what the window costs above them is the program's own; what this loop costs is what this machine
-// charges for the wake-up and the system calls of one exchange, which the protocol needs per value
-// (each answer must be whole before the next request may go).
+// same card, replayed by a loop that does nothing else (per value a write, one sleep for the line
+// time of request and answer, a read, all through the port library the program uses). Its counters
+// are the live data window's: what the window costs above them is the program's own; what this
+// loop costs is what this machine charges for the wake-up and the system calls of one exchange,
+// which the protocol needs per value (each answer must be whole before the next request may go).
 void BM_BareCyclePacedCard(benchmark::State& state) {
     SetClockSpeed(1);
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -415,22 +448,28 @@ void BM_BareCyclePacedCard(benchmark::State& state) {
     LinkZuruecksetzen();
     if (zyklus.empty() || zyklus.back().request != "*")
         return state.SkipWithError("the window read no whole cycle");
-    devsim::RawClient linie(sim->Path());
-    if (!linie.Ok()) return state.SkipWithError("the card's line did not open");
+    if (OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512) != 0 || SetComTime(kPort, 1.0) != 0)
+        return state.SkipWithError("the card's line did not open");
     const std::vector<LineExchange> start{{"\xA2", 1, 0xA2}, {"\xE0", 1, 0xE0}};
-    bool gut = Replay(linie.Fd(), start, ReplayWait::React);
+    bool gut = ReplayPort(kPort, start, false);
     LineMeter line(*sim);
     for (auto _ : state) {
         line.Start();
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWindowSeconds);
-        while (gut && std::chrono::steady_clock::now() < end)
-            gut = Replay(linie.Fd(), zyklus, ReplayWait::Sleep);
+        while (gut && std::chrono::steady_clock::now() < end) gut = ReplayPort(kPort, zyklus, true);
         line.Stop();
     }
     const std::vector<LineExchange> stop{{"\xF2", 1, 0xF2}, {"\xA3", 1, 0xA3}};
-    if (gut) gut = Replay(linie.Fd(), stop, ReplayWait::React);
+    if (gut) gut = ReplayPort(kPort, stop, false);
+    CloseCom(kPort);
     if (!gut) return state.SkipWithError("the card did not answer the cycle");
     line.Report(state);
+    // The live data window against this floor, both measured in this run: goal at most 1.5 for the
+    // CPU per byte and 1.1 for the wake-ups.
+    const double cpu = state.counters["cpu_us_per_byte"], wecken = state.counters["wakeups_per_s"];
+    if (g_fenster.cpuProByte > 0 && cpu > 0) state.counters["window_per_floor"] = g_fenster.cpuProByte / cpu;
+    if (g_fenster.weckenProSekunde > 0 && wecken > 0)
+        state.counters["window_wakeups_per_floor"] = g_fenster.weckenProSekunde / wecken;
 }
 BENCHMARK(BM_BareCyclePacedCard)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

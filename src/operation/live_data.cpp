@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "link/commands.h"
 #include "operation/live_requests.h"
@@ -95,6 +97,38 @@ void LampeZeigen(const ParamEintrag& e, bool an) {
     SetCtrlVal(e.iPanel, e.iCtrl, an ? 1 : 0);
     if (TextCtrl(e) != 0) SetCtrlVal(e.iPanel, TextCtrl(e), an ? "(1)" : "(0)");
 }
+
+// What the display passes wrote last into the controls of each entry: a pass writes only what
+// changed since. A window that follows a card shows mostly the same values from one cycle to the
+// next, and every write looks its control up and formats the value to compare it with the screen.
+// A pass with the dimming (`first`) forgets it and writes everything, as does a pass over other
+// entries.
+class Gezeigt {
+  public:
+    void Vergessen(const ParamEintrag* eintraege, int anzahl) {
+        eintraege_ = eintraege;
+        werte_.assign(static_cast<std::size_t>(std::max(anzahl, 0)), Wert{});
+    }
+    // True when entry i shows `zahl` and `text` already; otherwise notes them as shown.
+    bool Schon(const ParamEintrag* eintraege, int anzahl, int i, double zahl, std::string_view text = {}) {
+        if (eintraege != eintraege_ || static_cast<std::size_t>(anzahl) != werte_.size())
+            Vergessen(eintraege, anzahl);
+        Wert& w = werte_[static_cast<std::size_t>(i)];
+        if (w.gueltig && w.zahl == zahl && w.text == text) return true;
+        w = {true, zahl, std::string(text)};
+        return false;
+    }
+
+  private:
+    struct Wert {
+        bool gueltig = false;
+        double zahl = 0.0;
+        std::string text;
+    };
+    const ParamEintrag* eintraege_ = nullptr;
+    std::vector<Wert> werte_;
+};
+Gezeigt g_gezeigt;
 
 // The element index of entry i: its place in the run of entries of the same parameter.
 int ElementIndex(const ParamEintrag* e, int i) {
@@ -276,6 +310,7 @@ void RunAnaDaten() {
 void ShowAnaDatenWerte(unsigned char first, ParamEintrag* entries, int count) {
     if (!entries || count <= 0) return;
     if (first == 1) {
+        g_gezeigt.Vergessen(entries, count);
         for (int i = 0; i < count; ++i) {
             const ParamEintrag& e = entries[i];
             SetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_DIMMED, e.bGesperrt ? 1 : 0);
@@ -304,15 +339,19 @@ void ShowAnaDatenWerte(unsigned char first, ParamEintrag* entries, int count) {
             const std::size_t laenge = strnlen(text, PARAM_TEXT_BYTES);
             const int n = std::max(GET_TABELLENWERT(nr == kAusgaenge ? 1 : 0), 1);
             int k = 0;
+            std::string an;
             for (; k < n && i + k < count && entries[i + k].iNummer == nr; ++k)
-                LampeZeigen(entries[i + k],
-                            !gesperrt && static_cast<std::size_t>(k) < laenge && text[k] == '1');
+                an += !gesperrt && static_cast<std::size_t>(k) < laenge && text[k] == '1' ? '1' : '0';
+            if (!g_gezeigt.Schon(entries, count, i, 0.0, an))
+                for (int j = 0; j < k; ++j)
+                    LampeZeigen(entries[i + j], an[static_cast<std::size_t>(j)] == '1');
             i += std::max(k, 1);
             continue;
         }
         if (IstLampe(nr)) {
             const char* text = static_cast<const char*>(e.pWert[0]);
-            LampeZeigen(e, !gesperrt && text[0] == '1');
+            const bool an = !gesperrt && text[0] == '1';
+            if (!g_gezeigt.Schon(entries, count, i, an ? 1.0 : 0.0)) LampeZeigen(e, an);
         } else if (nr == kGeraetezustand) {
             pfKartenStatus(0, 0, -1, nullptr, *static_cast<const int*>(e.pWert[0]), 0);
         } else if (nr == kStatus1) {
@@ -331,11 +370,14 @@ void ShowAnaDatenWerte(unsigned char first, ParamEintrag* entries, int count) {
             // Read with the others, never shown.
         } else if (e.iTyp == PARAM_TYP_REAL || e.iTyp == PARAM_TYP_REAL_FELD) {
             const double wert = *static_cast<const double*>(e.pWert[0]);
-            SetCtrlVal(e.iPanel, e.iCtrl, gesperrt ? 0.0 : dRundeAufRaster(wert, e.dInkrement, 0, 0.0, 0.0));
+            const double zahl = gesperrt ? 0.0 : dRundeAufRaster(wert, e.dInkrement, 0, 0.0, 0.0);
+            if (!g_gezeigt.Schon(entries, count, i, zahl)) SetCtrlVal(e.iPanel, e.iCtrl, zahl);
         } else if (e.iTyp == PARAM_TYP_INT || e.iTyp == PARAM_TYP_INT_FELD) {
-            SetCtrlVal(e.iPanel, e.iCtrl, gesperrt ? 0 : *static_cast<const int*>(e.pWert[0]));
+            const int zahl = gesperrt ? 0 : *static_cast<const int*>(e.pWert[0]);
+            if (!g_gezeigt.Schon(entries, count, i, zahl)) SetCtrlVal(e.iPanel, e.iCtrl, zahl);
         } else if (e.iTyp == PARAM_TYP_TEXT) {
-            SetCtrlVal(e.iPanel, e.iCtrl, static_cast<const char*>(e.pWert[0]));
+            const char* text = static_cast<const char*>(e.pWert[0]);
+            if (!g_gezeigt.Schon(entries, count, i, 0.0, text)) SetCtrlVal(e.iPanel, e.iCtrl, text);
         }
         ++i;
     }

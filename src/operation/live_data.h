@@ -35,8 +35,9 @@ extern AnaDatenFensterZustand AnaDatenFenster;
 // the link) closes the window without a further exchange.
 void RunAnaDaten();
 
-// Writes the current values of the data set into the window's controls; with `first` 1 it also
-// dims or enables every control by its entry's dimmed flag. A dimmed number shows 0.0, a dimmed
+// Writes the current values of the data set into the window's controls, those that changed since
+// the last pass over the same entries; with `first` 1 it writes every value and also dims or
+// enables every control by its entry's dimmed flag. A dimmed number shows 0.0, a dimmed
 // lamp row every lamp off with "(0)". Status byte 2 with the inconsistency bit set leaves the
 // cyclic read for the status handling and re-enters it.
 void ShowAnaDatenWerte(unsigned char first, ParamEintrag* entries, int count);

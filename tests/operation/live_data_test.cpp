@@ -103,13 +103,22 @@ TEST_P(LiveData, ModalWindowFollowsTheCardUntilOk) {
         EXPECT_EQ(Reihe(1011), "0100");
         EXPECT_EQ(Lampe(1011, 3), "0(0)");
         erste = Zahl(1001);
+        sim->WithCard([](devsim::Card& c) {
+            c.SetValue(0xE0, devsim::kLiveInputs, "01001110");
+            c.SetValue(0xE0, devsim::kLiveOutputs, "1010");
+        });
     });
     Tun([&]() {
-        // Later cycles show the card's newer values, as the data set holds them.
+        // Later cycles show the card's newer values, as the data set holds them, and lamps that
+        // changed (a pass writes only what changed since the last one).
         double imSatz = 0.0;
         iGetParamWert(1001, 0, nullptr, nullptr, &imSatz);
         EXPECT_GT(Zahl(1001), erste);
         EXPECT_NEAR(Zahl(1001), imSatz, 1e-9);
+        EXPECT_EQ(Reihe(1010), "01001110");
+        EXPECT_EQ(Lampe(1010, 0), "0(0)");
+        EXPECT_EQ(Lampe(1010, 1), "1(1)");
+        EXPECT_EQ(Reihe(1011), "1010");
     });
     Ok();
     AusMenue(RunAnaDaten);
