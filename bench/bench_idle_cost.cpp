@@ -31,6 +31,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -313,6 +314,14 @@ void BM_ValveDialogUntouched(benchmark::State& state) {
 }
 BENCHMARK(BM_ValveDialogUntouched)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The live data cycles the card ended in trace lines [from, to).
+long Zyklusenden(const std::vector<std::string>& trace, size_t from, size_t to) {
+    long n = 0;
+    for (size_t i = from; i < std::min(to, trace.size()); ++i)
+        if (trace[i].ends_with(kZyklusEnde)) ++n;
+    return n;
+}
+
 // What the program's thread costs while the card's bytes go over the line: the meter, and the line
 // time and bytes of the trace lines the card logged meanwhile.
 struct LineMeter {
@@ -334,8 +343,7 @@ struct LineMeter {
         const LineTime t = WireTime(sim.Wire(), from, trace.size());
         wire += t.busy;
         bytes += t.bytes;
-        for (size_t i = from; i < trace.size(); ++i)
-            if (trace[i].ends_with(kZyklusEnde)) ++cycles;
+        cycles += Zyklusenden(trace, from, trace.size());
     }
     void Report(benchmark::State& state) const {
         meter.Report(state);
@@ -365,9 +373,18 @@ void BM_LiveDataWindowPacedCard(benchmark::State& state) {
     MainWindow main;
     LineMeter line(*sim);
     for (auto _ : state) {
+        // Measured from the end of the first whole cycle after the window opened: building the
+        // window and its first paint (tens of milliseconds, once) are not the cost of following the
+        // card, and a measure that began in the loop pass that paints would count them or not.
+        size_t offen = 0;
         Steps steps(main.panel, {[&]() {
                                      if (AnaDatenFenster.bGeschlossen || !AnaDatenFenster.pFormat)
                                          return -1.0;
+                                     offen = sim->Trace().size();
+                                     return 0.0;
+                                 },
+                                 [&]() {
+                                     if (Zyklusenden(sim->Trace(), offen, std::string::npos) < 1) return -1.0;
                                      line.Start();
                                      return kWindowSeconds;
                                  },
