@@ -552,9 +552,12 @@ TEST_P(RecordingWindowEnd, ASilentAnswerToASampleRequestIsTheEndsLastStep) {
                  ::kill(::getpid(), SIGTERM);
              });
          });
-    ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
-    ScriptQueueAction([]() { RunSigAufz(0); });
-    EXPECT_EQ(RunUserInterface(), 0);
+    // The window from its menu pick, the program's end installed beside the main window as start-up
+    // installs it: the end ends the main loop with 0 once the window has closed.
+    AusMenue([]() {
+        ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+        RunSigAufz(0);
+    });
     if (signal.joinable()) signal.join();
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     ASSERT_GT(marke, 0u) << "no signal";
