@@ -50,11 +50,17 @@ int ProgrammPanel(int mode, const char* caption, int percent, int keepOpen) {
 }
 FortschrittFunktion g_panel = ProgrammPanel;
 
+// Notes a failed step: `stumm` it heard nothing from the card (then, under the end's rule, the card
+// is asked nothing more).
+void FehlschlagVermerken(bool stumm) {
+    g_letzterStumm = stumm;
+    if (stumm && g_regel.stummBeendet) g_stummAmEnde = true;
+}
+
 // The result of a step whose tries all failed: the link's error, else 1 (which the link status
 // then holds too).
 int Fehlschlag() {
-    g_letzterStumm = bLeitungWeg() || SER_STILL_SEIT_SCHREIBEN();
-    if (g_letzterStumm && g_regel.stummBeendet) g_stummAmEnde = true;
+    FehlschlagVermerken(bLeitungWeg() || SER_STILL_SEIT_SCHREIBEN());
     if (SER_STATUS() != 0) return SER_STATUS();
     SER_STATUS_SETZEN(1);
     return 1;
@@ -226,6 +232,10 @@ bool bLetzterFehlschlagStumm() {
 
 int SER_SCHRITT_FEHLGESCHLAGEN() {
     return Fehlschlag();
+}
+
+void SER_SCHRITT_STUMM() {
+    FehlschlagVermerken(true);
 }
 
 int SER_FORTSCHRITT(int mode, const char* caption, int percent, int keepOpen) {
@@ -497,28 +507,26 @@ int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars) {
         int n = SER_DATEN_VORHANDEN();
         if (n <= 0) return n;
     }
-    int anzahl;
-    if (SER_WARTE_DATEN(1.0) > 0) {
+    int anzahl = -1;
+    const bool gekommen = SER_WARTE_DATEN(1.0) > 0;
+    if (gekommen) {
         // Over the bridge the NUL counts against the 15 bytes and is taken off again.
         anzahl =
             GET_USB() ? SER_LESE_TEXT(text, 15, kNul, 0) - 1 : SER_LESE_TEXT(text, maxChars + 1, kNul, 0);
-    } else {
-        Delay(0.1);
-        anzahl = -1;
     }
-    int ergebnis;
     if (anzahl >= 0) {
         text[anzahl] = '\0';
-        ergebnis = anzahl > maxChars ? -1 : 1;
-    } else {
-        Delay(0.1);
-        ergebnis = anzahl;
+        if (anzahl <= maxChars) return 1;
     }
-    if (ergebnis < 0) {
-        Delay(1.0);
+    // A failed step of the link's rule: one whose wait found nothing heard nothing from the card.
+    // Once the end's rule has the card silent, the pause that lets a garbled answer die down before
+    // the flush serves nothing: no exchange follows.
+    FehlschlagVermerken(bLeitungWeg() || !gekommen);
+    if (!g_stummAmEnde) {
+        Delay((gekommen ? 0.0 : 0.1) + (anzahl < 0 ? 0.1 : 0.0) + 1.0);
         SER_SCHNITTSTELLE(3);
     }
-    return ergebnis;
+    return anzahl >= 0 ? -1 : anzahl;
 }
 
 void TEXT_UMSETZEN(char* text, int kind) {

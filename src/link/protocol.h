@@ -89,7 +89,9 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
 // and nothing is waiting. An answer may hold `maxChars` characters over RS-232 (15 for the
 // fieldbus, 14 for the recording) and 13 over the bridge, whose read counts the NUL against its
 // 15 bytes. Returns 1 with the answer in the slot, 0 (no wait asked and nothing waiting), or a
-// negative value after a pause of 1.0 s and a flush of both queues.
+// negative value after a pause of 1.0 s and a flush of both queues (neither once the end has found
+// the card silent: see bKarteStummAmEnde). A wait that found nothing counts as a step that heard
+// nothing from the card (bLetzterFehlschlagStumm).
 int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars = 15);
 
 // How the link repeats what failed: one rule, which the program's end sets and every repeat of the
@@ -120,6 +122,10 @@ bool bLetzterFehlschlagStumm();
 // rule of the link's own steps: a step that heard nothing counts as silent (under the end's rule the
 // card is then asked nothing more). Returns the link's error, else 1 (which the link status holds).
 int SER_SCHRITT_FEHLGESCHLAGEN();
+// Notes that a step of the caller's own heard nothing from the card (the recording's sample whose
+// line did not come), as a failed step of the link's own that heard nothing: under the end's rule
+// the card is then asked nothing more.
+void SER_SCHRITT_STUMM();
 
 // Converts a card text in place: kind 0 makes a text of ESC alone empty and every other ESC a
 // blank; kind 2 converts every character from code page 437 to Windows-1252.

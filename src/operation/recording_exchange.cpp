@@ -113,8 +113,10 @@ int DurchReset() {
 // came back (or a port that fails) ends the tries: the card does not answer, and further tries
 // would only keep the user waiting before the link's own handling of a lost card. The failure is
 // the link's failed step: at the program's end a card that heard nothing is asked nothing more, so
-// the closing is the one step that a silent card holds the end up by.
+// the closing is the one step that a silent card holds the end up by, and after a step of the end
+// that found the card silent (a sample's line that did not come) it fails at once, sending nothing.
 int Schliessen() {
+    if (bKarteStummAmEnde()) return SER_STATUS() != 0 ? SER_STATUS() : 1;
     bool echo = false;
     bool stumm = false;
     for (int versuch = 0; versuch < 3 && !echo && !stumm; ++versuch) {
@@ -161,7 +163,8 @@ int StromSchliessen() {
         return 0;
     }
     ANTWORTPUFFER_ANLEGEN(Antwortpuffer, 0);
-    return bSchrittMitStummFolge(Schliessen, DurchReset) ? 0 : 1;
+    const bool ok = bSchrittMitStummFolge(Schliessen, DurchReset);
+    return ok ? 0 : 1;
 }
 
 // The mask of the enabled channels below parameter 540 (bit i for channel i).
@@ -261,6 +264,7 @@ int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int 
     kanaele = std::clamp(kanaele, 0, AUFZ_KANAELE);
     const int kapazitaet = iAufzKapazitaet();
     int fehler = 0;
+    bool stumm = false;  // a line of the last try did not come at all
     for (bool wiederholung = false;; wiederholung = true) {
         int start = 1;
         int warten = 0;
@@ -283,6 +287,7 @@ int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int 
             warten = 1;
             if (r < 0) {
                 fehlschlag = true;
+                stumm = bLetzterFehlschlagStumm();
                 break;
             }
             if (r == 0) return 0;
@@ -314,7 +319,15 @@ int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int 
             }
         }
         if (fehlschlag) {
+            // The end asks a card that did not send a line nothing more, also when the line was
+            // missed just before the end: the sample is not asked for again, nor is the stream
+            // closed (a line that came wrong is asked for again, as always).
+            if (stumm && Wiederholung().stummBeendet) {
+                SER_SCHRITT_STUMM();
+                return 3;
+            }
             if (++fehler >= 2) return 3;
+            stumm = false;
             continue;
         }
         if (nichtBereit && anfrage) return 1;

@@ -48,7 +48,8 @@ int iAufzeichnungStartStop(int modus, int = 0, int = 0, int = 0);
 // Reads one sample of `kanaele` enabled channels into SigAufzPuffer, each value stored as raw ×
 // faktor[slot] + offset[slot]; with `anfrage` it first asks with 'Q'. Returns 0 nothing waiting
 // (without a request only), 1 the sample is not taken yet, 2 the card's recording ended, 3 two
-// failures in a row, 4 a complete sample stored. A line that is too long, carries another mark or a
+// failures in a row (under the end's rule one, when a line did not come at all: the end asks a
+// silent card nothing more), 4 a complete sample stored. A line that is too long, carries another mark or a
 // value beyond 32 bits, an index outside the capacity and a sample at or beyond it are failures.
 int iLeseMesspunkt(int kanaele, const double* faktor, const double* offset, int anfrage);
 

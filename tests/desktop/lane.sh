@@ -542,9 +542,10 @@ prepare_program() {
         mkdir -p "$built/desktop-work"
         TERV_DIR=$(mktemp -d "$built/desktop-work/$CASE.XXXXXX")
     fi
-    ln "$TERV_PROGRAM" "$TERV_DIR/terv" 2>/dev/null || cp "$TERV_PROGRAM" "$TERV_DIR/terv"
+    # A case that starts terv again keeps the program and its pictures.
+    [ -e "$TERV_DIR/terv" ] || ln "$TERV_PROGRAM" "$TERV_DIR/terv" 2>/dev/null || cp "$TERV_PROGRAM" "$TERV_DIR/terv"
     for f in "$built"/*.ico "$built"/*.png; do
-        [ -e "$f" ] && ln -s "$f" "$TERV_DIR/"
+        [ -e "$f" ] && [ ! -e "$TERV_DIR/$(basename "$f")" ] && ln -s "$f" "$TERV_DIR/"
     done
     printf '%s\r\n2\r\n%s\r\n%s\r\n0\r\n%s\r\n' "$language" "$ident" "$controller" "$family" \
         >"$TERV_DIR/konfig.kon"
@@ -956,22 +957,36 @@ take_local_control() {
 }
 
 # The simulated card of family $1 and card type $2 as it comes (a card at rest), read by terv on the
-# desktop of DESK (x11 or wayland), which is then ON-Line with its main window. More arguments go to
-# the simulated card.
+# desktop of DESK (x11 or wayland), which is then ON-Line with its main window; the desktop is started
+# by the first call of a case. The card is on COM 2 over RS-232, or with LINK=bridge behind its USB
+# bridge (a pseudo bridge with serial number SIM0001 at $WORK/bridge). More arguments go to the
+# simulated card.
+LINK=rs232
+DESKTOP_UP=0
 card_read() {
-    step "starting the simulated card ($1, card type $2)"
-    "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${@:3}" >"$WORK/card.out" 2>&1 &
+    step "starting the simulated card ($1, card type $2, $LINK)"
+    local link=()
+    [ "$LINK" = bridge ] && link=(--link "$WORK/bridge")
+    "$TERV_DEVSIM" --family "$1" --card-type "$2" --trace "$WORK/card.trace" "${link[@]}" "${@:3}" \
+        >"$WORK/card.out" 2>&1 &
     PIDS+=($!)
-    if [ "$DESK" = x11 ]; then
+    if [ $DESKTOP_UP -eq 1 ]; then
+        :
+    elif [ "$DESK" = x11 ]; then
         start_desktop
         measure_factors
     else
         start_wayland_desktop
     fi
+    DESKTOP_UP=1
     card_path
     # The program configured for the card: its ident, a controller (card type 1 or 2), its family.
     prepare_program "$("$TERV_DEVSIM" --family "$1" --card-type "$2" --print-ident)" $(($2 != 0)) \
         $([ "$1" = vl6 ] && echo 1 || echo 0)
+    if [ "$LINK" = bridge ]; then
+        sed -i '5s/^0/1/' "$TERV_DIR/konfig.kon"  # the configuration's interface line: the USB bridge
+        TERV_ENV=(TERV_USB_BRIDGES="$WORK/bridge|SIM0001|VL6 simulated|10C4|81C3")
+    fi
     start_terv
     step "reading the card"
     if [ "$DESK" = x11 ]; then
@@ -1957,6 +1972,40 @@ case_sigterm_card_silent_while_valve_drives() {
     expect_terv_ends 7 "solenoid A of Ventil" "the enable" "Local Control" "COM 2"
     echo "  terv ended $((SECONDS - start)) s after the signal"
     kill -CONT "$card"
+}
+
+# SIGTERM while Analyse > Signalaufzeichnung records over the USB bridge, terv holding Local Control
+# and the enable, the simulated card fallen silent (stopped: its line stays) a moment before: the
+# window closes as its close box does, and terv ends within 5 s with exit code 7 and the line that
+# names the enable, Local Control and the bridge, never by the way out of a window that did not
+# close. Five runs, each with a card and a terv of its own, the signal 0 to 2 s after the card fell
+# silent; the card goes on (SIGCONT) once terv has ended.
+case_recording_sigterm_card_silent_bridge() {
+    LINK=bridge
+    local run card start ms pause
+    for run in 1 2 3 4 5; do
+        take_control vl6 1 --pace
+        recording_running
+        card=$(card_pid)
+        step "run $run: the simulated card falls silent (SIGSTOP)"
+        kill -STOP "$card"
+        pause=$(((run - 1) / 2)).$((5 * ((run - 1) % 2)))
+        sleep "$pause"
+        step "run $run: SIGTERM to terv, $pause s after"
+        start=$(date +%s%N)
+        kill -TERM "$TERV_PID"
+        while terv_alive && [ $((($(date +%s%N) - start) / 1000000)) -le 5000 ]; do sleep 0.05; done
+        ms=$((($(date +%s%N) - start) / 1000000))
+        echo "  run $run: terv ended $ms ms after the signal"
+        terv_alive && fail "terv still runs 5 s after the signal"
+        expect_terv_ends 7 "the enable" "Local Control" "SIM0001"
+        ! grep -a 'did not close' "$WORK/terv.log" || fail "a window did not close at the end"
+        kill -CONT "$card"
+        kill "$card"
+        wait_for "the end of the simulated card" "! kill -0 $card"
+        mv "$WORK/card.trace" "$WORK/card.trace.$run"
+        rm -f "$WORK/card.out"
+    done
 }
 
 # ---- the card lost under a question ----

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/online.h"
@@ -511,6 +513,64 @@ TEST_P(RecordingWindowEnd, ASilentCardHoldsTheSignalEndUpByOneStep) {
     EXPECT_EQ(EmpfangenSeit(marke, 0xA8), 0) << "a link reset in the end\n" << spur;
     // The release would open an exchange of its own (A2h) and wait out its tries.
     EXPECT_EQ(EmpfangenSeit(marke, 0xA2), 0) << "an exchange after the silent closing\n" << spur;
+    testing::internal::CaptureStderr();
+    const int code = iEndeUrteil();
+    const std::string gesagt = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+    EXPECT_NE(gesagt.find("the enable, Local Control may still be active"), std::string::npos) << gesagt;
+}
+
+// SIGTERM while the recording window waits for the card's answer to its request for a sample (the
+// card has not taken one yet: the window asks with 'Q' on every pass), the card silent from that
+// request on: the signal comes in the middle of the wait, and the end's steps are held back until it
+// has ended. That wait is the one step the silent card holds the end up by: the card is asked
+// nothing more (no second request, no closing byte, no link reset, no release), the window closes as
+// its close box does, and the main loop ends by its own path with the enable and Local Control named
+// as possibly still active.
+TEST_P(RecordingWindowEnd, ASilentAnswerToASampleRequestIsTheEndsLastStep) {
+    SetProgramDirectory(dir_.Path());
+    Recorder(250, 2, 60.0);  // a sample a minute: none comes while the test runs
+    SET_STEUERBYTE(1, 0);
+    vLocalControlUmschalten();
+    vFreigabeUmschalten();
+    ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+    VerbindungsfehlerErlaubt();
+    OfflineErlaubt();
+    std::size_t marke = 0;
+    std::thread signal;
+    Klick(SIGAUFZ_START_TASTE);
+    Wenn([]() { return iAufzPhase == AUFZ_PHASE_ANFORDERND; },
+         [&]() {
+             SetClockSpeed(2);  // nothing that must come is waited for from here on
+             marke = sim->Trace().size();
+             sim->SetFaults({Fehler("silent:onward")});
+             // The signal once the card has the window's next request: the window waits for the answer.
+             signal = std::thread([this, marke]() {
+                 const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                 while (EmpfangenSeit(marke, AUFZ_ABFRAGE) == 0 && std::chrono::steady_clock::now() < frist)
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 ::kill(::getpid(), SIGTERM);
+             });
+         });
+    // The window from its menu pick, the program's end installed beside the main window as start-up
+    // installs it: the end ends the main loop with 0 once the window has closed.
+    AusMenue([]() {
+        ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+        RunSigAufz(0);
+    });
+    if (signal.joinable()) signal.join();
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    ASSERT_GT(marke, 0u) << "no signal";
+    EXPECT_EQ(iSigAufzPanel(), 0);
+    EXPECT_EQ(iFensterAnzahl(), 0);
+    EXPECT_TRUE(gui::PopupStack().empty());
+    std::string spur;
+    const auto t = sim->Trace();
+    for (std::size_t i = marke; i < t.size(); ++i) spur += t[i] + "\n";
+    EXPECT_EQ(EmpfangenSeit(marke, AUFZ_ABFRAGE), 1) << "the sample asked for again\n" << spur;
+    EXPECT_EQ(EmpfangenSeit(marke, RAHMEN_ENDE), 0) << "the stream's closing after the silent step\n" << spur;
+    EXPECT_EQ(EmpfangenSeit(marke, 0xA8), 0) << "a link reset in the end\n" << spur;
+    EXPECT_EQ(EmpfangenSeit(marke, 0xA2), 0) << "an exchange after the silent step\n" << spur;
     testing::internal::CaptureStderr();
     const int code = iEndeUrteil();
     const std::string gesagt = testing::internal::GetCapturedStderr();

@@ -530,6 +530,7 @@ int GetUserEvent(int wait, int* panel, int* control) {
     int p = 0, c = 0, event = 0;
     QElapsedTimer idle;
     for (;;) {
+        TakeHeldQuitStep();
         const bool acted = StandInLoopWait();
         ReplayHeldInput();
         RunLoopOnce();

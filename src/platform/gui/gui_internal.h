@@ -421,6 +421,10 @@ enum class MainLoopPlace { None, Idle, Nested };
 MainLoopPlace MainLoopNow();
 // Ends the sleep of a poll that found nothing (GetUserEvent): the layer hands the program something.
 void WakeIdleSleep();
+// Takes the step of the program's end (quit_request.cpp) that a wait held back, at a loop's poll: a
+// loop that spends nearly all its time in waits (an exchange, a short pause) gets its close there,
+// not only when the end's timer happens to fire between two waits.
+void TakeHeldQuitStep();
 // Delivers the input held back during waits, in its order, once no wait runs any more: each click,
 // key, wheel turn or shortcut only to the control (menu item, table cell) it was given to, and only
 // when that was enabled and shown then and still is, the program changed none of it since, and its

@@ -35,9 +35,9 @@ namespace {
 
 constexpr int kSignale[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kSchrittMs = 20;  // real time between two steps of the end
-// Real time that the loops have to end by their own paths before the callback runs inside the one
-// still running; and the time after the callback until the process ends, should the main loop
-// still run.
+// Real time that a loop has to end by its own path after its close (or, without a window to close,
+// after the request) before the callback runs inside the one still running; and the time after the
+// callback until the process ends, should the main loop still run.
 constexpr qint64 kSchrankeMs = 1500;
 constexpr qint64 kNachlaufMs = 1000;
 
@@ -82,6 +82,13 @@ class Ende {
         aufschubGesagt_ = false;
     }
     bool Laeuft() const { return ende_; }
+    // The step that a wait held back, once a loop polls (TakeHeldQuitStep).
+    void Nachholen() {
+        if (nachholen_ && !EingabeGehalten()) {
+            nachholen_ = false;
+            Schritt();
+        }
+    }
     // The application filter: the window system's request to quit the application (the session's
     // end) becomes the orderly end, and from the request on the user's input is dropped.
     bool Filtern(const QObject* object, const QEvent* event) {
@@ -97,8 +104,10 @@ class Ende {
     void Anfordern();
     // One step of the end, every kSchrittMs: the next window closed, or the callback, or the exit.
     void Schritt();
-    // 2. Closes the window on top that the end has not closed yet; false when nothing is left.
-    bool FensterSchliessen();
+    // 2. Closes the window on top that the end has not closed yet (Geliefert); Wartet while the one
+    // closed last is still there, Nichts when nothing is left.
+    enum class Schliessung { Geliefert, Wartet, Nichts };
+    Schliessung FensterSchliessen();
     // 3. The program's callback: it stops the motion, gives the card back and ends the main loop
     // with its verdict.
     void Rueckruf();
@@ -111,13 +120,14 @@ class Ende {
     bool Verbinden();
 
     void (*callback_)() = nullptr;
-    void (*zustand_)(int) = nullptr;    // the program's state: 1 at the request, 0 when called off
-    int (*urteil_)() = nullptr;         // the program's verdict on the card: the exit code
+    void (*zustand_)(int) = nullptr;      // the program's state: 1 at the request, 0 when called off
+    int (*urteil_)() = nullptr;           // the program's verdict on the card: the exit code
     void (*notausgangHook_)() = nullptr;  // tests: the exit of a held-up end fails them
-    bool ende_ = false;        // the end is requested: the user's input acts no more
-    bool erledigt_ = false;    // the callback has run since it was installed
-    bool imRueckruf_ = false;  // the callback runs now
-    QElapsedTimer seit_;       // since the request (or a deferral's end), then since the callback
+    bool ende_ = false;                   // the end is requested: the user's input acts no more
+    bool erledigt_ = false;               // the callback has run since it was installed
+    bool imRueckruf_ = false;             // the callback runs now
+    bool nachholen_ = false;              // a wait held the last step back
+    QElapsedTimer seit_;         // since the request, a deferral's end or a close; then since the callback
     std::set<int> geschlossen_;  // panels the end does not close: closed already, or the main window's
     int zuletzt_ = 0;            // the panel closed last, while it is still shown
     std::string aufschub_;       // the task the end waits for, empty for none
@@ -181,7 +191,11 @@ void Ende::Schritt() {
         return;
     }
     // Never in the middle of a wait or of the callback: the release of the card may be under way.
-    if (imRueckruf_ || EingabeGehalten()) return;
+    nachholen_ = false;
+    if (imRueckruf_ || EingabeGehalten()) {
+        nachholen_ = !imRueckruf_;
+        return;
+    }
     const MainLoopPlace ort = MainLoopNow();
     if (erledigt_) {
         // The callback ran inside a loop that ignored its close: the program's work is done, and
@@ -192,21 +206,27 @@ void Ende::Schritt() {
             Notausgang();
         return;
     }
-    if (ort == MainLoopPlace::Idle || seit_.elapsed() >= kSchrankeMs) {
+    if (ort == MainLoopPlace::Idle) {
         Rueckruf();
         return;
     }
-    if (!FensterSchliessen() && ort == MainLoopPlace::None) Rueckruf();
+    // A window that has not had its close yet gets it first, however long a wait of its loop
+    // kept the end from stepping: the bound is for a loop that got its close and still runs.
+    const Schliessung s = FensterSchliessen();
+    if (s == Schliessung::Geliefert) return;
+    if (seit_.elapsed() >= kSchrankeMs || (s == Schliessung::Nichts && ort == MainLoopPlace::None))
+        Rueckruf();
 }
 
 // An open menu or drop-down list, a dialog of Qt's (a message box, a file dialog: rejected, as its
 // close box does), else a panel as its close box does (popups from the top, then the other windows,
 // the newest first). A panel is closed only once the one closed before it has gone, so that each
-// loop takes its own close.
-bool Ende::FensterSchliessen() {
+// loop takes its own close. A close given starts the bound anew.
+Ende::Schliessung Ende::FensterSchliessen() {
     if (QWidget* menu = QApplication::activePopupWidget()) {
         menu->close();
-        return true;
+        seit_.start();
+        return Schliessung::Geliefert;
     }
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && modal->property("terv_panel").toInt() == 0) {
@@ -214,7 +234,8 @@ bool Ende::FensterSchliessen() {
             dialog->reject();
         else
             modal->close();
-        return true;
+        seit_.start();
+        return Schliessung::Geliefert;
     }
     std::vector<int> reihe(PopupStack().rbegin(), PopupStack().rend());
     if (const Panel* zuletzt = FindPanel(zuletzt_); zuletzt && zuletzt->visible) {
@@ -235,9 +256,10 @@ bool Ende::FensterSchliessen() {
         zuletzt_ = panel;
         DeliverClose(panel);
         WakeIdleSleep();
-        return true;
+        seit_.start();
+        return Schliessung::Geliefert;
     }
-    return zuletzt_ != 0;
+    return zuletzt_ != 0 ? Schliessung::Wartet : Schliessung::Nichts;
 }
 
 void Ende::Rueckruf() {
@@ -344,6 +366,10 @@ void SetQuitFallbackHook(void (*hook)()) {
 
 int UserInterfaceEnding() {
     return gui::DasEnde().Laeuft() ? 1 : 0;
+}
+
+void gui::TakeHeldQuitStep() {
+    gui::DasEnde().Nachholen();
 }
 
 void DeferQuitRequest(std::string_view what) {
