@@ -145,7 +145,9 @@ unsigned char USB_LESE_BYTE_BIS(double seconds, int* status);
 int USB_SCHREIBE_BYTE(unsigned char byte, int* status);
 // Reads bytes, the terminator included, until the terminator. Returns the count stored (no NUL
 // added), or -1 with status 1 when the count reaches `maximum`. A read that fails ends with the
-// bytes so far and its error in `status`. `flush` empties both bridge buffers afterwards.
+// bytes so far and its error in `status`. `flush`: nothing after this answer is awaited, so an
+// over-long answer has the bridge purged before the next request (a whole one needs no purge:
+// USB_EINGANG_LEEREN before the next request drops what follows it).
 int USB_LESE_BIS_ENDEZEICHEN(char* buffer, int* status, int terminator, int maximum, int flush);
 // Writes a block; returns the count written. `status` gets the library result.
 int USB_SCHREIBE(const char* buffer, int length, int* status);

@@ -116,7 +116,7 @@ int USB_SCHNITTSTELLE(int mode) {
             bSchnittstelleFrei = 0;
             break;
         case 3:
-            r = SI_FlushBuffers(g_handle, 1, 1);
+            r = USB_PUFFER_LEEREN(1, 1);
             break;
         case 4:
             link_intern::LockTake();
@@ -190,15 +190,18 @@ int USB_LESE_BIS_ENDEZEICHEN(char* buffer, int* status, int terminator, int maxi
         if (count < maximum) buffer[count] = static_cast<char>(b);
         if (++count >= maximum) {
             // Too long: the rest of the answer is read and dropped, so that it cannot pass for
-            // the answer to the next request.
+            // the answer to the next request; what may still follow it goes with the purge
+            // before that request.
             while (b != ende && st == SI_SUCCESS) b = USB_LESE_BYTE(&st);
-            if (flush) USB_PUFFER_LEEREN(1, 1);
+            if (flush) g_bridgeLeeren = true;
             if (status) *status = 1;
             return -1;
         }
         if (b == ende) break;
     }
-    if (flush) USB_PUFFER_LEEREN(1, 1);
+    // A whole answer needs no purge: the next request drops what reached the host after it, and
+    // purges the bridge when that held stale bytes (USB_EINGANG_LEEREN), as after an echo. A read
+    // that failed or came late has marked the bridge for that purge already.
     if (status) *status = g_letzterStatus = st;
     return count;
 }

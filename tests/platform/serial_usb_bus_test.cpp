@@ -49,9 +49,9 @@ struct AmBus {
     bool ok = false;
 };
 
-// Per byte the link asks the bus only for the byte and its echo: the bridge is purged where the
-// protocol asks for it (after each value text read), not before every byte.
-TEST(UsbBusLink, GroupReadPurgesOnlyAfterEachText) {
+// Per byte and per value text the link asks the bus only for the request and its answer: a clean
+// exchange costs no purge, neither before a byte nor after a text.
+TEST(UsbBusLink, ACleanGroupReadCostsNoPurge) {
     AmBus b;
     ASSERT_TRUE(b.ok);
     for (int k = 0; k < 4; ++k) b.sim->SetValue(0xD5, 0x20 + k, std::to_string(10 + k));
@@ -59,8 +59,8 @@ TEST(UsbBusLink, GroupReadPurgesOnlyAfterEachText) {
     ASSERT_EQ(SER_LESE_GRUPPE(0xD5, 0x20, 4, Antwortpuffer, nullptr), 0);
     const UsbBusCounts nachher = b.bus->chip->Counts();
     for (int k = 0; k < 4; ++k) EXPECT_STREQ(Antwortpuffer[1 + k], std::to_string(10 + k).c_str());
-    EXPECT_EQ(nachher.purges - vorher.purges, 4);
-    EXPECT_EQ(nachher.controls - vorher.controls, 4);
+    EXPECT_EQ(nachher.purges - vorher.purges, 0);
+    EXPECT_EQ(nachher.controls - vorher.controls, 0);
     // D5, F1 pos F0 per value, F2: one bulk-out each.
     EXPECT_EQ(nachher.bulkOuts - vorher.bulkOuts, 1 + 4 * 3 + 1);
 }
