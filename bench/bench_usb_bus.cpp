@@ -10,13 +10,16 @@
 // modelled bus time over the floor's (the program's fixed waits added to the floor); goal: at most
 // 1.10. "floor_purges" counts the purges the floor made (0), "purges" the program's per run.
 // "cpu_per_floor" is the CPU time of the calling thread over the floor's; goal for the live data
-// window: at most 3. "s" is the program's own time per run, "floor_s" the floor's.
+// window: at most 3. "waits_per_floor" is the times the calling thread went to sleep to wait, over
+// the floor's: each is a wake-up, which on a busy machine waits for a core. "s" is the program's
+// own time per run, "floor_s" the floor's.
 //
 // Every case runs a second time as UsbBusBusy...: beside one busy loop per core, started before
 // the program's run and ended after its floor's, so that both see the same load; goal: per_floor
 // at most 1.25.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -67,27 +70,38 @@ double ThreadCpu() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The times the calling thread went to sleep to wait (voluntary context switches): each costs a
+// wake-up, which on a busy machine waits for a core.
+long ThreadWaits() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
 // Program time and CPU time of the calling thread over a stretch, and the bridge purges in it.
 struct Cost {
     double seconds = 0;
     double cpu = 0;
     long purges = 0;
+    long waits = 0;
 };
 
 class Messung {
   public:
-    explicit Messung(UsbBusChip& chip) : chip_(chip), t0_(Timer()), c0_(ThreadCpu()), p0_(Purges()) {}
+    explicit Messung(UsbBusChip& chip)
+        : chip_(chip), t0_(Timer()), c0_(ThreadCpu()), p0_(Purges()), w0_(ThreadWaits()) {}
     void Add(Cost& c) const {
         c.seconds += Timer() - t0_;
         c.cpu += ThreadCpu() - c0_;
         c.purges += Purges() - p0_;
+        c.waits += ThreadWaits() - w0_;
     }
 
   private:
     long Purges() const { return chip_.Counts().purges; }
     UsbBusChip& chip_;
     double t0_, c0_;
-    long p0_;
+    long p0_, w0_;
 };
 
 // One busy loop per core for the caller's lifetime: a machine whose cores are all taken by other
@@ -212,6 +226,8 @@ void Berichten(benchmark::State& state, const Cost& program, const Cost& floor, 
         floor.seconds + pauses > 0 ? (program.seconds) / (floor.seconds + pauses) : 0.0;
     state.counters["cpu_per_floor"] = floor.cpu > 0 ? program.cpu / floor.cpu : 0.0;
     state.counters["purges"] = static_cast<double>(program.purges) / n;
+    state.counters["waits_per_floor"] =
+        floor.waits > 0 ? static_cast<double>(program.waits) / static_cast<double>(floor.waits) : 0.0;
     state.counters["floor_purges"] = static_cast<double>(floor.purges);
 }
 
@@ -533,7 +549,9 @@ void BM_UsbBusFirmwareDownload(benchmark::State& state) {
     LinkZuruecksetzen();
     Berichten(state, program, floor, 0, runs);
     state.counters["whole_s"] = ganz.seconds / static_cast<double>(runs > 0 ? runs : 1);
-    state.counters.erase("cpu_per_floor");  // the floor's CPU covers the record phase alone
+    // The floor's CPU and waits cover the record phase alone.
+    state.counters.erase("cpu_per_floor");
+    state.counters.erase("waits_per_floor");
 }
 USB_BUS_FALL(FirmwareDownload, ->Unit(benchmark::kSecond)->Iterations(1));
 

@@ -50,8 +50,9 @@ void SER_STATUS_SETZEN(int status);
 // block was last written to it: the card did not answer what it was sent last.
 bool SER_STILL_SEIT_SCHREIBEN();
 
-// Link control. Modes: 0 close, 1 open (only flushes an open link), 2 reopen, 3 flush both
-// queues, 4 reopen at 38400 baud, 5 register the bridge removal notification (USB only).
+// Link control. Modes: 0 close, 1 open (only empties an open link: over USB as before a request,
+// see USB_EINGANG_LEEREN, with the transmit side), 2 reopen, 3 flush both queues, 4 reopen at
+// 38400 baud, 5 register the bridge removal notification (USB only).
 // Returns 0, or the library's result of the failing call (a USB code, a negative RS-232 number).
 // Demo mode returns 0 and does nothing. Modes 1, 2 and 4 clear bSchnittstelleFrei, also when the
 // open fails; mode 0 sets it.
