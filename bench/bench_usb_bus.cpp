@@ -5,21 +5,31 @@
 // Each benchmark runs an operation of the program over the modelled bus and then, in the same run
 // and on the same bus, its floor: the same exchanges (taken from the card's trace) with only the
 // bus transactions that the card's protocol needs: each request's bulk-out (a byte, or a whole
-// text), its answer from the bulk-in packets, and a purge after each text that the link read with
-// a flush (the protocol asks for that one). The counter "per_floor" is the program's modelled bus
-// time over the floor's (the program's fixed waits added to the floor); goal: at most 1.10.
+// text) and its answer from the bulk-in packets; no purge. A purge is the program's own cost, paid
+// only where stale bytes were found or a step failed. The counter "per_floor" is the program's
+// modelled bus time over the floor's (the program's fixed waits added to the floor); goal: at most
+// 1.10. "floor_purges" counts the purges the floor made (0), "purges" the program's per run.
 // "cpu_per_floor" is the CPU time of the calling thread over the floor's; goal for the live data
-// window: at most 3. "s" is the program's own time per run, "floor_s" the floor's.
+// window: at most 3. "waits_per_floor" is the times the calling thread went to sleep to wait, over
+// the floor's: each is a wake-up, which on a busy machine waits for a core. "s" is the program's
+// own time per run, "floor_s" the floor's.
+//
+// Every case runs a second time as UsbBusBusy...: beside one busy loop per core, started before
+// the program's run and ended after its floor's, so that both see the same load; goal: per_floor
+// at most 1.25.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/hooks.h"
@@ -60,26 +70,66 @@ double ThreadCpu() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// Program time and CPU time of the calling thread over a stretch.
+// The times the calling thread went to sleep to wait (voluntary context switches): each costs a
+// wake-up, which on a busy machine waits for a core.
+long ThreadWaits() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// Program time and CPU time of the calling thread over a stretch, and the bridge purges in it.
 struct Cost {
     double seconds = 0;
     double cpu = 0;
+    long purges = 0;
+    long waits = 0;
 };
 
 class Messung {
   public:
-    Messung() : t0_(Timer()), c0_(ThreadCpu()) {}
+    explicit Messung(UsbBusChip& chip)
+        : chip_(chip), t0_(Timer()), c0_(ThreadCpu()), p0_(Purges()), w0_(ThreadWaits()) {}
     void Add(Cost& c) const {
         c.seconds += Timer() - t0_;
         c.cpu += ThreadCpu() - c0_;
+        c.purges += Purges() - p0_;
+        c.waits += ThreadWaits() - w0_;
     }
 
   private:
+    long Purges() const { return chip_.Counts().purges; }
+    UsbBusChip& chip_;
     double t0_, c0_;
+    long p0_, w0_;
 };
 
-// One exchange of the card's trace: what the tool sent in one go and the card's answer to it, when
-// each began (program time), and whether the link purged the bridge after a text answer.
+// One busy loop per core for the caller's lifetime: a machine whose cores are all taken by other
+// work, on which the program's threads wait for a core after each wake-up.
+class Last {
+  public:
+    Last() {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            loops_.emplace_back([this] {
+                unsigned long x = 0;
+                while (!stop_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++x);
+            });
+    }
+    ~Last() {
+        stop_ = true;
+        for (auto& t : loops_) t.join();
+    }
+    Last(const Last&) = delete;
+    Last& operator=(const Last&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> loops_;
+};
+
+// One exchange of the card's trace: what the tool sent in one go and the card's answer to it, and
+// when each began (program time).
 struct BusExchange {
     std::string request;
     size_t answer = 0;
@@ -88,14 +138,11 @@ struct BusExchange {
     int ends = 0;  // bytes of the answer equal to its last byte: a text's terminator counts each text
     double requestAt = 0;
     double answerAt = 0;
-    bool purge = false;
 };
 
-// The exchanges of trace lines from `from` on; `purges` are the times at which the program's
-// purges took effect. A purge between a text answer (more than one byte, ending in NUL or ETX) and
-// the next request is one the protocol asks for; a purge anywhere else is not the protocol's.
+// The exchanges of trace lines [from, to).
 std::vector<BusExchange> BusExchanges(const std::vector<std::string>& trace, size_t from,
-                                      const std::vector<double>& purges, size_t to = std::string::npos) {
+                                      size_t to = std::string::npos) {
     std::vector<BusExchange> out;
     bool answering = false;
     for (size_t i = from; i < std::min(to, trace.size()); ++i) {
@@ -119,27 +166,20 @@ std::vector<BusExchange> BusExchanges(const std::vector<std::string>& trace, siz
             answering = true;
         }
     }
-    for (size_t i = 0; i < out.size(); ++i) {
-        BusExchange& e = out[i];
+    for (BusExchange& e : out)
         e.ends = static_cast<int>(std::count(e.text.begin(), e.text.end(), static_cast<char>(e.last)));
-        const bool text = e.answer > 1 && (e.last == 0x00 || e.last == 0x03);
-        const double bis = i + 1 < out.size() ? out[i + 1].requestAt : 1e300;
-        for (double p : purges)
-            if (text && p > e.answerAt && p < bis) e.purge = true;
-    }
     return out;
 }
 
 // The floor: the exchanges replayed on the modelled bus with only the transactions the protocol
-// needs. False when an answer did not come within a second.
+// needs (no purge). False when an answer did not come within a second.
 bool Floor(const std::shared_ptr<UsbBusChip>& chip, const std::vector<BusExchange>& exchanges, Cost& cost) {
-    using namespace bridge_request;
     UsbBusLink link(chip);
     std::uint8_t packet[64];
     int got = 0;
     while (link.BulkIn(packet, sizeof packet, &got, 0) == 0) {
     }
-    const Messung m;
+    const Messung m(*chip);
     for (const BusExchange& e : exchanges) {
         int done = 0;
         const int n = static_cast<int>(e.request.size());
@@ -155,19 +195,9 @@ bool Floor(const std::shared_ptr<UsbBusChip>& chip, const std::vector<BusExchang
             answer += static_cast<size_t>(got);
             ends += static_cast<int>(std::count(packet, packet + got, e.last));
         }
-        if (e.purge)
-            link.Control(kRequestTypeOut, kPurge, kPurgeTransmit | kPurgeReceive, 0, nullptr, 0, 500);
     }
     m.Add(cost);
     return true;
-}
-
-// The purges of the bridge since `from` (program time).
-std::vector<double> PurgesSince(UsbBusChip& chip, double from) {
-    std::vector<double> out;
-    for (double p : chip.PurgeTimes())
-        if (p >= from) out.push_back(p);
-    return out;
 }
 
 // Points the link at the bridge on the modelled bus (the only one listed); the link stays closed.
@@ -179,6 +209,15 @@ void LinkZumBus() {
     SET_USB(1);
 }
 
+// Registers a case and its twin beside a busy machine (BM_UsbBusBusy...), with the same settings.
+#define USB_BUS_FALL(name, settings)                    \
+    void BM_UsbBusBusy##name(benchmark::State& state) { \
+        const Last last;                                \
+        BM_UsbBus##name(state);                         \
+    }                                                   \
+    BENCHMARK(BM_UsbBus##name) settings;                \
+    BENCHMARK(BM_UsbBusBusy##name) settings
+
 void Berichten(benchmark::State& state, const Cost& program, const Cost& floor, double pauses, long runs) {
     const double n = static_cast<double>(runs > 0 ? runs : 1);
     state.counters["s"] = program.seconds / n;
@@ -186,6 +225,10 @@ void Berichten(benchmark::State& state, const Cost& program, const Cost& floor, 
     state.counters["per_floor"] =
         floor.seconds + pauses > 0 ? (program.seconds) / (floor.seconds + pauses) : 0.0;
     state.counters["cpu_per_floor"] = floor.cpu > 0 ? program.cpu / floor.cpu : 0.0;
+    state.counters["purges"] = static_cast<double>(program.purges) / n;
+    state.counters["waits_per_floor"] =
+        floor.waits > 0 ? static_cast<double>(program.waits) / static_cast<double>(floor.waits) : 0.0;
+    state.counters["floor_purges"] = static_cast<double>(floor.purges);
 }
 
 // The start-up reading of a VL6 card of each type (0 amplifier, 1 basic, 2 enhanced controller),
@@ -219,8 +262,7 @@ void BM_UsbBusStartupReading(benchmark::State& state) {
         const size_t vorher = sim->Trace().size();
         const int keeps = sim->WithCard([](devsim::Card& c) { return c.CommandCount(0xA4); });
         const long holds = lFortschrittHalteAnzahl();
-        const double ab = Timer();
-        const Messung m;
+        const Messung m(*bus.chip);
         INITIALISIERUNG(1, 0);
         m.Add(program);
         if (GET_ONLINE() == 0) return state.SkipWithError("the reading failed");
@@ -228,14 +270,14 @@ void BM_UsbBusStartupReading(benchmark::State& state) {
                   static_cast<double>(lFortschrittHalteAnzahl() - holds) * FORTSCHRITT_HALTEZEIT;
         SER_SCHNITTSTELLE(0);
         LinkZuruecksetzen();
-        if (!Floor(bus.chip, BusExchanges(sim->Trace(), vorher, PurgesSince(*bus.chip, ab)), floor))
+        if (!Floor(bus.chip, BusExchanges(sim->Trace(), vorher), floor))
             return state.SkipWithError("the card did not answer the floor's exchanges");
         ++runs;
     }
     SetProgramDirectory("");
     Berichten(state, program, floor, pauses, runs);
 }
-BENCHMARK(BM_UsbBusStartupReading)->DenseRange(0, 2)->Unit(benchmark::kSecond)->Iterations(1);
+USB_BUS_FALL(StartupReading, ->DenseRange(0, 2)->Unit(benchmark::kSecond)->Iterations(1));
 
 // A paced card whose link is open on the modelled bus, with answer buffers.
 struct AmBus {
@@ -269,16 +311,15 @@ template <typename Schritt>
 bool GemessenUndBoden(benchmark::State& state, AmBus& a, Cost& program, Cost& floor, const char* fehler,
                       Schritt schritt) {
     const size_t vorher = a.sim->Trace().size();
-    const double ab = Timer();
     {
-        const Messung m;
+        const Messung m(*a.bus->chip);
         if (!schritt()) {
             state.SkipWithError(fehler);
             return false;
         }
         m.Add(program);
     }
-    if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor)) {
+    if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher), floor)) {
         state.SkipWithError("the card did not answer the floor's exchanges");
         return false;
     }
@@ -305,7 +346,7 @@ void BM_UsbBusGroupRead(benchmark::State& state) {
     }
     Berichten(state, program, floor, 0, runs);
 }
-BENCHMARK(BM_UsbBusGroupRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+USB_BUS_FALL(GroupRead, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 void BM_UsbBusGroupWrite(benchmark::State& state) {
     devsim::ServeOptions o;
@@ -326,7 +367,7 @@ void BM_UsbBusGroupWrite(benchmark::State& state) {
     }
     Berichten(state, program, floor, 0, runs);
 }
-BENCHMARK(BM_UsbBusGroupWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+USB_BUS_FALL(GroupWrite, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 // The live data window beside a command window, watching a family-two enhanced controller whose
 // values change every cycle: 40 cycles of the window against the same exchanges replayed.
@@ -349,21 +390,20 @@ void BM_UsbBusLiveData(benchmark::State& state) {
     long runs = 0;
     for (auto _ : state) {
         const size_t vorher = a.sim->Trace().size();
-        const double ab = Timer();
-        const Messung m;
+        const Messung m(*a.bus->chip);
         for (int k = 0; k < 40; ++k) {
             RunAnaDaten();
             if (AnaDatenFenster.bGeschlossen) return state.SkipWithError("cyclic read failed");
         }
         m.Add(program);
-        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher, PurgesSince(*a.bus->chip, ab)), floor))
+        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), vorher), floor))
             return state.SkipWithError("the card did not answer the floor's exchanges");
         ++runs;
     }
     Berichten(state, program, floor, 0, runs);
     LiveDatenSchliessen(befehl);
 }
-BENCHMARK(BM_UsbBusLiveData)->Unit(benchmark::kMillisecond)->Iterations(3);
+USB_BUS_FALL(LiveData, ->Unit(benchmark::kMillisecond)->Iterations(3));
 
 // The recording transfer of a basic controller: 250 samples of six channels taken from the card
 // after it recorded them, from opening the stream to the end mark.
@@ -398,8 +438,7 @@ void BM_UsbBusRecording(benchmark::State& state) {
     for (auto _ : state) {
         if (!aufnehmen()) return state.SkipWithError("the card did not record");
         const size_t von = a.sim->Trace().size();
-        const double ab = Timer();
-        const Messung m;
+        const Messung m(*a.bus->chip);
         for (int r = 0; r != 1;) {
             r = schritt();
             if (r >= 2) return state.SkipWithError("the recording failed");
@@ -411,9 +450,8 @@ void BM_UsbBusRecording(benchmark::State& state) {
         schritt();  // closes the stream
         const size_t geschlossen = a.sim->Trace().size();
         if (!aufnehmen()) return state.SkipWithError("the card did not record");
-        const auto purges = PurgesSince(*a.bus->chip, ab);
-        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), von, purges, bis), floor) ||
-            !Floor(a.bus->chip, BusExchanges(a.sim->Trace(), bis, purges, geschlossen), schluss))
+        if (!Floor(a.bus->chip, BusExchanges(a.sim->Trace(), von, bis), floor) ||
+            !Floor(a.bus->chip, BusExchanges(a.sim->Trace(), bis, geschlossen), schluss))
             return state.SkipWithError("the card did not answer the floor's exchanges");
         ++runs;
     }
@@ -422,7 +460,7 @@ void BM_UsbBusRecording(benchmark::State& state) {
     AufzeichnungZuruecksetzen();
     AufzeichnungSchrittZuruecksetzen();
 }
-BENCHMARK(BM_UsbBusRecording)->Unit(benchmark::kMillisecond)->Iterations(2);
+USB_BUS_FALL(Recording, ->Unit(benchmark::kMillisecond)->Iterations(2));
 
 // The firmware download's record phase: 500 records of 16 data bytes at the loader's 38400 baud,
 // each written whole and acknowledged, from the card's note of the first record to its note of the
@@ -479,16 +517,16 @@ void BM_UsbBusFirmwareDownload(benchmark::State& state) {
     for (auto _ : state) {
         wartet = 0;
         const size_t vorher = sim->Trace().size();
-        const double ab = Timer();
-        const Messung m;
+        const Messung m(*bus.chip);
         if (SOFTWARE_DOWNLOAD(0, pfad.c_str(), 1) != 0) return state.SkipWithError("download failed");
         m.Add(ganz);
+        program.purges = ganz.purges;
         const double programm = Satzphase(sim->Trace(), vorher, kSaetze);
         if (programm <= 0 || neustart < vorher) return state.SkipWithError("no record phase in the trace");
         program.seconds += programm;
         // The floor: the card restarted into its loader at the loader's speed, its announcement
         // taken, then the program's exchanges after its restart.
-        const auto austausch = BusExchanges(sim->Trace(), neustart, PurgesSince(*bus.chip, ab));
+        const auto austausch = BusExchanges(sim->Trace(), neustart);
         {
             using namespace bridge_request;
             UsbBusLink link(bus.chip);
@@ -501,6 +539,7 @@ void BM_UsbBusFirmwareDownload(benchmark::State& state) {
         Cost ersatz;
         if (!Floor(bus.chip, austausch, ersatz))
             return state.SkipWithError("the loader did not answer the floor");
+        floor.purges += ersatz.purges;
         const double boden = Satzphase(sim->Trace(), vor, kSaetze);
         if (boden <= 0) return state.SkipWithError("no record phase in the floor's trace");
         floor.seconds += boden;
@@ -510,9 +549,11 @@ void BM_UsbBusFirmwareDownload(benchmark::State& state) {
     LinkZuruecksetzen();
     Berichten(state, program, floor, 0, runs);
     state.counters["whole_s"] = ganz.seconds / static_cast<double>(runs > 0 ? runs : 1);
-    state.counters.erase("cpu_per_floor");  // the floor's CPU covers the record phase alone
+    // The floor's CPU and waits cover the record phase alone.
+    state.counters.erase("cpu_per_floor");
+    state.counters.erase("waits_per_floor");
 }
-BENCHMARK(BM_UsbBusFirmwareDownload)->Unit(benchmark::kSecond)->Iterations(1);
+USB_BUS_FALL(FirmwareDownload, ->Unit(benchmark::kSecond)->Iterations(1));
 
 }  // namespace
 

@@ -50,8 +50,9 @@ void SER_STATUS_SETZEN(int status);
 // block was last written to it: the card did not answer what it was sent last.
 bool SER_STILL_SEIT_SCHREIBEN();
 
-// Link control. Modes: 0 close, 1 open (only flushes an open link), 2 reopen, 3 flush both
-// queues, 4 reopen at 38400 baud, 5 register the bridge removal notification (USB only).
+// Link control. Modes: 0 close, 1 open (only empties an open link: over USB as before a request,
+// see USB_EINGANG_LEEREN, with the transmit side), 2 reopen, 3 flush both queues, 4 reopen at
+// 38400 baud, 5 register the bridge removal notification (USB only).
 // Returns 0, or the library's result of the failing call (a USB code, a negative RS-232 number).
 // Demo mode returns 0 and does nothing. Modes 1, 2 and 4 clear bSchnittstelleFrei, also when the
 // open fails; mode 0 sets it.
@@ -145,7 +146,9 @@ unsigned char USB_LESE_BYTE_BIS(double seconds, int* status);
 int USB_SCHREIBE_BYTE(unsigned char byte, int* status);
 // Reads bytes, the terminator included, until the terminator. Returns the count stored (no NUL
 // added), or -1 with status 1 when the count reaches `maximum`. A read that fails ends with the
-// bytes so far and its error in `status`. `flush` empties both bridge buffers afterwards.
+// bytes so far and its error in `status`. `flush`: nothing after this answer is awaited, so an
+// over-long answer has the bridge purged before the next request (a whole one needs no purge:
+// USB_EINGANG_LEEREN before the next request drops what follows it).
 int USB_LESE_BIS_ENDEZEICHEN(char* buffer, int* status, int terminator, int maximum, int flush);
 // Writes a block; returns the count written. `status` gets the library result.
 int USB_SCHREIBE(const char* buffer, int length, int* status);

@@ -42,6 +42,19 @@ int Schritt(int r) {
     return r;
 }
 
+// Empties the receive side (with `sendeseite` the transmit side too) before a request or a
+// transfer. A bridge purge is a control transfer, a frame or more on the bus: more than the byte
+// it would guard takes on the line. What the always-submitted bulk transfer has brought is dropped
+// on the host alone; the bridge is purged only where stale bytes showed up or a step may have left
+// its answer (or, on the transmit side, its request) behind. The library's result; a handle that
+// is closed or whose bridge failed gives its error.
+int Entleeren(bool sendeseite) {
+    std::uint32_t alt = 0;
+    const int r = SI_DropReceived(g_handle, &alt);
+    if (r != SI_SUCCESS || (alt == 0 && !g_bridgeLeeren)) return r;
+    return USB_PUFFER_LEEREN(sendeseite ? 1 : 0, 1);
+}
+
 void Kopieren(char* out, const char* text) {
     if (!out) return;
     std::snprintf(out, USB_TEXT_LAENGE, "%s", text);
@@ -97,7 +110,7 @@ int USB_SCHNITTSTELLE(int mode) {
             break;
         case 1:
             link_intern::LockTake();
-            r = SI_FlushBuffers(g_handle, 1, 1);
+            r = Entleeren(true);
             if (r != SI_SUCCESS) {
                 // A handle whose flush failed is closed before the bridge opens anew: its claim on
                 // the chip would make the new open fail, and the handle would be lost.
@@ -116,7 +129,7 @@ int USB_SCHNITTSTELLE(int mode) {
             bSchnittstelleFrei = 0;
             break;
         case 3:
-            r = SI_FlushBuffers(g_handle, 1, 1);
+            r = USB_PUFFER_LEEREN(1, 1);
             break;
         case 4:
             link_intern::LockTake();
@@ -190,15 +203,18 @@ int USB_LESE_BIS_ENDEZEICHEN(char* buffer, int* status, int terminator, int maxi
         if (count < maximum) buffer[count] = static_cast<char>(b);
         if (++count >= maximum) {
             // Too long: the rest of the answer is read and dropped, so that it cannot pass for
-            // the answer to the next request.
+            // the answer to the next request; what may still follow it goes with the purge
+            // before that request.
             while (b != ende && st == SI_SUCCESS) b = USB_LESE_BYTE(&st);
-            if (flush) USB_PUFFER_LEEREN(1, 1);
+            if (flush) g_bridgeLeeren = true;
             if (status) *status = 1;
             return -1;
         }
         if (b == ende) break;
     }
-    if (flush) USB_PUFFER_LEEREN(1, 1);
+    // A whole answer needs no purge: the next request drops what reached the host after it, and
+    // purges the bridge when that held stale bytes (USB_EINGANG_LEEREN), as after an echo. A read
+    // that failed or came late has marked the bridge for that purge already.
     if (status) *status = g_letzterStatus = st;
     return count;
 }
@@ -236,14 +252,7 @@ int USB_PUFFER_LEEREN(int transmit, int receive) {
 }
 
 int USB_EINGANG_LEEREN() {
-    // A bridge purge is a control transfer, a frame or more on the bus: more than the byte it
-    // would guard takes on the line. What the always-submitted bulk transfer has brought is
-    // dropped on the host alone; the bridge is purged only where stale bytes showed up or a step
-    // may have left its answer behind.
-    std::uint32_t alt = 0;
-    const int r = SI_DropReceived(g_handle, &alt);
-    if (r != SI_SUCCESS || (alt == 0 && !g_bridgeLeeren)) return r;
-    return USB_PUFFER_LEEREN(0, 1);
+    return Entleeren(false);
 }
 
 int USB_SET_TIMEOUTS() {

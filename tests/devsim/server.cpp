@@ -145,6 +145,13 @@ void DevSim::Restart() {
     if (wake_[1] >= 0) (void)!::write(wake_[1], "r", 1);
 }
 
+void DevSim::Stray(const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    if (vanished_) return;
+    pending_.push_back({bytes});
+    if (wake_[1] >= 0) (void)!::write(wake_[1], "n", 1);
+}
+
 void DevSim::SetFaults(std::vector<Fault> faults) {
     std::lock_guard lock(mutex_);
     faults_ = std::move(faults);

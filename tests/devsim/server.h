@@ -67,6 +67,9 @@ class DevSim {
 
     // The card is switched off and on: it enters its boot loader and announces itself.
     void Restart();
+    // Bytes on the card's line that nobody asked for (noise, a byte left over from another
+    // exchange): sent now, at the line's pace, and logged as the card's.
+    void Stray(const std::string& bytes);
 
     // Faults in force (replacing the ones of the options).
     void SetFaults(std::vector<Fault> faults);

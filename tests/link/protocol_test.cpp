@@ -256,6 +256,46 @@ TEST_P(Protocol, StrayByteBeforeATextEchoRepeatsTheValue) {
     EXPECT_EQ(sim->Value(kD5, 0x22), "33");
 }
 
+// A byte that reaches the tool after a value text and before the next request (noise, a byte left
+// over from another exchange), equal to the echo that request awaits, never passes for it: to a
+// card that stays silent the request fails, and from a card that answers the card's own echo is
+// taken and the next value comes unshifted. Over the bridge the text costs no purge of its own; the
+// request's emptying of the receive side drops the byte.
+TEST_P(Protocol, StrayByteAfterAValueTextIsNoEcho) {
+    SetClockSpeed(2);
+    for (const bool stumm : {true, false}) {
+        SCOPED_TRACE(stumm ? "silent" : "answering");
+        Offen();
+        Werte(*sim, kD5, {"250", "17"});
+        // The group read's steps up to the first value's text.
+        ASSERT_EQ(SER_TEXT_TRANSFER(kD5, 0, Antwortpuffer), 0);
+        ASSERT_EQ(SER_TEXT_TRANSFER(RAHMEN_DATEN, 0, Antwortpuffer), 0);
+        ASSERT_EQ(SER_TEXT_TRANSFER(0x20, 0, Antwortpuffer), 0);
+        const auto wert = [] {
+            char text[ANTWORT_SLOTGROESSE] = {};
+            if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) != 1 || SER_WARTE_DATEN(1.0) <= 0) return std::string("-");
+            SER_LESE_TEXT(text, ANTWORT_ZEICHEN, 0x00, 1);
+            return std::string(text);
+        };
+        ASSERT_EQ(wert(), "250");
+        sim->Stray(std::string(1, static_cast<char>(RAHMEN_DATEN)));
+        ASSERT_GT(SER_WARTE_DATEN(1.0), 0) << "the stray byte reached the tool";
+        if (stumm) sim->SetFaults({Fault(FaultKind::Silent)});
+        const int r = SER_TEXT_TRANSFER(RAHMEN_DATEN, 0, Antwortpuffer);
+        if (stumm) {
+            EXPECT_NE(r, 0);
+        } else {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(Empfangen(RAHMEN_DATEN, 2), 2);
+            ASSERT_EQ(SER_TEXT_TRANSFER(0x21, 0, Antwortpuffer), 0);
+            EXPECT_EQ(wert(), "17");
+        }
+        sim->SetFaults({});
+        SER_SCHNITTSTELLE(0);
+        sim.reset();
+    }
+}
+
 // A busy card (storing to its EEPROM) may begin an answer late: it is waited for up to the port
 // time-out of 1.0 s and taken once, with no second request on the line meanwhile. The clock runs at
 // its own speed and the delays stay half a second clear of the time-out, so that a loaded machine

@@ -222,8 +222,8 @@ TEST_F(Bridges, IdentificationTexts) {
     EXPECT_STREQ(pid, "----");
 }
 
-// A bridge whose flush fails is closed before it is opened anew: a chip keeps the old handle's
-// claim, so the new open would fail, and the old handle would be lost.
+// A bridge that fails when it is emptied at the open is closed before it is opened anew: a chip
+// keeps the old handle's claim, so the new open would fail, and the old handle would be lost.
 TEST(TransportUsb, OpenAfterAFailedFlushClosesTheOldHandleFirst) {
     FakeUsb usb;
     usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
@@ -236,12 +236,62 @@ TEST(TransportUsb, OpenAfterAFailedFlushClosesTheOldHandleFirst) {
     ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
     USB_SET_GERAETENUMMER(0);
     ASSERT_EQ(SER_SCHNITTSTELLE(1), 0);
-    usb.state->failRequest = bridge_request::kPurge;  // the flush of mode 1 fails
+    usb.state->bulkInError = LIBUSB_ERROR_IO;  // emptying the receive side at mode 1 fails
     EXPECT_EQ(SER_SCHNITTSTELLE(1), 0) << "opened anew";
     EXPECT_EQ(usb.state->openLinks, 1);
-    usb.state->failRequest = -1;
+    usb.state->bulkInError = 0;
     EXPECT_EQ(SER_SCHNITTSTELLE(0), 0);
     EXPECT_EQ(usb.state->openLinks, 0);
+    LinkZuruecksetzen();
+    ZustandZuruecksetzen();
+}
+
+// Opening the link for a transfer empties an open bridge as a request does: what reached the host
+// is dropped there, and the bridge is purged (both sides) only where stale bytes showed up or a step
+// before failed; a clean link costs no request to the bridge.
+TEST(TransportUsb, OpenPurgesAnOpenBridgeOnlyWhereStaleBytesShowedUpOrAStepFailed) {
+    FakeUsb usb;
+    usb.state->devices = {{"usb:2-1", 0x10C4, 0x81C3, "R1", "Real"}};
+    devsim::ScopedEnv env("TERV_USB_BRIDGES", std::nullopt);
+    ZustandZuruecksetzen();
+    LinkZuruecksetzen();
+    SetClockSpeed(10);  // the failed read's time-outs
+    SET_USB(1);
+    std::uint32_t n = 0;
+    ASSERT_EQ(SI_GetNumDevices(&n), SI_SUCCESS);
+    USB_SET_GERAETENUMMER(0);
+    ASSERT_EQ(SER_SCHNITTSTELLE(1), 0);
+    SER_ZEITLIMIT(1.0);
+    struct Fall {
+        const char* name;
+        void (*vorher)(FakeUsbState&);
+        bool purge;
+    } faelle[] = {
+        {"clean", [](FakeUsbState&) {}, false},
+        {"a stale byte",
+         [](FakeUsbState& s) {
+             std::lock_guard lock(s.mutex);
+             s.incoming.push_back(0x55);
+             s.arrived.notify_all();
+         },
+         true},
+        {"a read that failed", [](FakeUsbState&) { SER_LESE_BYTE(); }, true},
+        {"clean again", [](FakeUsbState&) {}, false},
+    };
+    for (const Fall& f : faelle) {
+        f.vorher(*usb.state);
+        {
+            std::lock_guard lock(usb.state->mutex);
+            usb.state->requests.clear();
+        }
+        EXPECT_EQ(SER_SCHNITTSTELLE(1), 0) << f.name;
+        std::lock_guard lock(usb.state->mutex);
+        const std::vector<FakeRequest> purge = {{0x41, 0x12, 0x000F, 0, {}}};
+        EXPECT_EQ(usb.state->requests, f.purge ? purge : std::vector<FakeRequest>()) << f.name;
+        EXPECT_TRUE(usb.state->incoming.empty()) << f.name;
+    }
+    SER_SCHNITTSTELLE(0);
+    SetClockSpeed(1);
     LinkZuruecksetzen();
     ZustandZuruecksetzen();
 }

@@ -46,7 +46,8 @@ class UsbIo {
     virtual bool WatchHotplug(std::uint16_t vid, std::uint16_t pid, HotplugHandler handler) = 0;
     // Withdraws the hot-plug registration.
     virtual void StopHotplug() = 0;
-    // Delivers pending hot-plug events, waiting at most `timeoutMs` real milliseconds.
+    // Delivers pending hot-plug events, then waits `timeoutMs` real milliseconds without holding
+    // the USB stack's event handling (a transfer's own wait handles its events meanwhile).
     virtual void HandleEvents(int timeoutMs) = 0;
     // Version of the USB stack as four numbers packed in two words (high: a.b, low: c.d).
     virtual void Version(std::uint32_t& high, std::uint32_t& low) = 0;

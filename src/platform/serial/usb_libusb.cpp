@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "platform/serial/usb_io.h"
 
@@ -215,8 +216,15 @@ class LibusbIo : public UsbIo {
 
     void HandleEvents(int timeoutMs) override {
         if (!ctx_) return;
-        timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        libusb_handle_events_timeout_completed(ctx_, &tv, nullptr);
+        // What is pending, without waiting inside libusb: a thread that waits there holds libusb's
+        // event handling, and each transfer of the link that completes meanwhile (a packet of the
+        // card's answer, a write, a control request) is reaped by that thread and handed over to
+        // the link's own, which libusb lets wait for it: a second wake-up per packet, which on a
+        // busy machine waits for a core. The link's waits handle the events of its transfers (and
+        // queue a hot-plug event that comes meanwhile); the rest of the time is slept here.
+        timeval now{0, 0};
+        libusb_handle_events_timeout_completed(ctx_, &now, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, timeoutMs)));
     }
 
     void Version(std::uint32_t& high, std::uint32_t& low) override {
