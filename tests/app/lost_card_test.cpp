@@ -22,6 +22,7 @@
 #include "dialogs/valve_dialog.h"
 #include "link/transport.h"
 #include "main_window_fixture.h"
+#include "menu/menu_callbacks.h"
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
 #include "operation/live_data.h"
@@ -32,6 +33,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "support/menu_pick_window.h"
+#include "ui/main_file.h"
 #include "ui/param_windows.h"
 #include "ui/texts.h"
 
@@ -725,6 +727,106 @@ INSTANTIATE_TEST_SUITE_P(JedesFenster, StummeKarte,
                                     kStummSprachen[std::get<1>(info.param)].name +
                                     (std::get<2>(info.param) ? "_Yes" : "_No");
                          });
+
+// Every way out of a command window chosen while its motion runs and the card has fallen silent (its
+// line stays), the program holding Local Control and the enable: the way out stops the motion first,
+// which meets the silent card. The repeat question says first what may still move; No brings one
+// notice that says it first, then that the card did not answer and what it may still hold; then what
+// the user chose happens, without a second choice: the window closes (Escape, its close box,
+// Schliessen), or the quit question comes (the main window's close box, Datei > Beenden), whose Ja
+// ends the program. Whatever may still be active is on the status line meanwhile.
+struct Ausgang {
+    const char* name;
+    int (*waehlen)(const StummFenster& w, int panel, int leiste);
+    bool beenden;  // the program's end: the quit question comes
+};
+
+const Ausgang kAusgaenge[] = {
+    {"Escape",
+     [](const StummFenster&, int panel, int) { return ScriptKey(panel, 0, VAL_ESC_VKEY) >= 0 ? 0 : -1; },
+     false},
+    {"CloseBox", [](const StummFenster&, int panel, int) { return ScriptClose(panel); }, false},
+    {"Schliessen",
+     [](const StummFenster& w, int panel, int) {
+         w.schliessen(panel);
+         return 0;
+     },
+     false},
+    {"MainCloseBox", [](const StummFenster&, int, int) { return ScriptClose(iHauptPanel); }, true},
+    {"DateiBeenden",
+     [](const StummFenster&, int, int leiste) { return ScriptMenuPick(leiste, MENU_MENU1_PUNKT10); }, true},
+};
+
+// The command windows of the table above: those that move the machine.
+constexpr int kBewegendeFenster[] = {0, 3, 4};
+
+using AusgangFall = std::tuple<int, int>;  // indices into kBewegendeFenster and kAusgaenge
+
+class StummerAusgang : public VerloreneKarte, public ::testing::WithParamInterface<AusgangFall> {};
+
+TEST_P(StummerAusgang, EveryWayOutTellsTheMotionFirstAndFinishesWhatTheUserChose) {
+    OfflineErlaubt();
+    vMenueCallbacksSetzen();  // Datei > Beenden of the main window's menu bar
+    const auto& w = kStummFenster[kBewegendeFenster[std::get<0>(GetParam())]];
+    const auto& a = kAusgaenge[std::get<1>(GetParam())];
+    Verbunden(w.familie, false);  // over RS-232
+    RunFromMenuPick(vLocalControlUmschalten);
+    RunFromMenuPick(vFreigabeUmschalten);
+    ASSERT_EQ(GET_FREIGABE(), 2);
+    const std::string frage = pTextAllg(25, 0);
+    jaFuer = {kBeenden};
+    if (w.warnung[0]) jaFuer.push_back(w.warnung[0]);
+    bool bereitet = false, gewaehlt = false;
+    int durchgaenge = 0;
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        const int panel = w.panel();
+        if (iMeldungPanel() > 0 || panel <= 0 || gewaehlt) return;
+        if (!std::exchange(bereitet, true)) {
+            EXPECT_TRUE(w.bereiten());
+            return;
+        }
+        if (!w.bereit(*sim) || ++durchgaenge < 3) return;
+        gewaehlt = true;
+        kaesten.clear();
+        Fehler("silent:onward");
+        sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+        EXPECT_EQ(a.waehlen(w, panel, Leiste()), 0) << a.name;
+    });
+    RunFromMenuPick(w.oeffnen);
+    ASSERT_TRUE(gewaehlt);
+    sim->SetHurry(0);
+    std::string alle;
+    for (const auto& k : kaesten) alle += "[" + k.zustand + "] " + k.text + "\n";
+    ASSERT_GE(kaesten.size(), 2u) << alle;
+    EXPECT_EQ(kaesten[0].text, std::string(w.bewegt[0]) + "\n\n" + frage) << alle;
+    EXPECT_EQ(kaesten[0].zustand, kAn) << alle;
+    EXPECT_EQ(kaesten[1].text, std::string(w.danach[0]) +
+                                   "\n\nDie Morvelan-Elektronik hat nicht geantwortet!\nDie Freigabe und die "
+                                   "TERV Bedienung sind möglicherweise weiterhin aktiv.")
+        << alle;
+    EXPECT_EQ(kaesten[1].zustand, kAus) << alle;
+    // The save question of a data set changed in the window may come before the program ends.
+    std::vector<std::string> danach;
+    for (std::size_t i = 2; i < kaesten.size(); ++i)
+        if (kaesten[i].text.find(kSichern) == std::string::npos) danach.push_back(kaesten[i].text);
+    EXPECT_EQ(danach, a.beenden ? std::vector<std::string>{kBeenden} : std::vector<std::string>{}) << alle;
+    EXPECT_EQ(iBeendenBestaetigt(), a.beenden ? 1 : 0);
+    EXPECT_EQ(w.panel(), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(4) + " | " + Feld(6), std::string("Keine Antwort der Karte | ") + kVielleichtAktiv[0] +
+                                             w.bezeichnung[0] + ", Freigabe, TERV Bedienung");
+    Abbauen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JedesFenster, StummerAusgang,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kBewegendeFenster))),
+                       ::testing::Range(0, static_cast<int>(std::size(kAusgaenge)))),
+    [](const ::testing::TestParamInfo<AusgangFall>& info) {
+        return std::string(kStummFenster[kBewegendeFenster[std::get<0>(info.param)]].name) + "_" +
+               kAusgaenge[std::get<1>(info.param)].name;
+    });
 
 // The status line shows what the card took from the program (Local Control, the enable) from the
 // moment it took it, not the card's status answer from before; the next answer is the card's word
