@@ -2,10 +2,12 @@
 // mouse mode of the profile graph.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/frame_hooks.h"
 #include "app/main_window.h"
 #include "app/online.h"
+#include "link/card_left_on.h"
 #include "link/comm_errors.h"
 #include "link/commands.h"
 #include "link/protocol.h"
@@ -34,6 +36,7 @@ constexpr int kGruen = 3;
 constexpr int kGelb = 4;
 constexpr int kSchwarz = 1;  // text colour of every field
 
+constexpr int kFeldKarte = 6;  // the first of the card's fields
 constexpr int kFeldZustand = 11;
 constexpr int kStatusBefehl = 0xA1;
 
@@ -51,6 +54,33 @@ void ZustandSchreiben(const char* text, int farbe) {
     char alt[64] = "";
     STATUSZEILE_LESEN(alt, sizeof alt, kFeldZustand);
     if (std::strcmp(alt, text) != 0) Feld(kFeldZustand, text, farbe);
+}
+
+// What the program left active on a card that stopped answering (link/card_left_on.h), shown
+// OFF-Line until the card answers again, in the user's language: field 4 says that the card did
+// not answer (or answered wrongly), and the card's fields, taken as one, what may still be active:
+// the motion first, then the enable and Local Control.
+void ZurueckgelassenesZeigen() {
+    static constexpr TextZeile kKeineAntwort = {"Keine Antwort der Karte", "The card did not answer",
+                                                "La carte n'a pas répondu", ""};
+    static constexpr TextZeile kFalscheAntwort = {"Ungültige Antwort der Karte", "The card answered wrongly",
+                                                  "Réponse invalide de la carte", ""};
+    static constexpr TextZeile kNochAktiv = {
+        "Möglicherweise aktiv: ", "May still be active: ", "Peut-être encore actif: ", ""};
+    static constexpr TextZeile kFreigabe = {"Freigabe", "Enable", "Activation", ""};
+    static constexpr TextZeile kBedienung = {"TERV Bedienung", "TERV Control", "Opération TERV", ""};
+    if (GET_ONLINE() || GET_DEMO()) return;
+    const int sprache = Sprache();
+    std::vector<std::string> liste = NochAktiv().Namen(sprache);
+    const int bits = NochAktiv().AlleSteuerbits();
+    if (bits & STEUERBIT_FREIGABE) liste.emplace_back(pTextWahl(&kFreigabe, sprache));
+    if (bits & STEUERBIT_LOCAL_CONTROL) liste.emplace_back(pTextWahl(&kBedienung, sprache));
+    if (liste.empty()) return;
+    Feld(4, pTextWahl(NochAktiv().Stumm() ? &kKeineAntwort : &kFalscheAntwort, sprache), kRot);
+    std::string text = pTextWahl(&kNochAktiv, sprache);
+    for (std::size_t i = 0; i < liste.size(); ++i) text += (i > 0 ? ", " : "") + liste[i];
+    STATUSZEILE_SPANNE(kFeldKarte, kFeldZustand - kFeldKarte + 1);
+    Feld(kFeldKarte, text.c_str(), kGelb);
 }
 
 void MemoSetzen(int* memo, int wert) {
@@ -159,6 +189,7 @@ void vStatusabfrageStill(int still) {
 }
 
 void vStatuszeileAktualisieren() {
+    STATUSZEILE_SPANNE(kFeldKarte, 1);  // each card field on its own, unless what is left says otherwise
     if (GET_USB()) {
         Feld(1, "USB");
     } else {
@@ -173,6 +204,7 @@ void vStatuszeileAktualisieren() {
     Feld(3, GET_DEMO() ? "Demo" : "");
     if (!GET_STATUS_VERFUEGBAR() || !GET_ONLINE()) {
         for (int f : {4, 6, 7, 8, 9, 10, kFeldZustand}) Feld(f, "");
+        ZurueckgelassenesZeigen();
         return;
     }
     // A card that did not answer: its state is unknown, not its last answer.

@@ -51,7 +51,8 @@ void vInitEinrichten(int /*menueLeiste*/, int menuePunkt) {
     // The end's verdict lists it too (link/card_left_on.h), whether the notice is shown or not.
     const bool vielleichtAn = aktiv != 0 || menuePunkt == MENU_MENU9_PUNKT1;
     if (r != 0 && r != -1 && vielleichtAn) {
-        NochAktiv().Eintragen("the set-up mode of Einrichten");
+        static constexpr TextZeile kName = {"Einrichtmodus", "Setup mode", "Mode d'installation", ""};
+        NochAktiv().Eintragen("the set-up mode of Einrichten", &kName);
         MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", pTextWahl(&kNichtAus, Sprache()), 0);
     }
 }

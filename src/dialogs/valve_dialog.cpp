@@ -164,7 +164,8 @@ bool BetaetigungAus(bool anfrageLoeschen) {
     }
     BetaetigungZeigen();
     // Listed for the end's verdict (link/card_left_on.h), whether the notice is shown or not.
-    NochAktiv().Eintragen("the direct actuation of Ventile");
+    static constexpr TextZeile kName = {"Ventile", "Valves", "Valves", ""};
+    NochAktiv().Eintragen("the direct actuation of Ventile", &kName);
     // The close-all request would close the notice unread.
     if (anfrageLoeschen) SET_DIALOGE_SCHLIESSEN(0);
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", Text(kNichtAusgeschaltet), 0);

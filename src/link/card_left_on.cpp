@@ -8,10 +8,19 @@
 #include "platform/serial/rs232.h"
 #include "state/device_ident.h"
 #include "state/program_state.h"
+#include "ui/modeless.h"
 
 namespace {
 
 constexpr int kSteuerbits = STEUERBIT_FREIGABE | STEUERBIT_LOCAL_CONTROL;
+
+BewegungTextFunktion gBewegungText = nullptr;
+
+// The status line follows what is listed while the program is OFF-Line (ON-Line it shows the
+// card's own answer).
+void StatuszeileNachziehen() {
+    if (!GET_ONLINE()) vMenueAktualisieren(5);
+}
 
 }  // namespace
 
@@ -25,15 +34,18 @@ KarteNochAktiv::Geraet& KarteNochAktiv::Jetzt() {
     auto it = std::find_if(geraete_.begin(), geraete_.end(),
                            [&](const Geraet& g) { return g.schluessel == schluessel; });
     if (it != geraete_.end()) return *it;
-    geraete_.push_back({schluessel, sVerbindungName(), {}, 0, false});
+    geraete_.push_back({schluessel, sVerbindungName(), {}, {}, 0, false});
     return geraete_.back();
 }
 
-void KarteNochAktiv::Eintragen(const std::string& was) {
+void KarteNochAktiv::Eintragen(const std::string& was, const TextZeile* name) {
     if (was.empty()) return;
     Geraet& g = Jetzt();
     g.stumm = g.stumm || bLetzterFehlschlagStumm();
-    if (std::find(g.was.begin(), g.was.end(), was) == g.was.end()) g.was.push_back(was);
+    if (std::find(g.was.begin(), g.was.end(), was) != g.was.end()) return;
+    g.was.push_back(was);
+    g.namen.push_back(name);
+    StatuszeileNachziehen();
 }
 
 void KarteNochAktiv::SteuerbitsEintragen(int bits) {
@@ -42,6 +54,7 @@ void KarteNochAktiv::SteuerbitsEintragen(int bits) {
     Geraet& g = Jetzt();
     g.stumm = g.stumm || bLetzterFehlschlagStumm();
     g.steuerbits |= bits;
+    StatuszeileNachziehen();
 }
 
 void KarteNochAktiv::GehaltenesEintragen() {
@@ -51,7 +64,8 @@ void KarteNochAktiv::GehaltenesEintragen() {
 
 void KarteNochAktiv::KarteHaeltNichts() {
     const std::string schluessel = sGeraetDerVerbindung();
-    std::erase_if(geraete_, [&](const Geraet& g) { return g.schluessel == schluessel; });
+    if (std::erase_if(geraete_, [&](const Geraet& g) { return g.schluessel == schluessel; }) > 0)
+        StatuszeileNachziehen();
 }
 
 int KarteNochAktiv::Steuerbits() const {
@@ -63,6 +77,26 @@ int KarteNochAktiv::Steuerbits() const {
 
 void KarteNochAktiv::Vergessen() {
     geraete_.clear();
+}
+
+std::vector<std::string> KarteNochAktiv::Namen(int sprache) const {
+    std::vector<std::string> namen;
+    for (const Geraet& g : geraete_)
+        for (const TextZeile* name : g.namen)
+            if (const std::string n = name ? pTextWahl(name, sprache) : "";
+                !n.empty() && std::find(namen.begin(), namen.end(), n) == namen.end())
+                namen.push_back(n);
+    return namen;
+}
+
+int KarteNochAktiv::AlleSteuerbits() const {
+    int bits = 0;
+    for (const Geraet& g : geraete_) bits |= g.steuerbits;
+    return bits;
+}
+
+bool KarteNochAktiv::Stumm() const {
+    return std::any_of(geraete_.begin(), geraete_.end(), [](const Geraet& g) { return g.stumm; });
 }
 
 std::vector<std::string> KarteNochAktiv::ListeVon(const Geraet& g) const {
@@ -102,4 +136,18 @@ std::string sVerbindungName() {
     std::string text = "COM " + std::to_string(port);
     if (std::string pfad; ComDevicePath(port, pfad) == 0) text += " (" + pfad + ")";
     return text;
+}
+
+void vBewegungTextSetzen(BewegungTextFunktion f) {
+    gBewegungText = f;
+}
+
+std::string sBewegungText(int sprache, bool gesagt) {
+    return gBewegungText ? gBewegungText(sprache, gesagt) : std::string();
+}
+
+std::string sBewegungZuerst(int sprache, const std::string& rest) {
+    const std::string bewegung = sBewegungText(sprache, true);
+    if (bewegung.empty()) return rest;
+    return rest.empty() ? bewegung : bewegung + "\n\n" + rest;
 }

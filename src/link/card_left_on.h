@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/texts.h"
+
 class KarteNochAktiv {
   public:
     // Adds one item for the card on the connection now, in English words for standard error ("the
     // direct actuation of Ventil Betätigung"); an item listed for it already is not added again.
-    void Eintragen(const std::string& was);
+    // `name`: what the status line calls it in the user's language (the window's own name).
+    void Eintragen(const std::string& was, const TextZeile* name = nullptr);
     // Adds the bits of control byte 1 among the enable and Local Control that the card on the
     // connection now may hold (a write of them that went out and was not confirmed).
     void SteuerbitsEintragen(int bits);
@@ -41,12 +44,20 @@ class KarteNochAktiv {
     // is listed: "terv: the card on COM 2 (/dev/pts/4) did not answer: the enable, Local Control may
     // still be active". A card that answered, but wrongly, "gave no valid answer".
     std::string Zeilen() const;
+    // For the status line, over every device listed: the names of the items in `sprache` (each
+    // once, in the order added), the bits of control byte 1, and whether a failure behind them heard
+    // nothing from the card (it did not answer; else it answered wrongly). Empty and 0 while
+    // nothing is listed.
+    std::vector<std::string> Namen(int sprache) const;
+    int AlleSteuerbits() const;
+    bool Stumm() const;
 
   private:
     struct Geraet {
         std::string schluessel;  // sGeraetDerVerbindung when the first item was added
         std::string name;        // sVerbindungName then
         std::vector<std::string> was;
+        std::vector<const TextZeile*> namen;  // the status line's names of `was` (may be null)
         int steuerbits = 0;
         bool stumm = false;  // a failure that led to an item heard nothing from the card
     };
@@ -61,3 +72,18 @@ KarteNochAktiv& NochAktiv();
 // The port or bridge of the connection now: "COM 2 (/dev/pts/4)" or "the USB bridge SIM0001" (its
 // serial number).
 std::string sVerbindungName();
+
+// What may still move the machine because a window has the card do it now (a travel of
+// Handbetrieb, a solenoid of Ventil Betätigung, the preset of Sollwertvorgabe), for the boxes of a
+// card that stops answering: the first box with a choice and the one notice after it name it first
+// (iKarteStummFolge, OFFLINE_SCHALTEN). The function gives it in `sprache`, "" while nothing may
+// move; with `gesagt` the whole notice text, which the user reads now: the window then lists it for
+// the end and does not say it again; without, the line that says what may still move (for the
+// question). The window that drives the card sets it while it is open; null: nothing moves.
+using BewegungTextFunktion = std::string (*)(int sprache, bool gesagt);
+void vBewegungTextSetzen(BewegungTextFunktion f);
+// The text of what may still move (above), "" when nothing may.
+std::string sBewegungText(int sprache, bool gesagt);
+// A notice's text with what may still move first: that block, an empty line, then `rest`; `rest`
+// alone when nothing may move.
+std::string sBewegungZuerst(int sprache, const std::string& rest);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "link/card_left_on.h"
 #include "link/protocol.h"
 #include "link/search.h"
 #include "link/transport.h"
@@ -259,10 +260,11 @@ void vKeineKommunikationMelden(int sprache) {
     if (GET_ONLINE()) OFFLINE_SCHALTEN();
     if (bOfflineGemeldet() || bLeitungWeg()) return;
     vOfflineGemeldet();
-    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", pTextAllg(kKeineKommunikationOffline, sprache), 0);
+    const std::string text = sBewegungZuerst(sprache, pTextAllg(kKeineKommunikationOffline, sprache));
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), 0);
 }
 
-int iWiederholenFrage(int sprache, int hilfe) {
+int iWiederholenFrage(int sprache, int hilfe, const std::string& vorher) {
     // A line that is gone does not come back by repeating, and an end under way asks nothing:
     // No, without asking.
     if (bLeitungWeg() || !Wiederholung().nachfragen) return 1;
@@ -271,6 +273,7 @@ int iWiederholenFrage(int sprache, int hilfe) {
         vKartenzustandUnbekannt();
         vMenueAktualisieren(5);
     }
-    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "",
-                   pTextAllg(kWiederholenFrage, sprache), hilfe);
+    const std::string frage = pTextAllg(kWiederholenFrage, sprache);
+    const std::string text = vorher.empty() ? frage : vorher + "\n\n" + frage;
+    return MELDUNG(MELDUNG_JA_NEIN | MELDUNG_JA_VORGABE, MELDUNG_INFO, 1, "", text.c_str(), hilfe);
 }

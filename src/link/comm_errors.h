@@ -58,15 +58,16 @@ int KommunikationFehlerTextBauen(char* text, int size, int kind, int number);
 void KOMMUNIKATION_FEHLERTEXT(char kind, int number);
 
 // The repeat question after a failed exchange: "Übertragungsfehler!\nSoll der Vorgang wiederholt
-// werden?" in `sprache` (Yes and No, Yes focused, help `hilfe`). Returns MELDUNG's answer (2 Yes).
-// While the line is gone (bLeitungWeg) it returns 1 (No) without asking.
-int iWiederholenFrage(int sprache, int hilfe = -1);
+// werden?" in `sprache` (Yes and No, Yes focused, help `hilfe`), after `vorher` and an empty line
+// when it is given (what may still move). Returns MELDUNG's answer (2 Yes). While the line is gone
+// (bLeitungWeg) it returns 1 (No) without asking.
+int iWiederholenFrage(int sprache, int hilfe = -1, const std::string& vorher = {});
 
 // A card that stopped answering, given up after No to the repeat question, as every window says it:
 // switches OFF-Line when the program is still ON-Line (the status line says so at once), then says
 // "Es ist keine Kommunikation … möglich!\nDer OFF-Line Modus ist aktiv." in `sprache`, unless the
 // switch OFF-Line has already told it (the line is gone, or the card may still hold the enable or
-// Local Control): one notice per lost card.
+// Local Control): one notice per lost card, which names what may still move first (sBewegungZuerst).
 void vKeineKommunikationMelden(int sprache);
 
 // With 1: the message that the port cannot be opened (kind 1, number 0). Other flags do nothing.

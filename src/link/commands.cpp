@@ -469,7 +469,8 @@ void vKarteStummAufgeben() {
 int iKarteStummFolge() {
     if (!Wiederholung().nachfragen || g_frageBeimAufrufer) return kStummNichtGefragt;
     for (;;) {
-        if (iWiederholenFrage(Sprache()) != 2) {
+        // What may still move comes first: the user reads it before choosing.
+        if (iWiederholenFrage(Sprache(), -1, sBewegungText(Sprache(), false)) != 2) {
             // OFF-Line first, the status line at once, then the one notice.
             vKeineKommunikationMelden(Sprache());
             return kStummAufgegeben;

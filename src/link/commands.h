@@ -71,8 +71,9 @@ constexpr int STEUERBIT_FREIGABE = 0x02;
 void vWiederholfrageBeimAufrufer(int an);
 
 // The one sequence of a card that answered neither an exchange nor the silent link reset after it,
-// whatever window runs the exchange: the repeat question in the session's language (the status
-// line shows the card's state as unknown under it); Yes resets the link (silently, its wait box
+// whatever window runs the exchange: the repeat question in the session's language, after what a
+// window's motion may still move (sBewegungText; the status line shows the card's state as unknown
+// under it); Yes resets the link (silently, its wait box
 // titled in that language) and asks again while the card does not answer it; No switches OFF-Line,
 // so that the status line says so at once, and then gives the one notice that the card did not
 // answer and what it may still hold (vKeineKommunikationMelden). No box about the failed exchange.

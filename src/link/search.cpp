@@ -177,6 +177,8 @@ void OFFLINE_SCHALTEN(int melden) {
     // A line that is gone is said once, here, after the switch: the link showed no box about it.
     // The enable and Local Control that the card may still hold are said with it, or alone after a
     // card that did not answer the release.
+    iSprachIndex = GET_SPRACHE();  // the notice speaks the language chosen now
+    const int sprachZeile = iSprachIndexZeile();
     std::string text;
     if (bLeitungWeg()) {
         char gone[ALLG_FEHLERTEXT_GROESSE];
@@ -185,14 +187,16 @@ void OFFLINE_SCHALTEN(int melden) {
     const int bits = NochAktiv().Steuerbits();
     const bool freigabe = bits & STEUERBIT_FREIGABE, bedienung = bits & STEUERBIT_LOCAL_CONTROL;
     if (freigabe || bedienung) {
-        const int sprache = iSprachIndexZeile();
-        text += std::string(text.empty() ? std::string(kNichtGeantwortet[sprache]) : std::string()) + "\n" +
+        text += std::string(text.empty() ? std::string(kNichtGeantwortet[sprachZeile]) : std::string()) +
+                "\n" +
                 kNochAktiv[freigabe && bedienung ? 2
                            : bedienung           ? 1
-                                                 : 0][sprache];
+                                                 : 0][sprachZeile];
     }
     if (text.empty()) return;
     gOfflineGemeldet = true;
+    // What a window's motion may still move is read first.
+    text = sBewegungZuerst(sprachZeile, text);
     MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text.c_str(), -1);
 }
 

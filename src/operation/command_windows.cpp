@@ -78,6 +78,12 @@ const TextZeile kTestfahrtNichtAus = {
     "The test travel could not be stopped!\nThe axis may still be moving.",
     "Le déplacement d'essai n'a pas pu être arrêté!\nL'axe se déplace peut-être encore.", ""};
 
+// What the status line calls what a command window may leave on in a card that stopped answering.
+const TextZeile kHandName = {"Handbetrieb", "Manual operation", "Opération manuelle", ""};
+const TextZeile kDirektName = {"Ventil Betätigung", "Valve operation", "Commande de la valve", ""};
+const TextZeile kVorgabeName = {"Sollwertvorgabe", "Command simulation", "Simulation consigne", ""};
+const TextZeile kTestfahrtName = {"Testfahrt", "Test travel", "Déplacement d'essai", ""};
+
 // After the card restarted: the first line, then what it switched off.
 const TextZeile kNeugestartet = {"Die Morvelan-Elektronik wurde neu gestartet!",
                                  "The Morvelan-Electronic was restarted!",
@@ -142,14 +148,24 @@ int typesB0[3] = {1, 1, 1};
 // way may or may not have reached it, so its solenoid is added to those that may still be driven.
 // Nothing was sent OFF-Line (-1) or when the port could not be opened (3).
 unsigned gMagnete = 0;
+// While a write is on its way: the solenoid it drives, which the card may already drive when it
+// falls silent during the write. And whether the card may be in direct actuation: from the first
+// write of it until the card took its end.
+unsigned gMagneteUnterwegs = 0;
+bool gDirektAn = false;
 
 int B0Schreiben(int magnet, int wert, int ein) {
     const unsigned neu = ein != 0 && wert != 0 ? 1u << (magnet != 0 ? 1 : 0) : 0u;
+    const bool warAn = gDirektAn;
+    gMagneteUnterwegs = neu;
+    gDirektAn = true;
     const int r = GRUPPE_B0_SCHREIBEN(magnet, wert, ein, numbersB0, typesB0);
+    gMagneteUnterwegs = 0;
     if (r == 0)
         gMagnete = neu;
     else if (r != -1 && r != 3)
         gMagnete |= neu;
+    gDirektAn = r == 0 ? ein != 0 : r == -1 || r == 3 ? warAn : true;
     return r;
 }
 
@@ -158,12 +174,21 @@ int B0Schreiben(int magnet, int wert, int ein) {
 // solenoids, a write the card took leaves only its own travel; one that failed on the way may or
 // may not have reached it, so its travel is added to those that may still run.
 unsigned gHandFahrten = 0;
+// As for the solenoids: the travel of a write on its way, and whether the card may be in manual
+// operation.
+unsigned gHandUnterwegs = 0;
+bool gHandAn = false;
 
 int BdSchreiben(int ein, int schnell, int richtung) {
     const unsigned neu = ein != 0 && (richtung == 1 || richtung == 2)
                              ? 1u << ((schnell != 0 ? 2 : 0) + (richtung == 2 ? 1 : 0))
                              : 0u;
+    const bool warAn = gHandAn;
+    gHandUnterwegs = neu;
+    gHandAn = true;
     const int r = WERT_BD_SENDEN(ein, schnell, richtung);
+    gHandUnterwegs = 0;
+    gHandAn = r == 0 ? ein != 0 : r == -1 ? warAn : true;
     if (r == 0) {
         gHandFahrten = neu;
         // The status line shows the manual mode the card took, not its answer from before.
@@ -182,7 +207,8 @@ std::string HandOffen() {
                                           "the fast travel forward", "the fast travel backward"};
     std::string fahrten;
     for (int i = 0; i < 4; ++i)
-        if (gHandFahrten & (1u << i)) fahrten += std::string(fahrten.empty() ? "" : " and ") + kFahrt[i];
+        if ((gHandFahrten | gHandUnterwegs) & (1u << i))
+            fahrten += std::string(fahrten.empty() ? "" : " and ") + kFahrt[i];
     if (fahrten.empty()) return "the manual mode of Handbetrieb";
     return fahrten + " of Handbetrieb (the axis may still move)";
 }
@@ -190,7 +216,7 @@ std::string HandOffen() {
 // What the direct actuation may leave on in the card, for the end's list: the solenoids it may
 // drive, else the direct actuation itself.
 std::string DirektOffen() {
-    switch (gMagnete) {
+    switch (gMagnete | gMagneteUnterwegs) {
         case 1:
             return "solenoid A of Ventil Betätigung";
         case 2:
@@ -214,6 +240,30 @@ std::string KarteOffenEintrag(int art) {
         default:
             return DirektOffen();
     }
+}
+
+// And its name in the user's language, for the status line.
+const TextZeile* KarteOffenName(int art) {
+    switch (art) {
+        case FENSTER_HANDBETRIEB:
+            return &kHandName;
+        case FENSTER_SOLLWERTVORGABE:
+            return &kVorgabeName;
+        case BEFEHL_TESTFAHRT:
+            return &kTestfahrtName;
+        default:
+            return &kDirektName;
+    }
+}
+
+// The notice that what the window of kind `art` had the card do could not be switched off: its
+// first line says so, the next what may still move.
+const char* NichtAusText(int art, int sprache) {
+    return art == FENSTER_HANDBETRIEB
+               ? T((gHandFahrten | gHandUnterwegs) ? kHandFahrtNichtAus : kHandNichtAus, sprache)
+           : art == FENSTER_SOLLWERTVORGABE ? T(kVorgabeNichtAus, sprache)
+           : art == BEFEHL_TESTFAHRT        ? T(kTestfahrtNichtAus, sprache)
+                                            : pDirektNichtAusText(sprache);
 }
 
 // Ends direct actuation; when the card did not take it the user learns that the valve may still be
@@ -303,6 +353,7 @@ void vAnalyseFensterSchliessen() {
 }
 
 void vBefehlSchlussSetzen(void (*schluss)(), void (*anhalten)()) {
+    if (!schluss) vBefehlBewegungSetzen(0, nullptr);
     gSchluss = schluss;
     gAnhalten = anhalten;
     gSchlussAusstehend = false;
@@ -415,16 +466,38 @@ void vKarteNeugestartetMelden(int art) {
 void vNichtAusMelden(int art) {
     // Listed for the end's verdict first: the notice is said once, and during the program's end it
     // may not be shown at all, but what the card may still do is listed every time.
-    NochAktiv().Eintragen(KarteOffenEintrag(art));
+    NochAktiv().Eintragen(KarteOffenEintrag(art), KarteOffenName(art));
     if (gNichtAusGemeldet) return;
     gNichtAusGemeldet = true;
-    const int sprache = Sprache();
-    const char* text = art == FENSTER_HANDBETRIEB
-                           ? T(gHandFahrten ? kHandFahrtNichtAus : kHandNichtAus, sprache)
-                       : art == FENSTER_SOLLWERTVORGABE ? T(kVorgabeNichtAus, sprache)
-                       : art == BEFEHL_TESTFAHRT        ? T(kTestfahrtNichtAus, sprache)
-                                                        : pDirektNichtAusText(sprache);
-    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", text, 0);
+    MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 0, "", NichtAusText(art, Sprache()), 0);
+}
+
+namespace {
+
+int gBewegungArt = 0;         // the kind of the open command window that may move the machine
+bool (*gBewegt)() = nullptr;  // and whether it may now
+
+// What may still move for the boxes of a card that stops answering (link/card_left_on.h): the
+// line of the notice that says so for the question; the whole notice, listed and said once, for
+// the notice that the user reads now.
+std::string BewegungText(int sprache, bool gesagt) {
+    if (!gBewegt || !gBewegt()) return {};
+    const std::string text = NichtAusText(gBewegungArt, sprache);
+    if (gesagt) {
+        NochAktiv().Eintragen(KarteOffenEintrag(gBewegungArt), KarteOffenName(gBewegungArt));
+        gNichtAusGemeldet = true;
+        return text;
+    }
+    const auto zeile = text.find('\n');
+    return zeile == std::string::npos ? text : text.substr(zeile + 1);
+}
+
+}  // namespace
+
+void vBefehlBewegungSetzen(int art, bool (*bewegt)()) {
+    gBewegungArt = bewegt ? art : 0;
+    gBewegt = bewegt;
+    vBewegungTextSetzen(bewegt ? BewegungText : nullptr);
 }
 
 int iBefehlKarteVerloren(int art, int an) {
@@ -512,6 +585,8 @@ int iVentilBetaetigung() {
     iVentilPanel = panel;
 
     gMagnete = 0;
+    gDirektAn = false;
+    vBefehlBewegungSetzen(FENSTER_DIREKTANSTEUERUNG, [] { return gDirektAn; });
     B0Schreiben(0, 0, 1);  // direct actuation entered, both solenoids at 0
 
     BefehlFensterAnzeige a;
@@ -646,6 +721,8 @@ int iHandbetrieb() {
     iHandPanel = panel;
 
     gHandFahrten = 0;
+    gHandAn = false;
+    vBefehlBewegungSetzen(FENSTER_HANDBETRIEB, [] { return gHandAn; });
     BdSchreiben(1, 0, 0);  // manual operation, slow, standing
 
     const auto& richtungen = kRichtungen;

@@ -36,6 +36,11 @@ int iBefehlFensterWartet();
 // the preset off) and its stop (`anhalten`, the motion stopped with the window open: none for a
 // window that runs none); both null when it closes.
 void vBefehlSchlussSetzen(void (*schluss)(), void (*anhalten)() = nullptr);
+// The open command window of kind `art` may move the machine while `bewegt` says so: a card that
+// stops answering under it brings boxes that name that first (link/card_left_on.h, sBewegungText),
+// and the notice after them is the window's notice that it could not be switched off
+// (vNichtAusMelden), said once. Null: nothing moves (vBefehlSchlussSetzen(nullptr) clears it too).
+void vBefehlBewegungSetzen(int art, bool (*bewegt)());
 // Stops the motion of the open command window by its own stop, before a question of the program
 // (the quit question of the main window's close box). Nothing without one, or once its closing
 // step has run.

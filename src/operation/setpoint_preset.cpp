@@ -69,6 +69,10 @@ void Setzen(ParamEintrag& e, double v) {
 // Returns the write's result.
 int Schreiben(Zustand& z, ParamEintrag& e, double wert, bool aus = false) {
     const double vorher = Lesen(e);
+    const bool warAn = z.vorgabeAn;
+    // A switch-on on its way may reach the card: a card that falls silent during it may follow the
+    // preset (the boxes of the silent card say so first).
+    if (e.iNummer == 504 && wert != 0) z.vorgabeAn = true;
     Setzen(e, wert);
     const int r = PARAMETER_SCHREIBEN(e.iNummer, 0, e.pWert[0]);
     if (z.fehler == 0) z.fehler = r;
@@ -82,8 +86,8 @@ int Schreiben(Zustand& z, ParamEintrag& e, double wert, bool aus = false) {
         }
     }
     if (e.iNummer == 504 && r == 0) z.vorgabeAn = *static_cast<int*>(e.pWert[0]) != 0;
-    // A switch-on that failed on the way may have reached the card.
-    if (e.iNummer == 504 && r != 0 && r != -1 && wert != 0) z.vorgabeAn = true;
+    // Nothing was sent OFF-Line; a switch-on that failed on the way may have reached the card.
+    if (e.iNummer == 504 && r == -1) z.vorgabeAn = warAn;
     return r;
 }
 
@@ -125,22 +129,28 @@ void Fuellen(Zustand& z) {
 }
 
 // The way out: OK keeps the changes (A4h), Cancel restores and discards them (A5h, not when
-// forced). Whenever the data set is marked modified the preset goes off (504 = 0) in the data set
-// and, unless a transfer failed on the way, in the card; also whenever this window switched it on.
+// forced). A preset that this window switched on goes off first, before anything else is asked of
+// the card: a card that stops answering meets the switch-off with the one sequence of a silent card,
+// as the stop of every command window does. Whenever the data set is marked modified the preset goes
+// off (504 = 0) in the data set and, unless a transfer failed on the way, in the card (again after
+// A5h, which restores the values).
 void Schliessen(Zustand& z, bool ok, bool erzwungen) {
     const bool geaendert = GET_DATEN_GEAENDERT() != 0;
-    if (!ok && geaendert) {
-        iWerteZuruecksetzen(z.e, z.anzahl, kUndoSlot);
-        if (!erzwungen) z.fehler = KARTE_BEFEHL(0xA5);
-    }
-    if (geaendert || z.vorgabeAn) {
+    const auto aus = [&z]() {
         if (ParamEintrag* e = Eintrag(z, 504)) {
             if (z.fehler == 0)
                 Schreiben(z, *e, 0, true);
             else
                 Setzen(*e, 0);
         }
+    };
+    const bool warAn = z.vorgabeAn;
+    if (warAn) aus();
+    if (!ok && geaendert) {
+        iWerteZuruecksetzen(z.e, z.anzahl, kUndoSlot);
+        if (!erzwungen && z.fehler == 0) z.fehler = KARTE_BEFEHL(0xA5);
     }
+    if (geaendert && !(ok && warAn)) aus();
     if (ok && geaendert && z.fehler == 0) z.fehler = KARTE_BEFEHL(0xA4);
     if (z.fehler != 0) OFFLINE_SCHALTEN();
     // The card did not take the switch-off (or it was not sent after a failure): the axis may
@@ -307,6 +317,7 @@ int iSollwertVorgabe() {
         // The preset drives the axis: switched off as the window closes, and before the quit
         // question that the main window's close box asks while the window is open.
         vBefehlSchlussSetzen(VorgabeAus, VorgabeAus);
+        vBefehlBewegungSetzen(FENSTER_SOLLWERTVORGABE, [] { return gOffen && gOffen->vorgabeAn; });
         a.lNeustarts = lKartenNeustarts();
         bool fertig = false;
         while (!fertig) {

@@ -73,7 +73,9 @@ constexpr std::array<Regel, MENUE_PUNKT_ANZAHL> kRegeln{{
     {MENU_MENU1_PUNKT7, Da::Immer, Aus::Nur, Fenster::M},
     {MENU_MENU1_PUNKT8, Da::Immer, Aus::Offline, Fenster::M},
     {MENU_MENU1_PUNKT9, Da::Immer, Aus::Online, Fenster::M},
-    {MENU_MENU1_PUNKT10, Da::Immer, Aus::Nur, Fenster::M},
+    // Beenden as the main window's close box: also beside a command window, whose motion its own
+    // stop ends before the quit question (an analysis window beside it is closed by the end).
+    {MENU_MENU1_PUNKT10, Da::Immer, Aus::Nur, Fenster::A},
     {MENU_MENU1_PUNKT11, Da::KlOptimierung, Aus::Online, Fenster::M},
     {MENU_MENU8, Da::Karte2OderProfil, Aus::Nie, Fenster::Keins},
     {MENU_MENU8_PUNKT1, Da::Karte2OderProfil, Aus::Nur, Fenster::M},

@@ -26,7 +26,8 @@ struct StatusFelder {
     int anzahl = 0;  // 0: no status line
     int felder[STATUS_MAX_FELDER] = {};
     int breiten[STATUS_MAX_FELDER] = {};
-    int punkte = 0;  // the fields' font size in points
+    int spannen[STATUS_MAX_FELDER] = {};  // fields that a field covers besides itself (hidden then)
+    int punkte = 0;                       // the fields' font size in points
     // What each field was last given, so that a field is fitted again when its width changes.
     bool geschrieben[STATUS_MAX_FELDER] = {};
     std::string texte[STATUS_MAX_FELDER];
@@ -166,23 +167,33 @@ void STATUSZEILE_ANORDNEN() {
     GetCtrlAttribute(panel, g_status.felder[0], ATTR_HEIGHT, &feldHoehe);
     for (int i = 0; i < n; ++i) SetCtrlAttribute(panel, g_status.felder[i], ATTR_TOP, hoehe - feldHoehe);
 
+    int linke[STATUS_MAX_FELDER] = {};
+    int breiten[STATUS_MAX_FELDER] = {};
     if (g_status.breiten[0] == -1) {
         // Equal widths: neighbours overlap by 2 pixels, the last field takes the rest.
         const int w = breite / n;
         const int rest = breite % n;
         for (int i = 0; i < n; ++i) {
-            SetCtrlAttribute(panel, g_status.felder[i], ATTR_LEFT, i * (w - 2));
-            SetCtrlAttribute(panel, g_status.felder[i], ATTR_WIDTH, i == n - 1 ? w + rest + 2 * i : w);
+            linke[i] = i * (w - 2);
+            breiten[i] = i == n - 1 ? w + rest + 2 * i : w;
         }
     } else {
         int x = 0;
         for (int i = 0; i < n; ++i) {
             const int w = breite * g_status.breiten[i] / 100;
-            const int links = x == 0 ? 0 : x - 2;
+            linke[i] = x == 0 ? 0 : x - 2;
             x += w;
-            SetCtrlAttribute(panel, g_status.felder[i], ATTR_LEFT, links);
-            SetCtrlAttribute(panel, g_status.felder[i], ATTR_WIDTH, i == n - 1 ? breite - links : w);
+            breiten[i] = i == n - 1 ? breite - linke[i] : w;
         }
+    }
+    // A field that spans the ones after it reaches to the right edge of the last, which are hidden.
+    for (int i = 0; i < n;) {
+        const int letztes = std::min(n - 1, i + g_status.spannen[i]);
+        SetCtrlAttribute(panel, g_status.felder[i], ATTR_LEFT, linke[i]);
+        SetCtrlAttribute(panel, g_status.felder[i], ATTR_WIDTH, linke[letztes] + breiten[letztes] - linke[i]);
+        SetCtrlAttribute(panel, g_status.felder[i], ATTR_VISIBLE, 1);
+        for (int k = i + 1; k <= letztes; ++k) SetCtrlAttribute(panel, g_status.felder[k], ATTR_VISIBLE, 0);
+        i = letztes + 1;
     }
     // A text fitted to the old width is fitted again: shortened where the field narrowed, whole again
     // where it widened.
@@ -200,6 +211,14 @@ int STATUSZEILE_SCHREIBEN(const char* text, int feld, int textFarbe, int hinterg
     g_status.textFarben[i] = textFarbe;
     g_status.hintergruende[i] = hintergrundFarbe;
     FeldZeigen(feld);
+    return 0;
+}
+
+int STATUSZEILE_SPANNE(int feld, int anzahl) {
+    if (!IstFeld(feld) || anzahl < 1 || !IstFeld(feld + anzahl - 1)) return 1;
+    if (g_status.spannen[feld] == anzahl - 1) return 0;
+    g_status.spannen[feld] = anzahl - 1;
+    STATUSZEILE_ANORDNEN();
     return 0;
 }
 

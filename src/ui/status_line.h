@@ -29,6 +29,12 @@ void STATUSZEILE_ANORDNEN();
 // field is not a field of the status line (nothing changed).
 int STATUSZEILE_SCHREIBEN(const char* text, int feld, int textFarbe, int hintergrundFarbe);
 
+// Lets field `feld` take the place of itself and the `anzahl` - 1 fields after it (a text too long
+// for one field): their widths are added to its own and they are hidden until it spans one field
+// again (`anzahl` 1). Returns 0, or 1 when a field of the range is not a field of the status line
+// (nothing changed).
+int STATUSZEILE_SPANNE(int feld, int anzahl);
+
 // Copies the field's text (without its framing blanks) into `puffer` of `groesse` bytes, cut at a
 // character boundary and always terminated. Returns 1 when the field is not a field (or the buffer
 // is null or empty), else the status of the read (0 or a negative error of the panel layer). A field

@@ -22,6 +22,7 @@
 #include "dialogs/valve_dialog.h"
 #include "link/transport.h"
 #include "main_window_fixture.h"
+#include "menu/menu_callbacks.h"
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
 #include "operation/live_data.h"
@@ -32,6 +33,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "support/menu_pick_window.h"
+#include "ui/main_file.h"
 #include "ui/param_windows.h"
 #include "ui/texts.h"
 
@@ -291,8 +293,8 @@ TEST_F(VerloreneKarte, RepeatWhileStillSilent) {
 // the status timer's behind it): the same one notice in every window, no box about the failed
 // exchange and no repeat question, until the program is OFF-Line and the window back in its loop.
 // A card silent on a line that is still there keeps the repeat question before its notice. A
-// command window then says, as it closes, what the card may still do. The card answers on the real
-// clock until it is lost. One test per window and way of losing the card, so that each stays short
+// command window's notice of what the card may still do comes first in that one notice. The card answers on
+// the real clock until it is lost. One test per window and way of losing the card, so that each stays short
 // on a busy machine and its name says which failed.
 enum class Verlust { Port, Bruecke, Stumm };
 
@@ -369,15 +371,16 @@ TEST_P(VerloreneLeitung, ALostLineIsSaidOnceInEveryWindow) {
         ASSERT_GE(kaesten.size(), 2u);
         EXPECT_TRUE(std::any_of(kaesten.begin(), kaesten.end(),
                                 [](const Kasten& k) { return k.text.find(kFrage) != std::string::npos; }));
-        const auto& notiz = kaesten[kaesten.size() - (w.danach ? 2 : 1)];
+        const auto& notiz = kaesten.back();
         EXPECT_NE(notiz.text.find(kOffline), std::string::npos) << notiz.text;
         if (w.danach) {
-            EXPECT_NE(kaesten.back().text.find(w.danach), std::string::npos) << kaesten.back().text;
+            EXPECT_EQ(notiz.text.rfind(w.danach, 0), 0u) << notiz.text;
         }
-    } else if (w.danach) {
-        Erwartet({{kLeitungWeg, kAus}, {w.danach, kAus}});
     } else {
         Erwartet({{kLeitungWeg, kAus}});
+        if (w.danach) {
+            EXPECT_EQ(kaesten[0].text.rfind(w.danach, 0), 0u) << kaesten[0].text;
+        }
     }
     EXPECT_EQ(GET_ONLINE(), 0);
     EXPECT_EQ(w.panel(), 0);
@@ -455,10 +458,13 @@ struct StummFenster {
     // What the user does as the card has fallen silent, so that the window's own exchange meets it
     // (nullptr: the window's cyclic read meets it).
     bool (*aktion)();
-    // The box a command window shows after the notice, as it closes: what the card may still do;
-    // and after Yes, once the card answered the reset: that it restarted (nullptr: none), in German
-    // and French.
+    // What a command window had the card do that may still move the machine: the line that says so
+    // first in the repeat question, and the notice after No, which says it first (nullptr: none);
+    // what the status line calls it until the card answers again; and after Yes, once the card
+    // answered the reset: that it restarted (nullptr: none), in German and French.
+    const char* bewegt[3];
     const char* danach[3];
+    const char* bezeichnung[3];
     const char* neustart[3];
     // The warning that the window asks at its opening and again at its Close, answered Yes (nullptr:
     // none). The one at the opening comes before the card falls silent; the one at the Close after
@@ -508,21 +514,31 @@ std::string KartenParameter(devsim::DevSim& sim, int nr) {
     return sim.Value(gruppe, position);
 }
 
+// The status line after a card that stopped answering while the program had it do something.
+const char* const kKeineAntwort[3] = {"Keine Antwort der Karte", "The card did not answer",
+                                      "La carte n'a pas répondu"};
+const char* const kVielleichtAktiv[3] = {
+    "Möglicherweise aktiv: ", "May still be active: ", "Peut-être encore actif: "};
+
 const char* const kNeustart[3] = {"Die Morvelan-Elektronik wurde neu gestartet", nullptr,
                                   "La Morvelan-éléctronique a été redémarrée"};
 
 const StummFenster kStummFenster[] = {
+    // Travelling forward at creep speed; the user switches to fast speed as the card has fallen
+    // silent.
     {"HandbetriebTravel",
      Family::Qmr,
      [] { iHandbetrieb(); },
      iHandBetrPanel,
      [](int panel) { ScriptCommit(panel, P_HANDBETR_ABBR_TASTE); },
      false,
-     nullptr,
-     nullptr,
      [] { return ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_SLOW, 1) == 0; },
-     {"Der Handbetrieb konnte nicht ausgeschaltet werden", nullptr,
-      "L'opération manuelle n'a pas pu être mise hors service"},
+     [](devsim::DevSim& sim) { return sim.Value(0xBD, 0x20) == "5"; },
+     [] { return ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1) == 0; },
+     {"Die Achse fährt möglicherweise weiter.", nullptr, "L'axe se déplace peut-être encore."},
+     {"Der Handbetrieb konnte nicht ausgeschaltet werden!\nDie Achse fährt möglicherweise weiter.", nullptr,
+      "L'opération manuelle n'a pas pu être mise hors service!\nL'axe se déplace peut-être encore."},
+     {"Handbetrieb", nullptr, "Opération manuelle"},
      {kNeustart[0], nullptr, kNeustart[2]},
      {}},
     {"LiveDataStart",
@@ -534,6 +550,8 @@ const StummFenster kStummFenster[] = {
      nullptr,
      nullptr,
      nullptr,
+     {},
+     {},
      {},
      {},
      {}},
@@ -548,6 +566,8 @@ const StummFenster kStummFenster[] = {
      WertEingeben,
      {},
      {},
+     {},
+     {},
      {}},
     // Solenoid A driven; the user moves the current as the card has fallen silent.
     {"VentilBetaetigungDriving",
@@ -559,8 +579,15 @@ const StummFenster kStummFenster[] = {
      [] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1) == 0; },
      [](devsim::DevSim& sim) { return sim.Value(0xB0, 0x21) != "0"; },
      [] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 50) == 0; },
-     {"Die direkte Magnetbetätigung konnte nicht ausgeschaltet werden", nullptr,
-      "L'opération d'aimants directes n'a pas pu être mise hors service"},
+     {"Das Ventil wird möglicherweise weiterhin angesteuert.", nullptr,
+      "La valve est peut-être encore commandée."},
+     {"Die direkte Magnetbetätigung konnte nicht ausgeschaltet werden!\nDas Ventil wird möglicherweise "
+      "weiterhin "
+      "angesteuert.",
+      nullptr,
+      "L'opération d'aimants directes n'a pas pu être mise hors service!\nLa valve est peut-être encore "
+      "commandée."},
+     {"Ventil Betätigung", nullptr, "Commande de la valve"},
      {kNeustart[0], nullptr, kNeustart[2]},
      {"Durch die direkte Magnetbetätigung", nullptr, "Avec la commande directe des bobines"}},
     // The preset on; the user types a command value as the card has fallen silent.
@@ -579,8 +606,14 @@ const StummFenster kStummFenster[] = {
          const ParamEintrag* e = pSollwertEintrag(505);
          return e && VorgabeSetzen(505, e->dMin + (e->dMax - e->dMin) / 4);
      },
-     {"Die Sollwertvorgabe konnte nicht ausgeschaltet werden", nullptr,
-      "La simulation valeur de consigne n'a pas pu être mise hors service"},
+     {"Die Achse folgt möglicherweise weiterhin der Sollwertvorgabe.", nullptr,
+      "L'axe suit peut-être encore la simulation valeur de consigne."},
+     {"Die Sollwertvorgabe konnte nicht ausgeschaltet werden!\nDie Achse folgt möglicherweise weiterhin der "
+      "Sollwertvorgabe.",
+      nullptr,
+      "La simulation valeur de consigne n'a pas pu être mise hors service!\nL'axe suit peut-être encore la "
+      "simulation valeur de consigne."},
+     {"Sollwertvorgabe", nullptr, "Simulation consigne"},
      {kNeustart[0], nullptr, kNeustart[2]},
      {}},
 };
@@ -647,7 +680,9 @@ TEST_P(StummeKarte, OneSequenceInEveryWindow) {
     std::string alle;
     for (const auto& k : kaesten) alle += "[" + k.zustand + "] " + k.text + "\n";
     ASSERT_FALSE(kaesten.empty()) << alle;
-    EXPECT_EQ(kaesten[0].text, frage) << alle;
+    // What may still move is read first, before the choice.
+    const char* bewegt = w.bewegt[sprache];
+    EXPECT_EQ(kaesten[0].text, bewegt ? std::string(bewegt) + "\n\n" + frage : frage) << alle;
     EXPECT_EQ(kaesten[0].zustand, kAn) << alle;
     for (const auto& k : kaesten) EXPECT_EQ(k.text.find("Steuerkarte"), std::string::npos) << alle;
     if (ja) {
@@ -665,15 +700,19 @@ TEST_P(StummeKarte, OneSequenceInEveryWindow) {
         EXPECT_EQ(GET_ONLINE(), 1);
         EXPECT_EQ(Feld(2), kAn);
     } else {
-        const char* zuletzt = w.danach[sprache];
-        ASSERT_EQ(kaesten.size(), zuletzt ? 3u : 2u) << alle;
+        // One notice: what may still move first, then that the card did not answer, OFF-Line.
+        const char* zuerst = w.danach[sprache];
+        ASSERT_EQ(kaesten.size(), 2u) << alle;
+        EXPECT_EQ(kaesten[1].text.rfind(zuerst ? zuerst : pTextAllg(16, sprache), 0), 0u) << alle;
         EXPECT_NE(kaesten[1].text.find(pTextAllg(16, sprache)), std::string::npos) << alle;
         EXPECT_EQ(kaesten[1].zustand, kAus) << alle;
-        if (zuletzt) {
-            EXPECT_NE(kaesten[2].text.find(zuletzt), std::string::npos) << alle;
-        }
         EXPECT_EQ(GET_ONLINE(), 0);
         EXPECT_EQ(Feld(2), kAus);
+        // Until the card answers again the status line says that it did not and what may still
+        // move.
+        const char* bezeichnung = w.bezeichnung[sprache];
+        EXPECT_EQ(Feld(4), bezeichnung ? kKeineAntwort[sprache] : "");
+        EXPECT_EQ(Feld(6), bezeichnung ? std::string(kVielleichtAktiv[sprache]) + bezeichnung : "");
     }
     EXPECT_EQ(w.panel(), 0);
     Abbauen();
@@ -688,6 +727,106 @@ INSTANTIATE_TEST_SUITE_P(JedesFenster, StummeKarte,
                                     kStummSprachen[std::get<1>(info.param)].name +
                                     (std::get<2>(info.param) ? "_Yes" : "_No");
                          });
+
+// Every way out of a command window chosen while its motion runs and the card has fallen silent (its
+// line stays), the program holding Local Control and the enable: the way out stops the motion first,
+// which meets the silent card. The repeat question says first what may still move; No brings one
+// notice that says it first, then that the card did not answer and what it may still hold; then what
+// the user chose happens, without a second choice: the window closes (Escape, its close box,
+// Schliessen), or the quit question comes (the main window's close box, Datei > Beenden), whose Ja
+// ends the program. Whatever may still be active is on the status line meanwhile.
+struct Ausgang {
+    const char* name;
+    int (*waehlen)(const StummFenster& w, int panel, int leiste);
+    bool beenden;  // the program's end: the quit question comes
+};
+
+const Ausgang kAusgaenge[] = {
+    {"Escape",
+     [](const StummFenster&, int panel, int) { return ScriptKey(panel, 0, VAL_ESC_VKEY) >= 0 ? 0 : -1; },
+     false},
+    {"CloseBox", [](const StummFenster&, int panel, int) { return ScriptClose(panel); }, false},
+    {"Schliessen",
+     [](const StummFenster& w, int panel, int) {
+         w.schliessen(panel);
+         return 0;
+     },
+     false},
+    {"MainCloseBox", [](const StummFenster&, int, int) { return ScriptClose(iHauptPanel); }, true},
+    {"DateiBeenden",
+     [](const StummFenster&, int, int leiste) { return ScriptMenuPick(leiste, MENU_MENU1_PUNKT10); }, true},
+};
+
+// The command windows of the table above: those that move the machine.
+constexpr int kBewegendeFenster[] = {0, 3, 4};
+
+using AusgangFall = std::tuple<int, int>;  // indices into kBewegendeFenster and kAusgaenge
+
+class StummerAusgang : public VerloreneKarte, public ::testing::WithParamInterface<AusgangFall> {};
+
+TEST_P(StummerAusgang, EveryWayOutTellsTheMotionFirstAndFinishesWhatTheUserChose) {
+    OfflineErlaubt();
+    vMenueCallbacksSetzen();  // Datei > Beenden of the main window's menu bar
+    const auto& w = kStummFenster[kBewegendeFenster[std::get<0>(GetParam())]];
+    const auto& a = kAusgaenge[std::get<1>(GetParam())];
+    Verbunden(w.familie, false);  // over RS-232
+    RunFromMenuPick(vLocalControlUmschalten);
+    RunFromMenuPick(vFreigabeUmschalten);
+    ASSERT_EQ(GET_FREIGABE(), 2);
+    const std::string frage = pTextAllg(25, 0);
+    jaFuer = {kBeenden};
+    if (w.warnung[0]) jaFuer.push_back(w.warnung[0]);
+    bool bereitet = false, gewaehlt = false;
+    int durchgaenge = 0;
+    ScriptSetLoopHook([&, this] {
+        Schleife();
+        const int panel = w.panel();
+        if (iMeldungPanel() > 0 || panel <= 0 || gewaehlt) return;
+        if (!std::exchange(bereitet, true)) {
+            EXPECT_TRUE(w.bereiten());
+            return;
+        }
+        if (!w.bereit(*sim) || ++durchgaenge < 3) return;
+        gewaehlt = true;
+        kaesten.clear();
+        Fehler("silent:onward");
+        sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
+        EXPECT_EQ(a.waehlen(w, panel, Leiste()), 0) << a.name;
+    });
+    RunFromMenuPick(w.oeffnen);
+    ASSERT_TRUE(gewaehlt);
+    sim->SetHurry(0);
+    std::string alle;
+    for (const auto& k : kaesten) alle += "[" + k.zustand + "] " + k.text + "\n";
+    ASSERT_GE(kaesten.size(), 2u) << alle;
+    EXPECT_EQ(kaesten[0].text, std::string(w.bewegt[0]) + "\n\n" + frage) << alle;
+    EXPECT_EQ(kaesten[0].zustand, kAn) << alle;
+    EXPECT_EQ(kaesten[1].text, std::string(w.danach[0]) +
+                                   "\n\nDie Morvelan-Elektronik hat nicht geantwortet!\nDie Freigabe und die "
+                                   "TERV Bedienung sind möglicherweise weiterhin aktiv.")
+        << alle;
+    EXPECT_EQ(kaesten[1].zustand, kAus) << alle;
+    // The save question of a data set changed in the window may come before the program ends.
+    std::vector<std::string> danach;
+    for (std::size_t i = 2; i < kaesten.size(); ++i)
+        if (kaesten[i].text.find(kSichern) == std::string::npos) danach.push_back(kaesten[i].text);
+    EXPECT_EQ(danach, a.beenden ? std::vector<std::string>{kBeenden} : std::vector<std::string>{}) << alle;
+    EXPECT_EQ(iBeendenBestaetigt(), a.beenden ? 1 : 0);
+    EXPECT_EQ(w.panel(), 0);
+    EXPECT_EQ(GET_ONLINE(), 0);
+    EXPECT_EQ(Feld(4) + " | " + Feld(6), std::string("Keine Antwort der Karte | ") + kVielleichtAktiv[0] +
+                                             w.bezeichnung[0] + ", Freigabe, TERV Bedienung");
+    Abbauen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JedesFenster, StummerAusgang,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kBewegendeFenster))),
+                       ::testing::Range(0, static_cast<int>(std::size(kAusgaenge)))),
+    [](const ::testing::TestParamInfo<AusgangFall>& info) {
+        return std::string(kStummFenster[kBewegendeFenster[std::get<0>(info.param)]].name) + "_" +
+               kAusgaenge[std::get<1>(info.param)].name;
+    });
 
 // The status line shows what the card took from the program (Local Control, the enable) from the
 // moment it took it, not the card's status answer from before; the next answer is the card's word
@@ -842,7 +981,10 @@ TEST_F(VerloreneKarte, ManualOperationSurvivesTheStatusPoll) {
 }
 
 // The stop of a travel that the card, fallen silent, did not take: the card's state is unknown under
-// the repeat question, not the manual mode that the program wrote before.
+// the repeat question, not the manual mode that the program wrote before. The question says first
+// that the axis may still be moving; after No one notice says that first, then that the card did
+// not answer and that the enable and Local Control may still be active, and the status line keeps
+// saying all that.
 TEST_F(VerloreneKarte, AStopTheSilentCardDidNotTakeShowsItsStateUnknown) {
     OfflineErlaubt();
     Verbunden(Family::Vl6);
@@ -867,12 +1009,19 @@ TEST_F(VerloreneKarte, AStopTheSilentCardDidNotTakeShowsItsStateUnknown) {
     RunFromMenuPick([] { iHandbetrieb(); });
     sim->SetHurry(0);
     EXPECT_EQ(fahrt, "Manual | Active");
-    Erwartet({{kFrage, kAn},
-              {"hat nicht geantwortet", kAus},
-              {"Der Handbetrieb konnte nicht ausgeschaltet", kAus}});
+    Erwartet({{kFrage, kAn}, {"hat nicht geantwortet", kAus}});
+    ASSERT_EQ(kaesten.size(), 2u);
+    EXPECT_EQ(kaesten[0].text.rfind("Die Achse fährt möglicherweise weiter.\n\n", 0), 0u) << kaesten[0].text;
+    EXPECT_EQ(kaesten[1].text,
+              "Der Handbetrieb konnte nicht ausgeschaltet werden!\nDie Achse fährt möglicherweise weiter.\n\n"
+              "Die Morvelan-Elektronik hat nicht geantwortet!\nDie Freigabe und die TERV Bedienung sind "
+              "möglicherweise weiterhin aktiv.");
     ASSERT_FALSE(geraete.empty());
     EXPECT_EQ(geraete[0], "Unknown");
     EXPECT_EQ(iHandBetrPanel(), 0);
+    EXPECT_EQ(Feld(4) + " | " + Feld(6),
+              "Keine Antwort der Karte | Möglicherweise aktiv: Handbetrieb, Freigabe, "
+              "TERV Bedienung");
 }
 
 // A card that falls silent and answers again after the link reset that Yes brings: the program

@@ -1257,6 +1257,80 @@ case_close_box_card_silent_manual_first() {
     kill -CONT "$card"
 }
 
+# Datei > Beenden while Handbetrieb moves the axis forward fast and the simulated card has fallen
+# silent (stopped: its line stays), chosen before the status timer's next poll (every 2 s beside the
+# window) meets the silent card. The travel's stop goes unanswered: the first box with a choice is
+# the repeat question, and it says first that the axis may still be moving (its two lines above the
+# question's two: a box taller than the one-line quit question, which the icon's height sets); Nein to it
+# brings one notice, then the quit question, once, without a second choice of the way out; Ja ends
+# terv with exit code 7, and its line on standard error names the travel before the enable. A notice
+# is told apart from a question by Alt+O, which presses its OK and does nothing in a question (Ja and
+# Nein); the repeat question is titled "TERV Bestätigung". The first box is kept as a screenshot in
+# TERV_TEST_OUTPUT. The card goes on (SIGCONT) once terv has ended.
+case_quit_card_silent_motion_first() {
+    local hand card box name gone deadline polls notices=0 questions=0 first_h="" quit_h="" line
+    manual_mode_open
+    hand=$HAND
+    step "a click on the fast Vorwärts"
+    click_control "$hand" 200 340 55 192 28 120
+    expect_manual_words "1 7" "the axis moving forward fast"
+    card=$(card_pid)
+    polls=$(card_matches 'command A1 status')
+    step "a status poll beside Handbetrieb"
+    wait_for "a status poll" "[ \$(card_matches 'command A1 status') -gt $polls ]"
+    step "the simulated card falls silent (SIGSTOP)"
+    kill -STOP "$card"
+    step "Datei > Beenden"
+    menu_keys d b
+    step "the boxes answered until the quit question"
+    deadline=$((SECONDS + 2 * BOUND))
+    while [ -z "$quit_h" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no quit question within $((2 * BOUND))s ($questions question(s), $notices notice(s))"
+        expect_terv_running
+        box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
+        if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
+            sleep 0.1
+            continue
+        fi
+        name=$(xdotool getwindowname "$box")
+        keys alt+o
+        gone=""
+        for _ in $(seq 50); do
+            xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || { gone=1; break; }
+            sleep 0.1
+        done
+        if [ -n "$gone" ]; then
+            [ -n "$first_h" ] || fail "a notice came before the first question"
+            step "OK (Alt+O) in a notice"
+            notices=$((notices + 1))
+        elif [[ $name == *"TERV Best"* ]]; then
+            step "Nein in the repeat question"
+            questions=$((questions + 1))
+            if [ -z "$first_h" ]; then
+                first_h=$(xwininfo -id "$box" | awk '/Height:/ {print $2}')
+                mkdir -p "$OUT"
+                import -display "$DISPLAY" -window "$box" "$OUT/$CASE.first_box.png" 2>/dev/null || true
+            fi
+            keys alt+n
+            wait_gone "$box" "Alt+N"
+        else
+            quit_h=$(xwininfo -id "$box" | awk '/Height:/ {print $2}')
+            step "Ja in the quit question (the first box $first_h px high, the quit question $quit_h px)"
+            [ "$questions" -eq 1 ] || fail "$questions repeat question(s) before the quit question, not one"
+            [ "$notices" -eq 1 ] || fail "$notices notice(s) before the quit question, not one"
+            [ "$first_h" -gt "$quit_h" ] ||
+                fail "the repeat question ($first_h px) is not taller than the quit question ($quit_h px): no motion's lines"
+            keys alt+j
+            wait_gone "$box" "Alt+J"
+        fi
+    done
+    expect_terv_ends 7 "fast travel forward of Handbetrieb" "the enable" "Local Control"
+    line=$(grep -aE 'did not answer: ' "$WORK/terv.log")
+    [[ ${line%%the enable*} == *"fast travel forward of Handbetrieb"* ]] ||
+        fail "standard error does not name the travel before the enable: $line"
+    kill -CONT "$card"
+}
+
 # Befehle > Handbetrieb opens with the keyboard focus on Schliessen, which moves nothing: a Space
 # pressed at once closes the window (the manual mode left, word 0), and no direction button takes it
 # (no word 5, "Vorwärts" slow).

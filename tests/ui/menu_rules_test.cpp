@@ -120,7 +120,8 @@ std::vector<Fall> Faelle() {
         f.push_back({"status bytes, OFF-Line", z, {{42, 1, 1}, {34, 1, 1}, {45, 1, 1}, {46, 1, 1}}});
     }
     {
-        // A command window leaves recording, live data and ADC scaling free; an analysis window not.
+        // A command window leaves recording, live data, ADC scaling and Beenden (16: the main
+        // window's close box does the same) free; an analysis window not.
         Zustand z;
         z.online = 1;
         z.mehr = [] {
@@ -128,11 +129,12 @@ std::vector<Fall> Faelle() {
             SET_SIGNALAUFZEICHNUNG(1);
         };
         z.fenster = 33;
-        f.push_back({"command window open",
-                     z,
-                     {{57, 1, 0}, {56, 1, 0}, {35, 1, 0}, {3, 1, 1}, {5, 1, 1}, {59, 1, 1}, {20, 1, 1}}});
+        f.push_back(
+            {"command window open",
+             z,
+             {{57, 1, 0}, {56, 1, 0}, {35, 1, 0}, {16, 1, 0}, {3, 1, 1}, {5, 1, 1}, {59, 1, 1}, {20, 1, 1}}});
         z.fenster = 40;
-        f.push_back({"live data open", z, {{57, 1, 1}, {56, 1, 1}, {35, 1, 1}, {5, 1, 1}}});
+        f.push_back({"live data open", z, {{57, 1, 1}, {56, 1, 1}, {35, 1, 1}, {16, 1, 1}, {5, 1, 1}}});
         z.fenster = 0;
         f.push_back({"no window", z, {{57, 1, 0}, {56, 1, 0}, {35, 1, 0}, {5, 1, 0}, {59, 1, 0}, {3, 1, 1}}});
         z.online = 0;
