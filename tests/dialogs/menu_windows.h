@@ -93,11 +93,11 @@ inline const MenuFenster kMenuFenster[] = {
     {MENU_MENU2_PUNKT5, "Allgemein", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU3_PUNKT3, "SignalSkalierung", FensterArt::Parameter, {}, nullptr, 0, nullptr},
     {MENU_MENU3_PUNKT8, "Analogausgang", FensterArt::Parameter, {}, nullptr, 0, nullptr},
-    {MENU_MENU3_PUNKT9, "Handbedienung", FensterArt::Parameter, {}, menu_fenster::Positionswahl, 0, nullptr},
-    // Windows of choices alone: a key typed into them must not reach the card either.
+        // Windows of choices alone: a key typed into them must not reach the card either.
     {MENU_MENU3_PUNKT1, "Reglermodus", FensterArt::Parameter, {}, nullptr, 0, nullptr, false, false},
     {MENU_MENU3_PUNKT2, "Betriebsart", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr, false, false},
     {MENU_MENU3_PUNKT4, "DigitaleEA", FensterArt::Parameter, {}, nullptr, 0, nullptr, false, false},
+    {MENU_MENU3_PUNKT9, "Handbedienung", FensterArt::Parameter, {}, menu_fenster::Positionswahl, 0, nullptr, false, false},
     {MENU_MENU5_PUNKT2, "FeldbusParameter", FensterArt::Parameter, {}, nullptr, 'C', nullptr, false, false},
     {MENU_MENU4_PUNKT5, "Sollwertvorgabe", FensterArt::Sollwertvorgabe, {}, nullptr, 0, nullptr, true},
 };

@@ -250,16 +250,17 @@ class TypingSweep : public MenuFensterTest {
             return Bereit() && (bedingung() || Timer() > *ende);
         });
     }
-    // A step once the typist is done and `sekunden` of program time passed since.
-    void NachTippen(const std::shared_ptr<Typist>& t, double sekunden, std::function<void()> f) {
+    // A step once the typist is done and `sekunden` of program time passed since; `inSchleife`: only
+    // while the window waits in its own loop, else also while it does not (a menu of another window
+    // dropped down, say), so that a row never waits for good.
+    void NachTippen(const std::shared_ptr<Typist>& t, double sekunden, std::function<void()> f,
+                    bool inSchleife = true) {
         auto seit = std::make_shared<double>(-1.0);
-        Sobald(
-            [t, seit, sekunden]() {
-                if (!t->fertig()) return false;
-                if (*seit < 0) *seit = Timer();
-                return Timer() - *seit >= sekunden;
-            },
-            std::move(f));
+        boxen->Aktion(std::move(f), [this, t, seit, sekunden, inSchleife]() {
+            if (!t->fertig()) return false;
+            if (*seit < 0) *seit = Timer();
+            return Timer() - *seit >= sekunden && (!inSchleife || Bereit());
+        });
     }
 
     // The card's value writes from `ab` on, without the choices of the parameter set and the
@@ -479,22 +480,31 @@ class TypingSweep : public MenuFensterTest {
             case Ausgang::Hauptmenue:
                 // The key leaves the field as it is: no menu of the main window drops down, nothing
                 // is written. Then Escape, which leaves the window.
-                NachTippen(typist, 0.5, [=, this]() {
+                NachTippen(
+                    typist, 0.5,
+                    [=, this]() {
                     EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
                         << "Alt+" << menueTaste_ << " opened a menu of the main window";
                     EXPECT_TRUE(Schreiben(*ab).empty())
                         << "Alt+" << menueTaste_ << " wrote " << Liste(Schreiben(*ab));
                     if (QWidget* p = QApplication::activePopupWidget()) p->close();
                     Tippe('\x1b');
-                });
+                    },
+                    false);
                 [[fallthrough]];
             default:
                 // A key that leaves the window: one still open 3 s after it fails the row and is
                 // left with Abbrechen.
-                NachTippen(typist, 3.0, [=, this]() {
-                    ADD_FAILURE() << "the window stayed open after its key";
-                    ScriptCommit(Panel(), Knopf(false));
-                });
+                NachTippen(
+                    typist, 3.0,
+                    [=, this]() {
+                        if (Panel() <= 0) return;
+                        ADD_FAILURE() << "the window stayed open after its key"
+                                      << (QApplication::activePopupWidget() ? ", a menu dropped down" : "");
+                        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+                        ScriptCommit(Panel(), Knopf(false));
+                    },
+                    false);
                 break;
         }
         Oeffnen();
