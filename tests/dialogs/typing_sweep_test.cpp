@@ -1,14 +1,17 @@
-// The typing sweep: every window of the Parameter and Konfiguration menus that a card type offers
-// and that has fields for typed values, opened as a menu pick opens it (through its warning where
-// it has one), typed into as people type: keys at 40 ms one after the other into whatever field has
-// the keyboard focus, Tab between the values, never Ctrl+A. The card must get exactly the values
-// typed, each once, and nothing else; a value outside its range is refused and nothing is written.
-// The windows and their fields come from the menu's rules and the window's own entries, so a
-// window or a field added later is swept without a test of its own.
+// The typing sweep: every window of the main window's menus with a field written to the card
+// (tests/dialogs/menu_windows.h), on every card type of both families and over RS-232 and the USB
+// bridge, opened by a pick of its item in the main window's menu bar, typed into as people type:
+// keys at 40 ms one after the other into whatever field has the keyboard focus, never Ctrl+A. Each
+// way out of a typed value is a row: Tab (on every tab page), Shift+Tab back and retyped, Return, OK
+// by a click and by its key commit it; Abbrechen by a click and by its key, Escape, the close box
+// and a key of the main window's menus drop it. The card must get exactly the values committed,
+// each once, and nothing for a value dropped; a value outside its range is refused and nothing is
+// written. The fields come from the window's own entries, so a field added later is swept without
+// a test of its own.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,165 +19,67 @@
 #include <vector>
 
 #include "devsim/faults.h"
-#include "dialogs/scaling_windows.h"
-#include "dialogs/valve_dialog.h"
-#include "konfig_fixture.h"
+#include "menu_windows.h"
 #include "state/factors.h"
 #include "ui/input.h"
-#include "ui/main_file.h"
-#include "ui/menu_rules.h"
 #include "ui/step_width.h"
-
-// The window system's entry point for keys, as QTest's window functions use it (Qt GUI).
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
-// A window of the menus: its menu item (whose rules say whether the card type offers it and
-// whether it can be chosen now), the function the item runs, and the warning it asks first.
-struct MenuFenster {
-    const char* name;
-    int punkt;
-    void (*oeffnen)();
-    const char* warnung;  // a part of the warning's text, answered Yes; nullptr: none
-};
-
-bool Pq() {
-    const int modus = iGetParamInt(41, 0);
-    return modus == -9 || modus == -10;
-}
-void SollGen() {
-    (Pq() ? vParameterSollwertGeneratorPQ : vParameterSollwertGenerator)();
-}
-void Eingang() {
-    (Pq() ? vKonfigSollwertSkalierungPQ : vKonfigSollwertSkalierung)();
-}
-
-const MenuFenster kFenster[] = {
-    {"Ventile", MENU_MENU2_PUNKT1, vParameterVentile, "Ventil"},
-    {"Wirkungsgrad", MENU_MENU2_PUNKT6, vParameterWirkungsgrad, nullptr},
-    {"Rampen", MENU_MENU2_PUNKT2, vParameterRampe, nullptr},
-    {"SollwertGenerator", MENU_MENU2_PUNKT3, SollGen, nullptr},
-    {"Regler", MENU_MENU2_PUNKT4, vParameterRegler, nullptr},
-    {"Allgemein", MENU_MENU2_PUNKT5, vParameterAllgemein, nullptr},
-    {"Reglertyp", MENU_MENU3_PUNKT1, vKonfigReglerModus, nullptr},
-    {"Betriebsart", MENU_MENU3_PUNKT2, vKonfigBetriebsart, nullptr},
-    {"SignalSkalierung", MENU_MENU3_PUNKT3, Eingang, nullptr},
-    {"Analogausgang", MENU_MENU3_PUNKT8, vKonfigAnalogausgang, nullptr},
-    {"Handbedienung", MENU_MENU3_PUNKT9, vKonfigHandbedienung, nullptr},
-};
-
-struct KartenArt {
-    const char* name;
-    devsim::Family familie;
-    int typ;
-};
-const KartenArt kKarten[] = {
-    {"QmrAmplifier", devsim::Family::Qmr, 0},  {"QmrController", devsim::Family::Qmr, 1},
-    {"QmrEnhanced", devsim::Family::Qmr, 2},   {"Vl6Amplifier", devsim::Family::Vl6, 0},
-    {"Vl6Controller", devsim::Family::Vl6, 1}, {"Vl6Enhanced", devsim::Family::Vl6, 2},
+// How the user leaves a typed value.
+enum class Ausgang {
+    Tab,
+    ShiftTabZurueck,  // Tab, Shift+Tab back into it and another value, Tab
+    Return,
+    OkKlick,
+    OkTaste,
+    AbbrechenKlick,
+    AbbrechenTaste,
+    Escape,
+    Schliessfeld,
+    Hauptmenue,  // a mnemonic of the main window's menus, then Escape
 };
 
 // A field of the window that takes a typed value, and the value typed into it.
 struct Feld {
-    int index = 0;  // the window's entry
+    const ParamEintrag* eintrag = nullptr;
     int nr = 0;
     int element = 0;  // of the parameter's array
     int satz = 0;
     int gruppe = 0, position = 0;  // where the card keeps it
     std::string text;              // as typed
     double wert = 0;               // what the card is to hold, in the data set's unit
+    double alt = 0;                // what the data set held before
 };
 
-class TypingSweep : public KonfigTest {
+class TypingSweep : public MenuFensterTest {
   protected:
-    const KartenArt& Art() const { return kKarten[karte_]; }
-    const MenuFenster& Menue() const { return kFenster[fenster_]; }
-
-    // One row for every window of the menus on card `karte`, each window with a fresh card and
-    // program state.
-    template <typename F>
-    void JedesFenster(int karte, F zeile) {
-        karte_ = karte;
-        for (fenster_ = 0; fenster_ < static_cast<int>(std::size(kFenster)); ++fenster_) {
-            SCOPED_TRACE(std::string(Art().name) + " " + Menue().name);
-            if (fenster_ > 0) {
-                TearDown();
-                SetUp();
-            }
-            geschriebenVorOk_->clear();
-            zeile();
-            if (HasFatalFailure()) return;
+    // The window's entries (the parameter-window frame's, or the setpoint preset's value).
+    std::vector<const ParamEintrag*> Eintraege() const {
+        std::vector<const ParamEintrag*> v;
+        if (Befehl()) {
+            if (const ParamEintrag* e = pSollwertEintrag(505)) v.push_back(e);
+            return v;
         }
+        for (int i = 0; i < ParDialog.iAnzahl; ++i) v.push_back(&ParFenster.pEintraege[i]);
+        return v;
     }
-    // A step once `bedingung` holds (or after 60 s of program time, when the check after fails).
-    void Sobald(std::function<bool()> bedingung, std::function<void()> f) {
-        auto ende = std::make_shared<double>(-1.0);
-        boxen->Aktion(std::move(f), [=]() {
-            if (*ende < 0) *ende = Timer() + 60.0;
-            return Bereit() && (bedingung() || Timer() > *ende);
-        });
-    }
-
-    // The card of the row, ON-Line; false when the card type does not offer the window now.
-    bool Bereitstellen(const char* fehler = nullptr) {
-        Konfig(Art().typ, Art().familie);
-        if (fehler) {
-            devsim::Fault f;
-            std::string meldung;
-            EXPECT_TRUE(devsim::ParseFault(fehler, f, meldung)) << meldung;
-            sim->SetFaults({f});
+    // The entry whose field is `w`, null none.
+    const ParamEintrag* EintragVon(const QWidget* w) const {
+        for (const ParamEintrag* e : Eintraege()) {
+            const gui::Control* c = e->iCtrl > 0 ? gui::FindControl(e->iPanel, e->iCtrl) : nullptr;
+            if (w && c && c->widget && (c->widget == w || c->widget->isAncestorOf(w))) return e;
         }
-        return iMenuPunktVorhanden(Menue().punkt) == 1 && iMenuPunktGesperrt(Menue().punkt) == 0;
+        return nullptr;
     }
-
-    static QWindow* FensterGriff() {
-        gui::Panel* p = gui::FindPanel(Fenster());
-        return p && p->window ? p->window->window()->windowHandle() : nullptr;
+    // Whether entry e is a field for a typed value (on whatever page).
+    static bool Zahlfeld(const ParamEintrag& e) {
+        return (e.iTyp == PARAM_TYP_REAL || e.iTyp == PARAM_TYP_REAL_FELD) && e.iCtrl > 0 && !e.bGesperrt &&
+               e.pWert[0] && e.dMin < e.dMax;
     }
-    // A key pressed and let go while the open window has the keyboard.
-    static void Taste(int taste, Qt::KeyboardModifiers mods, const QString& text) {
-        QWindow* w = FensterGriff();
-        ASSERT_NE(w, nullptr);
-        qt_handleKeyEvent(w, QEvent::KeyPress, taste, mods, text);
-        qt_handleKeyEvent(w, QEvent::KeyRelease, taste, mods, text);
-    }
-    // '\t' Tab, '\b' Shift+Tab, '\r' Return, 'O' Alt+O (OK by its key), else the character.
-    static void Tippe(char z) {
-        switch (z) {
-            case '\t':
-                return Taste(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-            case '\b':
-                return Taste(Qt::Key_Backtab, Qt::ShiftModifier, QString());
-            case '\r':
-                return Taste(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            case 'O':
-                return Taste(Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
-            default:
-                return Taste(z, Qt::NoModifier, QString(QChar::fromLatin1(z)));
-        }
-    }
-    static void Aktivieren() {
-        gui::FindPanel(Fenster())->window->window()->activateWindow();
-        ProcessSystemEvents();
-    }
-
-    // The entry whose field is `w`, -1 none.
-    static int EintragVon(const QWidget* w) {
-        for (int i = 0; w && i < ParDialog.iAnzahl; ++i) {
-            const ParamEintrag& e = ParFenster.pEintraege[i];
-            const gui::Control* c = e.iCtrl > 0 ? gui::FindControl(e.iPanel, e.iCtrl) : nullptr;
-            if (c && c->widget && (c->widget == w || c->widget->isAncestorOf(w))) return i;
-        }
-        return -1;
-    }
-    // Whether entry i is a field that takes a typed value the user can change now.
-    static bool Tippbar(int i) {
-        const ParamEintrag& e = ParFenster.pEintraege[i];
-        if ((e.iTyp != PARAM_TYP_REAL && e.iTyp != PARAM_TYP_REAL_FELD) || e.iCtrl <= 0 || e.bGesperrt ||
-            !e.pWert[0] || !(e.dMin < e.dMax))
-            return false;
+    // Whether entry e is a field that takes a typed value the user can change now.
+    static bool Tippbar(const ParamEintrag& e) {
+        if (!Zahlfeld(e)) return false;
         const gui::Control* c = gui::FindControl(e.iPanel, e.iCtrl);
         return c && c->style == CTRL_NUMERIC && c->mode != 0 && !c->dimmed && c->widget &&
                c->widget->isVisible() && c->widget->isEnabled();
@@ -186,21 +91,26 @@ class TypingSweep : public KonfigTest {
         if (e.iRundung == 2) return iSchrittweite(v, 0, 0, 0, 0);
         return v;
     }
-    // A valid value for entry i other than the one it holds: one step of what the field shows (at
+    // `v` in the digits the field shows, and what the window takes for it.
+    static void Text(const ParamEintrag& e, double v, Feld* f) {
+        char t[64];
+        std::snprintf(t, sizeof t, "%.*f", e.iNachkomma, v);
+        f->text = t;
+        f->wert = AufRaster(e, std::strtod(t, nullptr));
+    }
+    // A valid value for entry e other than the one it holds: one step of what the field shows (at
     // least its grid) up, or down at its maximum; inside its limits.
-    static bool NeuerWert(int i, Feld* f) {
-        const ParamEintrag& e = ParFenster.pEintraege[i];
+    static bool NeuerWert(const ParamEintrag& e, Feld* f) {
         const double alt = *static_cast<const double*>(e.pWert[0]);
         const double schritt = std::max(e.dRaster > 0.0 ? e.dRaster : 0.0, std::pow(10.0, -e.iNachkomma));
         double neu = alt + schritt;
         if (neu > e.dMax) neu = alt - schritt;
         if (neu < e.dMin || neu > e.dMax) return false;
-        char t[64];
-        std::snprintf(t, sizeof t, "%.*f", e.iNachkomma, neu);
-        f->index = i;
+        f->eintrag = &e;
         f->nr = e.iNummer;
         f->gruppe = e.iSchreibBefehl;
         f->position = e.iSchreibPos;
+        f->alt = alt;
         // The element and the parameter set whose value the field shows: the window's own choice
         // of set (a page per set, or the set chosen when it opened).
         const int gewaehlt = iGetParamInt(20001, 0);
@@ -217,9 +127,7 @@ class TypingSweep : public KonfigTest {
             }
         }
         iSetParamWert(20001, 0, nullptr, gewaehlt, 0.0);
-        f->text = t;
-        f->wert = std::strtod(t, nullptr);
-        f->wert = AufRaster(e, f->wert);
+        Text(e, neu, f);
         return f->wert != alt;
     }
     // Where Tab moves the focus from `w`, as Qt walks the focus chain: the next widget of the same
@@ -234,20 +142,19 @@ class TypingSweep : public KonfigTest {
             n = n->nextInFocusChain();
         return n;
     }
-    // The keys from the focused control to each field that takes a typed value, in the window's tab
-    // order as Qt moves along it: Tab over other controls, the value and Tab in each such field.
-    // `felder` gets the fields in that order.
-    static std::string Tastenfolge(std::vector<Feld>* felder) {
+    // The keys from the focused control to each field shown that takes a typed value and is not in
+    // `gesehen`, in the window's tab order as Qt moves along it: Tab over other controls, the value
+    // and Tab in each such field. `felder` gets the fields in that order.
+    std::string Tastenfolge(std::vector<Feld>* felder, std::vector<const ParamEintrag*>* gesehen) const {
         std::string tasten;
         QWidget* start = QApplication::focusWidget();
         QWidget* w = start;
-        std::vector<int> gesehen;
         for (int n = 0; w && n < 200; ++n) {
-            const int i = EintragVon(w);
-            const bool neu = i >= 0 && std::find(gesehen.begin(), gesehen.end(), i) == gesehen.end();
-            if (neu) gesehen.push_back(i);
+            const ParamEintrag* e = EintragVon(w);
+            const bool neu = e && std::find(gesehen->begin(), gesehen->end(), e) == gesehen->end();
+            if (neu) gesehen->push_back(e);
             Feld f;
-            if (neu && Tippbar(i) && NeuerWert(i, &f)) {
+            if (neu && Tippbar(*e) && NeuerWert(*e, &f)) {
                 felder->push_back(f);
                 tasten += f.text;
             }
@@ -261,6 +168,63 @@ class TypingSweep : public KonfigTest {
         if (letztes == std::string::npos) return {};
         return tasten.substr(0, letztes + 1) + '\t';
     }
+    // The Tabs from the focused control to the field of entry e.
+    std::string TabsBis(const ParamEintrag& e) const {
+        std::string tasten;
+        QWidget* w = QApplication::focusWidget();
+        for (int n = 0; n < 200 && w && EintragVon(w) != &e; ++n) {
+            tasten += '\t';
+            w = NaechsterTabStopp(w);
+        }
+        return tasten;
+    }
+    // The first field of the window (in its tab order from the focus) that takes a typed value.
+    bool ErstesFeld(Feld* f) const {
+        std::vector<Feld> alle;
+        std::vector<const ParamEintrag*> gesehen;
+        Tastenfolge(&alle, &gesehen);
+        if (alle.empty()) return false;
+        *f = alle.front();
+        return true;
+    }
+
+    // A key of the user: '\t' Tab, '\b' Shift+Tab, '\r' Return, '\x1b' Escape, 'O' Alt+O (OK by its
+    // key), 'A' Alt+A (Abbrechen by its key), 'M' the main window's menu key of the row; else the
+    // character.
+    void Tippe(char z) const {
+        switch (z) {
+            case '\t':
+                return Taste(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            case '\b':
+                return Taste(Qt::Key_Backtab, Qt::ShiftModifier, QString());
+            case '\r':
+                return Taste(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            case '\x1b':
+                return Taste(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            case 'O':
+                return Taste(Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+            case 'A':
+                return Taste(Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+            case 'M':
+                return Taste(Qt::Key_A + (menueTaste_ - 'A'), Qt::AltModifier,
+                             QString(QChar::fromLatin1(static_cast<char>(std::tolower(menueTaste_)))));
+            default:
+                return Taste(z, Qt::NoModifier, QString(QChar::fromLatin1(z)));
+        }
+    }
+    // The letter of a menu of the main window that no button of the open window uses as its own.
+    char FremdeMenueTaste() const {
+        std::string eigene;
+        if (gui::Panel* p = gui::FindPanel(Panel()); p && p->window)
+            for (const QAbstractButton* b : p->window->window()->findChildren<QAbstractButton*>()) {
+                const QString t = b->text();
+                const auto k = t.indexOf(QLatin1Char('&'));
+                if (k >= 0 && k + 1 < t.size()) eigene += static_cast<char>(std::toupper(t[k + 1].toLatin1()));
+            }
+        for (char c : MenueBuchstaben())
+            if (eigene.find(c) == std::string::npos) return c;
+        return 0;
+    }
 
     // A typist at `ms` a key, from when the window waits in its loop.
     struct Typist {
@@ -272,17 +236,54 @@ class TypingSweep : public KonfigTest {
     void Starten(const std::shared_ptr<Typist>& t, int ms) {
         t->uhr.setInterval(ms);
         t->uhr.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&t->uhr, &QTimer::timeout, [p = t.get()]() {
+        QObject::connect(&t->uhr, &QTimer::timeout, [this, p = t.get()]() {
             if (p->fertig()) return p->uhr.stop();
             Tippe(p->tasten[p->naechste++]);
         });
         t->uhr.start();
     }
+    // A step once `bedingung` holds (or after 60 s of program time, when the check after fails).
+    void Sobald(std::function<bool()> bedingung, std::function<void()> f) {
+        auto ende = std::make_shared<double>(-1.0);
+        boxen->Aktion(std::move(f), [this, ende, bedingung = std::move(bedingung)]() {
+            if (*ende < 0) *ende = Timer() + 60.0;
+            return Bereit() && (bedingung() || Timer() > *ende);
+        });
+    }
+    // A step once the typist is done and `sekunden` of program time passed since; `inSchleife`: only
+    // while the window waits in its own loop, else also while it does not (a menu of another window
+    // dropped down, say), so that a row never waits for good.
+    void NachTippen(const std::shared_ptr<Typist>& t, double sekunden, std::function<void()> f,
+                    bool inSchleife = true) {
+        auto seit = std::make_shared<double>(-1.0);
+        boxen->Aktion(std::move(f), [this, t, seit, sekunden, inSchleife]() {
+            if (!t->fertig()) return false;
+            if (*seit < 0) *seit = Timer();
+            return Timer() - *seit >= sekunden && (!inSchleife || Bereit());
+        });
+    }
 
-    // The card's value writes from `ab` on, without the choices of the parameter set.
+    // The card's value writes from `ab` on, without the choices of the parameter set and the
+    // preset's switch.
     std::vector<std::string> Schreiben(std::size_t ab) {
         const auto alle = OhneSatzwahl();
-        return {alle.begin() + static_cast<std::ptrdiff_t>(std::min(ab, alle.size())), alle.end()};
+        std::vector<std::string> w;
+        for (std::size_t k = ab; k < alle.size(); ++k)
+            if (alle[k].rfind(Schalter(), 0) != 0) w.push_back(alle[k]);
+        return w;
+    }
+    // "GG/PP '" of the preset's switch (parameter 504), as the card's trace shows its write.
+    static std::string Schalter() {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+        char t[16];
+        std::snprintf(t, sizeof t, "%02X/%02X '", gruppe, position);
+        return t;
+    }
+    std::string KarteSchalter() {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+        return KartenWert(0, gruppe, position);
     }
     // The element's value in the data set, in set `satz`.
     static double Element(const Feld& f) {
@@ -308,217 +309,327 @@ class TypingSweep : public KonfigTest {
         std::snprintf(t, sizeof t, "%02X/%02X '", f.gruppe, f.position);
         return std::string(t) + draht + "'";
     }
-
-    // Runs the window from the menu; `schritte` queues the user's steps once it waits in its loop.
-    void Oeffnen() {
-        if (Menue().warnung && Art().familie == devsim::Family::Qmr)
-            boxen->Antwort(TASTE_JA, Menue().warnung);
-        AusMenue(Menue().oeffnen);
-        EXPECT_EQ(GET_DIALOG_OFFEN(), 0) << "the window did not close";
-    }
-    // Checks the data set and the card for the fields typed: each holds its value; the writes from
-    // `ab` on are exactly one per value, in order.
+    // Checks the card's writes for the fields typed: exactly one per value committed, in order.
     void Pruefen(const std::vector<Feld>& felder, const std::vector<std::string>& geschrieben) {
         std::vector<std::string> erwartet;
-        for (const Feld& f : felder) {
-            EXPECT_NEAR(Element(f), f.wert, 1e-9) << f.nr << "/" << f.element << " typed as " << f.text;
-            erwartet.push_back(Erwartet(f));
-        }
+        for (const Feld& f : felder) erwartet.push_back(Erwartet(f));
         EXPECT_EQ(geschrieben, erwartet) << Liste(geschrieben) << "\nboxes: " << boxen->Bericht();
     }
 
-    // Row: every field typed with Tab between them, then OK by a click.
-    void AlleFelder(const char* fehler) {
-        if (!Bereitstellen(fehler)) return;
-        auto typist = std::make_shared<Typist>();
-        auto felder = std::make_shared<std::vector<Feld>>();
-        auto ab = std::make_shared<std::size_t>(0);
-        Tun([=, this]() {
-            *ab = OhneSatzwahl().size();
-            Aktivieren();
-            typist->tasten = Tastenfolge(felder.get());
-            Starten(typist, 40);
+    // The window's OK and Abbrechen.
+    int Knopf(bool ok) const {
+        if (!Befehl()) return ok ? ParFenster.pFormat->iOkButton : ParFenster.pFormat->iAbbrechenButton;
+        int p = 0, c = 0;
+        iSollwertKontrolle(ok ? -1 : -2, &p, &c);
+        return c;
+    }
+    // The setpoint preset switched on, as the user clicks its switch; the steps after wait until
+    // the card has it on.
+    void PresetAn() {
+        if (!Befehl()) return;
+        Danach([]() {
+            int p = 0, c = 0;
+            ASSERT_TRUE(iSollwertKontrolle(504, &p, &c));
+            EXPECT_EQ(ScriptSetValue(p, c, 1), 0);
         });
-        Sobald([=, this]() { return typist->fertig() && Schreiben(*ab).size() >= felder->size(); },
-               [=, this]() {
-                   *geschriebenVorOk_ = Schreiben(*ab);
-                   ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton);
-               });
+        Sobald([this]() { return KarteSchalter() == "1"; }, []() {});
+    }
+
+    // Row: every field typed with Tab between them, page by page as the user clicks the tab of
+    // each, then OK by a click.
+    void AlleFelder() {
+        if (Befehl()) return EinFeld(Ausgang::Tab);
+        auto felder = std::make_shared<std::vector<Feld>>();
+        auto gesehen = std::make_shared<std::vector<const ParamEintrag*>>();
+        auto ab = std::make_shared<std::size_t>(0);
+        auto vorOk = std::make_shared<std::vector<std::string>>();
+        auto seiten = std::make_shared<std::vector<int>>();
+        Erst([=, this]() {
+            *ab = OhneSatzwahl().size();
+            // The window's pages with fields for typed values, in the order of its entries.
+            for (const ParamEintrag* e : Eintraege())
+                if (Zahlfeld(*e) && std::find(seiten->begin(), seiten->end(), e->iPanel) == seiten->end())
+                    seiten->push_back(e->iPanel);
+            if (seiten->empty()) {
+                ScriptCommit(Panel(), Knopf(false));
+                return;
+            }
+            SeiteTippen(seiten, 0, felder, gesehen, ab, vorOk);
+        });
         Oeffnen();
-        if (felder->empty()) return;
-        Pruefen(*felder, *geschriebenVorOk_);
+        if (felder->empty()) {
+            ADD_FAILURE() << Menue().name << " opened without a field for a typed value";
+            return;
+        }
+        Pruefen(*felder, *vorOk);
+        for (const Feld& f : *felder)
+            EXPECT_NEAR(Element(f), f.wert, 1e-9) << f.nr << "/" << f.element << " typed as " << f.text;
         EXPECT_EQ(boxen->MitKnoepfen(), Menue().warnung && Art().familie == devsim::Family::Qmr ? 1 : 0)
             << boxen->Bericht();
     }
+    // Page k of `seiten` in front and its fields typed; then the next page, or OK after the last.
+    void SeiteTippen(std::shared_ptr<std::vector<int>> seiten, std::size_t k,
+                     std::shared_ptr<std::vector<Feld>> felder,
+                     std::shared_ptr<std::vector<const ParamEintrag*>> gesehen, std::shared_ptr<std::size_t> ab,
+                     std::shared_ptr<std::vector<std::string>> vorOk) {
+        // A page whose tab is hidden or dimmed in this state is not the user's to type into.
+        const int vorn = ScriptShowTabPage((*seiten)[k]);
+        EXPECT_TRUE(vorn == 0 || vorn == UIE_BAD_STATE) << vorn;
+        ProcessSystemEvents();
+        auto typist = std::make_shared<Typist>();
+        if (vorn == 0) typist->tasten = Tastenfolge(felder.get(), gesehen.get());
+        Starten(typist, 40);
+        const std::size_t bisher = felder->size();
+        Sobald([=, this]() { return typist->fertig() && Schreiben(*ab).size() >= bisher; },
+               [=, this]() {
+                   if (k + 1 < seiten->size()) return SeiteTippen(seiten, k + 1, felder, gesehen, ab, vorOk);
+                   *vorOk = Schreiben(*ab);
+                   ScriptCommit(Panel(), Knopf(true));
+               });
+    }
 
-    // Rows on the first field: `wie` the keys after the value ('\t' Tab, '\r' Return, 'O' Alt+O).
-    // `zurueck`: Shift+Tab back into it after the Tab, and a second value typed and Tab.
-    void ErstesFeld(const std::string& wie, bool zurueck) {
-        if (!Bereitstellen()) return;
+    // Rows on the first field: a value typed, then the way out `wie`.
+    void EinFeld(Ausgang wie) {
+        const bool ok = wie == Ausgang::OkKlick || wie == Ausgang::OkTaste;
+        // Tab, Shift+Tab and Return commit the value; OK too, but where OK ends a motion (the
+        // preset goes off with it) a value not yet confirmed is dropped, as with Abbrechen.
+        const bool bestaetigt = wie == Ausgang::Tab || wie == Ausgang::ShiftTabZurueck ||
+                                wie == Ausgang::Return || (ok && !Befehl());
         auto typist = std::make_shared<Typist>();
         auto felder = std::make_shared<std::vector<Feld>>();
         auto ab = std::make_shared<std::size_t>(0);
-        Tun([=, this]() {
+        auto vorEnde = std::make_shared<std::vector<std::string>>();
+        auto gesehen = std::make_shared<bool>(false);
+        Erst([]() {});
+        PresetAn();
+        Danach([=, this]() {
+            *gesehen = true;
             *ab = OhneSatzwahl().size();
-            Aktivieren();
-            std::vector<Feld> alle;
-            Tastenfolge(&alle);
-            if (alle.empty()) return;
-            Feld f = alle.front();
-            // Tab to it from the focus, then the value.
-            std::string tasten;
-            QWidget* w = QApplication::focusWidget();
-            for (int n = 0; n < 200 && EintragVon(w) != f.index; ++n) {
-                tasten += '\t';
-                w = NaechsterTabStopp(w);
+            Feld f;
+            if (Befehl()) {
+                const ParamEintrag* e = pSollwertEintrag(505);
+                ASSERT_NE(e, nullptr);
+                ASSERT_TRUE(Tippbar(*e)) << "the preset's value cannot be typed into with the preset on";
+                ASSERT_TRUE(NeuerWert(*e, &f));
             }
-            tasten += f.text + wie;
+            if (!Befehl() && !ErstesFeld(&f)) {
+                ADD_FAILURE() << Menue().name << " opened without a field for a typed value";
+                ScriptCommit(Panel(), Knopf(false));
+                return;
+            }
+            std::string tasten = TabsBis(*f.eintrag) + f.text;
             felder->push_back(f);
-            if (zurueck) {
-                // Back with Shift+Tab, and another value: one more step from the first.
-                Feld g = f;
-                const ParamEintrag& e = ParFenster.pEintraege[f.index];
-                const double schritt = f.wert - *static_cast<const double*>(e.pWert[0]);
-                const double neu = f.wert + schritt;
-                if (neu >= e.dMin && neu <= e.dMax) {
-                    char t[64];
-                    std::snprintf(t, sizeof t, "%.*f", e.iNachkomma, neu);
-                    g.text = t;
-                    g.wert = std::strtod(t, nullptr);
-                    g.wert = AufRaster(e, g.wert);
-                    tasten += std::string("\b") + g.text + "\t";
-                    felder->push_back(g);
+            switch (wie) {
+                case Ausgang::Tab:
+                    tasten += '\t';
+                    break;
+                case Ausgang::ShiftTabZurueck: {
+                    // Back with Shift+Tab, and another value: one more step from the first.
+                    Feld g = f;
+                    const double neu = f.wert + (f.wert - f.alt);
+                    if (neu >= f.eintrag->dMin && neu <= f.eintrag->dMax) {
+                        Text(*f.eintrag, neu, &g);
+                        tasten += std::string("\t\b") + g.text + "\t";
+                        felder->push_back(g);
+                    } else {
+                        tasten += '\t';
+                    }
+                    break;
                 }
+                case Ausgang::Return:
+                    tasten += '\r';
+                    break;
+                case Ausgang::OkTaste:
+                    tasten += 'O';
+                    break;
+                case Ausgang::AbbrechenTaste:
+                    tasten += 'A';
+                    break;
+                case Ausgang::Escape:
+                    tasten += '\x1b';
+                    break;
+                case Ausgang::Hauptmenue:
+                    menueTaste_ = FremdeMenueTaste();
+                    ASSERT_NE(menueTaste_, 0) << "every menu letter of the main window is a button's of the window";
+                    tasten += 'M';
+                    break;
+                default:
+                    break;
             }
             typist->tasten = tasten;
             Starten(typist, 40);
         });
-        if (wie != "O") {
-            Sobald([=, this]() { return typist->fertig() && Schreiben(*ab).size() >= felder->size(); },
-                   [=, this]() {
-                       *geschriebenVorOk_ = Schreiben(*ab);
-                       ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton);
-                   });
-        } else {
-            // OK by its key closes the window; a window still open 3 s after the last key fails the
-            // row and is left with Cancel (as is a window without a field for a typed value).
-            auto fertigSeit = std::make_shared<double>(-1.0);
-            Sobald(
-                [=]() {
-                    if (felder->empty()) return true;
-                    if (!typist->fertig()) return false;
-                    if (*fertigSeit < 0) *fertigSeit = Timer();
-                    return Timer() - *fertigSeit > 3.0;
-                },
-                [=]() {
-                    if (!felder->empty()) ADD_FAILURE() << "OK by its key left the window open";
-                    ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
-                });
+        switch (wie) {
+            case Ausgang::Tab:
+            case Ausgang::ShiftTabZurueck:
+            case Ausgang::Return:
+                // Committed in the window; then OK (the preset: Abbrechen, which only switches it off).
+                Sobald([=, this]() { return typist->fertig() && Schreiben(*ab).size() >= felder->size(); },
+                       [=, this]() {
+                           *vorEnde = Schreiben(*ab);
+                           ScriptCommit(Panel(), Knopf(!Befehl()));
+                       });
+                break;
+            case Ausgang::OkKlick:
+            case Ausgang::AbbrechenKlick:
+                NachTippen(typist, 0.0, [=, this]() { EXPECT_EQ(ScriptCommit(Panel(), Knopf(ok)), 0); });
+                break;
+            case Ausgang::Schliessfeld:
+                NachTippen(typist, 0.0, [=, this]() { EXPECT_EQ(ScriptClose(Panel()), 0); });
+                break;
+            case Ausgang::Hauptmenue:
+                // The key leaves the field as it is: no menu of the main window drops down, nothing
+                // is written. Then Escape, which leaves the window.
+                NachTippen(
+                    typist, 0.5,
+                    [=, this]() {
+                    EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
+                        << "Alt+" << menueTaste_ << " opened a menu of the main window";
+                    EXPECT_TRUE(Schreiben(*ab).empty())
+                        << "Alt+" << menueTaste_ << " wrote " << Liste(Schreiben(*ab));
+                    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+                    Tippe('\x1b');
+                    },
+                    false);
+                [[fallthrough]];
+            default:
+                // A key that leaves the window: one still open 3 s after it fails the row and is
+                // left with Abbrechen.
+                NachTippen(
+                    typist, 3.0,
+                    [=, this]() {
+                        if (Panel() <= 0) return;
+                        ADD_FAILURE() << "the window stayed open after its key"
+                                      << (QApplication::activePopupWidget() ? ", a menu dropped down" : "");
+                        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+                        ScriptCommit(Panel(), Knopf(false));
+                    },
+                    false);
+                break;
         }
         Oeffnen();
-        boxen->AktionenVerwerfen();
-        if (felder->empty()) return;
-        // Each value typed is written once, in order; the window's own last value is the last typed.
-        std::vector<std::string> erwartet;
-        std::vector<std::string> geschrieben = wie == "O" ? Schreiben(*ab) : *geschriebenVorOk_;
-        for (const Feld& f : *felder) erwartet.push_back(Erwartet(f));
-        EXPECT_NEAR(Element(felder->back()), felder->back().wert, 1e-9);
-        EXPECT_EQ(geschrieben, erwartet) << Liste(geschrieben) << "\nboxes: " << boxen->Bericht();
+        if (!*gesehen || felder->empty()) return;
+        const std::vector<std::string> geschrieben = bestaetigt && !ok ? *vorEnde : Schreiben(*ab);
+        if (bestaetigt) {
+            Pruefen(*felder, geschrieben);
+            // (The preset's value goes back to 0 in the data set when the preset goes off.)
+            if (!Befehl()) {
+                EXPECT_NEAR(Element(felder->back()), felder->back().wert, 1e-9);
+            }
+        } else {
+            EXPECT_TRUE(geschrieben.empty()) << "a value dropped reached the card: " << Liste(geschrieben)
+                                             << "\nboxes: " << boxen->Bericht();
+            if (!Befehl()) {
+                EXPECT_NEAR(Element(felder->back()), felder->back().alt, 1e-9) << "the data set took it";
+            }
+        }
+        if (Befehl()) {
+            EXPECT_EQ(KarteSchalter(), "0") << "the preset is still on in the card";
+        }
     }
 
     // Row: a value outside the range in the first field, Tab: the range box, nothing written, the
     // field shows the card's value again with its text selected; then a valid value typed into it
     // and Tab, as the user retypes after the box: the card gets that value alone; then OK.
     void AusserhalbBereich() {
-        if (!Bereitstellen()) return;
         auto typist = std::make_shared<Typist>();
         auto nochmal = std::make_shared<Typist>();
         auto feld = std::make_shared<Feld>();
         auto gueltig = std::make_shared<Feld>();
         auto ab = std::make_shared<std::size_t>(0);
+        auto vorOk = std::make_shared<std::vector<std::string>>();
         boxen->Erlaubt("Einstellbereich");
-        Tun([=, this]() {
+        Erst([]() {});
+        PresetAn();
+        Danach([=, this]() {
             *ab = OhneSatzwahl().size();
-            Aktivieren();
-            std::vector<Feld> alle;
-            Tastenfolge(&alle);
-            if (alle.empty()) return;
-            *feld = alle.front();
-            *gueltig = alle.front();
-            const ParamEintrag& e = ParFenster.pEintraege[feld->index];
+            if (Befehl()) {
+                const ParamEintrag* e = pSollwertEintrag(505);
+                ASSERT_TRUE(e && NeuerWert(*e, feld.get()));
+            }
+            if (!Befehl() && !ErstesFeld(feld.get())) {
+                ADD_FAILURE() << Menue().name << " opened without a field for a typed value";
+                ScriptCommit(Panel(), Knopf(false));
+                return;
+            }
+            *gueltig = *feld;
+            const ParamEintrag& e = *feld->eintrag;
             GetCtrlAttribute(e.iPanel, e.iCtrl, ATTR_CTRL_VAL, &feld->wert);
             // Far above the maximum, in the digits the field shows.
             const double zuViel = e.dMax + std::max(1.0, std::fabs(e.dMax)) * 10.0;
             char t[64];
             std::snprintf(t, sizeof t, "%.*f", e.iNachkomma, zuViel);
             feld->text = t;
-            std::string tasten;
-            QWidget* w = QApplication::focusWidget();
-            for (int n = 0; n < 200 && EintragVon(w) != feld->index; ++n) {
-                tasten += '\t';
-                w = NaechsterTabStopp(w);
-            }
-            typist->tasten = tasten + feld->text + '\t';
+            typist->tasten = TabsBis(e) + feld->text + '\t';
             Starten(typist, 40);
         });
-        Sobald(
-            [=, this]() {
-                return typist->fertig() && (feld->nr == 0 || boxen->Anzahl("Einstellbereich") > 0);
-            },
-            [=, this]() {
-                if (feld->nr == 0) {
-                    ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
-                    return;
-                }
-                const ParamEintrag& e = ParFenster.pEintraege[feld->index];
-                const gui::Control* c = gui::FindControl(e.iPanel, e.iCtrl);
-                const QLineEdit* edit = c ? gui::FieldEditor(*c) : nullptr;
-                ASSERT_NE(edit, nullptr);
-                double jetzt = 0;
-                GetCtrlVal(e.iPanel, e.iCtrl, &jetzt);
-                EXPECT_EQ(jetzt, feld->wert) << feld->nr << ": the field does not show the card's value";
-                EXPECT_EQ(GetActiveCtrl(e.iPanel), e.iCtrl) << feld->nr << ": the focus left the field";
-                EXPECT_EQ(edit->selectedText(), edit->text()) << feld->nr << ": its text is not selected";
-                // The user's next keys go into the field that has the focus, whatever it is.
-                nochmal->tasten = gueltig->text + '\t';
-                Starten(nochmal, 40);
-            });
+        Sobald([=, this]() { return typist->fertig() && boxen->Anzahl("Einstellbereich") > 0; },
+               [=, this]() {
+                   const ParamEintrag& e = *feld->eintrag;
+                   const gui::Control* c = gui::FindControl(e.iPanel, e.iCtrl);
+                   const QLineEdit* edit = c ? gui::FieldEditor(*c) : nullptr;
+                   ASSERT_NE(edit, nullptr);
+                   double jetzt = 0;
+                   GetCtrlVal(e.iPanel, e.iCtrl, &jetzt);
+                   EXPECT_EQ(jetzt, feld->wert) << feld->nr << ": the field does not show the card's value";
+                   EXPECT_EQ(GetActiveCtrl(e.iPanel), e.iCtrl) << feld->nr << ": the focus left the field";
+                   EXPECT_EQ(edit->selectedText(), edit->text()) << feld->nr << ": its text is not selected";
+                   EXPECT_TRUE(Schreiben(*ab).empty()) << "the value refused reached the card";
+                   // The user's next keys go into the field that has the focus, whatever it is.
+                   nochmal->tasten = gueltig->text + '\t';
+                   Starten(nochmal, 40);
+               });
         Sobald([=, this]() { return nochmal->fertig() && !Schreiben(*ab).empty(); },
                [=, this]() {
-                   *geschriebenVorOk_ = Schreiben(*ab);
-                   ScriptCommit(Fenster(), ParFenster.pFormat->iOkButton);
+                   *vorOk = Schreiben(*ab);
+                   ScriptCommit(Panel(), Knopf(!Befehl()));
                });
         Oeffnen();
-        boxen->AktionenVerwerfen();
         if (feld->nr == 0) return;
         EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1) << boxen->Bericht();
-        Pruefen({*gueltig}, *geschriebenVorOk_);
+        Pruefen({*gueltig}, *vorOk);
     }
 
-    std::shared_ptr<std::vector<std::string>> geschriebenVorOk_ =
-        std::make_shared<std::vector<std::string>>();
-    int karte_ = 0, fenster_ = 0;
+    char menueTaste_ = 0;
 };
 
-// The rows of one card type, each a test of its own, so that they run side by side.
-#define TERV_SWEEP_ROWS(Karte, k)                                        \
-    TEST_P(TypingSweep, Karte##_EveryFieldWithTab) {                     \
-        JedesFenster(k, [this]() { AlleFelder(nullptr); });              \
-    }                                                                    \
-    TEST_P(TypingSweep, Karte##_EveryFieldWithTabCardLate) {             \
-        JedesFenster(k, [this]() { AlleFelder("late=600:part=text"); }); \
-    }                                                                    \
-    TEST_P(TypingSweep, Karte##_ShiftTabBackAndRetype) {                 \
-        JedesFenster(k, [this]() { ErstesFeld("\t", true); });           \
-    }                                                                    \
-    TEST_P(TypingSweep, Karte##_Return) {                                \
-        JedesFenster(k, [this]() { ErstesFeld("\r", false); });          \
-    }                                                                    \
-    TEST_P(TypingSweep, Karte##_OkByItsKey) {                            \
-        JedesFenster(k, [this]() { ErstesFeld("O", false); });           \
-    }                                                                    \
-    TEST_P(TypingSweep, Karte##_OutOfRangeIsRefused) {                   \
-        JedesFenster(k, [this]() { AusserhalbBereich(); });              \
+// The rows of one card type, each way out a test of its own, so that they run side by side.
+#define TERV_SWEEP_ROWS(Karte, k)                                                                   \
+    TEST_P(TypingSweep, Karte##_EveryFieldWithTab) {                                                \
+        JedesFenster(k, [this]() { AlleFelder(); });                                         \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_EveryFieldWithTabCardLate) {                                        \
+        JedesFenster(k, [this]() { AlleFelder(); }, "late=600:part=text");                            \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_ShiftTabBackAndRetype) {                                            \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::ShiftTabZurueck); });                           \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_Return) {                                                           \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Return); });                                    \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_OkByClick) {                                                        \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::OkKlick); });                                   \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_OkByItsKey) {                                                       \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::OkTaste); });                                   \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_AbbrechenByClickDrops) {                                            \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::AbbrechenKlick); });                            \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_AbbrechenByItsKeyDrops) {                                           \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::AbbrechenTaste); });                            \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_EscapeDrops) {                                                      \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Escape); });                                    \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_CloseBoxDrops) {                                                    \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Schliessfeld); });                              \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_MainMenuKeyActsNotThenEscapeDrops) {                                \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Hauptmenue); });                                \
+    }                                                                                               \
+    TEST_P(TypingSweep, Karte##_OutOfRangeIsRefused) {                                              \
+        JedesFenster(k, [this]() { AusserhalbBereich(); });                                         \
     }
 
 TERV_SWEEP_ROWS(QmrAmplifier, 0)
@@ -528,9 +639,34 @@ TERV_SWEEP_ROWS(Vl6Amplifier, 3)
 TERV_SWEEP_ROWS(Vl6Controller, 4)
 TERV_SWEEP_ROWS(Vl6Enhanced, 5)
 
-// Not yet in the suite's run: Parameter > Ventile still opens without its first field selected
-// (typing appends to the value shown), and Signal Skalierung loses keys typed at 40 ms after a write.
-// Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(Rs232, TypingSweep, ::testing::Values(Weg::Rs232), WegName);
+// Every item the main window's bar holds, for each card type in the state it starts in and in the
+// state of each row, is a window of the sweep or named as one without a field written to the card;
+// and every window of the sweep is offered by at least one card type.
+TEST_P(TypingSweep, EveryMenuItemIsSweptOrNamed) {
+    std::vector<int> angeboten;
+    for (karte_ = 0; karte_ < static_cast<int>(std::size(kKartenArten)); ++karte_) {
+        for (const MenuFenster& f : kMenuFenster) {
+            SCOPED_TRACE(std::string(Art().name) + " " + f.name);
+            TearDown();
+            SetUp();
+            fenster_ = &f;
+            if (Bereitstellen() == Angebot::Ja) angeboten.push_back(f.item);
+            for (int id : Punkte()) {
+                const bool getippt = std::any_of(std::begin(kMenuFenster), std::end(kMenuFenster),
+                                                 [id](const MenuFenster& m) { return m.item == id; });
+                const bool ohne = std::find(std::begin(kOhneFeld), std::end(kOhneFeld), id) != std::end(kOhneFeld);
+                std::string text;
+                GetMenuBarAttribute(Leiste(), id, ATTR_ITEM_NAME, &text);
+                EXPECT_TRUE(getippt || ohne) << "the menu item \"" << text << "\" (" << id
+                                             << ") is neither swept nor named as one without a field";
+            }
+        }
+    }
+    for (const MenuFenster& f : kMenuFenster)
+        EXPECT_NE(std::find(angeboten.begin(), angeboten.end(), f.item), angeboten.end())
+            << "no card type offers \"" << f.name << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, TypingSweep, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
 
 }  // namespace
