@@ -28,8 +28,10 @@ constexpr int kHilfe = 7905;
 constexpr const char* kCode = "0";
 constexpr int kUndoSlot = 0;
 
-const TextZeile kAktivieren = {"Aktivieren", "Enable", "Activer", ""};
-const TextZeile kDeaktivieren = {"Deaktivieren", "Disable", "Désactiver", ""};
+// The switch's texts, each state with the same key (Alt+K, Alt+B, Alt+T), one that no other button
+// of the window takes.
+const TextZeile kAktivieren = {"A__ktivieren", "Ena__ble", "Ac__tiver", ""};
+const TextZeile kDeaktivieren = {"Dea__ktivieren", "Disa__ble", "Désac__tiver", ""};
 // Caption suffixes of the two sets of the modes -9 and -10.
 constexpr const char* kPosition = " Position";
 const TextZeile kDruck = {" Druck", " Pressure", " Pression", ""};
@@ -283,6 +285,9 @@ int iSollwertVorgabe() {
         gOffen = &z;
         a.iKnoepfe[0] = z.f->iOkButton;
         a.iKnoepfe[1] = z.f->iAbbrechenButton;
+        // OK switches the preset off: a command value typed and not confirmed goes with it, as with
+        // Cancel, so that no setpoint reaches the card on the way out.
+        SetCtrlAttribute(a.iPanel, z.f->iOkButton, ATTR_CANCELS_ENTRY, 1);
         // The enable, the command values and their step buttons drive the axis: keys operate them
         // only where the user put the focus.
         for (int nr : {504, 505, 509, 510, 511, 514, 515})

@@ -401,9 +401,12 @@ int iParamFensterAufbauen(ParamEintrag* e, int anzahl, FensterFormat* format, in
     }
     if (f.sOkText[0] != '\0') {
         f.iOkButton = Knopf(fenster, f.sOkText, knopfOben, &x, f.iSeitenZaehler[0]);
-        // Without Cancel, OK is the window's one way out: Escape operates it.
-        if (f.sAbbrechenText[0] == '\0')
+        // Without Cancel, OK is the window's one way out: Escape operates it. A click on it still
+        // takes what the user typed; Escape drops it.
+        if (f.sAbbrechenText[0] == '\0') {
             SetCtrlAttribute(fenster, f.iOkButton, ATTR_SHORTCUT_KEY, VAL_ESC_VKEY);
+            SetCtrlAttribute(fenster, f.iOkButton, ATTR_CANCELS_ENTRY, 0);
+        }
         if (modeless) InstallCtrlCallback(fenster, f.iOkButton, iParameterEingabe_cb, nullptr);
     }
 

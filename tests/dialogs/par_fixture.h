@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,17 @@ class ParFensterTest : public Link2Test {
     void Tippen(int nr, double v, int welches = 0) { Eingeben(nr, v, welches); }
     void Waehlen(int nr, int v, int welches = 0) { Eingeben(nr, v, welches); }
     void Tun(std::function<void()> f) { boxen->Aktion(std::move(f), Bereit); }
+    // A step once `bedingung` holds while the window waits for the user (`bereit`), or after 60 s of
+    // program time, when the check inside fails. The time counts from when the steps before it are
+    // done: the clock runs fast in these tests and a busy machine may take long for those.
+    void Sobald(std::function<bool()> bedingung, std::function<void()> f,
+                std::function<bool()> bereit = Bereit) {
+        auto ende = std::make_shared<double>(-1.0);
+        boxen->Aktion(std::move(f), [=]() {
+            if (*ende < 0) *ende = Timer() + 60.0;
+            return bereit() && (bedingung() || Timer() > *ende);
+        });
+    }
     void Seite(int index) {
         Tun([=]() { SetActiveTabPage(Fenster(), ParFenster.pFormat->iTabCtrl, index); });
     }

@@ -4,6 +4,7 @@
 // the window's opening gives the focus has its text selected, so typing replaces the value; keys
 // typed while the card answers reach the fields they were aimed at, in order.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -285,6 +286,117 @@ TEST_P(TypedValues, RampenOkClickedWithAValueOutOfRangeLeavesTheWindowOpen) {
     EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 1) << boxen->Bericht();
     const std::vector<std::string> danach = SchreibenAb(*geschrieben);
     EXPECT_EQ(danach, std::vector<std::string>{}) << Liste(danach);
+}
+
+// Parameter > Rampen on a QMR amplifier: 3.5 typed into the first ramp (or 999, out of its range),
+// then each way out of the field. Tab, Shift+Tab, Return, a click into another field and OK (a click,
+// its key) commit it: the card gets 3.5 once. Abbrechen (a click, its key), Escape and the close box
+// drop it: nothing is written before the discard, and no range box comes for 999. Another window
+// taking the activation (a click or a key into the main window) leaves it waiting in its field: once
+// the user is back, Tab commits it.
+TEST_P(TypedValues, RampenEveryWayOutOfATypedValue) {
+    enum class Folge { Schreibt, Verworfen, Wartet };
+    struct Fall {
+        const char* name;
+        const char* getippt;
+        Folge folge;
+        std::function<void()> weg;
+    };
+    const auto taste = [](int code) { return [code]() { ScriptKey(Fenster(), 0, code); }; };
+    const auto knopf = [](bool ok) {
+        return [ok]() {
+            EXPECT_EQ(ScriptCommit(Fenster(),
+                                   ok ? ParFenster.pFormat->iOkButton : ParFenster.pFormat->iAbbrechenButton),
+                      0);
+        };
+    };
+    // The window the menu pick came from, beside the parameter window.
+    const auto hauptfenster = []() {
+        for (const auto& [handle, p] : gui::Panels())
+            if (p->title == "Hauptfenster" && p->window && p->window->isVisible()) return handle;
+        return 0;
+    };
+    const auto aktivieren = [](int panel) {
+        gui::FindPanel(panel)->window->window()->activateWindow();
+        ProcessSystemEvents();
+    };
+    const Fall faelle[] = {
+        {"Tab", "3.5", Folge::Schreibt, taste(VAL_TAB_VKEY)},
+        {"Shift+Tab", "3.5", Folge::Schreibt, taste(VAL_TAB_VKEY | VAL_SHIFT_MODIFIER)},
+        {"Return", "3.5", Folge::Schreibt, taste(VAL_ENTER_VKEY)},
+        {"a click into another field", "3.5", Folge::Schreibt,
+         []() {
+             const ParamEintrag* e = Eintrag(32);
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(ScriptClick(e->iPanel, e->iCtrl, EVENT_LEFT_CLICK), 0);
+         }},
+        {"OK by a click", "3.5", Folge::Schreibt, knopf(true)},
+        {"OK by its key", "3.5", Folge::Schreibt, taste('o' | VAL_UNDERLINE_MODIFIER)},
+        {"Abbrechen by a click", "3.5", Folge::Verworfen, knopf(false)},
+        {"Abbrechen by its key", "3.5", Folge::Verworfen, taste('a' | VAL_UNDERLINE_MODIFIER)},
+        {"Escape", "3.5", Folge::Verworfen, taste(VAL_ESC_VKEY)},
+        {"the close box", "3.5", Folge::Verworfen, []() { EXPECT_EQ(ScriptClose(Fenster()), 0); }},
+        {"out of range, Abbrechen by a click", "999", Folge::Verworfen, knopf(false)},
+        {"out of range, Abbrechen by its key", "999", Folge::Verworfen, taste('a' | VAL_UNDERLINE_MODIFIER)},
+        {"a click into the main window", "3.5", Folge::Wartet,
+         [=]() {
+             aktivieren(hauptfenster());
+             EXPECT_EQ(ScriptClick(hauptfenster(), 0, EVENT_LEFT_CLICK), 0);
+         }},
+        {"a key into the main window", "3.5", Folge::Wartet,
+         [=]() {
+             aktivieren(hauptfenster());
+             ScriptKey(hauptfenster(), 0, 'x');
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Karte(0, devsim::Family::Qmr);
+        SET_DATEN_GEAENDERT(0);
+        boxen->Vergessen();
+        auto ab = std::make_shared<std::size_t>(0);
+        auto a5 = std::make_shared<int>(0);
+        Tun([=, this]() {
+            *ab = Schreibzugriffe().size();
+            *a5 = Befehle(0xA5);
+            Aktivieren();
+            RampeGetippt(f.getippt);
+            f.weg();
+        });
+        if (f.folge == Folge::Wartet) {
+            Tun([=, this]() {
+                EXPECT_EQ(SchreibenAb(*ab), std::vector<std::string>{})
+                    << "committed as another window took over";
+                const ParamEintrag* e = Eintrag(31);
+                const gui::Control* c = gui::FindControl(e->iPanel, e->iCtrl);
+                EXPECT_EQ(gui::FieldEditor(*c)->text().toStdString(), f.getippt)
+                    << "the typed text did not wait";
+                Aktivieren();
+                EXPECT_EQ(GetActiveCtrl(e->iPanel), e->iCtrl);
+                Tippe('\t');
+            });
+        }
+        // A way that leaves the window open: once the card has what it gets, Abbrechen closes it.
+        if (f.folge != Folge::Verworfen) {
+            Sobald([=, this]() { return GET_DIALOG_OFFEN() == 0 || Schreibzugriffe().size() > *ab; },
+                   [this]() {
+                       if (GET_DIALOG_OFFEN() != 0)
+                           ScriptCommit(Fenster(), ParFenster.pFormat->iAbbrechenButton);
+                   });
+        }
+        AusDemMenue(vParameterRampe);
+        boxen->AktionenVerwerfen();
+        EXPECT_EQ(GET_DIALOG_OFFEN(), 0) << "the window stayed open";
+        EXPECT_EQ(boxen->MitKnoepfen(), 0) << boxen->Bericht();
+        const std::vector<std::string> danach = SchreibenAb(*ab);
+        if (f.folge == Folge::Verworfen) {
+            EXPECT_EQ(danach, std::vector<std::string>{}) << Liste(danach);
+        } else {
+            EXPECT_EQ(danach, std::vector<std::string>{"C1/20 '70'"}) << Liste(danach);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, TypedValues, ::testing::Values(Weg::Rs232), WegName);

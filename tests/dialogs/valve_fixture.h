@@ -107,16 +107,6 @@ class VentilTest : public ParFensterTest {
             return it == rows.end() ? std::string() : it->second;
         });
     }
-    // A step once `bedingung` holds (or after 60 s of program time, when the check inside fails). The
-    // time counts from when the steps before it are done: the clock runs fast in these tests and a
-    // busy machine may take long for those.
-    void Sobald(std::function<bool()> bedingung, std::function<void()> f) {
-        auto ende = std::make_shared<double>(-1.0);
-        boxen->Aktion(std::move(f), [=]() {
-            if (*ende < 0) *ende = Timer() + 60.0;
-            return Bereit() && (bedingung() || Timer() > *ende);
-        });
-    }
     // The value the card holds for a written real (its wire text read back).
     static double Zahl(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
     static void Geschlossen() {

@@ -3,7 +3,12 @@
 // changes, the close-all request (also with the live data window beside it), and the preset that
 // goes off in the card on the way out whenever the data set is marked modified, and a failed write
 // that leaves the window showing what the card holds.
+#include <QApplication>
+#include <QLineEdit>
+#include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,9 @@
 #include "state/device_ident.h"
 #include "state/parameters.h"
 #include "state/program_state.h"
+#include "support/main_window_open.h"
+#include "ui/main_toolbar.h"
+#include "ui/status_line.h"
 #include "ui/texts.h"
 
 namespace {
@@ -580,6 +588,244 @@ TEST_P(SetpointPreset, ACardLostAtTheCloseBoxStopLeavesNothingOpenToTyping) {
 TEST_P(SetpointPreset, ACardLostAtATypedValueLeavesNothingOpenToTyping) {
     KarteVerlorenUnterVorgabe(false);
 }
+
+// The window beside the main window, as the program shows it (in German, where the window's Cancel
+// and the main window's Analyse menu share Alt+A), the preset on, and a command value typed into its
+// field: what the user means decides whether the card gets it.
+class SetpointPresetTyped : public SetpointPreset {
+  protected:
+    void SetUp() override {
+        SetpointPreset::SetUp();
+        iSetParamWert(61, 0, nullptr, 0, 0.0);  // German
+        ASSERT_GT(iHauptfensterZeigen(), 0);
+        Real(505, 1.0);
+    }
+    void TearDown() override {
+        if (iHauptPanel > 0) DiscardPanel(iHauptPanel);
+        iHauptPanel = 0;
+        vToolbarVergessen();
+        vStatuszeileVergessen();
+        pfPanelCallback = nullptr;
+        vSetMenueAktualisieren(nullptr);
+        SetpointPreset::TearDown();
+    }
+    static void Aktivieren(int panel) {
+        gui::FindPanel(panel)->window->window()->activateWindow();
+        ProcessSystemEvents();
+    }
+    // A key pressed and let go where the keyboard of `panel`'s window goes (its focus).
+    static void Taste(int panel, int taste) { ScriptKey(panel, 0, taste); }
+    static void Tippe(int panel, const std::string& text) {
+        for (char z : text) Taste(panel, z);
+    }
+    // The card's writes of the command value (505) from the trace's line `ab` on.
+    int Sollwertschreibungen(size_t ab) {
+        int gruppe = 0;
+        const int position = iGetParamSchreibBefehl(&gruppe, 505, 0);
+        char kopf[24];
+        std::snprintf(kopf, sizeof kopf, "write %02X/%02X", gruppe, position);
+        int n = 0;
+        const auto t = sim->Trace();
+        for (size_t i = ab; i < t.size(); ++i) n += t[i].find(kopf) != std::string::npos;
+        return n;
+    }
+    static std::string Feldtext() {
+        int p = 0, c = 0;
+        if (!Kontrolle(505, &p, &c)) return {};
+        const gui::Control* k = gui::FindControl(p, c);
+        return k && gui::FieldEditor(*k) ? gui::FieldEditor(*k)->text().toStdString() : std::string();
+    }
+    // Opens the window, switches the preset on, types "20" into the command value (its text selected
+    // by Ctrl+A after a click into it), then `weg`. `danach` runs in the window's loop once the way
+    // out was taken, while the window is still open (not for a way that closes it).
+    void Getippt(const std::function<void(int panel, size_t ab)>& weg, std::function<void(size_t ab)> danach,
+                 std::function<void(size_t ab)> zuletzt = nullptr) {
+        auto ab = std::make_shared<size_t>(0);
+        Tun([]() {
+            ASSERT_EQ(gui::FindPanel(iSollwertPanel())->parent, iHauptPanel) << "not beside the main window";
+            Setzen(504, 1);
+        });
+        Tun([this, ab, weg]() {
+            ASSERT_EQ(Karte504(), "1");
+            const int panel = iSollwertPanel();
+            Aktivieren(panel);
+            int p = 0, c = 0;
+            ASSERT_TRUE(Kontrolle(505, &p, &c));
+            EXPECT_EQ(ScriptClick(p, c, EVENT_LEFT_CLICK), 0);
+            Taste(panel, 'a' | VAL_MENUKEY_MODIFIER);
+            *ab = sim->Trace().size();
+            Tippe(panel, "20");
+            ASSERT_EQ(Feldtext(), "20");
+            weg(panel, *ab);
+        });
+        if (danach) Tun([ab, danach]() { danach(*ab); });
+        if (zuletzt) Tun([ab, zuletzt]() { zuletzt(*ab); });
+        AusMenue(iSollwertVorgabe);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu dropped down";
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        EXPECT_EQ(iSollwertPanel(), 0) << "the window stayed open";
+        EXPECT_EQ(Karte504(), "0") << "the preset stayed on";
+        EXPECT_EQ(boxen->Anzahl("Einstellbereich"), 0);
+    }
+};
+
+// Cancel by a click or its key (Alt+A, which the main window's Analyse menu shares), Escape, the close
+// box, and OK (which switches the preset off) by a click or its key: the typed setpoint is dropped, the
+// card gets no write of it, and the preset goes off.
+TEST_P(SetpointPresetTyped, CancelEscapeTheCloseBoxAndOkDropTheTypedSetpoint) {
+    struct Fall {
+        const char* name;
+        std::function<void(int panel)> weg;
+    };
+    const auto knopf = [](int nr) {
+        int p = 0, c = 0;
+        ASSERT_TRUE(iSollwertKontrolle(nr, &p, &c));
+        EXPECT_EQ(ScriptCommit(p, c), 0);
+    };
+    const Fall faelle[] = {
+        {"Abbrechen by its key", [](int panel) { Taste(panel, 'a' | VAL_UNDERLINE_MODIFIER); }},
+        {"Abbrechen by a click", [knopf](int) { knopf(-2); }},
+        {"Escape", [](int panel) { Taste(panel, VAL_ESC_VKEY); }},
+        {"the close box", [](int panel) { EXPECT_EQ(ScriptClose(panel), 0); }},
+        {"OK by a click", [knopf](int) { knopf(-1); }},
+        {"OK by its key", [](int panel) { Taste(panel, 'o' | VAL_UNDERLINE_MODIFIER); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (&f != faelle) {
+            TearDown();
+            SetUp();
+        }
+        auto ab = std::make_shared<size_t>(0);
+        Getippt(
+            [f, ab](int panel, size_t von) {
+                *ab = von;
+                f.weg(panel);
+            },
+            nullptr);
+        EXPECT_EQ(Sollwertschreibungen(*ab), 0) << "the card got the setpoint that was dropped";
+        EXPECT_NEAR(Wert(505), 1.0, 1e-6);
+        EXPECT_EQ(Schreibungen504(*ab), 1) << "the preset's switch-off";
+    }
+}
+
+// Tab, Shift+Tab, Return and a click into another field confirm the typed setpoint: the card gets it
+// once, as typed.
+TEST_P(SetpointPresetTyped, TabShiftTabReturnAndAClickIntoAnotherFieldCommitTheTypedSetpoint) {
+    struct Fall {
+        const char* name;
+        std::function<void(int panel)> weg;
+    };
+    const Fall faelle[] = {
+        {"Tab", [](int panel) { Taste(panel, VAL_TAB_VKEY); }},
+        {"Shift+Tab", [](int panel) { Taste(panel, VAL_TAB_VKEY | VAL_SHIFT_MODIFIER); }},
+        {"Return", [](int panel) { Taste(panel, VAL_ENTER_VKEY); }},
+        {"a click into the step width",
+         [](int) {
+             int p = 0, c = 0;
+             ASSERT_TRUE(Kontrolle(506, &p, &c));
+             EXPECT_EQ(ScriptClick(p, c, EVENT_LEFT_CLICK), 0);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (&f != faelle) {
+            TearDown();
+            SetUp();
+        }
+        Getippt([f](int panel, size_t) { f.weg(panel); },
+                [this](size_t ab) {
+                    EXPECT_EQ(Sollwertschreibungen(ab), 1);
+                    EXPECT_NEAR(Wert(505), 20.0, 1e-4);
+                    Knopf(false);
+                });
+    }
+}
+
+// Another window taking the activation (a click or a key into the main window) neither commits nor
+// drops the typed setpoint: it waits in its field, and Tab commits it once the user is back.
+TEST_P(SetpointPresetTyped, TheMainWindowTakingTheActivationLeavesTheTypedSetpointWaiting) {
+    struct Fall {
+        const char* name;
+        std::function<void()> weg;
+    };
+    const Fall faelle[] = {
+        {"a click into the main window",
+         []() { EXPECT_EQ(ScriptClick(iHauptPanel, 0, EVENT_LEFT_CLICK), 0); }},
+        {"a key into the main window", []() { Taste(iHauptPanel, 'x'); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (&f != faelle) {
+            TearDown();
+            SetUp();
+        }
+        Getippt(
+            [f](int, size_t) {
+                Aktivieren(iHauptPanel);
+                f.weg();
+            },
+            [this](size_t ab) {
+                EXPECT_EQ(Sollwertschreibungen(ab), 0) << "committed as the main window took the activation";
+                EXPECT_EQ(Feldtext(), "20") << "the typed text did not wait";
+                const int panel = iSollwertPanel();
+                Aktivieren(panel);
+                int p = 0, c = 0;
+                ASSERT_TRUE(Kontrolle(505, &p, &c));
+                EXPECT_EQ(GetActiveCtrl(p), c);
+                Taste(panel, VAL_TAB_VKEY);
+            },
+            [this](size_t ab) {
+                EXPECT_EQ(Sollwertschreibungen(ab), 1);
+                EXPECT_NEAR(Wert(505), 20.0, 1e-4);
+                Knopf(false);
+            });
+    }
+}
+
+// The preset's switch is reached and pressed from the keyboard: Tab from OK puts the focus on it,
+// Space switches the preset on; its key (Alt+K, which no other button of the window takes) switches
+// it off.
+TEST_P(SetpointPresetTyped, TheSwitchIsReachedAndPressedFromTheKeyboard) {
+    Tun([this]() {
+        const int panel = iSollwertPanel();
+        Aktivieren(panel);
+        int p = 0, ok = 0, schalter = 0;
+        ASSERT_TRUE(iSollwertKontrolle(-1, &p, &ok));
+        ASSERT_TRUE(Kontrolle(504, &p, &schalter));
+        gui::FindControl(p, ok)->widget->setFocus(Qt::OtherFocusReason);
+        Taste(panel, VAL_TAB_VKEY);
+        const gui::Control* fokus = gui::OwningControl(QApplication::focusWidget());
+        ASSERT_NE(fokus, nullptr) << "Tab from OK shows the focus nowhere";
+        EXPECT_EQ(fokus->id, schalter);
+        Taste(panel, ' ');
+    });
+    Sobald([this]() { return Karte504() == "1"; },
+           [this]() {
+               EXPECT_EQ(Karte504(), "1") << "Space did not switch the preset on";
+               Taste(iSollwertPanel(), 'k' | VAL_UNDERLINE_MODIFIER);
+               EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+           },
+           Offen);
+    Sobald([this]() { return Karte504() == "0"; },
+           [this]() {
+               EXPECT_EQ(Karte504(), "0") << "its key did not switch the preset off";
+               Taste(iSollwertPanel(), 'k' | VAL_UNDERLINE_MODIFIER);
+           },
+           Offen);
+    Sobald([this]() { return Karte504() == "1"; },
+           [this]() {
+               EXPECT_EQ(Karte504(), "1") << "its key did not switch the preset on";
+               Knopf(false);
+           },
+           Offen);
+    AusMenue(iSollwertVorgabe);
+    EXPECT_EQ(boxen->OffeneAktionen(), 0);
+    EXPECT_EQ(Karte504(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rs232, SetpointPresetTyped, ::testing::Values(Weg::Rs232), WegName);
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SetpointPreset, ::testing::Values(Weg::Rs232), WegName);
 

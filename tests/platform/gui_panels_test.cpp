@@ -204,12 +204,14 @@ TEST_F(GuiPanels, TheMenuBarFollowsTheWidthOfItsWindow) {
     EXPECT_EQ(gui::FindMenuBar(bar)->bar->width(), qt(420));
 }
 
+// A dialog of its parent, not a tool window: while a tool window is active Qt lets its parent's menu
+// keys act.
 TEST_F(GuiPanels, AFloatingWindowStaysAboveItsParentOnly) {
     const int main = Panel(0, 300, 400);
     const int child = Panel(main, 100, 200);
     ASSERT_EQ(SetPanelAttribute(child, ATTR_PANEL_FLOATING, 1), 0);
     const Qt::WindowFlags flags = gui::FindPanel(child)->window->windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(gui::FindPanel(child)->window->parentWidget(), gui::FindPanel(main)->window.data());
 }

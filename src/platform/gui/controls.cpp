@@ -108,19 +108,6 @@ void RadioClicked(int panel, int id) {
     UserChanged(panel, id);
 }
 
-// The focused numeric field of `window` ends the entry the user typed into it (its text changed
-// since the program or the last commit set it): the field commits that text now.
-void FinishFieldEntry(QWidget* window) {
-    QWidget* fokus = QApplication::focusWidget();
-    if (!fokus || !window || fokus->window() != window) return;
-    for (QWidget* w = fokus; w && w != window; w = w->parentWidget()) {
-        if (auto* field = dynamic_cast<NumericField*>(w)) {
-            if (field->editor() && field->editor()->isModified()) emit field->editingFinished();
-            return;
-        }
-    }
-}
-
 // Before the user's first change since the program set the value: keep the program's value.
 void KeepProgramNumber(Control& c) {
     if (c.userNumber) return;
@@ -375,9 +362,10 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             QObject::connect(button, &QPushButton::clicked, button, [button, p, id]() {
                 // A button operated by its key (a mnemonic) leaves the focus where it was: the field
                 // that holds text the user typed is left all the same, so it commits that text
-                // first, as a click that took the focus would have made it.
+                // first, as a click that took the focus would have made it; the window's Cancel
+                // drops it.
                 QPointer<QPushButton> guard(button);
-                FinishFieldEntry(button->window());
+                EndFieldEntry(button->window(), FindControl(p, id));
                 if (guard && FindControl(p, id)) DispatchCtrlEvent(p, id, EVENT_COMMIT, 0, 0);
             });
             w = button;

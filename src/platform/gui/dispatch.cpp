@@ -273,6 +273,8 @@ int CommitShortcut(int panel, int key) {
     int owner = 0;
     Control* c = ShortcutControl(panel, key, &owner);
     if (!c) return 0;
+    // The window's Cancel by its key: what the user typed into the focused field goes with it.
+    if (CancelsEntry(*c) && c->widget) DropFocusedEntry(c->widget->window());
     DispatchCtrlEvent(owner, c->id, EVENT_COMMIT, 0, 0);
     return 1;
 }
@@ -346,6 +348,8 @@ void ForgetReturnPress() {
 void DeliverClose(int panel) {
     Panel* p = FindPanel(panel);
     if (!p) return;
+    // The close box cancels: what the user typed into the window's focused field is dropped.
+    if (p->window) DropFocusedEntry(p->window->window());
     // A panel with a callback decides what its close box means. One without could never hear it:
     // there the close box operates the control the Escape key operates (the window's Cancel, or OK
     // where that is the one way out), as a user expects of a close box.

@@ -173,8 +173,11 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                     c->userFocus = RefusedFieldTakesFocus(*c) || UserFocus(reason, c->userFocus);
                     QLineEdit* edit = FieldEditor(*c);
                     const bool typedSince = edit && edit->isModified();
-                    // What the user types from here on is new to the program (SelectForTyping).
-                    if (edit) edit->setModified(false);
+                    // What the user types from here on is new to the program (SelectForTyping);
+                    // text that waited while another window or a popup had the user is still the
+                    // user's, to be committed or dropped as the user leaves the field.
+                    if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                        edit->setModified(false);
                     FocusCameTo(*c, reason, typedSince);
                 }
                 DispatchCtrlEvent(panel, control, EVENT_GOT_FOCUS, 0, 0);
@@ -186,7 +189,12 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 if (Control* c = FindControl(panel, control);
                     c && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                     c->userFocus = false;
+                // What the user typed into a field is committed, dropped or left waiting as the
+                // focus goes (typing_focus.cpp).
+                bool handed = false;
+                if (Control* c = FindControl(panel, control)) handed = FieldLeft(*c, object, event);
                 DispatchCtrlEvent(panel, control, EVENT_LOST_FOCUS, 0, 0);
+                return handed;
             }
             return false;
         case QEvent::MouseButtonPress:
@@ -245,6 +253,10 @@ bool EventWatcher::eventFilter(QObject* object, QEvent* event) {
                 return false;
             g_lastKey = {event, code, object};
             ForgetReturnPress();
+            // Escape cancels: what the user typed into the focused field is dropped before the window
+            // hears of the key.
+            if (code == VAL_ESC_VKEY && object->isWidgetType())
+                DropFocusedEntry(static_cast<QWidget*>(object)->window());
             int finalKey = code;
             QPointer<QObject> guard(object);
             g_lastKeyResult = DeliverKey(panel, control, code, &finalKey);

@@ -260,6 +260,12 @@ int ExtSetCtrlAttr(Panel& panel, Control& ctrl, int attribute, const ExtValue& v
         if (value.i) KeepFocusOffMotion(panel);  // a focus that the program left there goes
         return 0;
     }
+    if (attribute == ATTR_CANCELS_ENTRY) {
+        if (ctrl.style != CTRL_COMMAND_BUTTON && ctrl.style != CTRL_FLAT_BUTTON) return UIE_BAD_ATTRIBUTE;
+        if (value.kind != 0 || (value.i != 0 && value.i != 1)) return UIE_BAD_VALUE;
+        ctrl.kept[ATTR_CANCELS_ENTRY] = value.i;
+        return 0;
+    }
     if (attribute == ATTR_TEXT_HIDDEN) {
         if (ctrl.style != CTRL_STRING) return UIE_BAD_ATTRIBUTE;
         if (value.kind != 0 || (value.i != 0 && value.i != 1)) return UIE_BAD_VALUE;
@@ -312,6 +318,13 @@ int ExtGetCtrlAttr(Panel& panel, Control& ctrl, int attribute, int wantKind, Ext
     if (attribute == ATTR_MOVES_MACHINE) {
         if (wantKind == 2) return UIE_BAD_VALUE;
         out->i = MovesMachine(ctrl) ? 1 : 0;
+        out->d = out->i;
+        return 0;
+    }
+    if (attribute == ATTR_CANCELS_ENTRY) {
+        if (ctrl.style != CTRL_COMMAND_BUTTON && ctrl.style != CTRL_FLAT_BUTTON) return UIE_BAD_ATTRIBUTE;
+        if (wantKind == 2) return UIE_BAD_VALUE;
+        out->i = CancelsEntry(ctrl) ? 1 : 0;
         out->d = out->i;
         return 0;
     }

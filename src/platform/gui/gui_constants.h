@@ -160,6 +160,12 @@ constexpr int ATTR_DEFAULT_CTRL = 3050;
 // arrows, typing) only after the user moved the focus there: by a click, by Tab or by its shortcut.
 constexpr int ATTR_MOVES_MACHINE = 3051;
 
+// Control (a button): 1 when operating it (a click, its key) drops what the user typed into a field
+// of its window and has not confirmed: the field shows its value again and commits nothing. By
+// default the button that Escape operates (the window's Cancel); a window sets it on an OK that ends
+// a motion, or clears it on an OK that Escape operates as the window's one way out.
+constexpr int ATTR_CANCELS_ENTRY = 3052;
+
 constexpr int VAL_LEFT_JUSTIFIED = 0;
 constexpr int VAL_RIGHT_JUSTIFIED = 16;
 constexpr int VAL_CENTER_JUSTIFIED = 32;

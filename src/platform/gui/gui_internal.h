@@ -351,6 +351,22 @@ void FocusCameTo(Control& ctrl, Qt::FocusReason reason, bool typedSince);
 // After the program dealt with a commit: the field that has the focus then, unless the user typed
 // into it or clicked the cursor into it, has its whole text selected.
 void SelectFocusedAfterCommit();
+// Whether operating the control drops the text typed into a field of its window that the user has
+// not confirmed (ATTR_CANCELS_ENTRY; by default the button that Escape operates, the window's Cancel).
+bool CancelsEntry(const Control& ctrl);
+// Drops what the user typed into a numeric or text field: it shows its value again, nothing commits.
+void DropFieldEntry(Control& ctrl);
+// Drops what the user typed into the field of `window` that holds the keyboard focus (Escape, the
+// close box, a Cancel operated by its key).
+void DropFocusedEntry(QWidget* window);
+// The button `by` of `window` is operated while the focus stays where it was (its key): the focused
+// field's typed text commits, or is dropped when `by` cancels the entry.
+void EndFieldEntry(QWidget* window, const Control* by);
+// The keyboard focus leaves the field `ctrl` (`event`, a focus-out, goes to `object`): to the
+// window's Cancel by a click or its key, the typed text is dropped; to another window or a popup, it
+// waits in the field, and the field has been handed the event here without its commit (true).
+// Otherwise the field commits what the user typed, as it does on its own (false).
+bool FieldLeft(Control& ctrl, QObject* object, QEvent* event);
 // Places and sizes the control's widget from its record: never below what its text and kind need
 // (a text message sized to its text takes its text's size), then places its label; a panel on
 // screen grows to hold a control that grew.

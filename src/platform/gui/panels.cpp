@@ -293,6 +293,9 @@ void EnsureScroller(Panel& p) {
     if (p.scroller) return;
     p.scroller = new QScrollArea(p.window);
     p.scroller->setFrameShape(QFrame::NoFrame);
+    // The scroll area is no stop of Tab: the focus goes from control to control, each visibly, and
+    // the area scrolls to the one that gets it.
+    p.scroller->setFocusPolicy(Qt::NoFocus);
     p.scroller->setWidgetResizable(false);
     p.scroller->setWidget(p.client);
     p.scroller->show();
@@ -440,14 +443,16 @@ void ApplyScrolling(Panel& p) {
 void ApplyPanelFlags(Panel& p) {
     if (!p.window || IsTabPage(p)) return;
     auto kept = [&](int attr, int def) { return p.kept.count(attr) ? p.kept[attr] : def; };
+    // A child panel, floating (ATTR_PANEL_FLOATING) or not, is a dialog of its parent: it stays above
+    // its parent window (the program's main window), not above the user's other programs. Not a tool
+    // window: while a tool window is active, Qt lets the keys of its parent's menus act (Alt+A would
+    // open the main window's menu instead of operating the window's own button), and a window's keys
+    // act in that window alone.
     Qt::WindowFlags flags = p.parent ? Qt::Dialog : Qt::Window;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (kept(ATTR_PANEL_CAN_MINIMIZE, 1)) flags |= Qt::WindowMinimizeButtonHint;
     if (kept(ATTR_PANEL_CAN_MAXIMIZE, 1)) flags |= Qt::WindowMaximizeButtonHint;
     if (kept(ATTR_PANEL_CLOSE_ITEM, 1)) flags |= Qt::WindowCloseButtonHint;
-    // A floating window stays above its parent window (the program's main window), not above the
-    // user's other programs.
-    if (kept(ATTR_PANEL_FLOATING, 0) != 0 && p.parent) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     const bool wasVisible = p.window->isVisible();
     if (p.window->windowFlags() != flags) {
         p.window->setWindowFlags(flags);

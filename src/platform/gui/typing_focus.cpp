@@ -1,17 +1,31 @@
-// The keyboard focus of the fields into which the user types a value, in one place: whenever such a
-// field gets the focus other than by the user's click (its window's opening, Tab, the focus that
-// comes back when a box closes, whatever reason Qt gives for it, the program's choice after a
-// commit), its whole text is selected, so that what the user types replaces the value instead of
-// joining it. A window opens on such a field; where it has none, where the program put its focus,
-// and never on a control that moves the machine.
+// The entry of the fields into which the user types a value, in one place: the keyboard focus that
+// selects a field's text, what becomes of the text the user typed (committed, dropped, or left
+// waiting), and the return of a refused entry.
+//
+// Selection: whenever such a field gets the focus other than by the user's click (its window's
+// opening, Tab, the focus that comes back when a box closes, whatever reason Qt gives for it, the
+// program's choice after a commit), its whole text is selected, so that what the user types replaces
+// the value instead of joining it. A window opens on such a field; where it has none, where the
+// program put its focus, and never on a control that moves the machine.
+//
+// The typed text's fate follows what the user means. Tab, Shift+Tab, Return, a click into another
+// control of the window and OK commit it, once, as typed. The window's Cancel (a click, its key), the
+// Escape key and the close box drop it: the field shows its value again and nothing is committed,
+// so nothing reaches the card and no range box comes; so does a button that ends a motion
+// (ATTR_CANCELS_ENTRY). Another window taking the activation, or a popup, neither commits nor drops
+// it: the text waits in its field until the user comes back. Qt commits a field whenever the focus
+// leaves it, a click on Cancel included; the layer decides instead, when the focus leaves.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "platform/gui/gui_internal.h"
+#include "platform/gui/widgets.h"
 
 namespace gui {
 namespace {
@@ -150,6 +164,71 @@ void SelectFocusedAfterCommit() {
     QLineEdit* edit = FieldEditor(*c);
     if (edit->isModified() || edit->hasSelectedText()) return;  // the user typed on meanwhile
     edit->selectAll();
+}
+
+bool CancelsEntry(const Control& c) {
+    if (c.style != CTRL_COMMAND_BUTTON && c.style != CTRL_FLAT_BUTTON) return false;
+    const auto it = c.kept.find(ATTR_CANCELS_ENTRY);
+    if (it != c.kept.end()) return it->second != 0;
+    return c.shortcut == VAL_ESC_VKEY;  // the window's Cancel
+}
+
+namespace {
+
+// The field of `window` that holds the keyboard focus, nullptr when the focus is elsewhere.
+Control* FocusedField(QWidget* window) {
+    QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !window || fokus->window() != window) return nullptr;
+    Control* c = OwningControl(fokus);
+    return c && FieldEditor(*c) ? c : nullptr;
+}
+
+}  // namespace
+
+void DropFieldEntry(Control& c) {
+    QLineEdit* edit = FieldEditor(c);
+    if (!edit) return;
+    if (c.style == CTRL_STRING) c.text = c.committed;
+    edit->setModified(false);  // the field shows its value again
+    SyncWidget(c);
+}
+
+void DropFocusedEntry(QWidget* window) {
+    if (Control* c = FocusedField(window)) DropFieldEntry(*c);
+}
+
+void EndFieldEntry(QWidget* window, const Control* by) {
+    Control* c = FocusedField(window);
+    if (!c) return;
+    if (by && CancelsEntry(*by)) {
+        DropFieldEntry(*c);
+        return;
+    }
+    // A numeric field commits the text the user typed into it since it got the focus (or since the
+    // user came back to its window) as the focus leaving it by Tab would.
+    if (c->style != CTRL_NUMERIC || !c->widget) return;
+    auto* field = static_cast<NumericField*>(c->widget.data());
+    if (field->editor()->isModified()) emit field->editingFinished();
+}
+
+bool FieldLeft(Control& c, QObject* object, QEvent* event) {
+    if (!FieldEditor(c) || !object->isWidgetType()) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    QWidget* to = QApplication::focusWidget();
+    QWidget* window = c.widget ? c.widget->window() : nullptr;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !to || !window ||
+        to->window() != window) {
+        // The field hears of the focus going, without the commit that Qt makes of it: the text waits.
+        QSignalBlocker quiet(object);
+        static_cast<QObject*>(object)->event(event);
+        return true;
+    }
+    // A click on the window's Cancel, or its key, takes the focus to it first.
+    const Control* target = OwningControl(to);
+    if ((reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) && target &&
+        CancelsEntry(*target))
+        DropFieldEntry(c);
+    return false;
 }
 
 }  // namespace gui
