@@ -112,8 +112,8 @@ int USB_SCHNITTSTELLE(int mode) {
             link_intern::LockTake();
             r = Entleeren(true);
             if (r != SI_SUCCESS) {
-                // A handle whose flush failed is closed before the bridge opens anew: its claim on
-                // the chip would make the new open fail, and the handle would be lost.
+                // A handle that failed as it was emptied is closed before the bridge opens anew: its
+                // claim on the chip would make the new open fail, and the handle would be lost.
                 if (SI_HANDLE alt = g_handle.exchange(nullptr)) SI_Close(alt);
                 r = Oeffnen(9600, false);
             }

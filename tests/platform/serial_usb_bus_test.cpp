@@ -144,12 +144,18 @@ TEST(UsbBusLink, StrayByteBetweenExchangesIsNoEcho) {
         b.bus->chip->Inject(static_cast<std::uint8_t>(anfrage));
         ShortDelay(f.abstand);
         const int r = f.nachText ? SER_TEXT_TRANSFER(anfrage, 0, Antwortpuffer) : SER_BEFEHL(anfrage);
-        EXPECT_EQ(b.bus->chip->Counts().purges, purges + 1) << "stale bytes showed up: the bridge is purged";
+        // Stale bytes showed up: the bridge is purged before the request (and before each further
+        // try of a command that a silent card does not echo).
+        const long gepurgt = b.bus->chip->Counts().purges - purges;
         if (f.stumm) {
             EXPECT_NE(r, 0);
+            EXPECT_GE(gepurgt, 1);
         } else {
             EXPECT_EQ(r, 0);
-            if (!f.nachText) EXPECT_EQ(empfangen(), vorher + 1);
+            EXPECT_EQ(gepurgt, 1);
+            if (!f.nachText) {
+                EXPECT_EQ(empfangen(), vorher + 1);
+            }
             // The card's own echo was taken, not left behind for the next request.
             EXPECT_EQ(SER_EMPFANGSPUFFER_LAENGE(), 0);
         }
