@@ -1,9 +1,10 @@
 // The live data window. A display pass of the full window of a family-two enhanced controller with
 // the profile generator (a value and a row of lamps changed since the last pass, the pass writes
-// what changed, then the window repaints); goal: under 2 ms. And one cycle of the window beside a command window (display and one cyclic read)
-// against the simulated card pacing the line at 9600 baud in both directions; the counter "ratio"
-// is the elapsed time over the line time of both directions (the union of their busy times on the
-// modelled line, 10 bits per byte), which cannot be below 1; goal: at most 1.2.
+// what changed, then the window repaints); goal: under 2 ms. And one cycle of the window beside a
+// command window (display and one cyclic read) against the simulated card pacing the line at 9600
+// baud in both directions; the counter "ratio" is the elapsed time over the line time of both
+// directions (the union of their busy times on the modelled line, 10 bits per byte), which cannot
+// be below 1; goal: at most 1.2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
