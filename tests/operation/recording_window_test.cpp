@@ -479,18 +479,38 @@ class RecordingWindowEnd : public RecordingWindowTest {
                  t[i].compare(t[i].size() - std::strlen(zeile), std::string::npos, zeile) == 0;
         return n;
     }
+    // The card held as the Befehle toggles take it (Local Control, then the enable), the recording
+    // set up with `takt` seconds a sample; the end's configuration goes to the test's folder.
+    void Gehalten(double takt) {
+        SetProgramDirectory(dir_.Path());
+        Recorder(250, 2, takt);
+        SET_STEUERBYTE(1, 0);
+        vLocalControlUmschalten();
+        vFreigabeUmschalten();
+        ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
+        VerbindungsfehlerErlaubt();
+        OfflineErlaubt();
+    }
+    // The card's trace from line `ab` on.
+    std::string Spur(std::size_t ab) {
+        std::string spur;
+        const auto t = sim->Trace();
+        for (std::size_t i = ab; i < t.size(); ++i) spur += t[i] + "\n";
+        return spur;
+    }
+    // The verdict of the end: the enable and Local Control named as possibly still active.
+    static void NochAktivGemeldet() {
+        testing::internal::CaptureStderr();
+        const int code = iEndeUrteil();
+        const std::string gesagt = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+        EXPECT_NE(gesagt.find("the enable, Local Control may still be active"), std::string::npos) << gesagt;
+    }
 };
 INSTANTIATE_TEST_SUITE_P(Both, RecordingWindowEnd, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
 
 TEST_P(RecordingWindowEnd, ASilentCardHoldsTheSignalEndUpByOneStep) {
-    SetProgramDirectory(dir_.Path());  // the end writes the configuration there
-    Recorder(250, 2, 0.05);
-    SET_STEUERBYTE(1, 0);
-    vLocalControlUmschalten();
-    vFreigabeUmschalten();
-    ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
-    VerbindungsfehlerErlaubt();
-    OfflineErlaubt();
+    Gehalten(0.05);
     std::size_t marke = 0;
     Klick(SIGAUFZ_START_TASTE);
     Wenn([]() { return iSigAufzAnzahl >= 3; },
@@ -506,18 +526,12 @@ TEST_P(RecordingWindowEnd, ASilentCardHoldsTheSignalEndUpByOneStep) {
     EXPECT_EQ(boxen->OffeneAktionen(), 0);
     ASSERT_GT(marke, 0u) << "no signal";
     EXPECT_EQ(iSigAufzPanel(), 0);
-    std::string spur;
-    const auto t = sim->Trace();
-    for (std::size_t i = marke; i < t.size(); ++i) spur += t[i] + "\n";
+    const std::string spur = Spur(marke);
     EXPECT_EQ(EmpfangenSeit(marke, RAHMEN_ENDE), 1) << spur;
     EXPECT_EQ(EmpfangenSeit(marke, 0xA8), 0) << "a link reset in the end\n" << spur;
     // The release would open an exchange of its own (A2h) and wait out its tries.
     EXPECT_EQ(EmpfangenSeit(marke, 0xA2), 0) << "an exchange after the silent closing\n" << spur;
-    testing::internal::CaptureStderr();
-    const int code = iEndeUrteil();
-    const std::string gesagt = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
-    EXPECT_NE(gesagt.find("the enable, Local Control may still be active"), std::string::npos) << gesagt;
+    NochAktivGemeldet();
 }
 
 // SIGTERM while the recording window waits for the card's answer to its request for a sample (the
@@ -528,14 +542,7 @@ TEST_P(RecordingWindowEnd, ASilentCardHoldsTheSignalEndUpByOneStep) {
 // its close box does, and the main loop ends by its own path with the enable and Local Control named
 // as possibly still active.
 TEST_P(RecordingWindowEnd, ASilentAnswerToASampleRequestIsTheEndsLastStep) {
-    SetProgramDirectory(dir_.Path());
-    Recorder(250, 2, 60.0);  // a sample a minute: none comes while the test runs
-    SET_STEUERBYTE(1, 0);
-    vLocalControlUmschalten();
-    vFreigabeUmschalten();
-    ASSERT_EQ(GET_STEUERBYTE(1) & 3, 3);
-    VerbindungsfehlerErlaubt();
-    OfflineErlaubt();
+    Gehalten(60.0);  // a sample a minute: none comes while the test runs
     std::size_t marke = 0;
     std::thread signal;
     Klick(SIGAUFZ_START_TASTE);
@@ -564,18 +571,12 @@ TEST_P(RecordingWindowEnd, ASilentAnswerToASampleRequestIsTheEndsLastStep) {
     EXPECT_EQ(iSigAufzPanel(), 0);
     EXPECT_EQ(iFensterAnzahl(), 0);
     EXPECT_TRUE(gui::PopupStack().empty());
-    std::string spur;
-    const auto t = sim->Trace();
-    for (std::size_t i = marke; i < t.size(); ++i) spur += t[i] + "\n";
+    const std::string spur = Spur(marke);
     EXPECT_EQ(EmpfangenSeit(marke, AUFZ_ABFRAGE), 1) << "the sample asked for again\n" << spur;
     EXPECT_EQ(EmpfangenSeit(marke, RAHMEN_ENDE), 0) << "the stream's closing after the silent step\n" << spur;
     EXPECT_EQ(EmpfangenSeit(marke, 0xA8), 0) << "a link reset in the end\n" << spur;
     EXPECT_EQ(EmpfangenSeit(marke, 0xA2), 0) << "an exchange after the silent step\n" << spur;
-    testing::internal::CaptureStderr();
-    const int code = iEndeUrteil();
-    const std::string gesagt = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, EXIT_KARTE_OFFEN);
-    EXPECT_NE(gesagt.find("the enable, Local Control may still be active"), std::string::npos) << gesagt;
+    NochAktivGemeldet();
 }
 
 // Beside a command window the card goes while the stream is off the link for the command window's
