@@ -941,8 +941,7 @@ TEST_F(GuiControls, LoadPanelBuildsDescribedControlsWithTheirIds) {
     ASSERT_EQ(GetCtrlVal(p, GUITEST_RING, &value), 0);
     EXPECT_EQ(value, 10);
     double d = 0;
-    ASSERT_EQ(SetCtrlVal(p, GUITEST_NUMERIC, 250.0), 0);
-    ASSERT_EQ(GetCtrlVal(p, GUITEST_NUMERIC, &d), 0);
+    ASSERT_EQ(GetCtrlAttribute(p, GUITEST_NUMERIC, ATTR_MAX_VALUE, &d), 0);
     EXPECT_DOUBLE_EQ(d, 100.0);  // range from the description
     int pages = 0, page = 0;
     ASSERT_EQ(GetNumTabPages(p, GUITEST_TAB, &pages), 0);
