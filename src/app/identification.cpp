@@ -17,6 +17,7 @@
 #include "state/parameters.h"
 #include "state/program_state.h"
 #include "ui/entry_selection.h"
+#include "ui/input.h"
 #include "ui/message_box.h"
 #include "ui/param_entry.h"
 #include "ui/param_windows.h"
@@ -279,10 +280,11 @@ int iHardwareKonfiguration(char* kennung, int groesse, int ansicht) {
         } else if (c == SETHW_EXIT) {
             weiter = false;
         } else if (c >= SETHW_BYTE_0 && c < SETHW_BYTE_0 + KENNUNG_ZEICHEN) {
-            int wert = 0;
-            GetCtrlVal(panel, c, &wert);
-            // 0 would end the ident early: a byte holds 1 to 255.
-            if (wert >= 1 && wert <= 255) bytes[c - SETHW_BYTE_0] = static_cast<char>(wert);
+            // 0 would end the ident early: a byte holds 1 to 255. Anything else is refused with
+            // the setting range, and the field shows the byte it holds again.
+            int aus = 0;
+            const int wert = iIntEingabe(panel, c, &aus, 1, 255, INT_BEREICH_NUR_ZEIGEN, 0);
+            if (!aus) bytes[c - SETHW_BYTE_0] = static_cast<char>(wert);
         } else {
             for (int k = 0; k < 4; ++k) {
                 if (c != kBitKnoepfe[k]) continue;

@@ -171,13 +171,19 @@ class AdcDialog : public ModalDialog {
         // Measured values are not negative unless the channel itself is (a +/-10 V input): only
         // then may the band reach below 0.
         if (unten < 0.0 && x >= 0.0) unten = 0.0;
-        if (!(y >= unten && y <= oben)) {
+        // Text that was no number, or a value outside the field's own range, is outside the band
+        // too: the field shows its value again, and no point is taken.
+        const bool zurueckgewiesen = TakeRefusedCtrlEntry(panel_, feld) == 1;
+        if (zurueckgewiesen || !(y >= unten && y <= oben)) {
             const int stellen = iADCNachkomma(kanal_);
             char text[256];
             std::snprintf(text, sizeof text, "%s %.*f - %.*f", pTextWahl(&kAusserhalb, sprache_), stellen,
                           unten, stellen, oben);
             MELDUNG(MELDUNG_OK, MELDUNG_WARNUNG, 1, "", text, 0);
-            SetActiveCtrl(panel_, feld);
+            if (zurueckgewiesen)
+                RefuseCtrlEntry(panel_, feld);
+            else
+                SetActiveCtrl(panel_, feld);
             return;
         }
         if (n == 1) {

@@ -393,7 +393,7 @@ void vZuordnungPanelSetup(int zuordPanel, int hauptPanel, SignalEintrag* tabelle
 }
 
 int iWertEingabe(int panel, int control, int* aus, int min, int max) {
-    return iIntEingabe(panel, control, aus, min, max, 0, 1);
+    return iIntEingabe(panel, control, aus, min, max, INT_BEREICH_NUR_ZEIGEN, 1);
 }
 
 int iAufzParamIndex(int gruppe, int n) {

@@ -30,7 +30,9 @@ int iKanalZuordnungSetzen(int zuordPanel, SignalEintrag* tabelle, int kanal, int
 int iSignalListenFuellen(int zuordPanel, SignalEintrag* tabelle);
 
 // Reads an integer control held to min..max (a held arrow speeds up after 50 changes); a value
-// outside is clamped without a message, sets *aus and keeps the focus on the control.
+// outside, or text that is no number, is refused with the setting range: *aus is set, the control
+// shows the value the program gave it again, keeps the focus with its text selected, and that value
+// is returned. A value cut to the range would give the card a channel nobody typed.
 int iWertEingabe(int panel, int control, int* aus, int min, int max);
 
 // The index in ParameterNummern of the n-th value (from 1) of the write group (80h).

@@ -167,10 +167,13 @@ double dRealEingabe(int panel, int control, int* aus, double minimum, double max
 // Reads an integer control once its value has stood still for 0.05 s (0.5 s with `langsam`); a
 // held arrow multiplies the increment by 10 after every 51 changes, and the increment is restored
 // afterwards. Outside the range the value is refused as dRealEingabe refuses one: *aus set, the
-// setting range shown when `zeigen` is set (and the request to set the drive limits when minimum
-// and maximum are equal), the program's value back in the control with the focus, and returned.
-// Else the value is written back and returned. `aus` may be null.
+// setting range shown when `zeigen` is set (and, unless `zeigen` is INT_BEREICH_NUR_ZEIGEN, the
+// request to set the drive limits when minimum and maximum are equal), the program's value back in
+// the control with the focus, and returned. Else the value is written back and returned. `aus` may
+// be null.
 int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int zeigen, int langsam);
+// `zeigen` of iIntEingabe for a range that is no drive limit: the setting range alone.
+constexpr int INT_BEREICH_NUR_ZEIGEN = 2;
 
 // Fits a panel onto the screen (iPanelAnpassungRechnen), with the caller's height and width where
 // not -1, and centres it. Returns 0, or -1 when the screen or panel size cannot be read.

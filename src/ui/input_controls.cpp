@@ -125,7 +125,8 @@ int iIntEingabe(int panel, int control, int* aus, int minimum, int maximum, int 
         // How to write the number is said also where the range is not shown.
         if (!MehrdeutigGezeigt(getippt) && zeigen) {
             BereichZeigen(sEinstellbereichInt(minimum, maximum, sprache));
-            if (minimum == maximum) BereichZeigen(pGrenzwerteSetzenText(sprache));
+            if (minimum == maximum && zeigen != INT_BEREICH_NUR_ZEIGEN)
+                BereichZeigen(pGrenzwerteSetzenText(sprache));
         }
         return Zurueckgewiesen<int>(panel, control);
     }

@@ -1,11 +1,14 @@
 // The identification window driven by the scripted user against the simulated card: view mode
 // ON-Line, the password OFF-Line, edits written at their position, the invalid ident, OK and Cancel;
-// the hardware-configuration editor and its bit editor.
+// the hardware-configuration editor and its bit editor, and a byte typed outside its range.
 #include "app/identification.h"
+
+#include <QLineEdit>
 
 #include "app/help_panels.h"
 #include "link/search.h"
 #include "main_window_fixture.h"
+#include "support/menu_pick_window.h"
 #include "ui/password_dialog.h"
 
 namespace {
@@ -303,6 +306,39 @@ TEST_F(IdentFensterTest, HardwareConfigurationEditor) {
     EXPECT_STREQ(zu, "011101014A02100H");
     EXPECT_EQ(nachUngueltig, "0111010ä4A021C0H");
     EXPECT_STREQ(kennung, "011101014A021C0H");
+}
+
+// A byte field takes 1 to 255. A value above or below, or text that is no number, typed into it in
+// the editor opened from a menu pick, and Tab: the range box, the field shows the byte the ident
+// holds again, keeps the focus with its text selected, and the ident the editor holds is unchanged.
+TEST_F(IdentFensterTest, AByteOutsideItsRangeIsRefusedWithTheRangeBox) {
+    iSetParamWert(61, 0, nullptr, 1, 0.0);
+    for (const char* getippt : {"300", "0", "x"}) {
+        SCOPED_TRACE(getippt);
+        boxen->Leeren();
+        char kennung[64] = "011101014A02100H";
+        const int feld = SETHW_BYTE_0 + 9;  // 'A'
+        BeiEditor(
+            [feld, getippt](int panel) { EXPECT_EQ(ScriptRetype(panel, feld, getippt, VAL_TAB_VKEY), 0); });
+        Bei(
+            "Set HW-Konfigbyte",
+            [this, feld](int panel) {
+                EXPECT_EQ(boxen->Anzahl("Setting range: 1 - 255"), 1);
+                EXPECT_EQ(GetActiveCtrl(panel), feld);
+                const QLineEdit* edit = gui::FieldEditor(*gui::FindControl(panel, feld));
+                EXPECT_EQ(edit->text().toStdString(), "65");
+                EXPECT_EQ(edit->selectedText(), edit->text());
+                EXPECT_EQ(Wert(panel, SETHW_KONFIG), "011101014A02100H");
+                EXPECT_EQ(ScriptCommit(panel, SETHW_EXIT), 0);
+            },
+            [this] { return NachLabel("Byte 0") > 0 && boxen->Anzahl("Setting range") > 0; });
+        int ergebnis = -1;
+        RunFromMenuPick([&] { ergebnis = iHardwareKonfiguration(kennung, sizeof kennung, 0); });
+        EXPECT_EQ(ergebnis, 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_STREQ(kennung, "011101014A02100H");
+        EXPECT_EQ(boxen->Anzahl("Setting range"), 1);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
+
 #include "app/spine_fixture.h"
 #include "devsim/adc.h"
 #include "devsim/special.h"
@@ -327,6 +329,44 @@ TEST_F(AdcScaling, BandAroundANegativeInternalValue) {
     ASSERT_EQ(m.size(), 3u) << Texte();
     EXPECT_EQ(m[1].text, "Ungültige Eingabe!\nEinstellbereich:  -5.00 - -4.60");
     EXPECT_EQ(m[2].text, "Ungültige Eingabe!\nEinstellbereich:  0.00 - 0.30");
+}
+
+// The meter's value field takes -1000000 to 1000000. A value above or below, or text that is no
+// number, typed into it and Tab: the range box of the band, the field shows its value again with its
+// text selected and keeps the focus, no point is taken and nothing is written to the card.
+TEST_F(AdcScaling, AMeterValueOutsideTheFieldsRangeIsRefused) {
+    Start(1, ADC_MAGNET_A);
+    Messwert(1008, 500.0);
+    Tun([this](int) { Messwert(1008, 500.0); });
+    Zeigt(500.0);
+    auto geschrieben = std::make_shared<std::size_t>(0);
+    const char* const faelle[] = {"2000000", "-2000000", "x"};
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const char* getippt = faelle[i];
+        Tun([this, getippt, geschrieben](int p) {
+            *geschrieben = Schreibzugriffe().size();
+            EXPECT_EQ(ScriptRetype(p, P_ADC_SKAL_WERT_P1, getippt, VAL_TAB_VKEY), 0);
+        });
+        boxen->Aktion(
+            [this, getippt, geschrieben] {
+                SCOPED_TRACE(getippt);
+                const int p = Dialog();
+                EXPECT_EQ(GetActiveCtrl(p), P_ADC_SKAL_WERT_P1);
+                const QLineEdit* edit = gui::FieldEditor(*gui::FindControl(p, P_ADC_SKAL_WERT_P1));
+                EXPECT_EQ(edit->text().toStdString(), "0");
+                EXPECT_EQ(edit->selectedText(), edit->text());
+                EXPECT_FALSE(Gedimmt(P_ADC_SKAL_WERT_P1));  // no point taken
+                EXPECT_TRUE(Gedimmt(P_ADC_SKAL_WERT_P2));
+                EXPECT_EQ(Schreibzugriffe().size(), *geschrieben);
+            },
+            Hoechstens([this, i] {
+                return Dialog() != 0 && boxen->Anzahl("Ungültige Eingabe!") == static_cast<int>(i) + 1;
+            }));
+    }
+    Schliessen();
+    Oeffnen();
+    EXPECT_EQ(boxen->Anzahl("Ungültige Eingabe!\nEinstellbereich:  440 - 560"), 3) << Texte();
+    EXPECT_EQ(Befehle(0xA4), 0);
 }
 
 // The calculation written and kept on the card, on an input and on the analog output; one test per

@@ -1,7 +1,11 @@
 // The signal assignment dialog driven by the scripted user against the simulated card: what OK
 // writes to the card for each kind of change and what it returns, the question before recorded
 // data are discarded, hidden rows, the two-state trigger signal, Cancel, and signal indexes that
-// lie outside the table, the unit beside the sample time, and a value typed before OK.
+// lie outside the table, the unit beside the sample time, a value typed before OK, and a trigger
+// channel typed outside its range.
+#include <QLineEdit>
+#include <cstdio>
+
 #include "recording_window_fixture.h"
 
 namespace {
@@ -157,7 +161,7 @@ TEST_P(SignalAssignment, ThreeChannelsShowThreeRowsInALowerDialog) {
     GetCtrlAttribute(zuord, SIGZUORD_SKALIER[2], ATTR_VISIBLE, &sichtbar);
     EXPECT_EQ(sichtbar, 1);
     Im([this]() { Bild(zuord, "signal_assignment_de"); });
-    Wert(SIGZUORD_TRIGKANAL, 5);  // beyond the three channels: refused without a message
+    Wert(SIGZUORD_TRIGKANAL, 5);  // beyond the three channels: refused with the range box
     Wenn(
         [this]() {
             int kanal = 0;
@@ -168,7 +172,8 @@ TEST_P(SignalAssignment, ThreeChannelsShowThreeRowsInALowerDialog) {
     // Nothing changed: OK writes nothing.
     EXPECT_EQ(Dialog(), 0);
     EXPECT_EQ(iGetParamInt(307, 0), 0);
-    EXPECT_EQ(boxen->MitKnoepfen(), 0);
+    EXPECT_EQ(boxen->Anzahl("Einstellbereich: 1 - 3"), 1);
+    EXPECT_EQ(boxen->MitKnoepfen(), 1);
     EXPECT_EQ(Writes(), std::vector<std::string>{});
 }
 
@@ -307,5 +312,50 @@ TEST_P(SignalAssignment, AValueTypedThenOkIsCommittedFirst) {
         EXPECT_EQ(Dialog(), 2);
         EXPECT_EQ(Real(304, 2), 1.5);
         EXPECT_EQ(Writes(), std::vector<std::string>({"write 80 21-23"}));
+    }
+}
+
+// The trigger channel takes 1 to the number of channels. A channel above or below, or text that is
+// no number, typed into its field in the window the recording window opens from its menu item, and
+// Tab: the range box, the field shows the channel the card holds again, keeps the focus with its
+// text selected, and nothing of it reaches the card, also at OK. The card holds channel 3, so that a
+// value cut to the range's end (6 or 1) would be a change.
+TEST_P(SignalAssignment, ATriggerChannelOutsideItsRangeIsRefusedWithTheRangeBox) {
+    iSetParamWert(303, 2, nullptr, Signal(2), 0.0);
+    iSetParamWert(307, 0, nullptr, 2, 0.0);
+    for (const char* getippt : {"9", "0", "x"}) {
+        SCOPED_TRACE(getippt);
+        boxen->Leeren();
+        const size_t vorher = SchrittZahl();
+        Klick(SIGAUFZ_SIGZUORD);
+        Wenn([]() { return Oben() == iSigZuordPanel(); },
+             [getippt]() {
+                 const int z = iSigZuordPanel();
+                 EXPECT_EQ(ScriptRetype(z, SIGZUORD_TRIGKANAL, getippt, VAL_TAB_VKEY), 0);
+             });
+        Wenn([this]() { return Oben() == iSigZuordPanel() && boxen->Anzahl("Setting range") > 0; },
+             [this]() {
+                 const int z = iSigZuordPanel();
+                 EXPECT_EQ(boxen->Anzahl("Setting range: 1 - 6"), 1);
+                 EXPECT_EQ(GetActiveCtrl(z), SIGZUORD_TRIGKANAL);
+                 const QLineEdit* edit = gui::FieldEditor(*gui::FindControl(z, SIGZUORD_TRIGKANAL));
+                 EXPECT_EQ(edit->text().toStdString(), "3");
+                 EXPECT_EQ(edit->selectedText(), edit->text());
+                 EXPECT_EQ(iGetParamInt(307, 0), 2);
+                 EXPECT_EQ(ScriptCommit(z, SIGZUORD_OK_TASTE), 0);
+             });
+        Schliessen();
+        Aufzeichnen();
+        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(iGetParamInt(307, 0), 2);
+        // The recording window's opening writes its start (301, 302); nothing writes the trigger
+        // channel (307, group position 26h).
+        for (const auto& s : Schritte(vorher)) {
+            unsigned von = 0, bis = 0;
+            if (std::sscanf(s.c_str(), "write 80 %x-%x", &von, &bis) == 2) {
+                EXPECT_FALSE(von <= 0x26 && bis >= 0x26) << s;
+            }
+        }
+        EXPECT_EQ(boxen->Anzahl("Setting range"), 1);
     }
 }

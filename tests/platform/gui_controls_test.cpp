@@ -56,9 +56,12 @@ TEST_F(GuiControls, NumericAndBinaryValuesAreCoercedAsTheKindRequires) {
     const std::vector<ValueCase> cases = {
         {"int numeric rounds", CTRL_NUMERIC, VAL_INTEGER, 2.6, 3.0},
         {"double numeric keeps fraction", CTRL_NUMERIC, VAL_DOUBLE, 2.25, 2.25},
-        {"int numeric clamps above range", CTRL_NUMERIC, VAL_INTEGER, 500.0, 100.0},
-        {"double numeric clamps below range", CTRL_NUMERIC, VAL_DOUBLE, -3.5, -1.0},
-        {"slide clamps", CTRL_NUMERIC_SLIDE, VAL_DOUBLE, 150.0, 100.0},
+        // The program's value outside the range is kept as given (a value a file brought): the
+        // field shows what the data set holds, never a value cut to the range.
+        {"int numeric keeps a value above its range", CTRL_NUMERIC, VAL_INTEGER, 500.0, 500.0},
+        {"int numeric rounds a value below its range", CTRL_NUMERIC, VAL_INTEGER, -3.4, -3.0},
+        {"double numeric keeps a value below its range", CTRL_NUMERIC, VAL_DOUBLE, -3.5, -3.5},
+        {"slide keeps a value above its range", CTRL_NUMERIC_SLIDE, VAL_DOUBLE, 150.0, 150.0},
         {"check box any non-zero is on", CTRL_CHECK_BOX, 0, 7.0, 1.0},
         {"toggle off", CTRL_TOGGLE_BUTTON, 0, 0.0, 0.0},
         {"binary switch on", CTRL_BINARY_SWITCH, 0, 1.0, 1.0},
@@ -938,8 +941,7 @@ TEST_F(GuiControls, LoadPanelBuildsDescribedControlsWithTheirIds) {
     ASSERT_EQ(GetCtrlVal(p, GUITEST_RING, &value), 0);
     EXPECT_EQ(value, 10);
     double d = 0;
-    ASSERT_EQ(SetCtrlVal(p, GUITEST_NUMERIC, 250.0), 0);
-    ASSERT_EQ(GetCtrlVal(p, GUITEST_NUMERIC, &d), 0);
+    ASSERT_EQ(GetCtrlAttribute(p, GUITEST_NUMERIC, ATTR_MAX_VALUE, &d), 0);
     EXPECT_DOUBLE_EQ(d, 100.0);  // range from the description
     int pages = 0, page = 0;
     ASSERT_EQ(GetNumTabPages(p, GUITEST_TAB, &pages), 0);

@@ -237,8 +237,12 @@ TEST_F(GuiTable, UserEditsSendEventsByTheCellsMode) {
     const Case cases[] = {
         {"hot, in range", VAL_CELL_HOT, "7.5", 0, "7.50", 2},
         {"hot, a decimal comma", VAL_CELL_HOT, "6,25", 0, "6.25", 2},
-        {"hot, above the range is clamped", VAL_CELL_HOT, "99", 0, "10.00", 2},
-        {"validate, above the range is refused", VAL_CELL_VALIDATE, "11", 0, "10.00", 0},
+        // Outside the cell's range the entry is refused in every mode, never cut to the range's
+        // end: the cell shows its value again and nothing is committed.
+        {"hot, above the range is refused", VAL_CELL_HOT, "99", 0, "6.25", 0},
+        {"hot, below the range is refused", VAL_CELL_HOT, "-0.5", 0, "6.25", 0},
+        {"validate, above the range is refused", VAL_CELL_VALIDATE, "11", 0, "6.25", 0},
+        {"hot, the range's end is taken", VAL_CELL_HOT, "10", 0, "10.00", 2},
         {"not a number", VAL_CELL_HOT, "x", 0, "10.00", 0},
         {"a comma that may separate thousands", VAL_CELL_HOT, "1,000", 0, "10.00", 0},
         {"indicator", VAL_CELL_INDICATOR, "3", UIE_BAD_STATE, "10.00", 0},

@@ -73,7 +73,9 @@ TEST_F(GuiWidgets, ClickedButtonCommits) {
     EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(panel, b))->text(), "&Start");
 }
 
-TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
+// A typed value outside the field's own range is refused as text that is no number is, never cut to
+// the range's end: the value stays, and the window hears of the entry to refuse it with its box.
+TEST_F(GuiWidgets, TypedNumbersAreParsedOrRefused) {
     int n = NewCtrl(panel, CTRL_NUMERIC, "n", 10, 10);
     SetCtrlAttribute(panel, n, ATTR_MIN_VALUE, 0.0);
     SetCtrlAttribute(panel, n, ATTR_MAX_VALUE, 100.0);
@@ -85,13 +87,15 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
         const char* typed;
         int expected;
         bool events;
-        bool refused;  // no number: the value stays, and the window hears of the entry
+        bool refused;  // no number or outside the range: the value stays, the window hears of it
     };
     const std::vector<Case> cases = {
-        {"12", 12, true, false},     {"500", 100, true, false},   {"abc", 100, true, true},
-        {"100", 100, false, false},  {" 12,4 ", 12, true, false}, {"1.000,5", 12, true, true},
-        {"1,000.5", 12, true, true}, {"1,2,3", 12, true, true},   {"1,000", 12, true, true},
-        {"5,0000", 5, true, false},  {",", 5, true, true},        {"", 5, true, true}};
+        {"12", 12, true, false},      {"500", 12, true, true},     {"-1", 12, true, true},
+        {"100.5", 12, true, true},    {"abc", 12, true, true},     {"100", 100, true, false},
+        {"100.0", 100, false, false}, {"0", 0, true, false},       {" 12,4 ", 12, true, false},
+        {"1.000,5", 12, true, true},  {"1,000.5", 12, true, true}, {"1,2,3", 12, true, true},
+        {"1,000", 12, true, true},    {"5,0000", 5, true, false},  {",", 5, true, true},
+        {"", 5, true, true}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.typed);
         g_events.clear();
@@ -119,6 +123,16 @@ TEST_F(GuiWidgets, TypedNumbersAreParsedClampedOrRefused) {
     int v = 0;
     GetCtrlVal(panel, n, &v);
     EXPECT_EQ(v, 40);
+    // A step that would leave the range is not taken, nor cut to the range's end.
+    SetCtrlVal(panel, n, 97);
+    g_events.clear();
+    field->stepBy(1);
+    GetCtrlVal(panel, n, &v);
+    EXPECT_EQ(v, 97);
+    EXPECT_TRUE(g_events.empty());
+    field->stepBy(-20);
+    GetCtrlVal(panel, n, &v);
+    EXPECT_EQ(v, 97);
 }
 
 // A decimal comma is a decimal point whatever the system's language: a German, English or French

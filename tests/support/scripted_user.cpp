@@ -506,6 +506,27 @@ int ScriptKey(int panel, int control, int keyCode) {
     return gui::LastKeyResult();
 }
 
+int ScriptRetype(int panel, int control, std::string_view text, int keyCode) {
+    panel = Resolve(panel);
+    if (int r = Operable(panel, control)) return r;
+    gui::Control* c = gui::FindControl(panel, control);
+    if (!c->widget || (c->style != CTRL_STRING && c->style != CTRL_NUMERIC)) return UIE_BAD_CONTROL;
+    if (QWidget* window = c->widget->window(); window && !window->isActiveWindow()) {
+        window->activateWindow();
+        ProcessSystemEvents();
+    }
+    QPointer<QWidget> guard(c->widget.data());
+    SendKey(guard, Qt::Key_A, Qt::ControlModifier, QString());
+    Type(guard, gui::ToQString(text));
+    if (!guard) return 0;
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+    QString keyText;
+    QtKey(keyCode, &key, &mods, &keyText);
+    SendKey(guard, key, mods, keyText);
+    return 0;
+}
+
 int ScriptFocus(int panel, int control) {
     panel = Resolve(panel);
     if (int r = CheckControl(panel, control)) return r;

@@ -61,6 +61,13 @@ int ScriptCommit(int panel, int control);
 int ScriptSetValue(int panel, int control, int value);
 int ScriptSetValue(int panel, int control, double value);
 int ScriptSetValue(int panel, int control, std::string_view value);
+// The user types into a text or numeric field: its window becomes the active one (as the window
+// system makes the window the user clicks into; the offscreen platform
+// activates none by itself, and the focus of an inactive window changes without telling its
+// fields), the field's text is selected (Ctrl+A), `text` is typed key by key and the key `keyCode`
+// (VAL_TAB_VKEY, VAL_ENTER_VKEY, ...) pressed, as the window system delivers keys. Returns 0, or
+// the layer's negative error codes (UIE_BAD_STATE for a control a user cannot operate).
+int ScriptRetype(int panel, int control, std::string_view text, int keyCode);
 // A mouse click (EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK,
 // EVENT_RIGHT_DOUBLE_CLICK) on the middle of the control's widget; control 0: the panel.
 int ScriptClick(int panel, int control, int event);

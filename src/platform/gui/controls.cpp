@@ -71,17 +71,24 @@ QString FormatNumber(const Control& c) {
     return QString::number(c.number, 'f', std::clamp(c.precision, 0, 15));
 }
 
-double Coerce(const Control& c, double v) {
-    if (c.dataType == VAL_INTEGER) v = std::round(v);
-    if (c.minValue <= c.maxValue) v = std::clamp(v, c.minValue, c.maxValue);
-    return v;
+// Whether a value the user gave lies within the control's own range (a range whose minimum is above
+// its maximum limits nothing).
+bool WithinRange(const Control& c, double v) {
+    return c.minValue > c.maxValue || (v >= c.minValue && v <= c.maxValue);
 }
 
-// A value the user typed into a numeric field; false when it is not a number.
+// A value the user gave, as the control holds it: an integer field holds whole numbers.
+double AsHeld(const Control& c, double v) {
+    return c.dataType == VAL_INTEGER ? std::round(v) : v;
+}
+
+// A value the user typed into a numeric field; false when it is no number or lies outside the
+// control's own range. Such text is refused as it stands: a value cut to the range's end would be
+// one the user did not type.
 bool ParseNumber(const Control& c, const QString& s, double* out) {
     double v = 0.0;
-    if (!ParseTypedNumber(s, &v)) return false;
-    *out = Coerce(c, v);
+    if (!ParseTypedNumber(s, &v) || !WithinRange(c, v)) return false;
+    *out = AsHeld(c, v);
     return true;
 }
 
@@ -119,8 +126,11 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
     w->onStep = [panel, id](int steps) {
         Control* c = FindControl(panel, id);
         if (!c || c->mode == 0 || c->dataType == VAL_STRING) return;
+        // A step that would leave the range is not taken: the value stays as it is.
+        const double stepped = AsHeld(*c, c->number + steps * c->increment);
+        if (!WithinRange(*c, stepped)) return;
         KeepProgramNumber(*c);
-        c->number = Coerce(*c, c->number + steps * c->increment);
+        c->number = stepped;
         c->entryRefused = false;
         SyncWidget(*c);
         UserChanged(panel, id);
@@ -142,9 +152,10 @@ void ConnectNumeric(NumericField* w, int panel, int id) {
             double v = 0.0;
             KeepProgramNumber(*c);
             if (!ParseNumber(*c, field->shownText(), &v)) {
-                // Text that is no number keeps the value; the window still hears of the entry
-                // (TakeRefusedCtrlEntry), so that its range check says what the field takes
-                // instead of the field going back without a word.
+                // Text that is no number, or a value outside the field's range, keeps the value;
+                // the window still hears of the entry (TakeRefusedCtrlEntry), so that its range
+                // check refuses it with the range message instead of the field going back without
+                // a word.
                 c->entryRefused = true;
                 c->refusedText = ToStd(field->shownText());
                 ++c->refusals;
@@ -296,7 +307,7 @@ QWidget* CreateWidget(Panel& panel, Control& c) {
             QObject::connect(slide, &QSlider::valueChanged, slide, [p, id](int pos) {
                 Control* ctl = FindControl(p, id);
                 if (!ctl || ctl->syncing || ctl->mode == 0) return;
-                ctl->number = Coerce(*ctl, ctl->minValue + (ctl->maxValue - ctl->minValue) * pos / 1000.0);
+                ctl->number = AsHeld(*ctl, ctl->minValue + (ctl->maxValue - ctl->minValue) * pos / 1000.0);
                 if (DispatchCtrlEvent(p, id, EVENT_VAL_CHANGED, 0, 0) != 0) return;
                 ctl = FindControl(p, id);  // the callback may have discarded it
                 if (!ctl) return;

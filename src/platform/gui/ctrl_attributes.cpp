@@ -141,9 +141,12 @@ std::string CutToMax(const Control& c, std::string_view text) {
     return std::string(text);
 }
 
+// A value the program gives a control, as the control's kind holds it: whole for an integer, 0 or 1
+// for a binary kind. A numeric value outside the control's range is kept as given: the field shows
+// what the data set or the card holds (a value a file brought), and a refused entry goes back to
+// that, never to a value cut to the range that nobody holds.
 double CoerceNumber(const Control& c, double v) {
     if (c.dataType == VAL_INTEGER || !IsNumericKind(c.style)) v = std::round(v);
-    if (IsNumericKind(c.style) && c.minValue <= c.maxValue) v = std::clamp(v, c.minValue, c.maxValue);
     if (IsBinaryKind(c.style)) v = v != 0 ? 1 : 0;
     return v;
 }

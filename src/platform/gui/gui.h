@@ -90,8 +90,10 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char* value);
 int GetCtrlAttribute(int panel, int control, int attribute, int* value);
 int GetCtrlAttribute(int panel, int control, int attribute, double* value);
 int GetCtrlAttribute(int panel, int control, int attribute, std::string* value);
-// Values: numeric fields coerce to their range; a ring is set by item value (UIE_BAD_VALUE when no
-// item has it); a text value is cut to the maximum entry length. Type mismatches give UIE_BAD_VALUE.
+// Values: a numeric field keeps the program's value as given, also outside its range (an integer
+// field rounds it); the user's entry outside that range is refused (TakeRefusedCtrlEntry). A ring
+// is set by item value (UIE_BAD_VALUE when no item has it); a text value is cut to the maximum entry
+// length. Type mismatches give UIE_BAD_VALUE.
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, double value);
 int SetCtrlVal(int panel, int control, std::string_view value);
@@ -102,8 +104,9 @@ int GetCtrlVal(int panel, int control, std::string* value);
 // Text value into a caller buffer of `size` bytes, cut on a character boundary, always terminated.
 int GetCtrlVal(int panel, int control, char* buffer, std::size_t size);
 int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void* callbackData);
-// A numeric control that the user left with text that is no number keeps its value and still sends
-// value changed and commit, so that the window's range check runs. Returns 1 once after such an
+// A numeric control that the user left with text that is no number, or with a value outside the
+// control's own range, keeps its value and still sends value changed and commit, so that the
+// window's range check runs and refuses it with the range message. Returns 1 once after such an
 // entry (a later entry, arrow step or SetCtrlVal clears it), else 0; UIE_BAD_PANEL, UIE_BAD_CONTROL.
 // `typed` (may be null) receives the text that was refused, "" when the result is not 1.
 int TakeRefusedCtrlEntry(int panel, int control, std::string* typed = nullptr);

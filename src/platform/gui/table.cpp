@@ -238,8 +238,8 @@ int WriteCell(int panel, int control, TablePoint p, const QString& text, bool nu
     CellChange change(t, cell);
     const int type = cell->data(kRoleType).toInt();
     if (numeric && type != VAL_CELL_NUMERIC) return UIE_BAD_VALUE;
-    if (numeric) return t->SetCellText(cell, QString::number(number, 'g', 17)) ? 0 : UIE_BAD_VALUE;
-    return t->SetCellText(cell, text) ? 0 : UIE_BAD_VALUE;
+    if (numeric) return t->SetCellText(cell, QString::number(number, 'g', 17), false) ? 0 : UIE_BAD_VALUE;
+    return t->SetCellText(cell, text, false) ? 0 : UIE_BAD_VALUE;
 }
 
 }  // namespace
@@ -562,7 +562,7 @@ int ClipboardGetTableVals(int panel, int control, TableRect range) {
         for (int k = 0; k < cells.size() && k < range.width; ++k) {
             QTableWidgetItem* cell = t->Cell({range.left + k, range.top + i});
             CellChange change(t, cell);
-            t->SetCellText(cell, cells[k]);  // a refused value is left out
+            t->SetCellText(cell, cells[k], true);  // a refused value is left out
         }
     }
     return 0;

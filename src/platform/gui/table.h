@@ -38,8 +38,10 @@ constexpr int VAL_CELL_NUMERIC = 0;
 constexpr int VAL_CELL_STRING = 1;
 constexpr int VAL_CELL_RING = 2;  // one of a list of texts; its value is the chosen text
 constexpr int VAL_CELL_INDICATOR = 1;
-constexpr int VAL_CELL_HOT = 2;       // the user may change it; each change is committed
-constexpr int VAL_CELL_VALIDATE = 3;  // as hot; a numeric entry outside the cell's range is refused
+// The user may change a hot cell; each change is committed. A numeric entry outside the cell's range
+// or no number is refused in every mode: the cell shows its value again and nothing is committed.
+constexpr int VAL_CELL_HOT = 2;
+constexpr int VAL_CELL_VALIDATE = 3;  // as hot
 constexpr int VAL_CELL_LEFT_JUSTIFIED = 128;
 constexpr int VAL_CELL_RIGHT_JUSTIFIED = 144;
 constexpr int VAL_CELL_CENTER_JUSTIFIED = 160;

@@ -76,7 +76,7 @@ void UserEdited(TableWidget* t, QTableWidgetItem* cell) {
     const QString typed = cell->data(Qt::EditRole).toString();
     const QString before = cell->data(Qt::UserRole).toString();  // the text last shown
     t->syncing = true;
-    const bool ok = typed != before && t->SetCellText(cell, typed);
+    const bool ok = typed != before && t->SetCellText(cell, typed, true);
     if (!ok) t->ShowCell(cell);
     t->syncing = false;
     if (!ok) return;
@@ -129,17 +129,16 @@ QTableWidgetItem* TableWidget::Cell(TablePoint p) const {
     return item(p.y - 1, p.x - 1);
 }
 
-bool TableWidget::SetCellText(QTableWidgetItem* cell, const QString& text) {
+bool TableWidget::SetCellText(QTableWidgetItem* cell, const QString& text, bool byUser) {
     switch (cell->data(kRoleType).toInt()) {
         case VAL_CELL_NUMERIC: {
             double v = 0.0;
             if (!ParseTypedNumber(text, &v)) return false;
-            if (cell->data(kRoleDataType).toInt() == VAL_INTEGER) v = std::round(v);
+            // The user's value outside the cell's range is refused in every mode, as a field
+            // refuses one: a value cut to the range's end would be one nobody typed.
             const double lo = cell->data(kRoleMin).toDouble(), hi = cell->data(kRoleMax).toDouble();
-            if (v < lo || v > hi) {
-                if (cell->data(kRoleMode).toInt() == VAL_CELL_VALIDATE) return false;
-                v = std::clamp(v, lo, hi);
-            }
+            if (byUser && (v < lo || v > hi)) return false;
+            if (cell->data(kRoleDataType).toInt() == VAL_INTEGER) v = std::round(v);
             cell->setData(kRoleNumber, v);
             break;
         }

@@ -50,7 +50,9 @@ class TableWidget : public QTableWidget {
     // The cell item at 1-based (column x, row y), or nullptr.
     QTableWidgetItem* Cell(TablePoint p) const;
     // Writes a value given as text into a cell by its type; false when the type does not take it.
-    bool SetCellText(QTableWidgetItem* cell, const QString& text);
+    // The user's value (`byUser`: typed or pasted) outside a numeric cell's range is refused; the
+    // program's is kept as given, as a field keeps it (SetCtrlVal).
+    bool SetCellText(QTableWidgetItem* cell, const QString& text, bool byUser);
     void ShowCell(QTableWidgetItem* cell);  // display text, alignment, flags and colours from the roles
     void Relabel();                         // header texts and sizes from rows and columns
     void Relabel(bool row, int index);      // the same for one row's or column's header (0-based)
