@@ -21,8 +21,8 @@
 #include "konfig_fixture.h"
 #include "menu/menu_callbacks.h"
 #include "operation/command_windows.h"
-#include "state/hooks.h"
 #include "operation/setpoint_preset.h"
+#include "state/hooks.h"
 #include "support/main_window_open.h"
 #include "ui/main_file.h"
 #include "ui/main_toolbar.h"
@@ -59,11 +59,11 @@ struct MenuFenster {
     const char* name;
     FensterArt art;
     std::initializer_list<int> modi;
-    void (*optionen)();     // capabilities of the device beyond its ident; nullptr: none
-    char bus;               // the fieldbus letter of the ident the item needs; 0: the card's own
-    const char* warnung;    // a part of the question before the window, answered Yes; nullptr: none
-    bool steuerung = false; // Local Control and the enable on (a command of the Befehle menu)
-    bool zahlfelder = true; // fields for typed values; false: choices alone (rings, switches)
+    void (*optionen)();      // capabilities of the device beyond its ident; nullptr: none
+    char bus;                // the fieldbus letter of the ident the item needs; 0: the card's own
+    const char* warnung;     // a part of the question before the window, answered Yes; nullptr: none
+    bool steuerung = false;  // Local Control and the enable on (a command of the Befehle menu)
+    bool zahlfelder = true;  // fields for typed values; false: choices alone (rings, switches)
 };
 
 namespace menu_fenster {
@@ -86,18 +86,33 @@ inline constexpr std::initializer_list<int> kModusRegler = {4, 9, -9};
 
 inline const MenuFenster kMenuFenster[] = {
     {MENU_MENU2_PUNKT1, "Ventile", FensterArt::Parameter, {}, nullptr, 0, "Ventil"},
-    {MENU_MENU2_PUNKT6, "Hydromotor", FensterArt::Parameter, {-3, -4}, menu_fenster::Wirkungsgrad, 0, nullptr},
+    {MENU_MENU2_PUNKT6,
+     "Hydromotor",
+     FensterArt::Parameter,
+     {-3, -4},
+     menu_fenster::Wirkungsgrad,
+     0,
+     nullptr},
     {MENU_MENU2_PUNKT2, "Rampen", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr},
     {MENU_MENU2_PUNKT3, "SollwertGenerator", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU2_PUNKT4, "Regler", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU2_PUNKT5, "Allgemein", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU3_PUNKT3, "SignalSkalierung", FensterArt::Parameter, {}, nullptr, 0, nullptr},
     {MENU_MENU3_PUNKT8, "Analogausgang", FensterArt::Parameter, {}, nullptr, 0, nullptr},
-        // Windows of choices alone: a key typed into them must not reach the card either.
+    // Windows of choices alone: a key typed into them must not reach the card either.
     {MENU_MENU3_PUNKT1, "Reglermodus", FensterArt::Parameter, {}, nullptr, 0, nullptr, false, false},
-    {MENU_MENU3_PUNKT2, "Betriebsart", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr, false, false},
+    {MENU_MENU3_PUNKT2, "Betriebsart", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr, false,
+     false},
     {MENU_MENU3_PUNKT4, "DigitaleEA", FensterArt::Parameter, {}, nullptr, 0, nullptr, false, false},
-    {MENU_MENU3_PUNKT9, "Handbedienung", FensterArt::Parameter, {}, menu_fenster::Positionswahl, 0, nullptr, false, false},
+    {MENU_MENU3_PUNKT9,
+     "Handbedienung",
+     FensterArt::Parameter,
+     {},
+     menu_fenster::Positionswahl,
+     0,
+     nullptr,
+     false,
+     false},
     {MENU_MENU5_PUNKT2, "FeldbusParameter", FensterArt::Parameter, {}, nullptr, 'C', nullptr, false, false},
     {MENU_MENU4_PUNKT5, "Sollwertvorgabe", FensterArt::Sollwertvorgabe, {}, nullptr, 0, nullptr, true},
 };
@@ -107,19 +122,19 @@ inline const MenuFenster kMenuFenster[] = {
 // those whose windows type into other kinds of control than the parameter fields (the profile
 // table, the ADC points).
 inline constexpr int kOhneFeld[] = {
-    MENU_MENU1_PUNKT1,  MENU_MENU1_PUNKT2,  MENU_MENU1_PUNKT3,  MENU_MENU1_PUNKT4,  MENU_MENU1_PUNKT5,
-    MENU_MENU1_PUNKT6,  MENU_MENU1_PUNKT7,  MENU_MENU1_PUNKT8,  MENU_MENU1_PUNKT9,  MENU_MENU1_PUNKT10,
-    MENU_MENU1_PUNKT11, MENU_MENU8_PUNKT1,  MENU_MENU3_PUNKT5,  MENU_MENU3_PUNKT6,  MENU_MENU3_PUNKT7,
-    MENU_MENU3_PUNKT10, MENU_MENU4_PUNKT1,  MENU_MENU4_PUNKT2,  MENU_MENU4_PUNKT3,  MENU_MENU4_PUNKT4,
-    MENU_MENU5_PUNKT1,  MENU_MENU9_PUNKT1,  MENU_MENU9_PUNKT2,  MENU_MENU9_PUNKT3,  MENU_MENU6_PUNKT1,
-    MENU_MENU6_PUNKT2,  MENU_MENU6_PUNKT3,  MENU_MENU6_PUNKT4,  MENU_MENU7_PUNKT1,  MENU_MENU7_PUNKT2,
-    MENU_MENU7_PUNKT3,  MENU_MENU7_PUNKT4,  MENU_MENU7_PUNKT5,  MENU_MENU7_PUNKT6,  MENU_MENU7_PUNKT7,
+    MENU_MENU1_PUNKT1,  MENU_MENU1_PUNKT2, MENU_MENU1_PUNKT3, MENU_MENU1_PUNKT4, MENU_MENU1_PUNKT5,
+    MENU_MENU1_PUNKT6,  MENU_MENU1_PUNKT7, MENU_MENU1_PUNKT8, MENU_MENU1_PUNKT9, MENU_MENU1_PUNKT10,
+    MENU_MENU1_PUNKT11, MENU_MENU8_PUNKT1, MENU_MENU3_PUNKT5, MENU_MENU3_PUNKT6, MENU_MENU3_PUNKT7,
+    MENU_MENU3_PUNKT10, MENU_MENU4_PUNKT1, MENU_MENU4_PUNKT2, MENU_MENU4_PUNKT3, MENU_MENU4_PUNKT4,
+    MENU_MENU5_PUNKT1,  MENU_MENU9_PUNKT1, MENU_MENU9_PUNKT2, MENU_MENU9_PUNKT3, MENU_MENU6_PUNKT1,
+    MENU_MENU6_PUNKT2,  MENU_MENU6_PUNKT3, MENU_MENU6_PUNKT4, MENU_MENU7_PUNKT1, MENU_MENU7_PUNKT2,
+    MENU_MENU7_PUNKT3,  MENU_MENU7_PUNKT4, MENU_MENU7_PUNKT5, MENU_MENU7_PUNKT6, MENU_MENU7_PUNKT7,
 };
 
 // The menus of the bar (not items).
 inline bool IstMenue(int id) {
-    for (int m : {MENU_MENU1, MENU_MENU2, MENU_MENU3, MENU_MENU4, MENU_MENU5, MENU_MENU6, MENU_MENU7, MENU_MENU8,
-                  MENU_MENU9})
+    for (int m : {MENU_MENU1, MENU_MENU2, MENU_MENU3, MENU_MENU4, MENU_MENU5, MENU_MENU6, MENU_MENU7,
+                  MENU_MENU8, MENU_MENU9})
         if (id == m) return true;
     return false;
 }
@@ -147,28 +162,25 @@ class MenuFensterTest : public KonfigTest {
     void JedesFenster(int karte, F zeile, const char* fehler = nullptr, bool auchAuswahl = false) {
         karte_ = karte;
         int zeilen = 0;
-        bool erste = true;
         for (const MenuFenster& f : kMenuFenster) {
             if (!f.zahlfelder && !auchAuswahl) continue;
             fenster_ = &f;
-            if (std::getenv("ROWF") && std::string(std::getenv("ROWF")) != f.name) continue;
-            SCOPED_TRACE(std::string(Art().name) + " " + f.name);
-            if (!erste) {
+            {
+                SCOPED_TRACE(std::string(Art().name) + " " + f.name);
+                const Angebot a = Bereitstellen(fehler);
+                if (HasFatalFailure()) return;
+                if (a == Angebot::Gedimmt)
+                    ADD_FAILURE() << "the bar holds \"" << f.name
+                                  << "\" but dims it in every card state tried";
+                if (a == Angebot::Ja) {
+                    ++zeilen;
+                    zeile();
+                    if (HasFatalFailure()) return;
+                }
+                // The row's end (what the card window check finds in it) under the row's name.
                 TearDown();
-                SetUp();
             }
-            erste = false;
-            const Angebot a = Bereitstellen(fehler);
-            if (HasFatalFailure()) return;
-            if (a == Angebot::Nein) continue;
-            if (a == Angebot::Gedimmt) {
-                ADD_FAILURE() << "the bar holds \"" << f.name << "\" but dims it in every card state tried";
-                continue;
-            }
-            ++zeilen;
-            std::fprintf(stderr, "ROW %s %s\n", Art().name, f.name);
-            zeile();
-            if (HasFatalFailure()) return;
+            SetUp();
         }
         EXPECT_GT(zeilen, 0) << "the card type offers no window of the table";
     }
@@ -258,7 +270,8 @@ class MenuFensterTest : public KonfigTest {
             if (!IstMenue(id) || !Gehalten(id) || GetMenuBarAttribute(Leiste(), id, ATTR_ITEM_NAME, &t) != 0)
                 continue;
             const auto p = t.find("__");
-            if (p != std::string::npos && p + 2 < t.size()) b.push_back(static_cast<char>(std::toupper(t[p + 2])));
+            if (p != std::string::npos && p + 2 < t.size())
+                b.push_back(static_cast<char>(std::toupper(t[p + 2])));
         }
         return b;
     }
@@ -267,7 +280,8 @@ class MenuFensterTest : public KonfigTest {
     // with the question before it answered Yes. The steps queued before run in its loop. Fails when
     // no window came (the first step, which every row queues, never ran).
     void Oeffnen() {
-        if (Menue().warnung && Art().familie == devsim::Family::Qmr) boxen->Antwort(TASTE_JA, Menue().warnung);
+        if (Menue().warnung && Art().familie == devsim::Family::Qmr)
+            boxen->Antwort(TASTE_JA, Menue().warnung);
         geoeffnet_ = false;
         const int item = Menue().item;
         QTimer::singleShot(0, QCoreApplication::instance(), [item]() {
