@@ -236,13 +236,7 @@ class MenuFensterTest : public KonfigTest {
         vStatusTimerSetzen(1000.0, 1);  // no poll of its own in between the row's steps
     }
     void HauptfensterWeg() {
-        if (iHauptPanel > 0) DiscardPanel(iHauptPanel);
-        iHauptPanel = 0;
-        vToolbarVergessen();
-        vStatuszeileVergessen();
-        vFensterListeZuruecksetzen();
-        pfPanelCallback = nullptr;
-        vSetMenueAktualisieren(nullptr);
+        vHauptfensterWeg();
         vHauptfensterZuruecksetzen();
     }
     static int Leiste() { return iHauptPanel > 0 ? GetPanelMenuBar(iHauptPanel) : 0; }
