@@ -51,7 +51,7 @@ inline constexpr KartenArt kKartenArten[] = {
 // while the preset is on.
 enum class FensterArt { Parameter, Sollwertvorgabe };
 
-// A window of the menus with a field that writes to the card, and the card state that offers its
+// A window of the menus with a field or choice written to the card, and the card state that offers its
 // item: the controller modes (parameter 41) tried in this order until the bar offers it (none: the
 // mode the card starts with), the options of the device it needs, and the question before it.
 struct MenuFenster {
@@ -67,6 +67,7 @@ struct MenuFenster {
 };
 
 namespace menu_fenster {
+// The efficiency of the hydraulic motor: a family-one controller whose ident carries it.
 inline void Wirkungsgrad() {
     if (GET_VL6_FAMILIE() != 0 || GET_KARTENTYP() != 1) return;
     SET_WIRKUNGSGRAD_1(1);
@@ -79,8 +80,8 @@ inline void Positionswahl() {
 }
 }  // namespace menu_fenster
 
-// Modes with the controller kind 0 and 1 (state/device_ident.cpp), and those of the efficiency
-// window.
+// Controller modes of the controller kind 0 (Rampen and Betriebsart are offered there) and of kind 1
+// (Sollwert Generator, Regler, Allgemein), as state/device_ident.cpp derives the kind.
 inline constexpr std::initializer_list<int> kModusOhneRegler = {0, 1, 2};
 inline constexpr std::initializer_list<int> kModusRegler = {4, 9, -9};
 
