@@ -41,14 +41,8 @@ class HauptfensterTest : public SpineTest {
         pfAnaDatenAktualisieren = [] { ++g_anaDaten; };
     }
     void TearDown() override {
-        if (iHauptPanel > 0) DiscardPanel(iHauptPanel);
-        iHauptPanel = 0;
-        vToolbarVergessen();
-        vStatuszeileVergessen();
-        vFensterListeZuruecksetzen();
-        pfPanelCallback = nullptr;
+        vHauptfensterWeg();
         pfKartenStatus = alterStatus_;
-        vSetMenueAktualisieren(nullptr);
         pfBildschirmGroesse = GetScreenSize;
         pfAnaDatenAktualisieren = nullptr;
         vHauptfensterZuruecksetzen();

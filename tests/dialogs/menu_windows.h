@@ -21,8 +21,8 @@
 #include "konfig_fixture.h"
 #include "menu/menu_callbacks.h"
 #include "operation/command_windows.h"
-#include "state/hooks.h"
 #include "operation/setpoint_preset.h"
+#include "state/hooks.h"
 #include "support/main_window_open.h"
 #include "ui/main_file.h"
 #include "ui/main_toolbar.h"
@@ -51,7 +51,7 @@ inline constexpr KartenArt kKartenArten[] = {
 // while the preset is on.
 enum class FensterArt { Parameter, Sollwertvorgabe };
 
-// A window of the menus with a field that writes to the card, and the card state that offers its
+// A window of the menus with a field or choice written to the card, and the card state that offers its
 // item: the controller modes (parameter 41) tried in this order until the bar offers it (none: the
 // mode the card starts with), the options of the device it needs, and the question before it.
 struct MenuFenster {
@@ -59,14 +59,15 @@ struct MenuFenster {
     const char* name;
     FensterArt art;
     std::initializer_list<int> modi;
-    void (*optionen)();     // capabilities of the device beyond its ident; nullptr: none
-    char bus;               // the fieldbus letter of the ident the item needs; 0: the card's own
-    const char* warnung;    // a part of the question before the window, answered Yes; nullptr: none
-    bool steuerung = false; // Local Control and the enable on (a command of the Befehle menu)
-    bool zahlfelder = true; // fields for typed values; false: choices alone (rings, switches)
+    void (*optionen)();      // capabilities of the device beyond its ident; nullptr: none
+    char bus;                // the fieldbus letter of the ident the item needs; 0: the card's own
+    const char* warnung;     // a part of the question before the window, answered Yes; nullptr: none
+    bool steuerung = false;  // Local Control and the enable on (a command of the Befehle menu)
+    bool zahlfelder = true;  // fields for typed values; false: choices alone (rings, switches)
 };
 
 namespace menu_fenster {
+// The efficiency of the hydraulic motor: a family-one controller whose ident carries it.
 inline void Wirkungsgrad() {
     if (GET_VL6_FAMILIE() != 0 || GET_KARTENTYP() != 1) return;
     SET_WIRKUNGSGRAD_1(1);
@@ -79,25 +80,40 @@ inline void Positionswahl() {
 }
 }  // namespace menu_fenster
 
-// Modes with the controller kind 0 and 1 (state/device_ident.cpp), and those of the efficiency
-// window.
+// Controller modes of the controller kind 0 (Rampen and Betriebsart are offered there) and of kind 1
+// (Sollwert Generator, Regler, Allgemein), as state/device_ident.cpp derives the kind.
 inline constexpr std::initializer_list<int> kModusOhneRegler = {0, 1, 2};
 inline constexpr std::initializer_list<int> kModusRegler = {4, 9, -9};
 
 inline const MenuFenster kMenuFenster[] = {
     {MENU_MENU2_PUNKT1, "Ventile", FensterArt::Parameter, {}, nullptr, 0, "Ventil"},
-    {MENU_MENU2_PUNKT6, "Hydromotor", FensterArt::Parameter, {-3, -4}, menu_fenster::Wirkungsgrad, 0, nullptr},
+    {MENU_MENU2_PUNKT6,
+     "Hydromotor",
+     FensterArt::Parameter,
+     {-3, -4},
+     menu_fenster::Wirkungsgrad,
+     0,
+     nullptr},
     {MENU_MENU2_PUNKT2, "Rampen", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr},
     {MENU_MENU2_PUNKT3, "SollwertGenerator", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU2_PUNKT4, "Regler", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU2_PUNKT5, "Allgemein", FensterArt::Parameter, kModusRegler, nullptr, 0, nullptr},
     {MENU_MENU3_PUNKT3, "SignalSkalierung", FensterArt::Parameter, {}, nullptr, 0, nullptr},
     {MENU_MENU3_PUNKT8, "Analogausgang", FensterArt::Parameter, {}, nullptr, 0, nullptr},
-        // Windows of choices alone: a key typed into them must not reach the card either.
+    // Windows of choices alone: a key typed into them must not reach the card either.
     {MENU_MENU3_PUNKT1, "Reglermodus", FensterArt::Parameter, {}, nullptr, 0, nullptr, false, false},
-    {MENU_MENU3_PUNKT2, "Betriebsart", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr, false, false},
+    {MENU_MENU3_PUNKT2, "Betriebsart", FensterArt::Parameter, kModusOhneRegler, nullptr, 0, nullptr, false,
+     false},
     {MENU_MENU3_PUNKT4, "DigitaleEA", FensterArt::Parameter, {}, nullptr, 0, nullptr, false, false},
-    {MENU_MENU3_PUNKT9, "Handbedienung", FensterArt::Parameter, {}, menu_fenster::Positionswahl, 0, nullptr, false, false},
+    {MENU_MENU3_PUNKT9,
+     "Handbedienung",
+     FensterArt::Parameter,
+     {},
+     menu_fenster::Positionswahl,
+     0,
+     nullptr,
+     false,
+     false},
     {MENU_MENU5_PUNKT2, "FeldbusParameter", FensterArt::Parameter, {}, nullptr, 'C', nullptr, false, false},
     {MENU_MENU4_PUNKT5, "Sollwertvorgabe", FensterArt::Sollwertvorgabe, {}, nullptr, 0, nullptr, true},
 };
@@ -107,19 +123,19 @@ inline const MenuFenster kMenuFenster[] = {
 // those whose windows type into other kinds of control than the parameter fields (the profile
 // table, the ADC points).
 inline constexpr int kOhneFeld[] = {
-    MENU_MENU1_PUNKT1,  MENU_MENU1_PUNKT2,  MENU_MENU1_PUNKT3,  MENU_MENU1_PUNKT4,  MENU_MENU1_PUNKT5,
-    MENU_MENU1_PUNKT6,  MENU_MENU1_PUNKT7,  MENU_MENU1_PUNKT8,  MENU_MENU1_PUNKT9,  MENU_MENU1_PUNKT10,
-    MENU_MENU1_PUNKT11, MENU_MENU8_PUNKT1,  MENU_MENU3_PUNKT5,  MENU_MENU3_PUNKT6,  MENU_MENU3_PUNKT7,
-    MENU_MENU3_PUNKT10, MENU_MENU4_PUNKT1,  MENU_MENU4_PUNKT2,  MENU_MENU4_PUNKT3,  MENU_MENU4_PUNKT4,
-    MENU_MENU5_PUNKT1,  MENU_MENU9_PUNKT1,  MENU_MENU9_PUNKT2,  MENU_MENU9_PUNKT3,  MENU_MENU6_PUNKT1,
-    MENU_MENU6_PUNKT2,  MENU_MENU6_PUNKT3,  MENU_MENU6_PUNKT4,  MENU_MENU7_PUNKT1,  MENU_MENU7_PUNKT2,
-    MENU_MENU7_PUNKT3,  MENU_MENU7_PUNKT4,  MENU_MENU7_PUNKT5,  MENU_MENU7_PUNKT6,  MENU_MENU7_PUNKT7,
+    MENU_MENU1_PUNKT1,  MENU_MENU1_PUNKT2, MENU_MENU1_PUNKT3, MENU_MENU1_PUNKT4, MENU_MENU1_PUNKT5,
+    MENU_MENU1_PUNKT6,  MENU_MENU1_PUNKT7, MENU_MENU1_PUNKT8, MENU_MENU1_PUNKT9, MENU_MENU1_PUNKT10,
+    MENU_MENU1_PUNKT11, MENU_MENU8_PUNKT1, MENU_MENU3_PUNKT5, MENU_MENU3_PUNKT6, MENU_MENU3_PUNKT7,
+    MENU_MENU3_PUNKT10, MENU_MENU4_PUNKT1, MENU_MENU4_PUNKT2, MENU_MENU4_PUNKT3, MENU_MENU4_PUNKT4,
+    MENU_MENU5_PUNKT1,  MENU_MENU9_PUNKT1, MENU_MENU9_PUNKT2, MENU_MENU9_PUNKT3, MENU_MENU6_PUNKT1,
+    MENU_MENU6_PUNKT2,  MENU_MENU6_PUNKT3, MENU_MENU6_PUNKT4, MENU_MENU7_PUNKT1, MENU_MENU7_PUNKT2,
+    MENU_MENU7_PUNKT3,  MENU_MENU7_PUNKT4, MENU_MENU7_PUNKT5, MENU_MENU7_PUNKT6, MENU_MENU7_PUNKT7,
 };
 
 // The menus of the bar (not items).
 inline bool IstMenue(int id) {
-    for (int m : {MENU_MENU1, MENU_MENU2, MENU_MENU3, MENU_MENU4, MENU_MENU5, MENU_MENU6, MENU_MENU7, MENU_MENU8,
-                  MENU_MENU9})
+    for (int m : {MENU_MENU1, MENU_MENU2, MENU_MENU3, MENU_MENU4, MENU_MENU5, MENU_MENU6, MENU_MENU7,
+                  MENU_MENU8, MENU_MENU9})
         if (id == m) return true;
     return false;
 }
@@ -147,28 +163,25 @@ class MenuFensterTest : public KonfigTest {
     void JedesFenster(int karte, F zeile, const char* fehler = nullptr, bool auchAuswahl = false) {
         karte_ = karte;
         int zeilen = 0;
-        bool erste = true;
         for (const MenuFenster& f : kMenuFenster) {
             if (!f.zahlfelder && !auchAuswahl) continue;
             fenster_ = &f;
-            if (std::getenv("ROWF") && std::string(std::getenv("ROWF")) != f.name) continue;
-            SCOPED_TRACE(std::string(Art().name) + " " + f.name);
-            if (!erste) {
+            {
+                SCOPED_TRACE(std::string(Art().name) + " " + f.name);
+                const Angebot a = Bereitstellen(fehler);
+                if (HasFatalFailure()) return;
+                if (a == Angebot::Gedimmt)
+                    ADD_FAILURE() << "the bar holds \"" << f.name
+                                  << "\" but dims it in every card state tried";
+                if (a == Angebot::Ja) {
+                    ++zeilen;
+                    zeile();
+                    if (HasFatalFailure()) return;
+                }
+                // The row's end (what the card window check finds in it) under the row's name.
                 TearDown();
-                SetUp();
             }
-            erste = false;
-            const Angebot a = Bereitstellen(fehler);
-            if (HasFatalFailure()) return;
-            if (a == Angebot::Nein) continue;
-            if (a == Angebot::Gedimmt) {
-                ADD_FAILURE() << "the bar holds \"" << f.name << "\" but dims it in every card state tried";
-                continue;
-            }
-            ++zeilen;
-            std::fprintf(stderr, "ROW %s %s\n", Art().name, f.name);
-            zeile();
-            if (HasFatalFailure()) return;
+            SetUp();
         }
         EXPECT_GT(zeilen, 0) << "the card type offers no window of the table";
     }
@@ -224,13 +237,7 @@ class MenuFensterTest : public KonfigTest {
         vStatusTimerSetzen(1000.0, 1);  // no poll of its own in between the row's steps
     }
     void HauptfensterWeg() {
-        if (iHauptPanel > 0) DiscardPanel(iHauptPanel);
-        iHauptPanel = 0;
-        vToolbarVergessen();
-        vStatuszeileVergessen();
-        vFensterListeZuruecksetzen();
-        pfPanelCallback = nullptr;
-        vSetMenueAktualisieren(nullptr);
+        vHauptfensterWeg();
         vHauptfensterZuruecksetzen();
     }
     static int Leiste() { return iHauptPanel > 0 ? GetPanelMenuBar(iHauptPanel) : 0; }
@@ -258,7 +265,8 @@ class MenuFensterTest : public KonfigTest {
             if (!IstMenue(id) || !Gehalten(id) || GetMenuBarAttribute(Leiste(), id, ATTR_ITEM_NAME, &t) != 0)
                 continue;
             const auto p = t.find("__");
-            if (p != std::string::npos && p + 2 < t.size()) b.push_back(static_cast<char>(std::toupper(t[p + 2])));
+            if (p != std::string::npos && p + 2 < t.size())
+                b.push_back(static_cast<char>(std::toupper(t[p + 2])));
         }
         return b;
     }
@@ -267,7 +275,8 @@ class MenuFensterTest : public KonfigTest {
     // with the question before it answered Yes. The steps queued before run in its loop. Fails when
     // no window came (the first step, which every row queues, never ran).
     void Oeffnen() {
-        if (Menue().warnung && Art().familie == devsim::Family::Qmr) boxen->Antwort(TASTE_JA, Menue().warnung);
+        if (Menue().warnung && Art().familie == devsim::Family::Qmr)
+            boxen->Antwort(TASTE_JA, Menue().warnung);
         geoeffnet_ = false;
         const int item = Menue().item;
         QTimer::singleShot(0, QCoreApplication::instance(), [item]() {

@@ -68,7 +68,8 @@ class OpeningFocus : public MenuFensterTest {
         Danach([]() { ProcessSystemEvents(); });
         Danach([=, this]() {
             const auto alle = Schreibzugriffe();
-            const std::vector<std::string> neu(alle.begin() + static_cast<std::ptrdiff_t>(*vorher), alle.end());
+            const std::vector<std::string> neu(alle.begin() + static_cast<std::ptrdiff_t>(*vorher),
+                                               alle.end());
             EXPECT_TRUE(neu.empty()) << "a key typed at the opening wrote " << Liste(neu);
             int p = 0, c = 0;
             if (Befehl())
@@ -82,22 +83,28 @@ class OpeningFocus : public MenuFensterTest {
 };
 
 TEST_P(OpeningFocus, QmrAmplifier) {
-    JedesFenster(0, [this]() { Zeile(); }, nullptr, true);
+    JedesFenster(
+        0, [this]() { Zeile(); }, nullptr, true);
 }
 TEST_P(OpeningFocus, QmrController) {
-    JedesFenster(1, [this]() { Zeile(); }, nullptr, true);
+    JedesFenster(
+        1, [this]() { Zeile(); }, nullptr, true);
 }
 TEST_P(OpeningFocus, QmrEnhanced) {
-    JedesFenster(2, [this]() { Zeile(); }, nullptr, true);
+    JedesFenster(
+        2, [this]() { Zeile(); }, nullptr, true);
 }
 TEST_P(OpeningFocus, Vl6Amplifier) {
-    JedesFenster(3, [this]() { Zeile(); }, nullptr, true);
+    JedesFenster(
+        3, [this]() { Zeile(); }, nullptr, true);
 }
 TEST_P(OpeningFocus, Vl6Controller) {
-    JedesFenster(4, [this]() { Zeile(); }, nullptr, true);
+    JedesFenster(
+        4, [this]() { Zeile(); }, nullptr, true);
 }
 TEST_P(OpeningFocus, Vl6Enhanced) {
-    JedesFenster(5, [this]() { Zeile(); }, nullptr, true);
+    JedesFenster(
+        5, [this]() { Zeile(); }, nullptr, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, OpeningFocus, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);

@@ -219,7 +219,8 @@ class TypingSweep : public MenuFensterTest {
             for (const QAbstractButton* b : p->window->window()->findChildren<QAbstractButton*>()) {
                 const QString t = b->text();
                 const auto k = t.indexOf(QLatin1Char('&'));
-                if (k >= 0 && k + 1 < t.size()) eigene += static_cast<char>(std::toupper(t[k + 1].toLatin1()));
+                if (k >= 0 && k + 1 < t.size())
+                    eigene += static_cast<char>(std::toupper(t[k + 1].toLatin1()));
             }
         for (char c : MenueBuchstaben())
             if (eigene.find(c) == std::string::npos) return c;
@@ -370,8 +371,8 @@ class TypingSweep : public MenuFensterTest {
     // Page k of `seiten` in front and its fields typed; then the next page, or OK after the last.
     void SeiteTippen(std::shared_ptr<std::vector<int>> seiten, std::size_t k,
                      std::shared_ptr<std::vector<Feld>> felder,
-                     std::shared_ptr<std::vector<const ParamEintrag*>> gesehen, std::shared_ptr<std::size_t> ab,
-                     std::shared_ptr<std::vector<std::string>> vorOk) {
+                     std::shared_ptr<std::vector<const ParamEintrag*>> gesehen,
+                     std::shared_ptr<std::size_t> ab, std::shared_ptr<std::vector<std::string>> vorOk) {
         // A page whose tab is hidden or dimmed in this state is not the user's to type into.
         const int vorn = ScriptShowTabPage((*seiten)[k]);
         EXPECT_TRUE(vorn == 0 || vorn == UIE_BAD_STATE) << vorn;
@@ -450,7 +451,8 @@ class TypingSweep : public MenuFensterTest {
                     break;
                 case Ausgang::Hauptmenue:
                     menueTaste_ = FremdeMenueTaste();
-                    ASSERT_NE(menueTaste_, 0) << "every menu letter of the main window is a button's of the window";
+                    ASSERT_NE(menueTaste_, 0)
+                        << "every menu letter of the main window is a button's of the window";
                     tasten += 'M';
                     break;
                 default:
@@ -483,12 +485,12 @@ class TypingSweep : public MenuFensterTest {
                 NachTippen(
                     typist, 0.5,
                     [=, this]() {
-                    EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
-                        << "Alt+" << menueTaste_ << " opened a menu of the main window";
-                    EXPECT_TRUE(Schreiben(*ab).empty())
-                        << "Alt+" << menueTaste_ << " wrote " << Liste(Schreiben(*ab));
-                    if (QWidget* p = QApplication::activePopupWidget()) p->close();
-                    Tippe('\x1b');
+                        EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
+                            << "Alt+" << menueTaste_ << " opened a menu of the main window";
+                        EXPECT_TRUE(Schreiben(*ab).empty())
+                            << "Alt+" << menueTaste_ << " wrote " << Liste(Schreiben(*ab));
+                        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+                        Tippe('\x1b');
                     },
                     false);
                 [[fallthrough]];
@@ -594,42 +596,43 @@ class TypingSweep : public MenuFensterTest {
 };
 
 // The rows of one card type, each way out a test of its own, so that they run side by side.
-#define TERV_SWEEP_ROWS(Karte, k)                                                                   \
-    TEST_P(TypingSweep, Karte##_EveryFieldWithTab) {                                                \
-        JedesFenster(k, [this]() { AlleFelder(); });                                         \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_EveryFieldWithTabCardLate) {                                        \
-        JedesFenster(k, [this]() { AlleFelder(); }, "late=600:part=text");                            \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_ShiftTabBackAndRetype) {                                            \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::ShiftTabZurueck); });                           \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_Return) {                                                           \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::Return); });                                    \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_OkByClick) {                                                        \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::OkKlick); });                                   \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_OkByItsKey) {                                                       \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::OkTaste); });                                   \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_AbbrechenByClickDrops) {                                            \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::AbbrechenKlick); });                            \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_AbbrechenByItsKeyDrops) {                                           \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::AbbrechenTaste); });                            \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_EscapeDrops) {                                                      \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::Escape); });                                    \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_CloseBoxDrops) {                                                    \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::Schliessfeld); });                              \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_MainMenuKeyActsNotThenEscapeDrops) {                                \
-        JedesFenster(k, [this]() { EinFeld(Ausgang::Hauptmenue); });                                \
-    }                                                                                               \
-    TEST_P(TypingSweep, Karte##_OutOfRangeIsRefused) {                                              \
-        JedesFenster(k, [this]() { AusserhalbBereich(); });                                         \
+#define TERV_SWEEP_ROWS(Karte, k)                                         \
+    TEST_P(TypingSweep, Karte##_EveryFieldWithTab) {                      \
+        JedesFenster(k, [this]() { AlleFelder(); });                      \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_EveryFieldWithTabCardLate) {              \
+        JedesFenster(                                                     \
+            k, [this]() { AlleFelder(); }, "late=600:part=text");         \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_ShiftTabBackAndRetype) {                  \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::ShiftTabZurueck); }); \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_Return) {                                 \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Return); });          \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_OkByClick) {                              \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::OkKlick); });         \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_OkByItsKey) {                             \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::OkTaste); });         \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_AbbrechenByClickDrops) {                  \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::AbbrechenKlick); });  \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_AbbrechenByItsKeyDrops) {                 \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::AbbrechenTaste); });  \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_EscapeDrops) {                            \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Escape); });          \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_CloseBoxDrops) {                          \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Schliessfeld); });    \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_MainMenuKeyActsNotThenEscapeDrops) {      \
+        JedesFenster(k, [this]() { EinFeld(Ausgang::Hauptmenue); });      \
+    }                                                                     \
+    TEST_P(TypingSweep, Karte##_OutOfRangeIsRefused) {                    \
+        JedesFenster(k, [this]() { AusserhalbBereich(); });               \
     }
 
 TERV_SWEEP_ROWS(QmrAmplifier, 0)
@@ -654,7 +657,8 @@ TEST_P(TypingSweep, EveryMenuItemIsSweptOrNamed) {
             for (int id : Punkte()) {
                 const bool getippt = std::any_of(std::begin(kMenuFenster), std::end(kMenuFenster),
                                                  [id](const MenuFenster& m) { return m.item == id; });
-                const bool ohne = std::find(std::begin(kOhneFeld), std::end(kOhneFeld), id) != std::end(kOhneFeld);
+                const bool ohne =
+                    std::find(std::begin(kOhneFeld), std::end(kOhneFeld), id) != std::end(kOhneFeld);
                 std::string text;
                 GetMenuBarAttribute(Leiste(), id, ATTR_ITEM_NAME, &text);
                 EXPECT_TRUE(getippt || ohne) << "the menu item \"" << text << "\" (" << id
