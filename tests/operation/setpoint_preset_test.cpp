@@ -93,9 +93,11 @@ class SetpointPreset : public AnalyseTest {
         const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
         return KartenWert(0, gruppe, position);
     }
-    int Schreibungen504(size_t ab) {
+    int Schreibungen504(size_t ab) { return Schreibungen(504, ab); }
+    // The card's writes of parameter `nr` from the trace's line `ab` on.
+    int Schreibungen(int nr, size_t ab) {
         int gruppe = 0;
-        const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+        const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
         char kopf[24];
         std::snprintf(kopf, sizeof kopf, "write %02X/%02X", gruppe, position);
         int n = 0;
@@ -620,16 +622,7 @@ class SetpointPresetTyped : public SetpointPreset {
         for (char z : text) Taste(panel, z);
     }
     // The card's writes of the command value (505) from the trace's line `ab` on.
-    int Sollwertschreibungen(size_t ab) {
-        int gruppe = 0;
-        const int position = iGetParamSchreibBefehl(&gruppe, 505, 0);
-        char kopf[24];
-        std::snprintf(kopf, sizeof kopf, "write %02X/%02X", gruppe, position);
-        int n = 0;
-        const auto t = sim->Trace();
-        for (size_t i = ab; i < t.size(); ++i) n += t[i].find(kopf) != std::string::npos;
-        return n;
-    }
+    int Sollwertschreibungen(size_t ab) { return Schreibungen(505, ab); }
     static std::string Feldtext() {
         int p = 0, c = 0;
         if (!Kontrolle(505, &p, &c)) return {};
