@@ -2460,6 +2460,70 @@ sollwert_out_of_range() {
 case_sollwert_out_of_range() { sollwert_out_of_range; }
 case_wayland_sollwert_out_of_range() { DESK=wayland sollwert_out_of_range; }
 
+# Befehle > Sollwertvorgabe on a VL6 enhanced controller that terv controls and has enabled, the
+# preset switched on (a click on its switch), 20 typed into the command value, then the window left by
+# $1: alt+a (Abbrechen by its key, which the main window's Analyse menu shares), click (a click on
+# Abbrechen, at 395,124 in the window's layout, 24 x 76) or escape. The card gets no setpoint (no
+# write of the command value at all) and the preset goes off: its one write after the typing is the
+# switch-off; the window closes and no menu drops down.
+sollwert_typed_then() {
+    desk_card_read vl6 2
+    step "Befehle > TERV Bedienung (Local Control), Befehle > Freigabe (enable)"
+    desk_command b t 'control byte 1 = 01'
+    desk_command b f 'control byte 1 = 03'
+    desk_open b o 'Sollwertvorgabe'
+    local before on
+    before=$(wc -l <"$WORK/card.trace")
+    step "the preset on: a click on its switch"
+    desk_click_control 'Sollwertvorgabe' 434 324 40 30 24 76
+    wait_for "the preset's write" "[ -n \"\$(card_writes $before)\" ]"
+    on=$(card_writes "$before")
+    [[ "$on" =~ ^[0-9A-F]+/[0-9A-F]+=1\ $ ]] || fail "the preset's write: $on"
+    step "20 typed into the command value"
+    desk_click_control 'Sollwertvorgabe' 434 324 120 140 22 100
+    xdotool key --delay 40 ctrl+a 2 0
+    sleep 1
+    before=$(wc -l <"$WORK/card.trace")
+    step "the window left by $1"
+    case $1 in
+        alt+a) desk_keys 'Sollwertvorgabe' alt+a ;;
+        click) desk_click_control 'Sollwertvorgabe' 434 324 395 124 24 76 ;;
+        escape) desk_keys 'Sollwertvorgabe' Escape ;;
+    esac
+    desk_gone 'Sollwertvorgabe'
+    expect_exact_writes "$before" "${on%=1 }=0 "
+    [ -z "$(desk_box)" ] || fail "a box came: $(desk_box)"
+    expect_terv_running
+}
+case_sollwert_typed_alt_a() { sollwert_typed_then alt+a; }
+case_sollwert_typed_click_abbrechen() { sollwert_typed_then click; }
+case_sollwert_typed_escape() { sollwert_typed_then escape; }
+case_wayland_sollwert_typed_alt_a() { DESK=wayland sollwert_typed_then alt+a; }
+case_wayland_sollwert_typed_click_abbrechen() { DESK=wayland sollwert_typed_then click; }
+case_wayland_sollwert_typed_escape() { DESK=wayland sollwert_typed_then escape; }
+
+# Parameter > Rampen on a QMR amplifier: 3.5 typed into the first ramp (the field the window opens
+# on, its text selected), then a click on Abbrechen (second button from the right, 24 x 76, in the
+# window's layout of RAMPEN_H x RAMPEN_W). Nothing is written, before the discard or after it, and no
+# box comes.
+RAMPEN_H=184 RAMPEN_W=588
+rampen_typed_abbrechen() {
+    desk_card_read qmr 0
+    desk_open p r 'Parameter Rampen'
+    local before
+    before=$(wc -l <"$WORK/card.trace")
+    step "3.5 typed into the first ramp"
+    xdotool key --delay 40 3 period 5
+    sleep 1
+    step "a click on Abbrechen"
+    desk_click_control 'Parameter Rampen' "$RAMPEN_H" "$RAMPEN_W" $((RAMPEN_H - 39)) $((RAMPEN_W - 100 - 24 - 76)) 24 76
+    desk_gone 'Parameter Rampen'
+    expect_exact_writes "$before" ""
+    expect_terv_running
+}
+case_rampen_typed_abbrechen() { rampen_typed_abbrechen; }
+case_wayland_rampen_typed_abbrechen() { DESK=wayland rampen_typed_abbrechen; }
+
 # ---- the run ----
 
 fn="case_$CASE"

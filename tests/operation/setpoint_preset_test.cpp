@@ -4,6 +4,7 @@
 // goes off in the card on the way out whenever the data set is marked modified, and a failed write
 // that leaves the window showing what the card holds.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
@@ -92,9 +93,11 @@ class SetpointPreset : public AnalyseTest {
         const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
         return KartenWert(0, gruppe, position);
     }
-    int Schreibungen504(size_t ab) {
+    int Schreibungen504(size_t ab) { return Schreibungen(504, ab); }
+    // The card's writes of parameter `nr` from the trace's line `ab` on.
+    int Schreibungen(int nr, size_t ab) {
         int gruppe = 0;
-        const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+        const int position = iGetParamSchreibBefehl(&gruppe, nr, 0);
         char kopf[24];
         std::snprintf(kopf, sizeof kopf, "write %02X/%02X", gruppe, position);
         int n = 0;
@@ -619,16 +622,7 @@ class SetpointPresetTyped : public SetpointPreset {
         for (char z : text) Taste(panel, z);
     }
     // The card's writes of the command value (505) from the trace's line `ab` on.
-    int Sollwertschreibungen(size_t ab) {
-        int gruppe = 0;
-        const int position = iGetParamSchreibBefehl(&gruppe, 505, 0);
-        char kopf[24];
-        std::snprintf(kopf, sizeof kopf, "write %02X/%02X", gruppe, position);
-        int n = 0;
-        const auto t = sim->Trace();
-        for (size_t i = ab; i < t.size(); ++i) n += t[i].find(kopf) != std::string::npos;
-        return n;
-    }
+    int Sollwertschreibungen(size_t ab) { return Schreibungen(505, ab); }
     static std::string Feldtext() {
         int p = 0, c = 0;
         if (!Kontrolle(505, &p, &c)) return {};
@@ -660,8 +654,23 @@ class SetpointPresetTyped : public SetpointPreset {
         });
         if (danach) Tun([ab, danach]() { danach(*ab); });
         if (zuletzt) Tun([ab, zuletzt]() { zuletzt(*ab); });
+        // Only a window still open 3 s after the last step gets here (a button operated by its key
+        // acts a moment after the key): it fails, and its Cancel closes it.
+        auto seit = std::make_shared<QElapsedTimer>();
+        boxen->Aktion(
+            []() {
+                ADD_FAILURE() << "the window stayed open"
+                              << (QApplication::activePopupWidget() ? " under a menu that dropped down" : "");
+                if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+                Knopf(false);
+            },
+            [seit]() {
+                if (!seit->isValid()) seit->start();
+                return Offen() && seit->elapsed() > 3000;
+            });
         AusMenue(iSollwertVorgabe);
-        EXPECT_EQ(boxen->OffeneAktionen(), 0);
+        EXPECT_EQ(boxen->OffeneAktionen(), 1) << "a step was not taken";
+        boxen->AktionenVerwerfen();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu dropped down";
         if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
         EXPECT_EQ(iSollwertPanel(), 0) << "the window stayed open";
@@ -677,20 +686,32 @@ TEST_P(SetpointPresetTyped, CancelEscapeTheCloseBoxAndOkDropTheTypedSetpoint) {
     struct Fall {
         const char* name;
         std::function<void(int panel)> weg;
+        std::function<void()> dann;  // a step of the window's loop later (nullptr: none)
     };
-    const auto knopf = [](int nr) {
+    // A click as a hand gives it: the press, and the release a moment later, while the window's
+    // loop runs on.
+    const auto maus = [](int nr, QEvent::Type art) {
         int p = 0, c = 0;
         ASSERT_TRUE(iSollwertKontrolle(nr, &p, &c));
-        EXPECT_EQ(ScriptCommit(p, c), 0);
+        QWidget* w = gui::FindControl(p, c)->widget;
+        const Qt::MouseButtons gedrueckt = art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        ScriptMouseEvent(w, QPointF(w->width() / 2.0, w->height() / 2.0), art, Qt::LeftButton, gedrueckt,
+                         Qt::NoModifier, ScriptNextStamp());
     };
-    const Fall faelle[] = {
-        {"Abbrechen by its key", [](int panel) { Taste(panel, 'a' | VAL_UNDERLINE_MODIFIER); }},
-        {"Abbrechen by a click", [knopf](int) { knopf(-2); }},
-        {"Escape", [](int panel) { Taste(panel, VAL_ESC_VKEY); }},
-        {"the close box", [](int panel) { EXPECT_EQ(ScriptClose(panel), 0); }},
-        {"OK by a click", [knopf](int) { knopf(-1); }},
-        {"OK by its key", [](int panel) { Taste(panel, 'o' | VAL_UNDERLINE_MODIFIER); }},
+    const auto klick = [maus](int nr) {
+        return Fall{nullptr, [maus, nr](int) { maus(nr, QEvent::MouseButtonPress); },
+                    [maus, nr]() { maus(nr, QEvent::MouseButtonRelease); }};
     };
+    Fall faelle[] = {
+        {"Abbrechen by its key", [](int panel) { Taste(panel, 'a' | VAL_UNDERLINE_MODIFIER); }, nullptr},
+        klick(-2),
+        {"Escape", [](int panel) { Taste(panel, VAL_ESC_VKEY); }, nullptr},
+        {"the close box", [](int panel) { EXPECT_EQ(ScriptClose(panel), 0); }, nullptr},
+        klick(-1),
+        {"OK by its key", [](int panel) { Taste(panel, 'o' | VAL_UNDERLINE_MODIFIER); }, nullptr},
+    };
+    faelle[1].name = "Abbrechen by a click";
+    faelle[4].name = "OK by a click";
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         if (&f != faelle) {
@@ -703,7 +724,7 @@ TEST_P(SetpointPresetTyped, CancelEscapeTheCloseBoxAndOkDropTheTypedSetpoint) {
                 *ab = von;
                 f.weg(panel);
             },
-            nullptr);
+            f.dann ? [f](size_t) { f.dann(); } : std::function<void(size_t)>());
         EXPECT_EQ(Sollwertschreibungen(*ab), 0) << "the card got the setpoint that was dropped";
         EXPECT_NEAR(Wert(505), 1.0, 1e-6);
         EXPECT_EQ(Schreibungen504(*ab), 1) << "the preset's switch-off";
