@@ -1167,13 +1167,15 @@ case_close_box_stops_manual_first() {
 # The main window's close box (Alt+F4) while Handbetrieb moves the axis forward fast and the simulated
 # card has fallen silent (stopped: its line stays): the travel's stop goes unanswered. The boxes are
 # answered as a user would: Nein to the repeat question, OK to each notice, Nein to the quit question.
-# The box that says the axis may still be moving is among the notices before the quit question (the
-# notice that the card did not answer and that box: two at least), and none comes after it while
-# Handbetrieb closes on the lost card. A notice is told apart from a question by Alt+O, which presses
-# its OK and does nothing in a question (Ja and Nein); the repeat question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the travel
-# named on standard error; the card goes on (SIGCONT) only once terv has ended.
+# One notice comes before the quit question (it says that the axis may still be moving, then that
+# the card did not answer), none after it while Handbetrieb closes on the lost card, and the quit
+# question comes once for the one close, also when the close came during a wait for the card (the
+# status timer's poll beside the window may meet the silent card first). A notice is told apart from
+# a question by Alt+O, which presses its OK and does nothing in a question (Ja and Nein); the repeat
+# question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the
+# travel named on standard error; the card goes on (SIGCONT) only once terv has ended.
 case_close_box_card_silent_manual_first() {
-    local hand card box name gone before=0 after=0 quit="" quiet deadline closes=1
+    local hand card box name gone before=0 after=0 quit="" quiet deadline
     manual_mode_open
     hand=$HAND
     step "a click on the fast Vorwärts"
@@ -1194,16 +1196,8 @@ case_close_box_card_silent_manual_first() {
         # error's name, closes by itself).
         box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
         if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
-            # A close given while terv waits for the card is held, and dropped when a box comes
-            # before terv takes it (the user gave it without seeing the box): with Handbetrieb closed
-            # and no box for a while, the user closes the main window again.
-            if [ -z "$box" ] && [ -z "$quit" ] && [ $SECONDS -ge $quiet ] && [ "$closes" -lt 3 ] &&
-                ! xwininfo -id "$hand" 2>/dev/null | grep -q 'IsViewable'; then
-                step "no quit question yet (the close came during a wait and a box came between): the close box again"
-                keys_to_main alt+F4
-                closes=$((closes + 1))
-                quiet=$((SECONDS + 5))
-            fi
+            # A close given while terv waits for the card is kept across the boxes that come: the
+            # user closes the main window once.
             sleep 0.1
             continue
         fi
@@ -1231,7 +1225,7 @@ case_close_box_card_silent_manual_first() {
         quiet=$((SECONDS + 5))
     done
     [ "$after" -eq 0 ] || fail "$after notice(s) came after the quit question: the axis box came too late"
-    [ "$before" -ge 2 ] || fail "only $before notice(s) before the quit question: the axis box was not among them"
+    [ "$before" -eq 1 ] || fail "$before notice(s) before the quit question, not one"
     step "Datei > Beenden"
     menu_keys d b
     box=$(wait_window 'TERV Mitt')
