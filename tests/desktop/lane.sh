@@ -1112,6 +1112,15 @@ manual_mode_open() {
     expect_manual_words "1" "the manual mode entered"
 }
 
+# Handbetrieb opened (manual_mode_open) and the axis moving forward fast by a click on the fast
+# Vorwärts (at 55,192 in the window's layout of 200 x 340; 28 x 120).
+manual_travel_fast_forward() {
+    manual_mode_open
+    step "a click on the fast Vorwärts"
+    click_control "$HAND" 200 340 55 192 28 120
+    expect_manual_words "1 7" "the axis moving forward fast"
+}
+
 # Befehle > Handbetrieb against an enhanced controller in a closed-loop mode (the item is offered only
 # for a controller kind): Escape while the axis moves forward stops the motion (word 3) and leaves the
 # manual mode (word 0) as it closes the window; the close box does the same while it moves backward.
@@ -1147,11 +1156,8 @@ case_manual_escape_close_box() {
 # manual mode (word 0) and ends the program with the card given back.
 case_close_box_stops_manual_first() {
     local hand box
-    manual_mode_open
+    manual_travel_fast_forward
     hand=$HAND
-    step "a click on the fast Vorwärts"
-    click_control "$hand" 200 340 55 192 28 120
-    expect_manual_words "1 7" "the axis moving forward fast"
     step "the close box of the main window"
     keys_to_main alt+F4
     box=$(wait_window 'TERV Mitt')
@@ -1162,6 +1168,26 @@ case_close_box_stops_manual_first() {
     wait_gone "$box" "Alt+J"
     expect_terv_ends
     [ "$(manual_words)" = "1 7 3 0" ] || fail "the manual-operation words at the end: '$(manual_words)'"
+}
+
+# The next box with buttons that terv shows, once it is the active window (a please-wait box, titled
+# with the error's name, closes by itself): BOX and BOX_NAME name it, and Alt+O is pressed in it,
+# which presses a notice's OK and does nothing in a question (Ja and Nein): BOX_KIND is "notice"
+# once the box went, else "question". Fails (after a tenth of a second) while no such box is active.
+BOX="" BOX_NAME="" BOX_KIND=""
+next_box() {
+    BOX=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
+    BOX_KIND=question
+    if [ -z "$BOX" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$BOX" ]; then
+        sleep 0.1
+        return 1
+    fi
+    BOX_NAME=$(xdotool getwindowname "$BOX")
+    keys alt+o
+    for _ in $(seq 50); do
+        xwininfo -id "$BOX" 2>/dev/null | grep -q 'IsViewable' || { BOX_KIND=notice; return; }
+        sleep 0.1
+    done
 }
 
 # The main window's close box (Alt+F4) while Handbetrieb moves the axis forward fast and the simulated
@@ -1175,12 +1201,9 @@ case_close_box_stops_manual_first() {
 # question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the
 # travel named on standard error; the card goes on (SIGCONT) only once terv has ended.
 case_close_box_card_silent_manual_first() {
-    local hand card box name gone before=0 after=0 quit="" quiet deadline
-    manual_mode_open
+    local hand card box before=0 after=0 quit="" quiet deadline
+    manual_travel_fast_forward
     hand=$HAND
-    step "a click on the fast Vorwärts"
-    click_control "$hand" 200 340 55 192 28 120
-    expect_manual_words "1 7" "the axis moving forward fast"
     card=$(card_pid)
     step "the simulated card falls silent (SIGSTOP)"
     kill -STOP "$card"
@@ -1192,26 +1215,14 @@ case_close_box_card_silent_manual_first() {
     while [ -z "$quit" ] || xwininfo -id "$hand" 2>/dev/null | grep -q 'IsViewable' || [ $SECONDS -lt $quiet ]; do
         [ $SECONDS -lt $deadline ] || fail "the boxes did not end within $((2 * BOUND))s (quit question seen: ${quit:-no})"
         expect_terv_running
-        # A box with buttons: a question, a notice or an error box (a please-wait box, titled with the
-        # error's name, closes by itself).
-        box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
-        if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
-            # A close given while terv waits for the card is kept across the boxes that come: the
-            # user closes the main window once.
-            sleep 0.1
-            continue
-        fi
-        name=$(xdotool getwindowname "$box")
-        keys alt+o
-        gone=""
-        for _ in $(seq 50); do
-            xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || { gone=1; break; }
-            sleep 0.1
-        done
-        if [ -n "$gone" ]; then
+        # A close given while terv waits for the card is kept across the boxes that come: the user
+        # closes the main window once.
+        next_box || continue
+        box=$BOX
+        if [ "$BOX_KIND" = notice ]; then
             step "OK (Alt+O) in a notice $([ -n "$quit" ] && echo after || echo before) the quit question"
             if [ -n "$quit" ]; then after=$((after + 1)); else before=$((before + 1)); fi
-        elif [[ $name == *"TERV Best"* ]]; then
+        elif [[ $BOX_NAME == *"TERV Best"* ]]; then
             step "Nein in the repeat question"
             keys alt+n
             wait_gone "$box" "Alt+N"
@@ -1247,12 +1258,9 @@ case_close_box_card_silent_manual_first() {
 # Nein); the repeat question is titled "TERV Bestätigung". The first box is kept as a screenshot in
 # TERV_TEST_OUTPUT. The card goes on (SIGCONT) once terv has ended.
 case_quit_card_silent_motion_first() {
-    local hand card box name gone deadline polls notices=0 questions=0 first_h="" quit_h="" line
-    manual_mode_open
+    local hand card box deadline polls notices=0 questions=0 first_h="" quit_h="" line
+    manual_travel_fast_forward
     hand=$HAND
-    step "a click on the fast Vorwärts"
-    click_control "$hand" 200 340 55 192 28 120
-    expect_manual_words "1 7" "the axis moving forward fast"
     card=$(card_pid)
     polls=$(card_matches 'command A1 status')
     step "a status poll beside Handbetrieb"
@@ -1266,23 +1274,13 @@ case_quit_card_silent_motion_first() {
     while [ -z "$quit_h" ]; do
         [ $SECONDS -lt $deadline ] || fail "no quit question within $((2 * BOUND))s ($questions question(s), $notices notice(s))"
         expect_terv_running
-        box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
-        if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
-            sleep 0.1
-            continue
-        fi
-        name=$(xdotool getwindowname "$box")
-        keys alt+o
-        gone=""
-        for _ in $(seq 50); do
-            xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || { gone=1; break; }
-            sleep 0.1
-        done
-        if [ -n "$gone" ]; then
+        next_box || continue
+        box=$BOX
+        if [ "$BOX_KIND" = notice ]; then
             [ -n "$first_h" ] || fail "a notice came before the first question"
             step "OK (Alt+O) in a notice"
             notices=$((notices + 1))
-        elif [[ $name == *"TERV Best"* ]]; then
+        elif [[ $BOX_NAME == *"TERV Best"* ]]; then
             step "Nein in the repeat question"
             questions=$((questions + 1))
             if [ -z "$first_h" ]; then
