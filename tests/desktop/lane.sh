@@ -1112,6 +1112,20 @@ manual_mode_open() {
     expect_manual_words "1" "the manual mode entered"
 }
 
+# The simulated card stopped (SIGSTOP: its line stays) just after a status poll of terv's status
+# timer (every 2 s beside a command window), so that the user's next step comes before the next
+# poll meets the silent card; CARD names its process.
+CARD=""
+silence_card_after_poll() {
+    local polls
+    CARD=$(card_pid)
+    polls=$(card_matches 'command A1 status')
+    step "a status poll"
+    wait_for "a status poll" "[ \$(card_matches 'command A1 status') -gt $polls ]"
+    step "the simulated card falls silent (SIGSTOP)"
+    kill -STOP "$CARD"
+}
+
 # Handbetrieb opened (manual_mode_open) and the axis moving forward fast by a click on the fast
 # Vorwärts (at 55,192 in the window's layout of 200 x 340; 28 x 120).
 manual_travel_fast_forward() {
@@ -1191,12 +1205,13 @@ next_box() {
 }
 
 # The main window's close box (Alt+F4) while Handbetrieb moves the axis forward fast and the simulated
-# card has fallen silent (stopped: its line stays): the travel's stop goes unanswered. The boxes are
+# card has fallen silent (stopped: its line stays, just after a status poll): the travel's stop goes
+# unanswered. The boxes are
 # answered as a user would: Nein to the repeat question, OK to each notice, Nein to the quit question.
 # One notice comes before the quit question (it says that the axis may still be moving, then that
 # the card did not answer), none after it while Handbetrieb closes on the lost card, and the quit
-# question comes once for the one close, also when the close came during a wait for the card (the
-# status timer's poll beside the window may meet the silent card first). A notice is told apart from
+# question comes once for the one close (a close that comes during a wait for the card is kept across
+# the boxes that follow; the offscreen tests show that). A notice is told apart from
 # a question by Alt+O, which presses its OK and does nothing in a question (Ja and Nein); the repeat
 # question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the
 # travel named on standard error; the card goes on (SIGCONT) only once terv has ended.
@@ -1204,9 +1219,8 @@ case_close_box_card_silent_manual_first() {
     local hand card box before=0 after=0 quit="" quiet deadline
     manual_travel_fast_forward
     hand=$HAND
-    card=$(card_pid)
-    step "the simulated card falls silent (SIGSTOP)"
-    kill -STOP "$card"
+    silence_card_after_poll
+    card=$CARD
     step "the close box of the main window"
     keys_to_main alt+F4
     step "the boxes answered until Handbetrieb has closed and nothing more comes"
@@ -1248,8 +1262,7 @@ case_close_box_card_silent_manual_first() {
 }
 
 # Datei > Beenden while Handbetrieb moves the axis forward fast and the simulated card has fallen
-# silent (stopped: its line stays), chosen before the status timer's next poll (every 2 s beside the
-# window) meets the silent card. The travel's stop goes unanswered: the first box with a choice is
+# silent (stopped: its line stays), chosen before the status timer's next poll meets the silent card. The travel's stop goes unanswered: the first box with a choice is
 # the repeat question, and it says first that the axis may still be moving (its two lines above the
 # question's two: a box taller than the one-line quit question, which the icon's height sets); Nein to it
 # brings one notice, then the quit question, once, without a second choice of the way out; Ja ends
@@ -1258,15 +1271,11 @@ case_close_box_card_silent_manual_first() {
 # Nein); the repeat question is titled "TERV Bestätigung". The first box is kept as a screenshot in
 # TERV_TEST_OUTPUT. The card goes on (SIGCONT) once terv has ended.
 case_quit_card_silent_motion_first() {
-    local hand card box deadline polls notices=0 questions=0 first_h="" quit_h="" line
+    local hand card box deadline notices=0 questions=0 first_h="" quit_h="" line
     manual_travel_fast_forward
     hand=$HAND
-    card=$(card_pid)
-    polls=$(card_matches 'command A1 status')
-    step "a status poll beside Handbetrieb"
-    wait_for "a status poll" "[ \$(card_matches 'command A1 status') -gt $polls ]"
-    step "the simulated card falls silent (SIGSTOP)"
-    kill -STOP "$card"
+    silence_card_after_poll
+    card=$CARD
     step "Datei > Beenden"
     menu_keys d b
     step "the boxes answered until the quit question"
