@@ -474,8 +474,9 @@ void vNichtAusMelden(int art) {
 
 namespace {
 
-int gBewegungArt = 0;         // the kind of the open command window that may move the machine
-bool (*gBewegt)() = nullptr;  // and whether it may now
+int gBewegungArt = 0;           // the kind of the open command window that may move the machine
+bool (*gBewegt)() = nullptr;    // and whether it may now
+void (*gVerloren)() = nullptr;  // runs before the notice of the lost card
 
 // What may still move for the boxes of a card that stops answering (link/card_left_on.h): the
 // line of the notice that says so for the question; the whole notice, listed and said once, for
@@ -484,6 +485,7 @@ std::string BewegungText(int sprache, bool gesagt) {
     if (!gBewegt || !gBewegt()) return {};
     const std::string text = NichtAusText(gBewegungArt, sprache);
     if (gesagt) {
+        if (gVerloren) gVerloren();
         NochAktiv().Eintragen(KarteOffenEintrag(gBewegungArt), KarteOffenName(gBewegungArt));
         gNichtAusGemeldet = true;
         return text;
@@ -494,9 +496,10 @@ std::string BewegungText(int sprache, bool gesagt) {
 
 }  // namespace
 
-void vBefehlBewegungSetzen(int art, bool (*bewegt)()) {
+void vBefehlBewegungSetzen(int art, bool (*bewegt)(), void (*verloren)()) {
     gBewegungArt = bewegt ? art : 0;
     gBewegt = bewegt;
+    gVerloren = bewegt ? verloren : nullptr;
     vBewegungTextSetzen(bewegt ? BewegungText : nullptr);
 }
 

@@ -39,8 +39,10 @@ void vBefehlSchlussSetzen(void (*schluss)(), void (*anhalten)() = nullptr);
 // The open command window of kind `art` may move the machine while `bewegt` says so: a card that
 // stops answering under it brings boxes that name that first (link/card_left_on.h, sBewegungText),
 // and the notice after them is the window's notice that it could not be switched off
-// (vNichtAusMelden), said once. Null: nothing moves (vBefehlSchlussSetzen(nullptr) clears it too).
-void vBefehlBewegungSetzen(int art, bool (*bewegt)());
+// (vNichtAusMelden), said once; `verloren`, when given, runs just before that notice (the card
+// lost: the window shows what it can no longer switch). Null: nothing moves
+// (vBefehlSchlussSetzen(nullptr) clears it too).
+void vBefehlBewegungSetzen(int art, bool (*bewegt)(), void (*verloren)() = nullptr);
 // Stops the motion of the open command window by its own stop, before a question of the program
 // (the quit question of the main window's close box). Nothing without one, or once its closing
 // step has run.

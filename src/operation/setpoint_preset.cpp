@@ -147,6 +147,9 @@ void Schliessen(Zustand& z, bool ok, bool erzwungen) {
         }
     };
     const bool warAn = z.vorgabeAn;
+    // The close-all request would close the notice of a switch-off that the card does not take
+    // unread; the window clears the request as it closes anyway.
+    if (warAn && erzwungen) SET_DIALOGE_SCHLIESSEN(0);
     if (warAn) aus();
     if (!ok && geaendert) {
         iWerteZuruecksetzen(z.e, z.anzahl, kUndoSlot);
@@ -322,7 +325,13 @@ int iSollwertVorgabe() {
         // The preset drives the axis: switched off as the window closes, and before the quit
         // question that the main window's close box asks while the window is open.
         vBefehlSchlussSetzen(VorgabeAus, VorgabeAus);
-        vBefehlBewegungSetzen(FENSTER_SOLLWERTVORGABE, [] { return gOffen && gOffen->vorgabeAn; });
+        // Under the notice that the axis may still follow the preset the window shows it off, with
+        // nothing open to typing: the lost card takes nothing more.
+        vBefehlBewegungSetzen(
+            FENSTER_SOLLWERTVORGABE, [] { return gOffen && gOffen->vorgabeAn; },
+            [] {
+                if (gOffen) AusZeigen(*gOffen);
+            });
         a.lNeustarts = lKartenNeustarts();
         bool fertig = false;
         while (!fertig) {

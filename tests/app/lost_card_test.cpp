@@ -791,7 +791,12 @@ TEST_P(StummerAusgang, EveryWayOutTellsTheMotionFirstAndFinishesWhatTheUserChose
         kaesten.clear();
         Fehler("silent:onward");
         sim->SetHurry(10);  // the tool's time-outs for the silent card run fast
-        EXPECT_EQ(a.waehlen(w, panel, Leiste()), 0) << a.name;
+        // A way out that the user cannot take fails; the window is then closed by its own
+        // Schliessen, so that the test ends.
+        if (a.waehlen(w, panel, Leiste()) != 0) {
+            ADD_FAILURE() << a.name << " could not be chosen";
+            w.schliessen(panel);
+        }
     });
     RunFromMenuPick(w.oeffnen);
     ASSERT_TRUE(gewaehlt);

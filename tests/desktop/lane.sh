@@ -1127,6 +1127,29 @@ manual_mode_open() {
     expect_manual_words "1" "the manual mode entered"
 }
 
+# The simulated card stopped (SIGSTOP: its line stays) just after a status poll of terv's status
+# timer (every 2 s beside a command window), so that the user's next step comes before the next
+# poll meets the silent card; CARD names its process.
+CARD=""
+silence_card_after_poll() {
+    local polls
+    CARD=$(card_pid)
+    polls=$(card_matches 'command A1 status')
+    step "a status poll"
+    wait_for "a status poll" "[ \$(card_matches 'command A1 status') -gt $polls ]"
+    step "the simulated card falls silent (SIGSTOP)"
+    kill -STOP "$CARD"
+}
+
+# Handbetrieb opened (manual_mode_open) and the axis moving forward fast by a click on the fast
+# Vorwärts (at 55,192 in the window's layout of 200 x 340; 28 x 120).
+manual_travel_fast_forward() {
+    manual_mode_open
+    step "a click on the fast Vorwärts"
+    click_control "$HAND" 200 340 55 192 28 120
+    expect_manual_words "1 7" "the axis moving forward fast"
+}
+
 # Befehle > Handbetrieb against an enhanced controller in a closed-loop mode (the item is offered only
 # for a controller kind): Escape while the axis moves forward stops the motion (word 3) and leaves the
 # manual mode (word 0) as it closes the window; the close box does the same while it moves backward.
@@ -1162,11 +1185,8 @@ case_manual_escape_close_box() {
 # manual mode (word 0) and ends the program with the card given back.
 case_close_box_stops_manual_first() {
     local hand box
-    manual_mode_open
+    manual_travel_fast_forward
     hand=$HAND
-    step "a click on the fast Vorwärts"
-    click_control "$hand" 200 340 55 192 28 120
-    expect_manual_words "1 7" "the axis moving forward fast"
     step "the close box of the main window"
     keys_to_main alt+F4
     box=$(wait_window 'TERV Mitt')
@@ -1179,24 +1199,43 @@ case_close_box_stops_manual_first() {
     [ "$(manual_words)" = "1 7 3 0" ] || fail "the manual-operation words at the end: '$(manual_words)'"
 }
 
+# The next box with buttons that terv shows, once it is the active window (a please-wait box, titled
+# with the error's name, closes by itself): BOX and BOX_NAME name it, and Alt+O is pressed in it,
+# which presses a notice's OK and does nothing in a question (Ja and Nein): BOX_KIND is "notice"
+# once the box went, else "question". Fails (after a tenth of a second) while no such box is active.
+BOX="" BOX_NAME="" BOX_KIND=""
+next_box() {
+    BOX=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
+    BOX_KIND=question
+    if [ -z "$BOX" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$BOX" ]; then
+        sleep 0.1
+        return 1
+    fi
+    BOX_NAME=$(xdotool getwindowname "$BOX")
+    keys alt+o
+    for _ in $(seq 50); do
+        xwininfo -id "$BOX" 2>/dev/null | grep -q 'IsViewable' || { BOX_KIND=notice; return; }
+        sleep 0.1
+    done
+}
+
 # The main window's close box (Alt+F4) while Handbetrieb moves the axis forward fast and the simulated
-# card has fallen silent (stopped: its line stays): the travel's stop goes unanswered. The boxes are
+# card has fallen silent (stopped: its line stays, just after a status poll): the travel's stop goes
+# unanswered. The boxes are
 # answered as a user would: Nein to the repeat question, OK to each notice, Nein to the quit question.
-# The box that says the axis may still be moving is among the notices before the quit question (the
-# notice that the card did not answer and that box: two at least), and none comes after it while
-# Handbetrieb closes on the lost card. A notice is told apart from a question by Alt+O, which presses
-# its OK and does nothing in a question (Ja and Nein); the repeat question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the travel
-# named on standard error; the card goes on (SIGCONT) only once terv has ended.
+# One notice comes before the quit question (it says that the axis may still be moving, then that
+# the card did not answer), none after it while Handbetrieb closes on the lost card, and the quit
+# question comes once for the one close (a close that comes during a wait for the card is kept across
+# the boxes that follow; the offscreen tests show that). A notice is told apart from
+# a question by Alt+O, which presses its OK and does nothing in a question (Ja and Nein); the repeat
+# question is titled "TERV Bestätigung". Then Datei > Beenden > Ja ends terv with exit code 7, the
+# travel named on standard error; the card goes on (SIGCONT) only once terv has ended.
 case_close_box_card_silent_manual_first() {
-    local hand card box name gone before=0 after=0 quit="" quiet deadline closes=1
-    manual_mode_open
+    local hand card box before=0 after=0 quit="" quiet deadline
+    manual_travel_fast_forward
     hand=$HAND
-    step "a click on the fast Vorwärts"
-    click_control "$hand" 200 340 55 192 28 120
-    expect_manual_words "1 7" "the axis moving forward fast"
-    card=$(card_pid)
-    step "the simulated card falls silent (SIGSTOP)"
-    kill -STOP "$card"
+    silence_card_after_poll
+    card=$CARD
     step "the close box of the main window"
     keys_to_main alt+F4
     step "the boxes answered until Handbetrieb has closed and nothing more comes"
@@ -1205,34 +1244,14 @@ case_close_box_card_silent_manual_first() {
     while [ -z "$quit" ] || xwininfo -id "$hand" 2>/dev/null | grep -q 'IsViewable' || [ $SECONDS -lt $quiet ]; do
         [ $SECONDS -lt $deadline ] || fail "the boxes did not end within $((2 * BOUND))s (quit question seen: ${quit:-no})"
         expect_terv_running
-        # A box with buttons: a question, a notice or an error box (a please-wait box, titled with the
-        # error's name, closes by itself).
-        box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
-        if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
-            # A close given while terv waits for the card is held, and dropped when a box comes
-            # before terv takes it (the user gave it without seeing the box): with Handbetrieb closed
-            # and no box for a while, the user closes the main window again.
-            if [ -z "$box" ] && [ -z "$quit" ] && [ $SECONDS -ge $quiet ] && [ "$closes" -lt 3 ] &&
-                ! xwininfo -id "$hand" 2>/dev/null | grep -q 'IsViewable'; then
-                step "no quit question yet (the close came during a wait and a box came between): the close box again"
-                keys_to_main alt+F4
-                closes=$((closes + 1))
-                quiet=$((SECONDS + 5))
-            fi
-            sleep 0.1
-            continue
-        fi
-        name=$(xdotool getwindowname "$box")
-        keys alt+o
-        gone=""
-        for _ in $(seq 50); do
-            xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || { gone=1; break; }
-            sleep 0.1
-        done
-        if [ -n "$gone" ]; then
+        # A close given while terv waits for the card is kept across the boxes that come: the user
+        # closes the main window once.
+        next_box || continue
+        box=$BOX
+        if [ "$BOX_KIND" = notice ]; then
             step "OK (Alt+O) in a notice $([ -n "$quit" ] && echo after || echo before) the quit question"
             if [ -n "$quit" ]; then after=$((after + 1)); else before=$((before + 1)); fi
-        elif [[ $name == *"TERV Best"* ]]; then
+        elif [[ $BOX_NAME == *"TERV Best"* ]]; then
             step "Nein in the repeat question"
             keys alt+n
             wait_gone "$box" "Alt+N"
@@ -1246,7 +1265,7 @@ case_close_box_card_silent_manual_first() {
         quiet=$((SECONDS + 5))
     done
     [ "$after" -eq 0 ] || fail "$after notice(s) came after the quit question: the axis box came too late"
-    [ "$before" -ge 2 ] || fail "only $before notice(s) before the quit question: the axis box was not among them"
+    [ "$before" -eq 1 ] || fail "$before notice(s) before the quit question, not one"
     step "Datei > Beenden"
     menu_keys d b
     box=$(wait_window 'TERV Mitt')
@@ -1258,8 +1277,7 @@ case_close_box_card_silent_manual_first() {
 }
 
 # Datei > Beenden while Handbetrieb moves the axis forward fast and the simulated card has fallen
-# silent (stopped: its line stays), chosen before the status timer's next poll (every 2 s beside the
-# window) meets the silent card. The travel's stop goes unanswered: the first box with a choice is
+# silent (stopped: its line stays), chosen before the status timer's next poll meets the silent card. The travel's stop goes unanswered: the first box with a choice is
 # the repeat question, and it says first that the axis may still be moving (its two lines above the
 # question's two: a box taller than the one-line quit question, which the icon's height sets); Nein to it
 # brings one notice, then the quit question, once, without a second choice of the way out; Ja ends
@@ -1268,18 +1286,11 @@ case_close_box_card_silent_manual_first() {
 # Nein); the repeat question is titled "TERV Bestätigung". The first box is kept as a screenshot in
 # TERV_TEST_OUTPUT. The card goes on (SIGCONT) once terv has ended.
 case_quit_card_silent_motion_first() {
-    local hand card box name gone deadline polls notices=0 questions=0 first_h="" quit_h="" line
-    manual_mode_open
+    local hand card box deadline notices=0 questions=0 first_h="" quit_h="" line
+    manual_travel_fast_forward
     hand=$HAND
-    step "a click on the fast Vorwärts"
-    click_control "$hand" 200 340 55 192 28 120
-    expect_manual_words "1 7" "the axis moving forward fast"
-    card=$(card_pid)
-    polls=$(card_matches 'command A1 status')
-    step "a status poll beside Handbetrieb"
-    wait_for "a status poll" "[ \$(card_matches 'command A1 status') -gt $polls ]"
-    step "the simulated card falls silent (SIGSTOP)"
-    kill -STOP "$card"
+    silence_card_after_poll
+    card=$CARD
     step "Datei > Beenden"
     menu_keys d b
     step "the boxes answered until the quit question"
@@ -1287,23 +1298,13 @@ case_quit_card_silent_motion_first() {
     while [ -z "$quit_h" ]; do
         [ $SECONDS -lt $deadline ] || fail "no quit question within $((2 * BOUND))s ($questions question(s), $notices notice(s))"
         expect_terv_running
-        box=$(find_window "TERV Best|TERV Mitt|^ Fehler\$")
-        if [ -z "$box" ] || [ "$(xdotool getactivewindow 2>/dev/null)" != "$box" ]; then
-            sleep 0.1
-            continue
-        fi
-        name=$(xdotool getwindowname "$box")
-        keys alt+o
-        gone=""
-        for _ in $(seq 50); do
-            xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || { gone=1; break; }
-            sleep 0.1
-        done
-        if [ -n "$gone" ]; then
+        next_box || continue
+        box=$BOX
+        if [ "$BOX_KIND" = notice ]; then
             [ -n "$first_h" ] || fail "a notice came before the first question"
             step "OK (Alt+O) in a notice"
             notices=$((notices + 1))
-        elif [[ $name == *"TERV Best"* ]]; then
+        elif [[ $BOX_NAME == *"TERV Best"* ]]; then
             step "Nein in the repeat question"
             questions=$((questions + 1))
             if [ -z "$first_h" ]; then

@@ -509,8 +509,9 @@ TEST_P(CommandWindows, ManualOperationReportsAWordZeroTheCardDidNotTake) {
         EXPECT_EQ(ScriptCommit(iHandBetrPanel(), P_HANDBETR_ABBR_TASTE), 0);
     });
     AusMenue(iHandbetrieb);
-    // The creep travel the card took may still run.
-    EXPECT_EQ(boxen->Anzahl("The axis may still be moving."), 1);
+    // The creep travel the card took may still run: the question says so first, then the notice.
+    EXPECT_EQ(boxen->Anzahl("The axis may still be moving.\n\n"), 2);
+    EXPECT_EQ(boxen->Anzahl("could not be switched off!\nThe axis may still be moving."), 1);
     EXPECT_TRUE(Geschrieben(0xBD, ab).empty());  // the card never took word 0
     EXPECT_EQ(iFensterAnzahl(), 0);
 }
@@ -1265,7 +1266,8 @@ void WasDieKarteNochTut::Zeile(std::string_view name) {
             EXPECT_EQ(boxen->Anzahl("could not be switched off"), 1);
             // A travel that may still run is said as a motion, in the box as in the list.
             const bool fahrt = std::string_view(f.eintrag).find("travel") != std::string_view::npos;
-            EXPECT_EQ(boxen->Anzahl("may still be moving"), fahrt ? 1 : 0);
+            EXPECT_EQ(boxen->Anzahl("could not be switched off!\nThe axis may still be moving."),
+                      fahrt ? 1 : 0);
         } else {
             EXPECT_EQ(GET_ONLINE(), 1);
             EXPECT_TRUE(liste.empty()) << ::testing::PrintToString(liste);
@@ -1330,7 +1332,7 @@ INSTANTIATE_TEST_SUITE_P(Usb, CommandWindowsBridge, ::testing::Values(Weg::Usb),
 // the program does), the user acting on the window again or a recording beside it meeting the
 // loss: the line that is gone is said once, in the link's words for a broken connection, as for
 // every window; no box says that the port cannot be opened or is in use, and no repeat question.
-// Then the window's own notice that the preset may still be on, and it closes.
+// That one notice says first that the preset may still be on, and the window closes.
 TEST_P(CommandWindowsBridge, ABridgeGoneIsSaidOnceWithTheRightWords) {
     using Schritte = std::vector<std::function<void()>>;
     const auto vorgabe = [](int nr, int wert) {
@@ -1428,8 +1430,8 @@ TEST_P(CommandWindowsBridge, ABridgeGoneIsSaidOnceWithTheRightWords) {
         EXPECT_EQ(boxen->Anzahl("cannot be opened"), 0) << ::testing::PrintToString(texte);
         EXPECT_EQ(boxen->Anzahl("in use"), 0) << ::testing::PrintToString(texte);
         EXPECT_EQ(boxen->Anzahl(pTextAllg(25, 1)), 0) << "no repeat question for a line that is gone";
-        EXPECT_EQ(boxen->Anzahl(f.meldung), 1) << ::testing::PrintToString(texte);
-        EXPECT_EQ(texte.size(), 2u) << ::testing::PrintToString(texte);
+        EXPECT_EQ(texte.size(), 1u) << ::testing::PrintToString(texte);
+        EXPECT_TRUE(!texte.empty() && texte[0].rfind(f.meldung, 0) == 0) << ::testing::PrintToString(texte);
         boxen->Leeren();
         NochAktiv().Vergessen();
         SET_STEUERBYTE(1, 0);

@@ -153,10 +153,13 @@ class SetpointPreset : public AnalyseTest {
         const auto m = boxen->Meldungen();
         std::string alle;
         for (const auto& k : m) alle += k.text + "\n";
-        ASSERT_EQ(m.size(), schliessfeld ? 4u : 3u) << alle;
-        EXPECT_EQ(m[0].text, frage) << alle;
+        // The question says first that the axis may still follow the preset; the one notice after
+        // No says that first, then that the card did not answer.
+        ASSERT_EQ(m.size(), schliessfeld ? 3u : 2u) << alle;
+        EXPECT_EQ(m[0].text, std::string("The axis may still follow the command simulation.\n\n") + frage)
+            << alle;
+        EXPECT_EQ(m[1].text.rfind("The command simulation could not be switched off!", 0), 0u) << alle;
         EXPECT_NE(m[1].text.find(pTextAllg(16, Sprache())), std::string::npos) << alle;
-        EXPECT_NE(m[2].text.find("could not be switched off"), std::string::npos) << alle;
         EXPECT_EQ(iGetParamInt(504, 0), 0);
         EXPECT_NE(Wert(505), 7.0);
         EXPECT_EQ(iSollwertPanel(), 0);

@@ -161,6 +161,36 @@ TEST_F(GuiInput, ACloseDuringAWaitLeavesTheWindowShownAndReachesThePanelAfterIt)
     EXPECT_TRUE(MainWindow()->isVisible());
 }
 
+// A close given during a wait is the user's way out: a box that comes after the wait (the program's
+// answer to what it waited for) does not take it back. It reaches the panel once the box has gone,
+// not under it; a window that went meanwhile takes none.
+TEST_F(GuiInput, ACloseDuringAWaitOutlivesABoxThatComesAfterIt) {
+    for (const bool fort : {false, true}) {
+        SCOPED_TRACE(fort ? "the window went" : "the window stays");
+        g_closes = 0;
+        const int fenster = NewPanel(0, "Handbetrieb", 40, 40, 120, 200);
+        InstallPanelCallback(fenster, CountCloses, nullptr);
+        DisplayPanel(fenster);
+        DuringWait d;
+        d.act = [&]() { ScriptClose(fenster); };
+        const int timer = StartTimer(main_, &d);
+        DelayUntilDone(d);
+        DiscardCtrl(main_, timer);
+        const int box = NewPanel(0, "Übertragungsfehler", VAL_AUTO_CENTER, VAL_AUTO_CENTER, 80, 160);
+        InstallPopup(box);
+        ProcessSystemEvents();
+        ProcessSystemEvents();
+        EXPECT_EQ(g_closes, 0) << "the close reaches no window under the box";
+        RemovePopup(0);
+        DiscardPanel(box);
+        if (fort) HidePanel(fenster);
+        ProcessSystemEvents();
+        ProcessSystemEvents();
+        EXPECT_EQ(g_closes, fort ? 0 : 1);
+        DiscardPanel(fenster);
+    }
+}
+
 // A click given before a popup came (the program showed a message in answer to an earlier event)
 // is not taken by the popup's loop: it waits for the loop of its own window after the popup.
 TEST_F(GuiInput, AClickGivenBeforeAPopupCameWaitsForItsOwnWindow) {
@@ -532,8 +562,14 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          1,
          "",
          "5"},
-        {"a committed text of an input method into the field as it was", none, commit("12"), none, {}, 1,
-         "12", ""},
+        {"a committed text of an input method into the field as it was",
+         none,
+         commit("12"),
+         none,
+         {},
+         1,
+         "12",
+         ""},
         {"a committed text of an input method into a field that the program rewrote",
          none,
          [&](const Sheet& s) {

@@ -16,7 +16,9 @@
 // and when its window no longer takes the user's input as it did (a modal window came over it, or
 // it is no longer the active window it was). Whatever its kind (click, key, wheel turn, shortcut,
 // mnemonic, menu key), the same rule. This program moves machines: a lost click is safe where a
-// misapplied one is not.
+// misapplied one is not. A close request of the window system (a window's close box) is the one
+// exception: it is the user's way out, which a box that came between does not take back; it reaches
+// its window once no modal window keeps the user's input from it (a window that went takes none).
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -466,6 +468,10 @@ struct Held {
     bool replayIdle = false;
     // A box or a loop of the program came while the held event was delivered.
     bool boxCame = false;
+    // Close requests of the window system (a window's close box, the desktop's close) held during a
+    // wait that a box then came over: the user chose a way out, which a box does not take back. Each
+    // reaches its window once no modal window keeps the user's input from it.
+    std::vector<QPointer<QWindow>> closes;
 };
 
 Held& H() {
@@ -635,6 +641,31 @@ void Hold(QObject* receiver, QEvent* event) {
     events.push_back(std::move(held));
 }
 
+// Keeps a close request for its window until no modal window blocks it (Held::closes).
+void KeepClose(QWindow* window) {
+    auto& closes = H().closes;
+    if (window && std::find(closes.begin(), closes.end(), window) == closes.end())
+        closes.emplace_back(window);
+}
+
+// Gives each kept close request to its window once no modal window keeps the user's input from it;
+// drops those of a window that went.
+void DeliverKeptCloses() {
+    auto& closes = H().closes;
+    std::erase_if(closes, [](const QPointer<QWindow>& w) { return !w || !w->isVisible(); });
+    for (auto it = closes.begin(); it != closes.end();) {
+        if (BlockedByModal(*it)) {
+            ++it;
+            continue;
+        }
+        const QPointer<QWindow> window = *it;
+        closes.erase(it);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window, &close);
+        it = closes.begin();  // the close's callback may have changed the list
+    }
+}
+
 // Drops what is held of input that the user gave before a box or a loop of the program came: the
 // gestures not yet begun (for which `blocked` is true), and what replayed input queued for the
 // program's loops and these have not taken yet. The user gave it without seeing the box: once the
@@ -647,8 +678,13 @@ void DropHeldBehind(const std::function<bool(QWindow*)>& blocked) {
     for (HeldEvent& e : events)
         if (e.gesture && e.gesture->fate == Gesture::Fate::Open && blocked(e.gesture->window))
             e.gesture->fate = Gesture::Fate::Drop;
+    // A close request is kept for its window, out of the order of the rest.
     std::erase_if(events, [&](const HeldEvent& e) {
-        return e.type == QEvent::Close && blocked(static_cast<QWindow*>(e.receiver.data()));
+        if (e.type != QEvent::Close) return false;
+        auto* window = static_cast<QWindow*>(e.receiver.data());
+        if (!blocked(window)) return false;
+        KeepClose(window);
+        return true;
     });
     DropReplayedUserEvents();
 }
@@ -921,6 +957,7 @@ void ReplayHeldInput() {
             H().delivering.reset();
         }
     } replaying;
+    if (h.waits == 0 && !h.holding) DeliverKeptCloses();
     // Inside a wait the input stays held, also for a loop that a timer's callback runs there.
     while (h.waits == 0 && !h.holding && !h.events.empty()) {
         // The gesture that queued the commit ends; the next one waits.
@@ -932,11 +969,13 @@ void ReplayHeldInput() {
         if (!e.receiver) continue;
         if (e.type == QEvent::Close) {
             auto* window = static_cast<QWindow*>(e.receiver.data());
-            // A window that went, or that a modal window opened since now keeps from its user,
-            // takes nothing, as the window system would have given it nothing.
+            // A window that went takes nothing; one that a modal window opened since now keeps
+            // from its user takes it once that has gone (the user's way out stays chosen).
             if (window->isVisible() && !BlockedByModal(window)) {
                 QCloseEvent close;  // a fresh one: the held one was refused
                 QCoreApplication::sendEvent(window, &close);
+            } else if (window->isVisible()) {
+                KeepClose(window);
             }
             continue;
         }
