@@ -161,6 +161,21 @@ class SteuerwahlTaste : public Steuerwahl {
                 }
             });
             Tun([&]() { nichtsGeschrieben(0); });
+            // Keys that went into a field are text typed there, which waits in it: the user leaves
+            // the field by Tab, the range box says why, and the field shows its value again.
+            QWidget* feld = nullptr;
+            Tun([&]() {
+                if (Fokus() && Fokus()->inherits("QAbstractSpinBox")) {
+                    feld = Fokus();
+                    boxen->AntwortOk();
+                    Taste(VAL_TAB_VKEY);
+                }
+            });
+            Tun([&]() {
+                if (feld) {
+                    EXPECT_EQ(Fokus(), feld) << "the refused field has the focus back";
+                }
+            });
             // The user puts the focus on the control, then presses the key.
             Tun([&]() {
                 if (f.weg == Weg2::Tab) {
