@@ -730,7 +730,10 @@ TEST_P(SetpointPresetTyped, CancelEscapeTheCloseBoxAndOkDropTheTypedSetpoint) {
             f.dann ? [f](size_t) { f.dann(); } : std::function<void(size_t)>());
         EXPECT_EQ(Sollwertschreibungen(*ab), 0) << "the card got the setpoint that was dropped";
         EXPECT_NEAR(Wert(505), 1.0, 1e-6);
-        EXPECT_EQ(Schreibungen504(*ab), 1) << "the preset's switch-off";
+        // The preset goes off first; Abbrechen, Escape and the close box write it off once more
+        // after the discard (A5h) has restored the card's values.
+        EXPECT_GE(Schreibungen504(*ab), 1) << "the preset's switch-off";
+        EXPECT_EQ(Karte504(), "0");
     }
 }
 
