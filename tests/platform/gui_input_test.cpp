@@ -562,6 +562,32 @@ TEST_F(GuiInput, HeldInputActsOnlyOnTheControlAsTheUserSawIt) {
          1,
          "",
          "5"},
+        // The tab order: Start, Pause, A, B, OK. Tabs held past the buttons reach the field they
+        // move to; a key at a button that held Tabs moved to acts on nothing the user saw focused.
+        {"keys after Tabs past the buttons go to the field that the Tabs move to",
+         none,
+         [](const Sheet& s) {
+             for (int i = 0; i < 5; ++i) ScriptKey(s.panel, 0, VAL_TAB_VKEY);
+             ScriptKey(s.panel, 0, '5');
+         },
+         none,
+         {},
+         1,
+         "5",
+         ""},
+        {"Space at a toggle that held Tabs moved to is dropped",
+         none,
+         [](const Sheet& s) {
+             for (int i = 0; i < 4; ++i) ScriptKey(s.panel, 0, VAL_TAB_VKEY);
+             ScriptKey(s.panel, 0, ' ');
+             ScriptKey(s.panel, 0, VAL_TAB_VKEY);
+             ScriptKey(s.panel, 0, '5');
+         },
+         none,
+         {},
+         1,
+         "5",
+         ""},
         {"a committed text of an input method into the field as it was",
          none,
          commit("12"),

@@ -298,9 +298,9 @@ bool MovesMachine(const Control& ctrl);
 // Moves the keyboard focus of `p` off a control that moves the machine and that the user did not
 // give the focus to: onto the first control of the tab order that takes the focus and moves nothing.
 void KeepFocusOffMotion(Panel& p);
-// Where Tab (forward) or Shift+Tab moves the keyboard focus from a numeric or text field of
-// `panel`, as Qt moves it along its window's tab order as it stands now: the widget of the field
-// that gets it; nullptr from or to another kind of control, or when no other control takes it.
+// Where Tab (forward) or Shift+Tab moves the keyboard focus from a control of `panel`, as Qt moves
+// it along its window's tab order as it stands now: the widget of the control that gets it; nullptr
+// to a widget that is no control of the layer, or when no other control takes it.
 QWidget* TabFocusTarget(int panel, int control, bool forward);
 // Installs the layer's event filter (focus, mouse, keys, close, resize) on a widget of a control
 // (control 0: the panel's window).

@@ -445,12 +445,15 @@ struct Held {
     std::shared_ptr<Gesture> pressGesture, keyGesture, touchGesture;
     // Where the keys of a window go once the held clicks before them are delivered (a click on a
     // field gives it the focus, a click on a table's cell makes it the active cell); `unknown`
-    // after a held Tab.
+    // after a held Tab to a place not known. `passing`: a held Tab took it to a control that is no
+    // field (a list, a check box, a button), where a key would act on what the user could not see
+    // the focus on: only Tab and Shift+Tab go on from there, other keys and text for it are dropped.
     struct Focus {
         QPointer<QWindow> window;
         QPointer<QWidget> widget;
         bool unknown = false;
         CellSeen cell;
+        bool passing = false;
     };
     std::vector<Focus> focus;
     // Event time for the next mouse event delivered late: never before one delivered already, or
@@ -479,13 +482,19 @@ Held& H() {
     return held;
 }
 
+// Tab or Shift+Tab alone, which moves the focus along the tab order.
+bool IsTabKey(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 // The target of a key given to `window`, as it will stand once the held input before it is
 // delivered: its widget nullptr when that cannot be known.
 Aim HeldKeyAim(QWindow* window, QKeyEvent* key) {
     if (!QWidget::keyboardGrabber())
         for (const Held::Focus& f : H().focus) {
             if (f.window != window) continue;
-            Aim a = KeyAim(f.unknown ? nullptr : f.widget.data(), key);
+            Aim a = KeyAim(f.unknown || (f.passing && !IsTabKey(key)) ? nullptr : f.widget.data(), key);
             if (f.cell.serial != 0) a.cell = f.cell;
             return a;
         }
@@ -553,16 +562,16 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             h.keyGesture = begin(HeldKeyAim(window, key), window);
-            // Tab moves the focus along an order that only its delivery shows: from a field to the
-            // next field that the order gives now (its delivery checks that it goes there), else to
-            // a place not known.
+            // Tab moves the focus along an order that only its delivery shows: from a control to
+            // the next control that the order gives now (its delivery checks that it goes there),
+            // else to a place not known.
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
                 const Aim& von = h.keyGesture->aim;
                 const bool umschalt = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-                QWidget* ziel = von.usable && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                                    ? TabFocusTarget(von.panel, von.control, !umschalt)
-                                    : nullptr;
-                FocusOf(window) = {window, ziel, ziel == nullptr, {}};
+                QWidget* ziel =
+                    von.usable && IsTabKey(key) ? TabFocusTarget(von.panel, von.control, !umschalt) : nullptr;
+                const Control* c = ziel ? OwningControl(ziel) : nullptr;
+                FocusOf(window) = {window, ziel, ziel == nullptr, {}, c && !FieldEditor(*c)};
             }
             return h.keyGesture;
         }
@@ -574,7 +583,7 @@ std::shared_ptr<Gesture> GestureOf(QObject* receiver, QEvent* event) {
             if (!QWidget::keyboardGrabber())
                 for (const Held::Focus& f : h.focus)
                     if (f.window == window) {
-                        aim = TextAim(f.unknown ? nullptr : f.widget.data());
+                        aim = TextAim(f.unknown || f.passing ? nullptr : f.widget.data());
                         if (f.cell.serial != 0) aim.cell = f.cell;
                         break;
                     }

@@ -74,8 +74,9 @@ WantedActivation& Wanted() {
 void ActivationLanded(QWindow* now) {
     WantedActivation& w = Wanted();
     if (!w.window || !now) return;  // nothing wanted, or the focus is between windows
-    if (now == w.window->windowHandle() || !w.window->isVisible() || w.since.elapsed() > kActivationStandsMs ||
-        UserInputsSeen() != w.inputs || w.again >= kActivationAgainMax) {
+    if (now == w.window->windowHandle() || !w.window->isVisible() ||
+        w.since.elapsed() > kActivationStandsMs || UserInputsSeen() != w.inputs ||
+        w.again >= kActivationAgainMax) {
         w.window = nullptr;
         return;
     }
@@ -873,16 +874,16 @@ void KeepFocusOffMotion(Panel& p) {
 }
 
 QWidget* TabFocusTarget(int panel, int control, bool forward) {
-    Control* field = FindControl(panel, control);
-    if (!field || !FieldEditor(*field)) return nullptr;
-    QWidget* from = field->widget;
+    Control* own = FindControl(panel, control);
+    if (!own || !own->widget) return nullptr;
+    QWidget* from = own->widget;
     while (from->focusProxy()) from = from->focusProxy();
     QWidget* top = from->window();
     const auto step = [forward](QWidget* w) {
         return forward ? w->nextInFocusChain() : w->previousInFocusChain();
     };
     // As Qt's own search: the first widget of the chain that takes the focus by Tab, shown and
-    // enabled, whose focus proxy neither is the field nor leads back into the widget it stands for.
+    // enabled, whose focus proxy neither is the control nor leads back into the widget it stands for.
     for (QWidget* w = step(from); w && w != from; w = step(w)) {
         QWidget* ziel = w;
         while (ziel->focusProxy()) ziel = ziel->focusProxy();
@@ -890,10 +891,8 @@ QWidget* TabFocusTarget(int panel, int control, bool forward) {
         if (!ziel->isEnabled() || !(ziel->focusPolicy() & Qt::TabFocus)) continue;
         if (!w->isVisibleTo(top) || !w->isEnabled()) continue;
         if (ziel != w && (forward ? ziel->isAncestorOf(w) : w->isAncestorOf(ziel))) continue;
-        // Another field only: where a key would act (a button) nothing is presumed.
-        const Control* naechstes =
-            FindControl(ziel->property("terv_panel").toInt(), ziel->property("terv_ctrl").toInt());
-        return naechstes && FieldEditor(*naechstes) ? ziel : nullptr;
+        // A control of the layer only: a widget of Qt's own (a tab bar) is not presumed.
+        return OwningControl(ziel) ? ziel : nullptr;
     }
     return nullptr;
 }
