@@ -2465,8 +2465,9 @@ case_wayland_sollwert_out_of_range() { DESK=wayland sollwert_out_of_range; }
 # preset switched on (a click on its switch), 20 typed into the command value, then the window left by
 # $1: alt+a (Abbrechen by its key, which the main window's Analyse menu shares), click (a click on
 # Abbrechen, at 395,124 in the window's layout, 24 x 76) or escape. The card gets no setpoint (no
-# write of the command value at all) and the preset goes off: its one write after the typing is the
-# switch-off; the window closes and no menu drops down.
+# write of the command value at all) and the preset goes off: its writes after the typing are the
+# switch-off, first, and the switch-off once more after the discard has restored the card's values;
+# the window closes and no menu drops down.
 sollwert_typed_then() {
     desk_card_read vl6 2
     step "Befehle > TERV Bedienung (Local Control), Befehle > Freigabe (enable)"
@@ -2492,7 +2493,7 @@ sollwert_typed_then() {
         escape) desk_keys 'Sollwertvorgabe' Escape ;;
     esac
     desk_gone 'Sollwertvorgabe'
-    expect_exact_writes "$before" "${on%=1 }=0 "
+    expect_exact_writes "$before" "${on%=1 }=0 ${on%=1 }=0 "
     [ -z "$(desk_box)" ] || fail "a box came: $(desk_box)"
     expect_terv_running
 }
