@@ -35,6 +35,9 @@ constexpr char kUeberspringen[] = "BnS";
 // How long after a request its answer may still begin: the port time-out of the exchange.
 constexpr double kRuhe = 0.02;  // quiet time that ends a burst of unexpected bytes
 constexpr double kRuheHoechstens = 0.5;
+// As the program ends, the wait of a try that follows one which heard nothing from the card: a card
+// that answers answers a copy at once (the RS-232 port's own wait for a byte).
+constexpr double kNachStille = 0.15;
 
 Wiederholregel g_regel;
 bool g_stummAmEnde = false;
@@ -70,6 +73,24 @@ bool Ok() {
     return SER_STATUS() == 0;
 }
 
+// Under the end's rule, once a step heard nothing from the card, an exchange fails at once without a
+// byte on the line: the link's error, else 1.
+bool NichtsMehrFragen() {
+    return g_stummAmEnde;
+}
+int NichtGefragt() {
+    if (SER_STATUS() == 0) SER_STATUS_SETZEN(1);
+    return SER_STATUS();
+}
+
+// Whether try `versuch` of a step waits briefly (kNachStille) instead of the exchange's time-out: as
+// the program ends, once the try before it heard nothing from the card. A silent card then holds the
+// end up by the step's time-out once, while a lost echo or a garbled answer is still overcome by the
+// copy. Asked before the try writes (the write starts the silence anew).
+bool KurzerVersuch(int versuch) {
+    return versuch > 0 && g_regel.stummBeendet && SER_STILL_SEIT_SCHREIBEN();
+}
+
 // Sets the time-out of the exchange that begins (see SER_ZEITLIMIT) and keeps it for the
 // waits for answers.
 void Zeitlimit(double seconds) {
@@ -86,9 +107,17 @@ void Beruhigen() {
     SER_EINGANG_LEEREN();
 }
 
-// Waits for the answer to a request to begin, up to the exchange's time-out.
-bool AntwortAbwarten() {
-    return SER_WARTE_DATEN(g_zeitlimit) > 0;
+// Waits for the answer to a request to begin, up to the exchange's time-out (kNachStille for a
+// short try).
+bool AntwortAbwarten(bool kurz = false) {
+    return SER_WARTE_DATEN(kurz ? kNachStille : g_zeitlimit) > 0;
+}
+
+// One byte from the card, waited for up to `frist` (SER_LESE_BYTE_BIS), or for a short try up to
+// kNachStille: -1 when nothing began within it.
+int ByteAbwarten(double frist, bool kurz) {
+    if (!kurz) return SER_LESE_BYTE_BIS(frist);
+    return AntwortAbwarten(true) ? SER_LESE_BYTE_BIS(0.0) : -1;
 }
 
 // Whether the card may be sent a byte a second time when it may have taken the first. A command
@@ -101,12 +130,12 @@ Kopie KopieVon(int b) {
     return b == RAHMEN_DATEN || b < 0x80 ? Kopie::Schaedlich : Kopie::Harmlos;
 }
 
-// Reads the echo of `b`, just written, waiting for it up to `frist`: a card that is busy takes a
-// byte late, and its echo has to be taken before anything is written again, or it would pass for
-// the echo of the next byte. true when the echo equals b. A different byte is a failed try; the
-// line is let calm down after it.
-bool EchoPruefen(int b, double frist) {
-    const int echo = SER_LESE_BYTE_BIS(frist);
+// Reads the echo of `b`, just written, waiting for it up to `frist` (a short try: kNachStille): a card that
+// is busy takes a byte late, and its echo has to be taken before anything is written again, or it would pass
+// for the echo of the next byte. true when the echo equals b. A different byte is a failed try; the line is
+// let calm down after it.
+bool EchoPruefen(int b, double frist, bool kurz) {
+    const int echo = ByteAbwarten(frist, kurz);
     if (echo == b && Ok()) return true;  // (the bridge gives 0 when nothing came)
     if (Ok() && echo >= 0) Beruhigen();
     return false;
@@ -125,8 +154,9 @@ double Echofrist(int versuch, double zeitlimit) {
 // rule: the exchange ends there and the callers reset the link.
 int Echo(int b, Kopie kopie) {
     for (int i = 0; i < kVersuche; ++i) {
+        const bool kurz = KurzerVersuch(i);
         if (SER_SCHREIBE_BYTE(b) == 0) continue;
-        if (EchoPruefen(b, Echofrist(i, g_zeitlimit))) return 0;
+        if (EchoPruefen(b, Echofrist(i, g_zeitlimit), kurz)) return 0;
         if (kopie == Kopie::Schaedlich) break;
     }
     return Fehlschlag();
@@ -138,8 +168,9 @@ int Echo(int b, Kopie kopie) {
 // they failed.
 int RohbyteLesen() {
     for (int i = 0; i < kVersuche; ++i) {
+        const bool kurz = KurzerVersuch(i);
         if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
-        int b = SER_LESE_BYTE_BIS(g_zeitlimit);
+        int b = ByteAbwarten(g_zeitlimit, kurz);
         if (b >= 0 && b <= 255 && Ok()) return b;
     }
     return -1;
@@ -195,11 +226,12 @@ int Position(int first, int k, const unsigned char* list) {
 // Reads one value text of a group read into its slot after F0h. Returns true when it came.
 bool WertLesen(char* slot) {
     for (int i = 0; i < kVersuche; ++i) {
+        const bool kurz = KurzerVersuch(i);
         if (SER_SCHREIBE_BYTE(RAHMEN_SENDEN) == 0) continue;
         // A busy card may begin its answer late: it is waited for up to the port time-out, so
         // that no second F0h goes out while the first answer is on its way. A value that does not
         // begin within that time is a failed try, not an empty value.
-        if (!AntwortAbwarten()) continue;
+        if (!AntwortAbwarten(kurz)) continue;
         int n = SER_LESE_TEXT(slot, ANTWORT_ZEICHEN, kNul, 1);
         if (n < 0) continue;
         slot[n] = '\0';
@@ -279,6 +311,7 @@ void SER_SET_FORTSCHRITT(int on, const char* title) {
 
 int SER_BEFEHL(int command) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     double zeitlimit = 3.0;
     double pause = 0.0;
     if (command == BEF_UEBERNEHMEN || command == BEF_VERWERFEN || command == BEF_WERKSEINST_LADEN ||
@@ -289,27 +322,31 @@ int SER_BEFEHL(int command) {
         zeitlimit = 0.5;
     }
     Zeitlimit(zeitlimit);
-    // A command opens or ends an exchange: a second copy does no harm, so the tries are kept.
+    // A command opens or ends an exchange: a second copy does no harm, so the tries are kept (a short
+    // one without the pause).
     for (int i = 0; i < kVersuche; ++i) {
+        const bool kurz = KurzerVersuch(i);
         if (SER_SCHREIBE_BYTE(command) == 0) continue;
-        Delay(pause);
+        if (!kurz) Delay(pause);
         if (command == BEF_RESET) {  // the card resets without an echo
             SER_STATUS_SETZEN(0);
             return 0;
         }
-        if (EchoPruefen(command, Echofrist(i, zeitlimit - pause))) return 0;
+        if (EchoPruefen(command, Echofrist(i, zeitlimit - pause), kurz)) return 0;
     }
     return Fehlschlag();
 }
 
 int SER_BEFEHL_E0() {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     return Echo(BEF_ZYKLUS, Kopie::Harmlos);
 }
 
 int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     Echo(command, Kopie::Harmlos);
     for (int k = 0; k < count && Ok(); ++k) {
@@ -326,6 +363,7 @@ int SER_LESE_BYTES(int command, unsigned char* buffer, int count) {
 int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count, int* gesendet) {
     if (gesendet) *gesendet = 0;
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     Echo(command, Kopie::Harmlos);
     for (int k = 0; k < count && Ok(); ++k) {
@@ -340,6 +378,7 @@ int SER_SCHREIBE_BYTES(int command, const unsigned char* buffer, int count, int*
 
 int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     if (Echo(command, Kopie::Harmlos) == 0) {
         for (int slot = kErsterSlot;; ++slot) {
@@ -362,6 +401,7 @@ int SER_LESE_ZAHLENLISTE(int command, int end, char** slots) {
 
 int SER_LESE_GRUPPE(int command, int first, int count, char** slots, const unsigned char* list) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     Fortschritt fortschritt(count);
     bool ueberlauf = false;
@@ -385,6 +425,7 @@ int SER_LESE_GRUPPE(int command, int first, int count, char** slots, const unsig
 
 int SER_TEXT_TRANSFER(int value, int kind, char** slots) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     if (kind == -1) {
         SER_SCHREIBE_BYTE(value);
         return 0;
@@ -420,6 +461,7 @@ int SER_TEXT_TRANSFER(int value, int kind, char** slots) {
 
 int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     Fortschritt fortschritt(count);
     bool ueberlauf = false;
@@ -461,6 +503,7 @@ int SER_SCHREIBE_GRUPPE(int command, int first, int count, char** slots) {
 
 int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list) {
     if (GET_DEMO()) return 0;
+    if (NichtsMehrFragen()) return NichtGefragt();
     Zeitlimit(1.0);
     int k = 0;
     while (count >= 0 && Ok()) {
@@ -477,7 +520,8 @@ int SER_LESE_TEXTE(int first, int count, char** slots, const unsigned char* list
         const int maximum = static_cast<int>(strnlen(text, ANTWORT_ZEICHEN));
         bool gelesen = false;
         for (int i = 0; i < kVersuche && !gelesen; ++i) {
-            if (SER_SCHREIBE_BYTE(byte) == 0 || !AntwortAbwarten()) continue;
+            const bool kurz = KurzerVersuch(i);
+            if (SER_SCHREIBE_BYTE(byte) == 0 || !AntwortAbwarten(kurz)) continue;
             int n = SER_LESE_TEXT(text, maximum, kEtx, 1);
             if (n >= 1 && n <= maximum && Ok()) {
                 text[n] = '\0';
@@ -503,6 +547,7 @@ int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars) {
     maxChars = std::clamp(maxChars, 0, ANTWORT_ZEICHEN - 1);
     char* text = slots[slot];
     text[0] = '\0';
+    if (NichtsMehrFragen()) return -1;  // nothing more is waited for
     if (!wait) {
         int n = SER_DATEN_VORHANDEN();
         if (n <= 0) return n;

@@ -99,9 +99,11 @@ int SER_WARTE_ANTWORT(int slot, int wait, char** slots, int maxChars = 15);
 // its please-wait box, the repeat question and the fieldbus repeat. As the program ends at the
 // window system's request (a signal, the session's end) a step keeps its tries, so that a lost echo
 // or a garbled answer is overcome as before, but nothing beyond them is made (no reset, repeat
-// question or fieldbus repeat), and once a step failed with nothing at all from the card after
-// its last byte the card counts as silent: the end asks it nothing more (bKarteStummAmEnde), and a card
-// that is wholly silent holds the end up by one step's tries.
+// question or fieldbus repeat; a reset under way stops at its next pause or step); a try that follows
+// one which heard nothing waits briefly (0.15 s) instead of the exchange's time-out. Once a step failed
+// with nothing at all from the card after its last byte the card counts as silent: the end asks it
+// nothing more (bKarteStummAmEnde; every exchange then fails at once without a byte on the line), and
+// a card that is wholly silent holds the end up by one step: its time-out once and its short copies.
 struct Wiederholregel {
     bool zuruecksetzen = true;       // the link reset (KARTE_RESET) is made
     bool nachfragen = true;          // the repeat question is asked

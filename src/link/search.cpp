@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <string>
 
 #include "link/card_left_on.h"
@@ -26,6 +27,15 @@ int (*pfUsbGeraetAuswahl)(int) = [](int) { return -1; };
 namespace {
 
 constexpr int kKennungAntwort = 0x11;
+constexpr double kPausenSchritt = 0.05;  // how soon a pause of the reset sees an end requested
+
+// A pause of the link reset: ended early once the program's end is requested meanwhile, as the end
+// makes no reset (the reset then stops at its next step instead of holding the end up).
+void ResetPause(double seconds) {
+    const double ende = Timer() + seconds;
+    for (double jetzt = Timer(); Wiederholung().zuruecksetzen && jetzt < ende; jetzt = Timer())
+        Delay(std::min(kPausenSchritt, ende - jetzt));
+}
 
 const char* const kFehlerWort[3] = {"Fehler", "Error", "Erreur"};
 const char* const kBitteWarten[3] = {
@@ -225,16 +235,16 @@ int KARTE_RESET(char showMessages) {
         std::string(" ") + kFehlerWort[iSprachIndexZeile()] + " '" + sFehlerTitelText(SER_STATUS()) + "'";
     MELDUNG(MELDUNG_WARTEN_ZEIGEN, MELDUNG_OHNE_SYMBOL, 0, titel.c_str(), kBitteWarten[iSprachIndexZeile()],
             -1);
-    // An end requested during a wait stops the reset at its next step.
+    // An end requested during a pause or a step stops the reset at once, or once the step has ended.
     if (r == 0) {
-        Delay(2.0);
+        ResetPause(2.0);
         // What a card that paused answers late to the requests it was sent meanwhile is dropped by
         // the reset's first byte (every byte sent empties the input first): it never passes for the
         // answer to the reset's identification.
         r = !Wiederholung().zuruecksetzen ? 1 : SER_BEFEHL(BEF_RESET);
     }
     if (r == 0) {
-        Delay(1.0);
+        ResetPause(1.0);
         unsigned char antwort = 0;
         r = !Wiederholung().zuruecksetzen ? 1 : SER_LESE_BYTES(BEF_KENNUNG, &antwort, 1);
     }

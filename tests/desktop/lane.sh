@@ -2083,6 +2083,41 @@ case_recording_sigterm_card_silent_bridge() {
     done
 }
 
+# SIGTERM while Befehle > Handbetrieb travels fast forward over the USB bridge, terv holding Local
+# Control and the enable, the simulated card fallen silent (stopped: its line stays) a moment before:
+# terv ends within 5 s with exit code 7 and the line that names the travel, the enable, Local Control
+# and the bridge. Three runs, each with a card and a terv of its own, the signal 0, 1 and 2 s after the
+# card fell silent (the signal may meet the stop, or the window's own exchange with its reset); the
+# card goes on (SIGCONT) once terv has ended.
+case_manual_sigterm_card_silent_bridge() {
+    LINK=bridge
+    local run card start ms
+    for run in 1 2 3; do
+        manual_mode_open
+        step "run $run: a click on the fast Vorwärts"
+        click_control "$HAND" 200 340 55 192 28 120
+        expect_manual_words "1 7" "the axis moving forward fast"
+        card=$(card_pid)
+        step "run $run: the simulated card falls silent (SIGSTOP)"
+        kill -STOP "$card"
+        sleep "$((run - 1))"
+        step "run $run: SIGTERM to terv, $((run - 1)) s after"
+        start=$(date +%s%N)
+        kill -TERM "$TERV_PID"
+        while terv_alive && [ $((($(date +%s%N) - start) / 1000000)) -le 5000 ]; do sleep 0.05; done
+        ms=$((($(date +%s%N) - start) / 1000000))
+        echo "  run $run: terv ended $ms ms after the signal"
+        terv_alive && fail "terv still runs 5 s after the signal"
+        expect_terv_ends 7 "fast travel forward of Handbetrieb" "the enable" "Local Control" "SIM0001"
+        ! grep -a 'did not close' "$WORK/terv.log" || fail "a window did not close at the end"
+        kill -CONT "$card"
+        kill "$card"
+        wait_for "the end of the simulated card" "! kill -0 $card"
+        mv "$WORK/card.trace" "$WORK/card.trace.$run"
+        rm -f "$WORK/card.out"
+    done
+}
+
 # ---- the card lost under a question ----
 
 # Datei > Beenden by keys, the simulated card ended while the quit question is up, then Ja: terv

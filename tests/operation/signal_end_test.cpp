@@ -7,16 +7,22 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/frame_hooks.h"
 #include "app/online.h"
 #include "dialogs/parameter_menu.h"
+#include "link/card_left_on.h"
 #include "operation/command_panels.h"
 #include "operation/command_windows.h"
+#include "operation/setpoint_preset.h"
 #include "platform/util/files.h"
 #include "profile_window_fixture.h"
 #include "ui/modeless.h"
@@ -225,5 +231,148 @@ TEST_P(SignalEnde, QuitWhileTheValveDrivesEndsPromptlyWithASilentCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rs232, SignalEnde, ::testing::Values(Weg::Rs232), WegName);
+
+// SIGTERM in a command window that drives the card, the card held and fallen silent (its line
+// stays), the window opened from the main loop: the silent card holds the end up by one step of an
+// exchange, its first byte and the copies of it. That step is the window's stop when the signal
+// comes while the window waits for the user, or the window's own write when it comes in the middle
+// of that write. The card is asked nothing after it (no stop after a write that heard nothing, no
+// link reset, no release), every window closes, the main loop ends, and the verdict names the
+// window's motion, the enable and Local Control as possibly still active. Over either interface.
+class SignalEndeStumm : public SignalEnde {
+  protected:
+    // The bytes that the card received from trace line `ab` on, in their order.
+    std::vector<std::string> EmpfangenSeit(std::size_t ab) {
+        std::vector<std::string> bytes;
+        const auto t = sim->Trace();
+        for (std::size_t i = ab; i < t.size(); ++i)
+            if (const auto rx = t[i].rfind("rx "); rx != std::string::npos)
+                bytes.push_back(t[i].substr(rx + 3));
+        return bytes;
+    }
+};
+
+// The control of parameter `nr` of the open setpoint preset window, set to `wert`.
+bool VorgabeSetzen(int nr, double wert) {
+    int p = 0, c = 0;
+    return iSollwertKontrolle(nr, &p, &c) && ScriptSetValue(p, c, wert) == 0;
+}
+
+TEST_P(SignalEndeStumm, ASilentCardHoldsTheEndUpByOneStepInEveryCommandWindow) {
+    struct Fenster {
+        const char* name;
+        void (*oeffnen)();
+        int (*panel)();
+        const char* warnung;                    // the warning at the opening, answered Yes (or none)
+        std::vector<bool (*)()> fahren;         // the user's steps until the card drives
+        bool (*faehrt)(devsim::DevSim& karte);  // the card drives
+        bool (*schreiben)();                    // the user's step that writes as the card is silent
+        const char* was;                        // how the verdict names the motion
+    };
+    const Fenster fenster[] = {
+        {"Handbetrieb travelling",
+         [] { iHandbetrieb(); },
+         iHandBetrPanel,
+         nullptr,
+         {[] { return ScriptSetValue(iHandBetrPanel(), P_HANDBETR_VOR_FAST, 1) == 0; }},
+         [](devsim::DevSim& karte) { return karte.Value(0xBD, 0x20) == "7"; },
+         [] { return ScriptSetValue(iHandBetrPanel(), P_HANDBETR_RUECK_SLOW, 1) == 0; },
+         "of Handbetrieb (the axis may still move)"},
+        {"Ventil Betaetigung driving solenoid A",
+         [] { iVentilBetaetigung(); },
+         iVentilBetPanel,
+         "uncontrolled",
+         {[] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 30) == 0; },
+          [] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_START, 1) == 0; }},
+         [](devsim::DevSim& karte) { return karte.Value(0xB0, 0x21) != "0"; },
+         [] { return ScriptSetValue(iVentilBetPanel(), P_VENTBET_STROM, 50) == 0; },
+         "solenoid A of Ventil Betätigung"},
+        {"Sollwertvorgabe with the preset on",
+         [] { iSollwertVorgabe(); },
+         iSollwertPanel,
+         nullptr,
+         {[] { return VorgabeSetzen(504, 1); }},
+         [](devsim::DevSim& karte) {
+             int gruppe = 0;
+             const int position = iGetParamSchreibBefehl(&gruppe, 504, 0);
+             return karte.Value(gruppe, position) == "1";
+         },
+         [] {
+             const ParamEintrag* e = pSollwertEintrag(505);
+             return e && VorgabeSetzen(505, e->dMin + (e->dMax - e->dMin) / 4);
+         },
+         "the set-point preset of Sollwertvorgabe"},
+    };
+    for (const auto& f : fenster) {
+        for (const bool imSchreiben : {false, true}) {
+            SCOPED_TRACE(std::string(f.name) +
+                         (imSchreiben ? ", the signal during a write" : ", the signal while it waits"));
+            SetClockSpeed(1);  // the card answers on the real clock until it falls silent
+            Karte(2, devsim::Family::Vl6);
+            SET_STATUS_VERFUEGBAR(1);
+            SET_SOLLWERTVORGABE(1);
+            for (int nr : {501, 502, 503}) iSetParamWert(nr, 0, nullptr, nr == 501 ? 1 : 0, 0.0);
+            Halten();
+            NochAktiv().Vergessen();
+            VerbindungsfehlerErlaubt();
+            OfflineErlaubt();
+            const auto wartet = [p = f.panel] { return p() > 0 && iBefehlFensterWartet(); };
+            if (f.warnung) boxen->Antwort(TASTE_JA, f.warnung);
+            for (auto schritt : f.fahren) boxen->Aktion([schritt] { EXPECT_TRUE(schritt()); }, wartet);
+            std::size_t marke = 0;
+            std::thread signal;
+            boxen->Aktion(
+                [&] {
+                    EXPECT_TRUE(f.faehrt(*sim));
+                    SetClockSpeed(4);  // nothing that must come is waited for from here on
+                    marke = sim->Trace().size();
+                    sim->SetFaults({Fehler("silent:onward")});
+                    if (!imSchreiben) {
+                        ::kill(::getpid(), SIGTERM);
+                        return;
+                    }
+                    // The signal once the card has the write's first byte: the window waits for its echo.
+                    signal = std::thread([this, marke] {
+                        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                        while (EmpfangenSeit(marke).empty() && std::chrono::steady_clock::now() < frist)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        ::kill(::getpid(), SIGTERM);
+                    });
+                    EXPECT_TRUE(f.schreiben());
+                },
+                wartet);
+            ASSERT_EQ(InstallQuitRequestCallback(vBeendenAngefordert), 0);
+            ScriptQueueAction(f.oeffnen);
+            EXPECT_EQ(RunUserInterface(), 0);
+            if (signal.joinable()) signal.join();
+            EXPECT_EQ(boxen->OffeneAktionen(), 0);
+            ASSERT_GT(marke, 0u) << "no signal";
+            // One step: its first byte, sent once and copied at most twice, and nothing after it.
+            const auto empfangen = EmpfangenSeit(marke);
+            std::string liste;
+            for (const auto& b : empfangen) liste += b + " ";
+            ASSERT_FALSE(empfangen.empty());
+            EXPECT_LE(empfangen.size(), 3u) << liste;
+            EXPECT_EQ(std::count(empfangen.begin(), empfangen.end(), empfangen[0]),
+                      static_cast<std::ptrdiff_t>(empfangen.size()))
+                << "more than the one step's byte: " << liste;
+            EXPECT_EQ(f.panel(), 0);
+            EXPECT_EQ(iFensterAnzahl(), 0);
+            EXPECT_TRUE(gui::PopupStack().empty());
+            testing::internal::CaptureStderr();
+            const int code = iEndeUrteil();
+            const std::string gesagt = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(code, EXIT_KARTE_OFFEN);
+            EXPECT_NE(gesagt.find(f.was), std::string::npos) << gesagt;
+            EXPECT_NE(gesagt.find("the enable, Local Control may still be active"), std::string::npos)
+                << gesagt;
+            EXPECT_EQ(InstallQuitRequestCallback(nullptr), 0);
+            ResumeTimerCallbacks();
+            boxen->Leeren();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SignalEndeStumm, ::testing::Values(Weg::Rs232, Weg::Usb), WegName);
 
 }  // namespace
