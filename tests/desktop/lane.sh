@@ -429,11 +429,12 @@ frame_extents() {
 
 # The client area of window $1, once it has stopped changing (a window may be resized and moved
 # after it appears, by the program and by the window manager): the same in looks 0.1 s apart for a
-# second (on a busy machine the program's own fit may come some tenths of a second after the frame).
+# second, or for $2 looks (on a busy machine the program's own fit may come some tenths of a second
+# after the frame).
 settled_geometry() {
-    local w=$1 before="" now same=0 deadline=$((SECONDS + BOUND))
+    local w=$1 samples=${2:-10} before="" now same=0 deadline=$((SECONDS + BOUND))
     now="$(client_geometry "$w") $(frame_extents "$w")"
-    while [ $same -lt 10 ]; do
+    while [ $same -lt "$samples" ]; do
         [ $SECONDS -lt $deadline ] || fail "window $w keeps changing its geometry"
         before=$now
         sleep 0.1
@@ -2274,7 +2275,9 @@ wait_box_title_whole() {
     step "the simulated card falls silent (SIGSTOP): the box that asks to wait"
     kill -STOP "$card"
     box=$(wait_window "^$title\$")
-    settled_geometry "$box" >/dev/null
+    # The box is up only while the link checks the card: its title is measured once its frame has
+    # held still for a few samples, before the repeat question replaces it on a busy machine too.
+    settled_geometry "$box" 3 >/dev/null
     label=$(title_label "$box")
     got=$(drawn_width "$label")
     find_window "^$title\$" | grep -qx "$box" || fail "the box went before its title was seen"
