@@ -2050,6 +2050,25 @@ case_sigterm_card_silent_while_valve_drives() {
     kill -CONT "$card"
 }
 
+# Run $1 of a silent end: SIGTERM to terv, which ends within 5 s with exit code 7 and the line that
+# names each of the further arguments, and no window left open at the end; then the stopped card
+# $CARD goes on and is ended.
+silent_sigterm_end() {
+    local run=$1 start ms
+    shift
+    start=$(date +%s%N)
+    kill -TERM "$TERV_PID"
+    while terv_alive && [ $((($(date +%s%N) - start) / 1000000)) -le 5000 ]; do sleep 0.05; done
+    ms=$((($(date +%s%N) - start) / 1000000))
+    echo "  run $run: terv ended $ms ms after the signal"
+    terv_alive && fail "terv still runs 5 s after the signal"
+    expect_terv_ends 7 "$@"
+    ! grep -a 'did not close' "$WORK/terv.log" || fail "a window did not close at the end"
+    kill -CONT "$CARD"
+    kill "$CARD"
+    wait_for "the end of the simulated card" "! kill -0 $CARD"
+}
+
 # SIGTERM while Analyse > Signalaufzeichnung records over the USB bridge, terv holding Local Control
 # and the enable, the simulated card fallen silent (stopped: its line stays) a moment before: the
 # window closes as its close box does, and terv ends within 5 s with exit code 7 and the line that
@@ -2058,7 +2077,7 @@ case_sigterm_card_silent_while_valve_drives() {
 # silent; the card goes on (SIGCONT) once terv has ended.
 case_recording_sigterm_card_silent_bridge() {
     LINK=bridge
-    local run card start ms pause
+    local run card pause
     for run in 1 2 3 4 5; do
         take_control vl6 1 --pace
         recording_running
@@ -2068,17 +2087,7 @@ case_recording_sigterm_card_silent_bridge() {
         pause=$(((run - 1) / 2)).$((5 * ((run - 1) % 2)))
         sleep "$pause"
         step "run $run: SIGTERM to terv, $pause s after"
-        start=$(date +%s%N)
-        kill -TERM "$TERV_PID"
-        while terv_alive && [ $((($(date +%s%N) - start) / 1000000)) -le 5000 ]; do sleep 0.05; done
-        ms=$((($(date +%s%N) - start) / 1000000))
-        echo "  run $run: terv ended $ms ms after the signal"
-        terv_alive && fail "terv still runs 5 s after the signal"
-        expect_terv_ends 7 "the enable" "Local Control" "SIM0001"
-        ! grep -a 'did not close' "$WORK/terv.log" || fail "a window did not close at the end"
-        kill -CONT "$card"
-        kill "$card"
-        wait_for "the end of the simulated card" "! kill -0 $card"
+        CARD=$card silent_sigterm_end "$run" "the enable" "Local Control" "SIM0001"
         mv "$WORK/card.trace" "$WORK/card.trace.$run"
         rm -f "$WORK/card.out"
     done
@@ -2092,7 +2101,7 @@ case_recording_sigterm_card_silent_bridge() {
 # card goes on (SIGCONT) once terv has ended.
 case_manual_sigterm_card_silent_bridge() {
     LINK=bridge
-    local run card start ms
+    local run card
     for run in 1 2 3; do
         manual_mode_open
         step "run $run: a click on the fast Vorwärts"
@@ -2103,17 +2112,7 @@ case_manual_sigterm_card_silent_bridge() {
         kill -STOP "$card"
         sleep "$((run - 1))"
         step "run $run: SIGTERM to terv, $((run - 1)) s after"
-        start=$(date +%s%N)
-        kill -TERM "$TERV_PID"
-        while terv_alive && [ $((($(date +%s%N) - start) / 1000000)) -le 5000 ]; do sleep 0.05; done
-        ms=$((($(date +%s%N) - start) / 1000000))
-        echo "  run $run: terv ended $ms ms after the signal"
-        terv_alive && fail "terv still runs 5 s after the signal"
-        expect_terv_ends 7 "fast travel forward of Handbetrieb" "the enable" "Local Control" "SIM0001"
-        ! grep -a 'did not close' "$WORK/terv.log" || fail "a window did not close at the end"
-        kill -CONT "$card"
-        kill "$card"
-        wait_for "the end of the simulated card" "! kill -0 $card"
+        CARD=$card silent_sigterm_end "$run" "fast travel forward of Handbetrieb" "the enable" "Local Control" "SIM0001"
         mv "$WORK/card.trace" "$WORK/card.trace.$run"
         rm -f "$WORK/card.out"
     done
